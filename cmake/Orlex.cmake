@@ -55,11 +55,19 @@ function(orlex_gtest name)
   add_executable(${name} ${A_SOURCES})
   orlex_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Test discovery flattens property lists, so each test gets one label:
+  # "tsan" when the program has it, else the first one given.
+  set(_labels "")
+  if("tsan" IN_LIST A_LABELS)
+    set(_labels tsan)
+  elseif(A_LABELS)
+    list(GET A_LABELS 0 _labels)
+  endif()
   target_compile_definitions(${name} PRIVATE ORLEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT})
+    PROPERTIES LABELS "${_labels}" TIMEOUT ${A_TIMEOUT})
   if(ORLEX_TSAN_ONLY)
     add_dependencies(orlex_tsan_tests ${name})
   endif()

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "muxcore/CDemuxBase.h"
+#include "muxcore/MuxcoreExport.h"
+
+namespace ORLEX {
+namespace Media {
+
+// Base of the container implementations behind CDemux.
+class MUXCORE_API CDemuxImp : public CDemuxBase {
+public:
+    // Delivers what is still gathered when the input has ended. 0.
+    virtual int flush() { return 0; }
+};
+
+}  // namespace Media
+}  // namespace ORLEX
