@@ -1,0 +1,49 @@
+#include "wirecore/EventLoopThread.h"
+
+#include <ace/Dev_Poll_Reactor.h>
+#include <ace/OS_NS_Thread.h>
+
+#include <algorithm>
+#include <future>
+
+#include <sys/resource.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ORLEX {
+namespace Net {
+
+ACE_Reactor* makeEpollReactor() {
+    // The size bounds the handle numbers the reactor accepts. Room for the
+    // hard descriptor limit (up to 65536), so that a process that raises its
+    // soft limit later can still register its new descriptors.
+    rlimit lim{};
+    size_t size = static_cast<size_t>(ACE::max_handles());
+    if (getrlimit(RLIMIT_NOFILE, &lim) == 0) {
+        size = std::max(size, static_cast<size_t>(std::min<rlim_t>(lim.rlim_max, 65536)));
+    }
+    return new ACE_Reactor(new ACE_Dev_Poll_Reactor(size), true);
+}
+
+int currentThreadId() {
+    return static_cast<int>(syscall(SYS_gettid));
+}
+
+int startLoopThread(ACE_Reactor* reactor, std::thread& thread) {
+    std::promise<int> idPromise;
+    std::future<int> id = idPromise.get_future();
+    try {
+        thread = std::thread([reactor, &idPromise] {
+            reactor->owner(ACE_OS::thr_self());
+            idPromise.set_value(currentThreadId());
+            reactor->run_reactor_event_loop();
+        });
+    } catch (const std::system_error&) {
+        return 0;
+    }
+    return id.get();
+}
+
+}  // namespace Net
+}  // namespace ORLEX
