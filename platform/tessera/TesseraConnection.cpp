@@ -1,0 +1,222 @@
+#include "platform/tessera/TesseraConnection.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/tessera/TesseraSdk.h"
+
+namespace tessera {
+
+namespace {
+
+bool readFull(int fd, uint8_t* buf, size_t len) {
+    size_t got = 0;
+    while (got < len) {
+        ssize_t n = ::recv(fd, buf + got, len - got, 0);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeFull(int fd, const uint8_t* buf, size_t len) {
+    size_t sent = 0;
+    while (sent < len) {
+        ssize_t n = ::send(fd, buf + sent, len - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TesseraConnection::TesseraConnection(int fd) : fd_(fd) {}
+
+TesseraConnection::~TesseraConnection() {
+    close();
+    ::close(fd_);
+}
+
+std::shared_ptr<TesseraConnection> TesseraConnection::connect(const std::string& ip, uint16_t port,
+                                                              int timeoutMs, int* err) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, ip.c_str(), &addr.sin_addr) != 1) {
+        *err = SDK_ERR_BAD_ARGUMENT;
+        return nullptr;
+    }
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        *err = SDK_ERR_CONNECT;
+        return nullptr;
+    }
+    int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (rc != 0 && errno == EINPROGRESS) {
+        pollfd p{fd, POLLOUT, 0};
+        rc = ::poll(&p, 1, timeoutMs);
+        if (rc == 1) {
+            int soerr = 0;
+            socklen_t l = sizeof soerr;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soerr, &l);
+            rc = soerr == 0 ? 0 : -1;
+        } else {
+            rc = -1;
+        }
+    }
+    if (rc != 0) {
+        ::close(fd);
+        *err = SDK_ERR_CONNECT;
+        return nullptr;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    *err = SDK_ERR_NONE;
+    return std::shared_ptr<TesseraConnection>(new TesseraConnection(fd));
+}
+
+std::shared_ptr<TesseraConnection> TesseraConnection::adopt(int fd) {
+    return std::shared_ptr<TesseraConnection>(new TesseraConnection(fd));
+}
+
+void TesseraConnection::start(EventSink events, CloseSink closed) {
+    events_ = std::move(events);
+    closed_ = std::move(closed);
+    auto self = shared_from_this();
+    reader_ = std::thread([self] { self->readLoop(); });
+}
+
+bool TesseraConnection::alive() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !dead_;
+}
+
+bool TesseraConnection::sendFrame(const wire::Header& h, const std::string& payload) {
+    uint8_t head[wire::kHeaderSize];
+    wire::encodeHeader(h, head);
+    std::lock_guard<std::mutex> lock(sendMutex_);
+    return writeFull(fd_, head, sizeof head) &&
+           writeFull(fd_, reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
+}
+
+int TesseraConnection::request(uint16_t command, int32_t channel, const std::string& payload,
+                               int waitMs, int32_t* status, std::string* reply) {
+    if (waitMs < 0)
+        waitMs = SDK_DEFAULT_WAIT_MS;
+    auto pending = std::make_shared<Pending>();
+    wire::Header h;
+    h.command = command;
+    h.channel = channel;
+    h.length = static_cast<uint32_t>(payload.size());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (dead_ || closing_)
+            return SDK_ERR_DISCONNECTED;
+        h.seq = ++seq_;
+        if (h.seq == 0)
+            h.seq = ++seq_;
+        pending_[h.seq] = pending;
+    }
+    if (!sendFrame(h, payload)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.erase(h.seq);
+        return SDK_ERR_DISCONNECTED;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool ok = cv_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                           [&] { return pending->done || dead_ || closing_; });
+    pending_.erase(h.seq);
+    if (pending->done) {
+        *status = pending->status;
+        *reply = std::move(pending->payload);
+        return SDK_ERR_NONE;
+    }
+    return ok ? SDK_ERR_DISCONNECTED : SDK_ERR_TIMEOUT;
+}
+
+bool TesseraConnection::post(uint16_t command, int32_t channel, const std::string& payload) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (dead_ || closing_)
+            return false;
+    }
+    wire::Header h;
+    h.command = command;
+    h.channel = channel;
+    h.length = static_cast<uint32_t>(payload.size());
+    return sendFrame(h, payload);
+}
+
+void TesseraConnection::readLoop() {
+    std::vector<uint8_t> buf;
+    for (;;) {
+        uint8_t head[wire::kHeaderSize];
+        wire::Header h;
+        if (!readFull(fd_, head, sizeof head) || !wire::decodeHeader(head, h))
+            break;
+        buf.resize(h.length);
+        if (h.length > 0 && !readFull(fd_, buf.data(), h.length))
+            break;
+        if (h.flags & wire::kFlagReply) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto it = pending_.find(h.seq);
+            if (it != pending_.end()) {
+                it->second->done = true;
+                it->second->status = h.status;
+                it->second->payload.assign(reinterpret_cast<const char*>(buf.data()), h.length);
+                cv_.notify_all();
+            }
+        } else if (events_) {
+            events_(h, buf.data(), h.length);
+        }
+    }
+    bool notify;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dead_ = true;
+        notify = !closing_;
+        cv_.notify_all();
+    }
+    if (notify && closed_)
+        closed_();
+}
+
+void TesseraConnection::close() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+        cv_.notify_all();
+    }
+    ::shutdown(fd_, SHUT_RDWR);
+    if (reader_.joinable()) {
+        if (reader_.get_id() == std::this_thread::get_id()) {
+            reader_.detach();
+        } else {
+            reader_.join();
+        }
+    }
+}
+
+}  // namespace tessera

@@ -1,0 +1,77 @@
+#pragma once
+
+// One TCP connection to a device's SDK port: synchronous requests matched to replies by
+// sequence number, and a reader thread that hands every event frame to a sink.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/tessera/TesseraWire.h"
+
+namespace tessera {
+
+class TesseraConnection : public std::enable_shared_from_this<TesseraConnection> {
+public:
+    // Event frame handler, called on the reader thread without any lock of this class.
+    using EventSink = std::function<void(const wire::Header&, const uint8_t*, size_t)>;
+    // Called once on the reader thread when the connection ends, unless close() ended it.
+    using CloseSink = std::function<void()>;
+
+    ~TesseraConnection();
+
+    // Connects to ip:port within timeoutMs. Null with *err set to an SDK_ERR_* code.
+    static std::shared_ptr<TesseraConnection> connect(const std::string& ip, uint16_t port,
+                                                      int timeoutMs, int* err);
+
+    // Wraps a socket that is already connected (test and fuzz harnesses).
+    static std::shared_ptr<TesseraConnection> adopt(int fd);
+
+    // Starts the reader thread, which keeps the object alive until it ends. Call once.
+    void start(EventSink events, CloseSink closed);
+
+    // Sends a request and waits up to waitMs for its reply. Returns SDK_ERR_NONE with the
+    // reply's status and payload, or SDK_ERR_TIMEOUT / SDK_ERR_DISCONNECTED. Any thread.
+    int request(uint16_t command, int32_t channel, const std::string& payload, int waitMs,
+                int32_t* status, std::string* reply);
+
+    // Sends a frame that has no reply. False when the connection is gone.
+    bool post(uint16_t command, int32_t channel, const std::string& payload);
+
+    // Shuts the socket down and joins the reader (detaches when called on the reader
+    // thread itself). The close sink is not called. Idempotent.
+    void close();
+
+    bool alive() const;
+
+private:
+    struct Pending {
+        bool done = false;
+        int32_t status = 0;
+        std::string payload;
+    };
+
+    explicit TesseraConnection(int fd);
+    bool sendFrame(const wire::Header& h, const std::string& payload);
+    void readLoop();
+
+    int fd_;
+    std::thread reader_;
+    EventSink events_;
+    CloseSink closed_;
+
+    mutable std::mutex mutex_;  // guards pending_, seq_, dead_, closing_
+    std::condition_variable cv_;
+    std::map<uint32_t, std::shared_ptr<Pending>> pending_;
+    uint32_t seq_ = 0;
+    bool dead_ = false;
+    bool closing_ = false;
+    std::mutex sendMutex_;  // one frame at a time on the socket
+};
+
+}  // namespace tessera

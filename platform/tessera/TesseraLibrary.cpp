@@ -1,0 +1,413 @@
+#include "platform/tessera/TesseraLibrary.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace tessera {
+
+namespace {
+
+thread_local int t_lastError = SDK_ERR_NONE;
+
+int mapStatus(int32_t status) {
+    switch (status) {
+        case wire::kOk:
+            return SDK_ERR_NONE;
+        case wire::kBadLogin:
+            return SDK_ERR_PASSWORD;
+        case wire::kNotSupported:
+            return SDK_ERR_NOT_SUPPORTED;
+        case wire::kBadRequest:
+        case wire::kNoStream:
+            return SDK_ERR_BAD_ARGUMENT;
+        default:
+            return SDK_ERR_DEVICE;
+    }
+}
+
+}  // namespace
+
+void setLastError(int err) {
+    t_lastError = err;
+}
+int lastError() {
+    return t_lastError;
+}
+
+TesseraLibrary& TesseraLibrary::instance() {
+    static TesseraLibrary lib;
+    return lib;
+}
+
+bool TesseraLibrary::init(fDisConnect cb, void* user) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    initialised_ = true;
+    disconnectCb_ = cb;
+    disconnectUser_ = user;
+    return true;
+}
+
+bool TesseraLibrary::initialised() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return initialised_;
+}
+
+void TesseraLibrary::cleanup() {
+    stopCapture();
+    std::map<int32_t, std::shared_ptr<Login>> logins;
+    std::map<int32_t, std::shared_ptr<Stream>> streams;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        initialised_ = false;
+        logins.swap(logins_);
+        streams.swap(streams_);
+        finds_.clear();
+        messageCb_ = nullptr;
+        disconnectCb_ = nullptr;
+        reconnectCb_ = nullptr;
+        soundHandle_ = 0;
+    }
+    for (auto& l : logins)
+        l.second->conn->close();
+    for (auto& s : streams)
+        endStream(s.second);
+}
+
+void TesseraLibrary::setReconnect(fHaveReConnect cb, void* user) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    reconnectCb_ = cb;
+    reconnectUser_ = user;
+}
+
+void TesseraLibrary::setMessageCallback(fMessageCallBack cb, void* user) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messageCb_ = cb;
+    messageUser_ = user;
+}
+
+int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Handles share one counter so a login id is never mistaken for a stream handle.
+    if (++nextHandle_ <= 0)
+        nextHandle_ = 1;
+    login->id = nextHandle_;
+    logins_[login->id] = login;
+    return login->id;
+}
+
+std::shared_ptr<Login> TesseraLibrary::login(int32_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = logins_.find(id);
+    return it == logins_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
+    std::shared_ptr<Login> login;
+    std::vector<std::shared_ptr<Stream>> gone;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = logins_.find(id);
+        if (it == logins_.end())
+            return nullptr;
+        login = it->second;
+        logins_.erase(it);
+        for (auto s = streams_.begin(); s != streams_.end();) {
+            if (s->second->loginId == id) {
+                gone.push_back(s->second);
+                s = streams_.erase(s);
+            } else {
+                ++s;
+            }
+        }
+    }
+    for (auto& s : gone)
+        endStream(s);
+    return login;
+}
+
+int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++nextHandle_ <= 0)
+        nextHandle_ = 1;
+    s->handle = nextHandle_;
+    s->deviceStreamId = static_cast<uint32_t>(nextHandle_);
+    streams_[s->handle] = s;
+    return s->handle;
+}
+
+std::shared_ptr<Stream> TesseraLibrary::stream(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
+    std::shared_ptr<Stream> s;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = streams_.find(handle);
+        if (it == streams_.end())
+            return nullptr;
+        s = it->second;
+        streams_.erase(it);
+        if (soundHandle_ == handle)
+            soundHandle_ = 0;
+    }
+    endStream(s);
+    return s;
+}
+
+int32_t TesseraLibrary::addFind(std::shared_ptr<FindResult> f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++nextHandle_ <= 0)
+        nextHandle_ = 1;
+    finds_[nextHandle_] = f;
+    return nextHandle_;
+}
+
+std::shared_ptr<FindResult> TesseraLibrary::find(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = finds_.find(handle);
+    return it == finds_.end() ? nullptr : it->second;
+}
+
+bool TesseraLibrary::removeFind(int32_t handle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finds_.erase(handle) > 0;
+}
+
+int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
+                            const std::string& payload, int waitMs, std::string* reply) {
+    auto l = login(loginId);
+    if (!l)
+        return SDK_ERR_BAD_ARGUMENT;
+    int32_t status = 0;
+    std::string answer;
+    int err = l->conn->request(command, channel, payload, waitMs, &status, &answer);
+    if (err != SDK_ERR_NONE)
+        return err;
+    if (reply)
+        *reply = std::move(answer);
+    return mapStatus(status);
+}
+
+bool TesseraLibrary::setOption(const std::string& key, const std::string& value) {
+    if (key == "audio.capture") {
+        audioCapture_ = value != "0";
+        return true;
+    }
+    if (key == "connect.timeout.ms") {
+        int v = std::atoi(value.c_str());
+        if (v <= 0)
+            return false;
+        connectTimeoutMs_ = v;
+        return true;
+    }
+    return false;
+}
+
+int64_t TesseraLibrary::loginCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int64_t>(logins_.size());
+}
+
+bool TesseraLibrary::openSound(int32_t playHandle) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (streams_.count(playHandle) == 0)
+        return false;
+    soundHandle_ = playHandle;
+    return true;
+}
+
+bool TesseraLibrary::closeSound() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool was = soundHandle_ != 0;
+    soundHandle_ = 0;
+    return was;
+}
+
+std::shared_ptr<Stream> TesseraLibrary::streamByDevice(int32_t loginId, uint32_t deviceStreamId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = streams_.find(static_cast<int32_t>(deviceStreamId));
+    if (it == streams_.end() || it->second->loginId != loginId)
+        return nullptr;
+    return it->second;
+}
+
+void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t type,
+                                   const uint8_t* data, size_t len) {
+    std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+    if (s->stopped)
+        return;
+    auto* bytes = const_cast<uint8_t*>(data);
+    auto n = static_cast<uint32_t>(len);
+    switch (s->kind) {
+        case Stream::kLive:
+            if (type == SDK_DATA_VIDEO) {
+                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
+                ++s->videoFrames;
+            }
+            if (s->file)
+                std::fwrite(data, 1, len, s->file);
+            if (s->realCb)
+                s->realCb(s->handle, type, bytes, n, s->realUser);
+            break;
+        case Stream::kPlayback:
+            if (type == SDK_DATA_VIDEO) {
+                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
+                ++s->videoFrames;
+            }
+            if (type != SDK_DATA_SYSTEM_HEADER)
+                s->done += n;
+            if (s->dataCb)
+                s->dataCb(s->handle, type, bytes, n, s->dataUser);
+            if (s->posCb)
+                s->posCb(s->handle, s->total, s->done, s->posUser);
+            break;
+        case Stream::kDownload:
+            // The stream description is not part of the recording.
+            if (type == SDK_DATA_SYSTEM_HEADER)
+                break;
+            if (s->file)
+                std::fwrite(data, 1, len, s->file);
+            s->done += n;
+            if (s->posCb)
+                s->posCb(s->handle, s->total, s->done, s->posUser);
+            break;
+        case Stream::kTalk:
+            if (s->audioCb) {
+                s->audioCb(s->handle, reinterpret_cast<char*>(bytes), static_cast<int32_t>(n), 1,
+                           s->audioUser);
+            }
+            break;
+    }
+}
+
+void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
+    std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+    s->stopped = true;
+    s->ended = true;
+    if (s->file) {
+        std::fclose(s->file);
+        s->file = nullptr;
+    }
+}
+
+void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8_t* data,
+                             size_t len) {
+    if (h.command == wire::kStreamData && len >= 8) {
+        auto s = streamByDevice(loginId, wire::getU32(data));
+        if (s)
+            deliverStream(s, wire::getU32(data + 4), data + 8, len - 8);
+    } else if (h.command == wire::kStreamEnd && len >= 4) {
+        auto s = streamByDevice(loginId, wire::getU32(data));
+        if (s) {
+            std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+            s->ended = true;
+            if (s->kind == Stream::kDownload && s->file)
+                std::fflush(s->file);
+            if (s->kind == Stream::kPlayback && s->posCb && !s->stopped) {
+                // A final report with done == total tells the caller the playback ended.
+                s->posCb(s->handle, s->total, s->total, s->posUser);
+            }
+        }
+    } else if (h.command == wire::kAlarm && len >= 4) {
+        fMessageCallBack cb;
+        void* user;
+        std::string ip;
+        int32_t port;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cb = messageCb_;
+            user = messageUser_;
+            auto it = logins_.find(loginId);
+            if (it == logins_.end())
+                return;
+            ip = it->second->ip;
+            port = it->second->port;
+        }
+        if (cb) {
+            std::string payload(reinterpret_cast<const char*>(data + 4), len - 4);
+            cb(static_cast<int32_t>(wire::getU32(data)), loginId, &payload[0],
+               static_cast<uint32_t>(payload.size()), &ip[0], port, user);
+        }
+    }
+}
+
+void TesseraLibrary::onClosed(int32_t loginId) {
+    fMessageCallBack msgCb;
+    void* msgUser;
+    fDisConnect discCb;
+    void* discUser;
+    std::string ip;
+    int32_t port;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = logins_.find(loginId);
+        if (it == logins_.end() || !it->second->established)
+            return;
+        ip = it->second->ip;
+        port = it->second->port;
+        msgCb = messageCb_;
+        msgUser = messageUser_;
+        discCb = disconnectCb_;
+        discUser = disconnectUser_;
+    }
+    // The login stays registered (its handle stays valid for SDK_Logout); its requests
+    // now fail with SDK_ERR_DISCONNECTED.
+    if (discCb)
+        discCb(loginId, &ip[0], port, discUser);
+    if (msgCb) {
+        char none = 0;
+        msgCb(SDK_MSG_DISCONNECT, loginId, &none, 0, &ip[0], port, msgUser);
+    }
+}
+
+bool TesseraLibrary::startCapture() {
+    if (!audioCapture_)
+        return false;
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    if (captureRun_)
+        return true;
+    captureRun_ = true;
+    capture_ = std::thread([this] { captureLoop(); });
+    return true;
+}
+
+void TesseraLibrary::stopCapture() {
+    std::lock_guard<std::mutex> lock(captureMutex_);
+    captureRun_ = false;
+    if (!capture_.joinable())
+        return;
+    // A talk callback may stop the capture from the capture thread itself.
+    if (capture_.get_id() == std::this_thread::get_id()) {
+        capture_.detach();
+    } else {
+        capture_.join();
+    }
+}
+
+void TesseraLibrary::captureLoop() {
+    // 20 ms of 8 kHz 16-bit silence per block.
+    std::string block(320, '\0');
+    while (captureRun_) {
+        std::vector<std::shared_ptr<Stream>> talks;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto& s : streams_) {
+                if (s.second->kind == Stream::kTalk)
+                    talks.push_back(s.second);
+            }
+        }
+        for (auto& s : talks) {
+            std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+            if (!s->stopped && s->audioCb) {
+                s->audioCb(s->handle, &block[0], static_cast<int32_t>(block.size()), 0,
+                           s->audioUser);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace tessera

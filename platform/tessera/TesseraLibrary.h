@@ -1,0 +1,144 @@
+#pragma once
+
+// Process-wide state of the SDK stand-in: logins, stream handles, callbacks, options and the
+// local audio capture thread. The exports in TesseraSdk.cpp are thin layers over it.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/tessera/TesseraConnection.h"
+#include "platform/tessera/TesseraSdk.h"
+
+namespace tessera {
+
+// One login: its connection and the device's address.
+struct Login {
+    int32_t id = 0;
+    std::string ip;
+    uint16_t port = 0;
+    std::shared_ptr<TesseraConnection> conn;
+    std::atomic<bool> established{false};  // login accepted; losses are reported from then
+};
+
+// One handle of a live, playback, download or talk stream.
+struct Stream {
+    enum Kind { kLive, kPlayback, kDownload, kTalk };
+    Kind kind = kLive;
+    int32_t handle = 0;
+    int32_t loginId = 0;
+    uint32_t deviceStreamId = 0;  // = handle; set before the stream is published
+
+    // Held while a callback of this stream runs; recursive so a callback may stop its own
+    // stream or change its callbacks.
+    std::recursive_mutex cbMutex;
+    bool stopped = false;
+    fRealDataCallBack realCb = nullptr;
+    void* realUser = nullptr;
+    fDataCallBack dataCb = nullptr;
+    void* dataUser = nullptr;
+    fDownLoadPosCallBack posCb = nullptr;
+    void* posUser = nullptr;
+    fAudioDataCallBack audioCb = nullptr;
+    void* audioUser = nullptr;
+    FILE* file = nullptr;  // SaveRealData target or download file
+    std::string lastVideo;
+    uint32_t total = 0;
+    uint32_t done = 0;
+    uint32_t videoFrames = 0;
+    bool ended = false;
+};
+
+// Search results of SDK_FindFile.
+struct FindResult {
+    std::vector<SDK_FILEINFO> files;
+    size_t next = 0;
+};
+
+class TesseraLibrary {
+public:
+    static TesseraLibrary& instance();
+
+    bool init(fDisConnect cb, void* user);
+    void cleanup();
+    bool initialised();
+    void setReconnect(fHaveReConnect cb, void* user);
+    void setMessageCallback(fMessageCallBack cb, void* user);
+
+    // Registers a connected login and returns its id.
+    int32_t addLogin(std::shared_ptr<Login> login);
+    std::shared_ptr<Login> login(int32_t id);
+    // Removes the login and every stream of it; the caller then closes the connection.
+    std::shared_ptr<Login> removeLogin(int32_t id);
+
+    int32_t addStream(std::shared_ptr<Stream> s);
+    std::shared_ptr<Stream> stream(int32_t handle);
+    std::shared_ptr<Stream> removeStream(int32_t handle);
+
+    int32_t addFind(std::shared_ptr<FindResult> f);
+    std::shared_ptr<FindResult> find(int32_t handle);
+    bool removeFind(int32_t handle);
+
+    // Sends a request on the login's connection. SDK_ERR_* (device status mapped).
+    int request(int32_t loginId, uint16_t command, int32_t channel, const std::string& payload,
+                int waitMs, std::string* reply);
+
+    bool setOption(const std::string& key, const std::string& value);
+    int connectTimeoutMs() const { return connectTimeoutMs_.load(); }
+    bool captureAllowed() const { return audioCapture_.load(); }
+
+    bool startCapture();
+    void stopCapture();
+
+    bool openSound(int32_t playHandle);
+    bool closeSound();
+
+    std::atomic<int64_t> audioDecoded{0};
+    std::atomic<int64_t> talkSent{0};
+    int64_t loginCount();
+
+    // Reader-thread entry points of a login's connection.
+    void onEvent(int32_t loginId, const wire::Header& h, const uint8_t* data, size_t len);
+    void onClosed(int32_t loginId);
+
+private:
+    TesseraLibrary() = default;
+    void deliverStream(const std::shared_ptr<Stream>& s, uint32_t type, const uint8_t* data,
+                       size_t len);
+    void endStream(const std::shared_ptr<Stream>& s);
+    void captureLoop();
+    std::shared_ptr<Stream> streamByDevice(int32_t loginId, uint32_t deviceStreamId);
+
+    std::mutex mutex_;  // guards everything below except the atomics
+    bool initialised_ = false;
+    fDisConnect disconnectCb_ = nullptr;
+    void* disconnectUser_ = nullptr;
+    fHaveReConnect reconnectCb_ = nullptr;
+    void* reconnectUser_ = nullptr;
+    fMessageCallBack messageCb_ = nullptr;
+    void* messageUser_ = nullptr;
+    int32_t nextHandle_ = 0;
+    std::map<int32_t, std::shared_ptr<Login>> logins_;
+    std::map<int32_t, std::shared_ptr<Stream>> streams_;
+    std::map<int32_t, std::shared_ptr<FindResult>> finds_;
+    int32_t soundHandle_ = 0;
+
+    std::mutex captureMutex_;  // guards the capture thread's start and stop
+    std::thread capture_;
+    std::atomic<bool> captureRun_{false};
+
+    std::atomic<int> connectTimeoutMs_{2000};
+    std::atomic<bool> audioCapture_{true};
+};
+
+// Last error of the calling thread.
+void setLastError(int err);
+int lastError();
+
+}  // namespace tessera

@@ -1,0 +1,43 @@
+// Writes seed inputs for the frame fuzzer: a keepalive reply, a stream data event, an
+// alarm event and a stream end, each a valid frame.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/tessera/TesseraWire.h"
+
+namespace wire = tessera::wire;
+
+static std::string frame(uint16_t command, uint16_t flags, uint32_t seq, const std::string& p) {
+    wire::Header h;
+    h.command = command;
+    h.flags = flags;
+    h.seq = seq;
+    h.length = static_cast<uint32_t>(p.size());
+    uint8_t head[wire::kHeaderSize];
+    wire::encodeHeader(h, head);
+    return std::string(reinterpret_cast<char*>(head), sizeof head) + p;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 1;
+    std::string id, alarm;
+    wire::appendU32(id, 2);
+    wire::appendU32(alarm, 0x2102);
+    const std::string seeds[] = {
+        frame(wire::kKeepAlive, wire::kFlagReply, 1, ""),
+        frame(wire::kStreamData, wire::kFlagEvent, 0, id + id + std::string(64, 'v')),
+        frame(wire::kAlarm, wire::kFlagEvent, 0, alarm + std::string(32, '\1')),
+        frame(wire::kStreamEnd, wire::kFlagEvent, 0, id) + frame(wire::kKeepAlive, 1, 1, ""),
+    };
+    int i = 0;
+    for (const auto& s : seeds) {
+        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(s.data(), 1, s.size(), f);
+            std::fclose(f);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "tools/devsim/FaultSet.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace devsim {
+
+const std::vector<std::string>& FaultSet::names() {
+    static const std::vector<std::string> n = {
+        "dup",           "foreign",       "type0",          "wrong-type",     "bad-length",
+        "bad-magic",     "late",          "missing",        "text-case",      "upgrade-login-type",
+        "upgrade-close", "upgrade-stall", "progress-stall", "progress-close", "progress-skip",
+    };
+    return n;
+}
+
+bool FaultSet::parse(const std::string& spec, std::string* name, Entry* e, std::string* error) {
+    std::string s = spec;
+    auto at = s.find('@');
+    if (at != std::string::npos) {
+        char* end = nullptr;
+        long d = std::strtol(s.c_str() + at + 1, &end, 10);
+        if (at + 1 == s.size() || *end != 0 || d < 0) {
+            *error = "bad device in fault: " + spec;
+            return false;
+        }
+        e->device = static_cast<int>(d);
+        s = s.substr(0, at);
+    }
+    auto eq = s.find('=');
+    if (eq != std::string::npos) {
+        char* end = nullptr;
+        long long v = std::strtoll(s.c_str() + eq + 1, &end, 10);
+        if (eq + 1 == s.size() || *end != 0 || v < 0) {
+            *error = "bad value in fault: " + spec;
+            return false;
+        }
+        e->value = v;
+        s = s.substr(0, eq);
+    }
+    if (std::find(names().begin(), names().end(), s) == names().end()) {
+        *error = "unknown fault: " + spec;
+        return false;
+    }
+    *name = s;
+    return true;
+}
+
+bool FaultSet::add(const std::string& spec, std::string* error) {
+    std::string name;
+    Entry e;
+    if (!parse(spec, &name, &e, error))
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.emplace(name, e);
+    return true;
+}
+
+bool FaultSet::replace(const std::vector<std::string>& specs, std::string* error) {
+    std::multimap<std::string, Entry> next;
+    for (const auto& spec : specs) {
+        std::string name;
+        Entry e;
+        if (!parse(spec, &name, &e, error))
+            return false;
+        next.emplace(name, e);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.swap(next);
+    return true;
+}
+
+bool FaultSet::on(const std::string& name, int index, int64_t* value) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto range = faults_.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.device < 0 || it->second.device == index) {
+            if (value)
+                *value = it->second.value;
+            return true;
+        }
+    }
+    if (value)
+        *value = 0;
+    return false;
+}
+
+}  // namespace devsim

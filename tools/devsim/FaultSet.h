@@ -1,0 +1,54 @@
+#pragma once
+
+// Fault modes of the simulator, for tests. A spec is "name[=value][@device]"; without
+// @device the fault applies to every device. Thread-safe: the control file replaces the set
+// while the servers read it.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+class FaultSet {
+public:
+    // Known names (value meaning in brackets):
+    //   dup            every search-channel reply twice
+    //   foreign        first a reply of the expected type from another id0
+    //   type0          first a reply of type 0 from another device
+    //   wrong-type     first a reply with the right ids and a wrong type
+    //   bad-length     first 543- and 545-byte datagrams
+    //   bad-magic      first a 544-byte datagram with a wrong magic
+    //   late=MS        replies delayed by MS
+    //   missing        no search-channel replies at all
+    //   text-case      text-probe replies with the tag in lower case
+    //   upgrade-login-type    the upgrade login reply has a wrong type
+    //   upgrade-close=BYTES   close the upgrade after BYTES file bytes
+    //   upgrade-stall=BYTES   stop reading the upgrade after BYTES file bytes (stay open)
+    //   progress-stall=P      stop sending progress after P percent (stay open)
+    //   progress-close=P      close after sending progress P
+    //   progress-skip         report 50 and then 101 only
+    static const std::vector<std::string>& names();
+
+    // Adds one spec. False with *error for an unknown name or a bad value.
+    bool add(const std::string& spec, std::string* error);
+    // Replaces every fault by `specs` (all checked first; nothing changes on an error).
+    bool replace(const std::vector<std::string>& specs, std::string* error);
+
+    // True when `name` is on for the device at `index`; *value gets its value (0 if none).
+    bool on(const std::string& name, int index, int64_t* value = nullptr) const;
+
+private:
+    struct Entry {
+        int64_t value = 0;
+        int device = -1;  // -1: every device
+    };
+    static bool parse(const std::string& spec, std::string* name, Entry* e, std::string* error);
+
+    mutable std::mutex mutex_;
+    std::multimap<std::string, Entry> faults_;
+};
+
+}  // namespace devsim

@@ -1,0 +1,72 @@
+#pragma once
+
+// Device side of one SDK connection (the framing of platform/tessera/TesseraWire.h): login,
+// records per command and channel, abilities, time, reset, alarms, and the live, playback,
+// download and talk streams, each produced by a thread of its own.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/tessera/TesseraWire.h"
+#include "tools/devsim/SimContext.h"
+
+namespace devsim {
+
+class SdkSession {
+public:
+    SdkSession(SimContext& ctx, SimDevice& dev, int fd);
+    ~SdkSession();
+
+    // Serves requests until the peer closes, the session is dropped or the simulator stops.
+    void run();
+
+    // Sends an alarm event when the client listens (any thread). False when not listening.
+    bool sendAlarm(uint32_t type, const std::string& data);
+    // Ends the session as a lost connection would (any thread).
+    void drop();
+
+    int deviceIndex() const { return dev_.index; }
+
+private:
+    struct DevStream {
+        enum Kind { kLive, kPlayback, kDownload, kTalk } kind;
+        uint32_t id = 0;
+        int32_t channel = 0;
+        uint32_t frames = 0;  // playback: frames of the range; download: total bytes
+        std::atomic<bool> stop{false};
+        std::atomic<bool> paused{false};
+        std::atomic<int> speed{0};      // log2 of the speed, -3..3
+        std::atomic<int64_t> seek{-1};  // playback: frame to go on from
+        std::thread thread;
+    };
+
+    void handle(const tessera::wire::Header& h, const std::string& payload);
+    bool send(uint16_t command, uint16_t flags, int32_t channel, int32_t status, uint32_t seq,
+              const std::string& payload);
+    bool reply(const tessera::wire::Header& req, int32_t status,
+               const std::string& payload = std::string());
+    void startStream(const tessera::wire::Header& h, const std::string& payload,
+                     DevStream::Kind kind);
+    void stopStream(uint32_t id);
+    void stopAllStreams();
+    void produce(DevStream& s);
+    bool streamData(uint32_t id, uint32_t type, const std::string& bytes);
+    std::string findFiles(int32_t channel, const std::string& payload);
+
+    SimContext& ctx_;
+    SimDevice& dev_;
+    int fd_;
+    std::atomic<bool> closing_{false};
+    std::atomic<bool> loggedIn_{false};
+    std::atomic<bool> listening_{false};
+    std::mutex sendMutex_;
+    std::mutex streamsMutex_;
+    std::map<uint32_t, std::unique_ptr<DevStream>> streams_;
+};
+
+}  // namespace devsim

@@ -1,0 +1,58 @@
+#pragma once
+
+// The TCP service port of every device. A connection's first bytes pick its protocol: the
+// search-channel magic starts a firmware upgrade, the SDK frame magic an SDK session. One
+// accept thread serves every listener; each connection runs on a thread of its own.
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/devsim/SimContext.h"
+
+namespace devsim {
+
+class SdkSession;
+
+class ServiceServer {
+public:
+    explicit ServiceServer(SimContext& ctx);
+    ~ServiceServer();
+
+    // Binds one listener per device (updating its port and payload port) and starts the
+    // accept thread. False with *error when a port cannot be bound.
+    bool start(std::string* error);
+    // Closes the listeners and every connection, joins all threads. Idempotent.
+    void stop();
+
+    // Sends an alarm to every listening SDK session of the device. Number of sessions.
+    int raiseAlarm(int device, uint32_t type, const std::string& data);
+    // Drops every SDK session of the device (the clients see a lost connection).
+    int dropSessions(int device);
+
+private:
+    struct Conn {
+        int fd = -1;
+        SimDevice* dev = nullptr;
+        std::thread thread;
+        std::atomic<bool> done{false};
+        std::shared_ptr<SdkSession> sdk;  // set while an SDK session runs
+    };
+
+    void acceptLoop();
+    void serve(Conn& c);
+    void reap(bool all);
+
+    SimContext& ctx_;
+    std::vector<std::pair<int, SimDevice*>> listeners_;
+    int wakeFd_ = -1;
+    std::thread acceptor_;
+    std::mutex connsMutex_;
+    std::list<std::unique_ptr<Conn>> conns_;
+};
+
+}  // namespace devsim

@@ -1,0 +1,181 @@
+#include "tools/devsim/SimDevice.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace devsim {
+
+namespace {
+
+std::string fmt(const char* f, int a, int b = 0) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+bool parseU16(const std::string& v, uint16_t* out) {
+    char* end = nullptr;
+    unsigned long n = std::strtoul(v.c_str(), &end, 0);
+    if (v.empty() || *end != 0 || n > 0xFFFF)
+        return false;
+    *out = static_cast<uint16_t>(n);
+    return true;
+}
+
+}  // namespace
+
+SimDevice::Spec SimDevice::defaultSpec(int index) {
+    Spec s;
+    s.id0 = static_cast<uint16_t>(0x1000 + index);
+    s.id1 = static_cast<uint16_t>(0x2000 + index);
+    s.name = fmt("devsim-%03d", index);
+    s.ip = fmt("192.168.%d.%d", 1 + (index / 200), 10 + (index % 200));
+    s.mask = "255.255.255.0";
+    s.gateway = fmt("192.168.%d.1", 1 + (index / 200));
+    s.mac = fmt("02-00-00-00-%02X-%02X", (index >> 8) & 0xFF, index & 0xFF);
+    s.dns1 = "192.168.1.1";
+    s.dns2 = "0.0.0.0";
+    s.model = "QC-100";
+    s.devno = "QEL-IPC-" + macDigits(s.mac);
+    s.vendor = "devsim";
+    s.hwVersion = "HW1.0";
+    s.version = "V1.0.0 build 260101";
+    s.uuid = fmt("devsim-uuid-%06d", index);
+    s.cmei = fmt("CMEI%08d", index);
+    s.user = "admin";
+    s.password = "admin";
+    s.key = fmt("KEY-%06d", index);
+    return s;
+}
+
+bool SimDevice::parseSpec(const std::string& line, int index, Spec* spec, std::string* error) {
+    *spec = defaultSpec(index);
+    std::istringstream in(line);
+    std::string item;
+    while (in >> item) {
+        auto eq = item.find('=');
+        if (eq == std::string::npos) {
+            *error = "expected key=value: " + item;
+            return false;
+        }
+        std::string k = item.substr(0, eq), v = item.substr(eq + 1);
+        std::map<std::string, std::string*> texts = {
+            {"name", &spec->name},
+            {"ip", &spec->ip},
+            {"mask", &spec->mask},
+            {"gateway", &spec->gateway},
+            {"mac", &spec->mac},
+            {"dns1", &spec->dns1},
+            {"dns2", &spec->dns2},
+            {"model", &spec->model},
+            {"devno", &spec->devno},
+            {"vendor", &spec->vendor},
+            {"hwversion", &spec->hwVersion},
+            {"version", &spec->version},
+            {"uuid", &spec->uuid},
+            {"cmei", &spec->cmei},
+            {"user", &spec->user},
+            {"password", &spec->password},
+            {"key", &spec->key},
+        };
+        auto t = texts.find(k);
+        bool ok = true;
+        if (t != texts.end()) {
+            *t->second = v;
+        } else if (k == "id0") {
+            ok = parseU16(v, &spec->id0);
+        } else if (k == "id1") {
+            ok = parseU16(v, &spec->id1);
+        } else if (k == "port") {
+            ok = parseU16(v, &spec->port);
+        } else if (k == "channels") {
+            uint16_t c = 0;
+            ok = parseU16(v, &c) && c >= 1 && c <= 32;
+            spec->channels = static_cast<uint8_t>(c);
+        } else {
+            *error = "unknown key: " + k;
+            return false;
+        }
+        if (!ok) {
+            *error = "bad value: " + item;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string SimDevice::macDigits(const std::string& macText) {
+    std::string d;
+    for (char c : macText) {
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            d += c;
+    }
+    return d.substr(0, 12);
+}
+
+SimDevice::SimDevice(int idx, const Spec& s)
+    : index(idx),
+      id0(s.id0),
+      id1(s.id1),
+      user(s.user),
+      password(s.password),
+      channels(s.channels),
+      port(s.port),
+      started(std::chrono::steady_clock::now()),
+      silentUntil(started) {
+    uint8_t* p = payload.data();
+    wr32(p + kPort.offset, s.port);
+    putText(p, kIp, s.ip);
+    putText(p, kGateway, s.gateway);
+    putText(p, kMask, s.mask);
+    putText(p, kMac, s.mac);
+    putText(p, kDns1, s.dns1);
+    putText(p, kDns2, s.dns2);
+    putText(p, kModel, s.model);
+    putText(p, kDevNo, s.devno);
+    putText(p, kName, s.name);
+    putText(p, kVendor, s.vendor);
+    putText(p, kHwVersion, s.hwVersion);
+    putText(p, kSwVersion, s.version);
+    putText(p, kUuid, s.uuid);
+    putText(p, kCmei, s.cmei);
+    // Opaque fields get recognisable values so a client that drops them shows up.
+    for (size_t i = 0; i < 26; ++i)
+        p[196 + i] = static_cast<uint8_t>(0xB0 + i);
+    p[278] = 0x5A;
+    p[282] = 0xA5;
+    wr32(p + 284, 0x01020304u);
+    for (size_t i = 0; i < 32; ++i)
+        p[352 + i] = static_cast<uint8_t>(0xC0 + i);
+    wr32(p + 384, 384);
+    wr32(p + 388, 388);
+    wr32(p + 392, 392);
+    for (size_t i = 0; i < 4; ++i)
+        wr32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
+    wr32(p + kFreeMem.offset, 32u << 20);
+    std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
+    seedRecords();
+}
+
+void SimDevice::seedRecords() {
+    records.clear();
+    // Camera record (command 231): 28 bytes, light mode at 24, IR-cut mode at 15.
+    std::string camera(28, '\0');
+    camera[15] = 1;
+    camera[24] = 2;
+    for (int ch = 0; ch < channels; ++ch)
+        records[{231u, ch}] = camera;
+}
+
+void SimDevice::macBytes(uint8_t out[6]) {
+    std::string d = macDigits(getText(payload.data(), kMac));
+    for (int i = 0; i < 6; ++i) {
+        out[i] = d.size() == 12
+                     ? static_cast<uint8_t>(std::strtoul(d.substr(2 * i, 2).c_str(), nullptr, 16))
+                     : 0;
+    }
+}
+
+}  // namespace devsim

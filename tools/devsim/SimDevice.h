@@ -1,0 +1,79 @@
+#pragma once
+
+// One simulated device: its identity (ids, payload of the search channel), key, account,
+// ports, stored SDK records and counters. Every member is guarded by `mutex`; the protocol
+// servers of the simulator share one instance per device.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/devsim/SearchPacket.h"
+
+namespace devsim {
+
+struct SimDevice {
+    // Identity as read from the device list (or generated).
+    struct Spec {
+        uint16_t id0 = 0;
+        uint16_t id1 = 0;
+        std::string name, ip, mask, gateway, mac, dns1, dns2, model, devno, vendor, hwVersion,
+            version, uuid, cmei, user, password, key;
+        // TCP service port: SDK sessions and firmware upgrades (told apart by their first
+        // bytes). 0: the simulator's port base plus the index, or ephemeral.
+        uint16_t port = 0;
+        uint8_t channels = 1;
+    };
+
+    // Builds the device from its spec; `index` is its place in the list.
+    SimDevice(int index, const Spec& spec);
+
+    // Default spec of the device at `index` (ids, addresses and texts derived from it).
+    static Spec defaultSpec(int index);
+
+    // Parses one line of a device list ("key=value ..."); unknown keys are an error.
+    // Missing keys keep the defaults of `index`. False with *error set on a bad line.
+    static bool parseSpec(const std::string& line, int index, Spec* spec, std::string* error);
+
+    // The 12 hex digits of the MAC text.
+    static std::string macDigits(const std::string& macText);
+    // The six MAC bytes of the current payload's MAC text (zero when unparsable). Call with
+    // `mutex` held.
+    void macBytes(uint8_t out[6]);
+
+    const int index;
+    std::mutex mutex;
+    uint16_t id0;
+    uint16_t id1;
+    Payload payload{};
+    std::array<uint8_t, kKeySize> key{};
+    std::string user;
+    std::string password;
+    uint8_t channels;
+    uint16_t port;  // bound service port once the servers run (also payload offset 0)
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point silentUntil;  // reboot: search channel silent
+
+    // SDK side.
+    std::map<std::pair<uint32_t, int32_t>, std::string> records;  // (command, channel)
+    std::vector<uint8_t> deviceTime;                              // last SDK_TIME set
+    int resets = 0;
+    uint32_t lastResetMask = 0;
+    int64_t talkBytes = 0;
+
+    // Upgrade side.
+    int upgrades = 0;  // completed transfers
+    std::string lastUpgradeFile;
+    std::string lastUpgradeName;
+    std::string lastUpgradeSha256;
+    uint64_t lastUpgradeSize = 0;
+
+    // Puts back the default SDK records (after construction and a full reset).
+    void seedRecords();
+};
+
+}  // namespace devsim

@@ -1,0 +1,49 @@
+#pragma once
+
+// Settings of one simulator run (the command line fills them; tests set them directly).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace devsim {
+
+struct SimOptions {
+    // Devices: the list file (one device per line) or, without one, `count` generated ones.
+    std::string devicesFile;
+    int count = 1;
+
+    // TCP service ports bind here; port base + index unless a device names its port
+    // (base 0: ephemeral ports, reported in the status file).
+    std::string bindIp = "0.0.0.0";
+    uint16_t portBase = 37777;
+
+    // UDP: the interface to pin sends and the group membership to (empty: by route).
+    std::string iface;
+    uint16_t probePort = 6000;
+    uint16_t probeReplyPort = 6001;
+    std::string mcastGroup = "230.1.1.1";
+    uint16_t mcastPort = 50002;  // 0 disables a listener
+    uint16_t mcastReplyPort = 50001;
+    uint16_t mcast2Port = 40002;
+    uint16_t mcast2ReplyPort = 40001;
+    uint16_t bcastPort = 50009;
+    uint16_t bcastReplyPort = 50008;
+    // "auto": multicast requests are answered to the group, the others by broadcast;
+    // "unicast": to the sender's address; an IPv4 address: to that address.
+    std::string replyTo = "auto";
+
+    int replySpacingUs = 500;  // device i answers a search i x this later
+    int rebootMs = 3000;       // silence of the search channel after a reboot request
+    int upgradeStepMs = 100;   // spacing of the upgrade progress reports
+    uint64_t maxUpgradeBytes = 1ull << 30;
+    std::string upgradeDir;     // empty: a new folder under $TMPDIR
+    bool alarmOnListen = true;  // a motion alarm on channel 0 right after StartListen
+
+    std::vector<std::string> faults;
+    std::string controlFile;  // re-read when it changes: fault lines and actions
+    std::string statusFile;   // written once the servers run
+    bool verbose = false;
+};
+
+}  // namespace devsim

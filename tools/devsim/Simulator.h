@@ -1,0 +1,67 @@
+#pragma once
+
+// The device simulator: N devices from a list file (or generated), their UDP search side,
+// their TCP service ports, fault modes and the control file. Tests run it in-process; the
+// devsim program wraps it with a command line.
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/devsim/SimContext.h"
+
+namespace devsim {
+
+class SearchResponder;
+class ServiceServer;
+
+class Simulator {
+public:
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+
+    // Loads the devices, opens every socket and starts the threads; writes the status file.
+    // False with *error (nothing keeps running then).
+    bool start(std::string* error);
+    // Stops every thread and closes every socket. Idempotent.
+    void stop();
+
+    size_t deviceCount() const { return ctx_.devices.size(); }
+    // The device at index i (valid while the simulator lives; lock its mutex to read).
+    SimDevice& device(size_t i) { return *ctx_.devices.at(i); }
+    FaultSet& faults() { return ctx_.faults; }
+
+    // Sends an alarm of `type` with `channel` active to the device's listening SDK clients.
+    int raiseAlarm(int device, uint32_t type, int channel);
+    // Drops the device's SDK sessions.
+    int dropSessions(int device);
+
+    // Applies a control-file text: "fault SPEC" lines replace the faults (added to those of
+    // the command line); "alarm DEV TYPE CHANNEL" and "disconnect DEV" lines run once each,
+    // those past *executed only. False with *error on a bad line (nothing applied).
+    bool applyControl(const std::string& text, size_t* executed, std::string* error);
+
+    // One line per device: index, ids, port, address, MAC, UID, name; then the upgrade
+    // folder and "ready".
+    std::string statusText();
+
+private:
+    bool loadDevices(std::string* error);
+    void useBindIp(SimDevice::Spec* spec, int index) const;
+    void controlLoop();
+
+    SimContext ctx_;
+    std::unique_ptr<SearchResponder> search_;
+    std::unique_ptr<ServiceServer> service_;
+    std::thread control_;
+    bool running_ = false;
+};
+
+// Parses the devsim command line into options. False with *error (or *help for --help).
+bool parseCommandLine(int argc, char** argv, SimOptions* options, bool* help, int* runMs,
+                      std::string* error);
+// Usage text of the command line.
+const char* usageText();
+
+}  // namespace devsim

@@ -1,0 +1,66 @@
+// Writes seed inputs for the request fuzzer, one per target.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/tessera/TesseraWire.h"
+
+namespace wire = tessera::wire;
+
+static std::string sdkFrame(uint16_t command, uint32_t seq, const std::string& p) {
+    wire::Header h;
+    h.command = command;
+    h.seq = seq;
+    h.length = static_cast<uint32_t>(p.size());
+    uint8_t head[wire::kHeaderSize];
+    wire::encodeHeader(h, head);
+    return std::string(reinterpret_cast<char*>(head), sizeof head) + p;
+}
+
+static std::string packet(uint16_t type) {
+    std::string p(544, '\0');
+    p[0] = static_cast<char>(0xAF);
+    p[1] = static_cast<char>(0xE0);
+    p[2] = static_cast<char>(type & 0xFF);
+    p[3] = static_cast<char>(type >> 8);
+    p[4] = 0x00;
+    p[5] = 0x10;
+    p[6] = 0x00;
+    p[7] = 0x20;
+    return p;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 1;
+    std::string login =
+        std::string("admin") + std::string(27, '\0') + "admin" + std::string(27, '\0');
+    std::string cfg;
+    wire::appendU32(cfg, 231);
+    std::string upgradeLogin = packet(0xFF07);
+    upgradeLogin.replace(12, 5, "admin");
+    upgradeLogin.replace(28, 5, "admin");
+    std::string info = packet(0x2101);
+    info[12] = 4;
+    info[16] = 16;
+    info.replace(20, 8, "appx.bin");
+    const std::string seeds[] = {
+        std::string(1, '\0') + packet(0x2001),
+        std::string(1, '\0') + packet(0x0C09),
+        std::string(1, '\1') + sdkFrame(wire::kLogin, 1, login) +
+            sdkFrame(wire::kGetConfig, 2, cfg) + sdkFrame(wire::kListenStart, 3, ""),
+        std::string(1, '\2') + upgradeLogin + info + std::string(16, 'f'),
+        std::string(1, '\3') + "id0=0x10 name=cam port=4000 mac=00-11-22-33-44-55",
+        std::string(1, '\4') + "fault dup@1\nalarm 0 0x2102 1\ndisconnect 0\n",
+    };
+    int i = 0;
+    for (const auto& s : seeds) {
+        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(s.data(), 1, s.size(), f);
+            std::fclose(f);
+        }
+    }
+    return 0;
+}
