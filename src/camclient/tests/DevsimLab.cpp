@@ -1,0 +1,60 @@
+#include "DevsimLab.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::string>& extra) {
+    char dir[] = "/tmp/camc-devsim-XXXXXX";
+    if (mkdtemp(dir) == nullptr)
+        return;
+    m_dir = dir;
+    m_upgradeDir = m_dir + "/upgrades";
+    std::string list = m_dir + "/devices.txt";
+    std::string status = m_dir + "/status.txt";
+    {
+        std::ofstream f(list);
+        for (int i = 0; i < count; ++i)
+            f << "ip=" << NetnsLab::deviceAddr(0) << " port=" << 37000 + i << "\n";
+    }
+    std::vector<std::string> args = {"--devices",          list,   "--iface",       "eth0",
+                                     "--status",           status, "--upgrade-dir", m_upgradeDir,
+                                     "--reply-spacing-us", "100"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::system(("mkdir -p " + m_upgradeDir).c_str());
+    m_pid = lab.spawnInDevice(0, NetnsLab::buildProgram("devsim"), args);
+    if (m_pid <= 0)
+        return;
+    // Status: "device N id0=0x... id1=0x... port=P ip=..." lines, then "ready".
+    for (int tries = 0; tries < 500; ++tries) {
+        std::ifstream in(status);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("ready\n") != std::string::npos) {
+            std::istringstream lines(text);
+            std::string line;
+            while (std::getline(lines, line)) {
+                unsigned id0, id1, port;
+                char ip[32];
+                int index;
+                if (std::sscanf(line.c_str(), "device %d id0=0x%x id1=0x%x port=%u ip=%31s", &index,
+                                &id0, &id1, &port, ip) == 5)
+                    m_devices.push_back({static_cast<uint16_t>(id0), static_cast<uint16_t>(id1),
+                                         static_cast<uint16_t>(port), ip});
+            }
+            m_ok = static_cast<int>(m_devices.size()) == count;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+DevsimLab::~DevsimLab() {
+    NetnsLab::stopProcess(m_pid);
+    if (!m_dir.empty())
+        std::system(("rm -rf " + m_dir).c_str());
+}

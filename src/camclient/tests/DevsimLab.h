@@ -1,0 +1,45 @@
+#pragma once
+
+// The device simulator in a device namespace of a NetnsLab: writes a device
+// list, starts devsim with it, waits for its status file and reads the
+// devices' ids and service ports back.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "NetnsLab.h"
+
+struct DevsimDevice {
+    uint16_t id0 = 0;
+    uint16_t id1 = 0;
+    uint16_t port = 0;
+    std::string ip;
+};
+
+class DevsimLab {
+public:
+    // count devices in device namespace 0 of lab, all at that namespace's
+    // address; extra arguments (faults, timings) are passed on.
+    DevsimLab(const NetnsLab& lab, int count, const std::vector<std::string>& extra = {});
+    ~DevsimLab();
+    DevsimLab(const DevsimLab&) = delete;
+    DevsimLab& operator=(const DevsimLab&) = delete;
+
+    // True once devsim runs and reported every device.
+    bool ok() const { return m_ok; }
+    const std::vector<DevsimDevice>& devices() const { return m_devices; }
+    // Folder where devsim stores received firmware.
+    const std::string& upgradeDir() const { return m_upgradeDir; }
+    // Scratch folder of the test (removed at the end).
+    const std::string& dir() const { return m_dir; }
+
+private:
+    bool m_ok = false;
+    pid_t m_pid = -1;
+    std::string m_dir;
+    std::string m_upgradeDir;
+    std::vector<DevsimDevice> m_devices;
+};

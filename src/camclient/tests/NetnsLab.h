@@ -1,0 +1,55 @@
+#pragma once
+
+// A private network for search tests: the test process moves into a new
+// network namespace (the station), device namespaces hang off a bridge
+// through veth pairs, addresses 10.99.0.0/24 inside them only. Needs root;
+// nothing is sent outside these namespaces. Build one before camclient
+// starts any thread (each test case runs in its own process).
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class NetnsLab {
+public:
+    // True when namespaces can be made (root and the ip tool).
+    static bool available();
+
+    // Moves the calling thread (and the threads it starts later) into a new
+    // namespace with the bridge at stationAddr(); devices namespaces follow.
+    explicit NetnsLab(int devices);
+    ~NetnsLab();
+    NetnsLab(const NetnsLab&) = delete;
+    NetnsLab& operator=(const NetnsLab&) = delete;
+
+    bool ok() const { return m_ok; }
+    static const char* stationAddr() { return "10.99.0.1"; }
+    // Address of device i (10.99.0.10 + i).
+    static std::string deviceAddr(int i);
+    // Name of device i's namespace (for "ip netns exec").
+    std::string deviceNs(int i) const;
+    // Adds further addresses to device i's interface (10.99.1.x, one per extra).
+    bool addDeviceAddrs(int i, int count);
+
+    // Runs fn on a thread inside device i's namespace.
+    std::thread runInDevice(int i, std::function<void()> fn) const;
+
+    // Starts program (with args) inside device i's namespace; its pid, or -1.
+    pid_t spawnInDevice(int i, const std::string& program,
+                        const std::vector<std::string>& args) const;
+    // Ends a process spawnInDevice started (SIGTERM, then waits at most 3 s).
+    static void stopProcess(pid_t pid);
+    // Program of this build beside the test program (bin folder), e.g. "devsim".
+    static std::string buildProgram(const std::string& name);
+
+    // Runs a shell command; true on exit status 0.
+    static bool sh(const std::string& cmd);
+
+private:
+    bool m_ok = false;
+    std::string m_prefix;
+    int m_devices = 0;
+};
