@@ -1,0 +1,718 @@
+#include "platform/mfc/CDC.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/mfc/CResources.h"
+#include "platform/mfc/CWnd.h"
+#include "platform/mfc/WindowSystem.h"
+
+namespace mfc {
+
+namespace {
+
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF ToColorRef(QRgb p) {
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+const char* const kLayerName = "mfc_client_layer";
+
+// What CClientDC draws on a window: a layer over the window's picture. The
+// invert layer holds what R2_NOT drew (white where inverted); it is laid
+// over the picture with the difference mode, so a pixel drawn twice is
+// restored, as GDI's inverting draws are.
+class ClientLayer : public QWidget {
+public:
+    explicit ClientLayer(QWidget* parent) : QWidget(parent) {
+        setObjectName(kLayerName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+        Allocate(parent->size());
+        show();
+    }
+
+    std::shared_ptr<QImage> normal;
+    std::shared_ptr<QImage> invert;
+
+    void Clear() {
+        normal->fill(Qt::transparent);
+        invert->fill(Qt::transparent);
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (obj == parent() && e->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            Allocate(parentWidget()->size());
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, *normal);
+        p.setCompositionMode(QPainter::CompositionMode_Difference);
+        p.drawImage(0, 0, *invert);
+    }
+
+private:
+    void Allocate(QSize size) {
+        size = size.expandedTo(QSize(1, 1));
+        for (auto* img : {&normal, &invert}) {
+            auto fresh = std::make_shared<QImage>(size, QImage::Format_ARGB32_Premultiplied);
+            fresh->fill(Qt::transparent);
+            if (*img) {
+                QPainter p(fresh.get());
+                p.drawImage(0, 0, **img);
+            }
+            // A DC still drawing keeps the old image alive; later DCs take this one.
+            *img = fresh;
+        }
+    }
+};
+
+ClientLayer* FindLayer(HWND hwnd, bool create) {
+    WindowRecord* rec = FindRecord(hwnd);
+    if (!rec || !rec->widget)
+        return nullptr;
+    auto* layer = rec->widget->findChild<ClientLayer*>(kLayerName, Qt::FindDirectChildrenOnly);
+    if (!layer && create)
+        layer = new ClientLayer(rec->widget);
+    if (layer)
+        layer->raise();
+    return layer;
+}
+
+}  // namespace
+
+void ClearClientLayer(HWND hwnd) {
+    if (ClientLayer* layer = FindLayer(hwnd, false))
+        layer->Clear();
+}
+
+QImage IconImage(HICON icon, int size) {
+    auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(icon));
+    auto path = CResources::Instance().FindIcon(id);
+    if (!path)
+        return QImage();
+    auto img = ReadPicture(*path);
+    if (!img)
+        return QImage();
+    return img->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace mfc
+
+using mfc::ToColorRef;
+using mfc::ToQColor;
+using mfc::ToQRect;
+
+// ---- CDC ---------------------------------------------------------------------------
+
+CDC::CDC() {
+    m_hDC = reinterpret_cast<HDC>(this);
+}
+
+CDC::~CDC() {
+    DeleteDC();
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    DeleteDC();
+    m_hDC = reinterpret_cast<HDC>(this);
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    m_invertPainter.reset();
+    m_ownPainter.reset();
+    m_painter = nullptr;
+    m_surface.reset();
+    m_invertLayer.reset();
+    m_bitmap = nullptr;
+    return TRUE;
+}
+
+void CDC::BindPainter(QPainter* painter) {
+    m_ownPainter.reset();
+    m_painter = painter;
+}
+
+void CDC::BindSurface(std::shared_ptr<QImage> surface, std::shared_ptr<QImage> invertLayer) {
+    m_invertPainter.reset();
+    m_ownPainter.reset();
+    m_surface = std::move(surface);
+    m_invertLayer = std::move(invertLayer);
+    m_painter = nullptr;
+    if (m_surface && !m_surface->isNull()) {
+        m_ownPainter = std::make_unique<QPainter>(m_surface.get());
+        m_painter = m_ownPainter.get();
+    }
+}
+
+QColor CDC::PenColor() const {
+    if (m_pen) {
+        auto d = mfc::FindGdiHandle(m_pen->m_hObject);
+        if (d)
+            return ToQColor(d->color);
+    }
+    auto d = mfc::FindGdiHandle(m_stockPen);
+    return d ? ToQColor(d->color) : QColor(Qt::black);
+}
+
+bool CDC::HollowBrush() const {
+    auto d = mfc::FindGdiHandle(m_brush ? m_brush->m_hObject : m_stockBrush);
+    return d && d->style == static_cast<int>(BS_NULL);
+}
+
+QColor CDC::BrushColor() const {
+    auto d = mfc::FindGdiHandle(m_brush ? m_brush->m_hObject : m_stockBrush);
+    return d ? ToQColor(d->color) : QColor(Qt::white);
+}
+
+QPainter* CDC::Begin(bool withPen, bool withBrush) {
+    QPainter* p = m_painter;
+    bool inverting = m_rop2 == R2_NOT;
+    if (inverting && m_invertLayer) {
+        if (!m_invertPainter)
+            m_invertPainter = std::make_unique<QPainter>(m_invertLayer.get());
+        p = m_invertPainter.get();
+    }
+    if (!p)
+        return nullptr;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    // Pen: style, width and colour of the selected pen (black 1-pixel by default).
+    std::shared_ptr<mfc::GdiData> pen = mfc::FindGdiHandle(m_pen ? m_pen->m_hObject : m_stockPen);
+    int style = pen ? pen->style : PS_SOLID;
+    if (!withPen || style == PS_NULL) {
+        p->setPen(Qt::NoPen);
+    } else {
+        QPen qp(PenColor());
+        int width = pen ? pen->width : 1;
+        qp.setWidth(width <= 1 ? 0 : width);
+        qp.setStyle(style == PS_DASH      ? Qt::DashLine
+                    : style == PS_DOT     ? Qt::DotLine
+                    : style == PS_DASHDOT ? Qt::DashDotLine
+                                          : Qt::SolidLine);
+        qp.setJoinStyle(Qt::MiterJoin);
+        qp.setCapStyle(Qt::FlatCap);
+        if (inverting && m_invertLayer)
+            qp.setColor(Qt::white);
+        p->setPen(qp);
+    }
+    if (!withBrush || HollowBrush())
+        p->setBrush(Qt::NoBrush);
+    else
+        p->setBrush(inverting && m_invertLayer ? QColor(Qt::white) : BrushColor());
+    if (m_font) {
+        QFont f = p->font();
+        if (!m_font->Face().empty())
+            f.setFamilies({QString::fromStdString(m_font->Face()), "WenQuanYi Micro Hei"});
+        if (m_font->PixelHeight() > 0)
+            f.setPixelSize(m_font->PixelHeight());
+        else if (m_font->PointSizeTenths() > 0)
+            f.setPointSizeF(m_font->PointSizeTenths() / 10.0);
+        f.setBold(m_font->Weight() >= 600);
+        f.setItalic(m_font->Italic());
+        f.setUnderline(m_font->Underline());
+        p->setFont(f);
+    }
+    switch (m_rop2) {
+        case R2_NOT:
+            p->setCompositionMode(m_invertLayer ? QPainter::RasterOp_SourceXorDestination
+                                                : QPainter::RasterOp_NotDestination);
+            break;
+        case R2_XORPEN:
+            p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            break;
+        case R2_NOTXORPEN:
+            p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+            break;
+        default:
+            break;
+    }
+    return p;
+}
+
+void CDC::End(QPainter* painter) {
+    if (painter)
+        painter->restore();
+}
+
+CPen* CDC::SelectObject(CPen* pen) {
+    CPen* old = m_pen;
+    m_pen = pen;
+    return old;
+}
+
+CBrush* CDC::SelectObject(CBrush* brush) {
+    CBrush* old = m_brush;
+    m_brush = brush;
+    return old;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+    CFont* old = m_font;
+    m_font = font;
+    return old;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    CBitmap* old = m_bitmap;
+    m_bitmap = bitmap;
+    BindSurface(bitmap ? bitmap->Image() : nullptr, nullptr);
+    return old;
+}
+
+HGDIOBJ CDC::SelectStockObject(int index) {
+    return SelectObject(GetStockObject(index));
+}
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
+    auto d = mfc::FindGdiHandle(object);
+    if (!d)
+        return nullptr;
+    if (d->kind == mfc::GdiData::Pen) {
+        HGDIOBJ old = m_pen ? m_pen->m_hObject : m_stockPen;
+        m_pen = nullptr;
+        m_stockPen = object;
+        return old;
+    }
+    if (d->kind == mfc::GdiData::Brush) {
+        HGDIOBJ old = m_brush ? m_brush->m_hObject : m_stockBrush;
+        m_brush = nullptr;
+        m_stockBrush = object;
+        return old;
+    }
+    BindSurface(d->image, nullptr);
+    return nullptr;
+}
+
+COLORREF CDC::SetTextColor(COLORREF color) {
+    COLORREF old = m_textColor;
+    m_textColor = color;
+    return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF color) {
+    COLORREF old = m_bkColor;
+    m_bkColor = color;
+    return old;
+}
+
+int CDC::SetBkMode(int mode) {
+    int old = m_bkMode;
+    m_bkMode = mode == TRANSPARENT ? TRANSPARENT : OPAQUE;
+    return old;
+}
+
+int CDC::SetROP2(int mode) {
+    int old = m_rop2;
+    m_rop2 = mode;
+    return old;
+}
+
+int CDC::SetStretchBltMode(int mode) {
+    int old = m_stretchMode;
+    m_stretchMode = mode;
+    return old;
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    CPoint old = m_pos;
+    m_pos = CPoint(x, y);
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    CPoint from = m_pos;
+    m_pos = CPoint(x, y);
+    if (m_rop2 == R2_NOP)
+        return TRUE;
+    QPainter* p = Begin(true, false);
+    if (!p)
+        return FALSE;
+    int dx = x - from.x, dy = y - from.y;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    if (steps > 0) {
+        // GDI leaves the end point out: stop one step before it.
+        int ex =
+            from.x + static_cast<int>(std::lround(static_cast<double>(dx) * (steps - 1) / steps));
+        int ey =
+            from.y + static_cast<int>(std::lround(static_cast<double>(dy) * (steps - 1) / steps));
+        p->drawLine(QPoint(from.x, from.y), QPoint(ex, ey));
+    }
+    End(p);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    if (r - l < 1 || b - t < 1 || m_rop2 == R2_NOP)
+        return TRUE;
+    QPainter* p = Begin();
+    if (!p)
+        return FALSE;
+    if (p->pen().style() == Qt::NoPen) {
+        // Without a pen GDI fills one pixel less on the right and bottom.
+        if (p->brush().style() != Qt::NoBrush)
+            p->fillRect(QRect(l, t, r - l - 1, b - t - 1), p->brush());
+    } else {
+        p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    }
+    End(p);
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int l, int t, int r, int b) {
+    QPainter* p = Begin();
+    if (!p)
+        return FALSE;
+    p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+    End(p);
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) {
+    if (!points || count < 2)
+        return FALSE;
+    QPainter* p = Begin();
+    if (!p)
+        return FALSE;
+    QPolygon poly;
+    for (int i = 0; i < count; ++i)
+        poly << QPoint(points[i].x, points[i].y);
+    p->drawPolygon(poly);
+    End(p);
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count) {
+    if (!points || count < 2)
+        return FALSE;
+    CPoint saved = m_pos;
+    MoveTo(points[0].x, points[0].y);
+    for (int i = 1; i < count; ++i)
+        LineTo(points[i].x, points[i].y);
+    m_pos = saved;
+    return TRUE;
+}
+
+void CDC::FillRect(LPCRECT rect, CBrush* brush) {
+    if (!rect || !brush)
+        return;
+    auto d = mfc::FindGdiHandle(brush->m_hObject);
+    if (!d || d->style == static_cast<int>(BS_NULL))
+        return;
+    FillSolidRect(rect, d->color);
+}
+
+void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
+    if (!rect || !m_painter)
+        return;
+    QPainter* p = m_painter;
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(ToQRect(*rect), ToQColor(color));
+    p->restore();
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
+    RECT r{x, y, x + cx, y + cy};
+    FillSolidRect(&r, color);
+}
+
+void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
+    if (!rect || !brush)
+        return;
+    auto d = mfc::FindGdiHandle(brush->m_hObject);
+    if (!d || d->style == static_cast<int>(BS_NULL))
+        return;
+    LONG l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
+    if (r <= l || b <= t)
+        return;
+    RECT strips[4] = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
+    for (const RECT& s : strips)
+        FillSolidRect(&s, d->color);
+}
+
+void CDC::InvertRect(LPCRECT rect) {
+    if (!rect)
+        return;
+    int saved = SetROP2(R2_NOT);
+    QPainter* p = Begin(false, false);
+    if (p) {
+        p->fillRect(ToQRect(*rect), m_invertLayer ? QColor(Qt::white) : QColor(Qt::black));
+        End(p);
+    }
+    SetROP2(saved);
+}
+
+void CDC::DrawFocusRect(LPCRECT rect) {
+    if (!rect)
+        return;
+    int saved = SetROP2(R2_NOT);
+    QPainter* p = Begin(false, false);
+    if (p) {
+        QColor c = m_invertLayer ? QColor(Qt::white) : QColor(Qt::black);
+        // Every second pixel of the frame, inverted: drawing it twice removes it.
+        for (LONG x = rect->left; x < rect->right; ++x)
+            for (LONG y : {rect->top, rect->bottom - 1})
+                if (((x + y) & 1) == 0)
+                    p->fillRect(QRect(x, y, 1, 1), c);
+        for (LONG y = rect->top + 1; y < rect->bottom - 1; ++y)
+            for (LONG x : {rect->left, rect->right - 1})
+                if (((x + y) & 1) == 0)
+                    p->fillRect(QRect(x, y, 1, 1), c);
+        End(p);
+    }
+    SetROP2(saved);
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+    if (!m_painter)
+        return CLR_INVALID;
+    RECT r{x, y, x + 1, y + 1};
+    FillSolidRect(&r, color);
+    return color;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const {
+    if (!m_surface || !m_surface->valid(x, y))
+        return CLR_INVALID;
+    return ToColorRef(m_surface->pixel(x, y));
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
+    if (!text)
+        return FALSE;
+    QPainter* p = Begin(false, false);
+    if (!p)
+        return FALSE;
+    QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
+    QFontMetrics fm(p->font());
+    QRect box(x, y, fm.horizontalAdvance(s), fm.height());
+    if (m_bkMode == OPAQUE)
+        p->fillRect(box, ToQColor(m_bkColor));
+    p->setPen(ToQColor(m_textColor));
+    p->drawText(QPoint(x, y + fm.ascent()), s);
+    End(p);
+    return TRUE;
+}
+
+int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
+    if (!text || !rect)
+        return 0;
+    QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
+    if (!(format & DT_NOPREFIX))
+        s = QString::fromStdString(mfc::StripMnemonic(s.toStdString()));
+    int flags = 0;
+    flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+             : (format & DT_RIGHT) ? Qt::AlignRight
+                                   : Qt::AlignLeft;
+    if (format & DT_SINGLELINE)
+        flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
+                 : (format & DT_BOTTOM) ? Qt::AlignBottom
+                                        : Qt::AlignTop;
+    else
+        flags |= Qt::AlignTop;
+    if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    if (format & DT_SINGLELINE)
+        flags |= Qt::TextSingleLine;
+    QRect r = ToQRect(*rect);
+    bool ownPainter = false;
+    QPainter* p = Begin(false, false);
+    QImage scratch;
+    std::unique_ptr<QPainter> measure;
+    if (!p) {
+        // Measuring works without a surface.
+        scratch = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        measure = std::make_unique<QPainter>(&scratch);
+        p = measure.get();
+        ownPainter = true;
+    }
+    QRect bound = p->boundingRect(r, flags, s);
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + bound.width();
+        rect->bottom = rect->top + bound.height();
+    } else if (!ownPainter) {
+        if (m_bkMode == OPAQUE)
+            p->fillRect(bound, ToQColor(m_bkColor));
+        p->setPen(ToQColor(m_textColor));
+        p->drawText(r, flags, s);
+    }
+    if (!ownPainter)
+        End(p);
+    return bound.height();
+}
+
+CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
+    if (!text)
+        return CSize();
+    QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
+    QFont f = m_painter ? m_painter->font() : QFont();
+    if (m_font && m_font->PixelHeight() > 0)
+        f.setPixelSize(m_font->PixelHeight());
+    QFontMetrics fm(f);
+    return CSize(fm.horizontalAdvance(s), fm.height());
+}
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop) {
+    if (rop == DSTINVERT) {
+        RECT r{x, y, x + w, y + h};
+        InvertRect(&r);
+        return TRUE;
+    }
+    if (rop == PATCOPY) {
+        if (!HollowBrush()) {
+            RECT r{x, y, x + w, y + h};
+            FillSolidRect(&r, RGB(BrushColor().red(), BrushColor().green(), BrushColor().blue()));
+        }
+        return TRUE;
+    }
+    return StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh,
+                     DWORD rop) {
+    if (!m_painter || !src || !src->m_surface || src->m_surface.get() == m_surface.get())
+        return FALSE;
+    QPainter* p = m_painter;
+    p->save();
+    p->setCompositionMode(rop == SRCINVERT ? QPainter::RasterOp_SourceXorDestination
+                                           : QPainter::CompositionMode_SourceOver);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
+    p->drawImage(QRect(x, y, w, h), *src->m_surface, QRect(sx, sy, sw, sh));
+    p->restore();
+    return TRUE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    QImage img = mfc::IconImage(icon, 32);
+    if (img.isNull() || !m_painter)
+        return FALSE;
+    m_painter->drawImage(x, y, img);
+    return TRUE;
+}
+
+void CDC::DrawImage(const QImage& image, const RECT& dest) {
+    if (!m_painter || image.isNull())
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
+    m_painter->drawImage(ToQRect(dest), image);
+    m_painter->restore();
+}
+
+// ---- Window DCs ---------------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    m_ps.hdc = m_hDC;
+    mfc::WindowRecord* rec = mfc::FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return;
+    m_ps.rcPaint = RECT{0, 0, rec->widget->width(), rec->widget->height()};
+    if (rec->painter) {
+        BindPainter(rec->painter);
+    } else if (auto* layer = mfc::FindLayer(m_hWnd, true)) {
+        m_layer = true;
+        BindSurface(layer->normal, layer->invert);
+    }
+}
+
+CPaintDC::~CPaintDC() {
+    DeleteDC();
+    if (m_layer)
+        if (auto* layer = mfc::FindLayer(m_hWnd, false))
+            layer->update();
+}
+
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
+    if (auto* layer = mfc::FindLayer(m_hWnd, true))
+        BindSurface(layer->normal, layer->invert);
+}
+
+CClientDC::~CClientDC() {
+    DeleteDC();
+    if (auto* layer = mfc::FindLayer(m_hWnd, false))
+        layer->update();
+}
+
+// ---- CImage ---------------------------------------------------------------------------
+
+CImage::CImage() = default;
+CImage::~CImage() = default;
+
+long CImage::Load(LPCTSTR path) {
+    return path && m_bitmap.LoadFromFile(path) ? 0 : static_cast<long>(0x80004005L);
+}
+
+void CImage::Destroy() {
+    m_bitmap.DeleteObject();
+}
+
+bool CImage::IsNull() const {
+    return !m_bitmap.Image();
+}
+
+int CImage::GetWidth() const {
+    auto img = m_bitmap.Image();
+    return img ? img->width() : 0;
+}
+
+int CImage::GetHeight() const {
+    auto img = m_bitmap.Image();
+    return img ? img->height() : 0;
+}
+
+BOOL CImage::Draw(HDC hdc, const RECT& dest) const {
+    auto img = m_bitmap.Image();
+    CDC* dc = CDC::FromHandle(hdc);
+    if (!img || !dc)
+        return FALSE;
+    dc->DrawImage(*img, dest);
+    return TRUE;
+}
+
+BOOL CImage::Draw(HDC hdc, int x, int y) const {
+    RECT r{x, y, x + GetWidth(), y + GetHeight()};
+    return Draw(hdc, r);
+}
+
+BOOL CImage::StretchBlt(HDC hdc, int x, int y, int w, int h, DWORD) const {
+    RECT r{x, y, x + w, y + h};
+    return Draw(hdc, r);
+}
+
+COLORREF CImage::GetPixel(int x, int y) const {
+    auto img = m_bitmap.Image();
+    if (!img || !img->valid(x, y))
+        return CLR_INVALID;
+    return ToColorRef(img->pixel(x, y));
+}
+
+CImage::operator HBITMAP() const {
+    return m_bitmap;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// A font description that windows take with SetFont (face, height, weight).
+
+#include <string>
+
+#include "platform/mfc/MfcExport.h"
+#include "platform/win32/WinTypes.h"
+
+class MFC_API CFont {
+public:
+    // Point size in tenths of a point ("90" is 9 pt). Always TRUE.
+    BOOL CreatePointFont(int pointSizeTenths, const char* face) {
+        m_face = face ? face : "";
+        m_pointTenths = pointSizeTenths;
+        m_pixelHeight = 0;
+        return TRUE;
+    }
+    // Height in pixels (negative: character height, as Windows); weight 400
+    // normal, 700 bold. The other arguments of Windows are not used.
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                    BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, const char* face) {
+        (void)width, (void)escapement, (void)orientation, (void)strikeOut, (void)charSet;
+        (void)outPrecision, (void)clipPrecision, (void)quality, (void)pitchAndFamily;
+        m_face = face ? face : "";
+        m_pixelHeight = height < 0 ? -height : height;
+        m_pointTenths = 0;
+        m_weight = weight;
+        m_italic = italic != 0;
+        m_underline = underline != 0;
+        return TRUE;
+    }
+    const std::string& Face() const { return m_face; }
+    int PointSizeTenths() const { return m_pointTenths; }
+    int PixelHeight() const { return m_pixelHeight; }
+    int Weight() const { return m_weight; }
+    bool Italic() const { return m_italic; }
+    bool Underline() const { return m_underline; }
+
+private:
+    std::string m_face;
+    int m_pointTenths = 90;
+    int m_pixelHeight = 0;
+    int m_weight = 400;
+    bool m_italic = false;
+    bool m_underline = false;
+};

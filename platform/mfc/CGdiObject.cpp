@@ -1,0 +1,303 @@
+#include "platform/mfc/CGdiObject.h"
+
+#include <QImage>
+#include <QImageReader>
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/mfc/CDC.h"
+#include "platform/mfc/CResources.h"
+
+namespace mfc {
+
+namespace {
+
+struct GdiTable {
+    std::mutex lock;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<GdiData>> objects;
+    std::uintptr_t next = 0x100;
+};
+
+GdiTable& Table() {
+    static GdiTable* table = new GdiTable;  // outlives every static object that may delete handles
+    return *table;
+}
+
+// Stock objects get the first handles and are never deleted.
+constexpr std::uintptr_t kStockBase = 0x10;
+constexpr int kStockCount = 18;
+
+std::shared_ptr<GdiData> StockData(int index) {
+    auto d = std::make_shared<GdiData>();
+    switch (index) {
+        case WHITE_BRUSH:
+            d->color = RGB(255, 255, 255);
+            break;
+        case LTGRAY_BRUSH:
+            d->color = RGB(192, 192, 192);
+            break;
+        case GRAY_BRUSH:
+            d->color = RGB(128, 128, 128);
+            break;
+        case DKGRAY_BRUSH:
+            d->color = RGB(64, 64, 64);
+            break;
+        case BLACK_BRUSH:
+            d->color = RGB(0, 0, 0);
+            break;
+        case NULL_BRUSH:
+            d->style = BS_NULL;
+            break;
+        case WHITE_PEN:
+            d->kind = GdiData::Pen;
+            d->color = RGB(255, 255, 255);
+            break;
+        case BLACK_PEN:
+            d->kind = GdiData::Pen;
+            break;
+        case NULL_PEN:
+            d->kind = GdiData::Pen;
+            d->style = PS_NULL;
+            break;
+        default:
+            return nullptr;
+    }
+    return d;
+}
+
+bool IsStock(HGDIOBJ h) {
+    auto v = reinterpret_cast<std::uintptr_t>(h);
+    return v >= kStockBase && v < kStockBase + kStockCount;
+}
+
+}  // namespace
+
+HGDIOBJ NewGdiHandle(std::shared_ptr<GdiData> data) {
+    if (!data)
+        return nullptr;
+    GdiTable& t = Table();
+    std::lock_guard<std::mutex> g(t.lock);
+    std::uintptr_t h = t.next;
+    t.next += 4;
+    t.objects.emplace(h, std::move(data));
+    return reinterpret_cast<HGDIOBJ>(h);
+}
+
+std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle) {
+    if (!handle)
+        return nullptr;
+    if (IsStock(handle)) {
+        static const auto* stock = [] {
+            auto* s = new std::shared_ptr<GdiData>[kStockCount];
+            for (int i = 0; i < kStockCount; ++i)
+                s[i] = StockData(i);
+            return s;
+        }();
+        return stock[reinterpret_cast<std::uintptr_t>(handle) - kStockBase];
+    }
+    GdiTable& t = Table();
+    std::lock_guard<std::mutex> g(t.lock);
+    auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
+    return it == t.objects.end() ? nullptr : it->second;
+}
+
+bool DeleteGdiHandle(HGDIOBJ handle) {
+    if (!handle || IsStock(handle))
+        return false;
+    GdiTable& t = Table();
+    std::lock_guard<std::mutex> g(t.lock);
+    return t.objects.erase(reinterpret_cast<std::uintptr_t>(handle)) != 0;
+}
+
+// Reads a picture file as ARGB32 premultiplied; null when it is none.
+std::shared_ptr<QImage> ReadPicture(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    QImage img = reader.read();
+    if (img.isNull())
+        return nullptr;
+    return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+}  // namespace mfc
+
+using mfc::GdiData;
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    auto d = std::make_shared<GdiData>();
+    d->kind = GdiData::Pen;
+    d->style = style;
+    d->width = std::max(width, 1);
+    d->color = color;
+    return static_cast<HPEN>(mfc::NewGdiHandle(d));
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    auto d = std::make_shared<GdiData>();
+    d->color = color;
+    return static_cast<HBRUSH>(mfc::NewGdiHandle(d));
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+    if (!brush)
+        return nullptr;
+    auto d = std::make_shared<GdiData>();
+    d->color = brush->lbColor;
+    d->style = brush->lbStyle == BS_NULL ? BS_NULL : BS_SOLID;
+    return static_cast<HBRUSH>(mfc::NewGdiHandle(d));
+}
+
+HGDIOBJ GetStockObject(int index) {
+    if (index < 0 || index >= mfc::kStockCount || !mfc::StockData(index))
+        return nullptr;
+    return reinterpret_cast<HGDIOBJ>(mfc::kStockBase + static_cast<std::uintptr_t>(index));
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    return mfc::DeleteGdiHandle(object) ? TRUE : FALSE;
+}
+
+HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE))
+        return nullptr;
+    auto img = mfc::ReadPicture(name);
+    if (!img)
+        return nullptr;
+    auto d = std::make_shared<GdiData>();
+    d->kind = GdiData::Bitmap;
+    d->image = img;
+    return mfc::NewGdiHandle(d);
+}
+
+// ---- Objects ------------------------------------------------------------------
+
+CGdiObject::~CGdiObject() {
+    DeleteObject();
+}
+
+BOOL CGdiObject::DeleteObject() {
+    if (!m_hObject)
+        return FALSE;
+    mfc::DeleteGdiHandle(m_hObject);
+    m_hObject = nullptr;
+    return TRUE;
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ handle) {
+    if (m_hObject || !handle)
+        return FALSE;
+    m_hObject = handle;
+    return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+    HGDIOBJ h = m_hObject;
+    m_hObject = nullptr;
+    return h;
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    DeleteObject();
+    m_hObject = ::CreatePen(style, width, color);
+    return m_hObject != nullptr;
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+    DeleteObject();
+    m_hObject = ::CreateSolidBrush(color);
+    return m_hObject != nullptr;
+}
+
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* brush) {
+    DeleteObject();
+    m_hObject = ::CreateBrushIndirect(brush);
+    return m_hObject != nullptr;
+}
+
+BOOL CBrush::CreateStockObject(int index) {
+    DeleteObject();
+    auto stock = mfc::FindGdiHandle(GetStockObject(index));
+    if (!stock || stock->kind != GdiData::Brush)
+        return FALSE;
+    m_hObject = mfc::NewGdiHandle(std::make_shared<GdiData>(*stock));
+    return TRUE;
+}
+
+CBrush* CBrush::FromHandle(HBRUSH brush) {
+    // Temporary wrappers live per thread until the thread ends; programs use
+    // them only within the call that got them, as in MFC.
+    thread_local CBrush temp;
+    temp.m_hObject = brush;
+    return &temp;
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    auto path = mfc::CResources::Instance().FindBitmap(id);
+    return path ? LoadFromFile(*path) : FALSE;
+}
+
+BOOL CBitmap::LoadFromFile(const std::string& path) {
+    auto img = mfc::ReadPicture(path);
+    if (!img)
+        return FALSE;
+    DeleteObject();
+    auto d = std::make_shared<GdiData>();
+    d->kind = GdiData::Bitmap;
+    d->image = img;
+    m_hObject = mfc::NewGdiHandle(d);
+    return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
+    return CreateBitmap(width, height, 1, 32, nullptr);
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
+    // Bounded so that a bad size cannot ask for gigabytes.
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return FALSE;
+    auto img = std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (img->isNull())
+        return FALSE;
+    img->fill(Qt::black);
+    if (bits && bitsPerPixel == 32) {
+        // Rows of BGRA bytes, top-down, as a 32-bit DIB section holds them.
+        const auto* src = static_cast<const std::uint8_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = src + (static_cast<std::size_t>(y) * width + x) * 4;
+                row[x] = qRgb(p[2], p[1], p[0]);
+            }
+        }
+    }
+    DeleteObject();
+    auto d = std::make_shared<GdiData>();
+    d->kind = GdiData::Bitmap;
+    d->image = img;
+    m_hObject = mfc::NewGdiHandle(d);
+    return TRUE;
+}
+
+std::shared_ptr<QImage> CBitmap::Image() const {
+    auto d = mfc::FindGdiHandle(m_hObject);
+    return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
+}
+
+int CBitmap::GetBitmap(BITMAP* info) const {
+    auto img = Image();
+    if (!img || !info)
+        return 0;
+    info->bmWidth = img->width();
+    info->bmHeight = img->height();
+    info->bmWidthBytes = static_cast<LONG>(img->bytesPerLine());
+    info->bmBitsPixel = 32;
+    info->bmBits = nullptr;
+    return static_cast<int>(sizeof(BITMAP));
+}
+
+CSize CBitmap::GetBitmapDimension() const {
+    auto img = Image();
+    return img ? CSize(img->width(), img->height()) : CSize();
+}

@@ -1,0 +1,521 @@
+#include "platform/mfc/CResourceScript.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/mfc/WinUser.h"
+
+namespace mfc {
+
+namespace {
+
+std::mutex& StyleLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, DWORD>& Styles() {
+    static std::map<std::string, DWORD> styles = {
+        {"WS_OVERLAPPED", WS_OVERLAPPED},
+        {"WS_POPUP", WS_POPUP},
+        {"WS_CHILD", WS_CHILD},
+        {"WS_MINIMIZE", WS_MINIMIZE},
+        {"WS_VISIBLE", WS_VISIBLE},
+        {"WS_DISABLED", WS_DISABLED},
+        {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+        {"WS_MAXIMIZE", WS_MAXIMIZE},
+        {"WS_CAPTION", WS_CAPTION},
+        {"WS_BORDER", WS_BORDER},
+        {"WS_DLGFRAME", WS_DLGFRAME},
+        {"WS_VSCROLL", WS_VSCROLL},
+        {"WS_HSCROLL", WS_HSCROLL},
+        {"WS_SYSMENU", WS_SYSMENU},
+        {"WS_THICKFRAME", WS_THICKFRAME},
+        {"WS_GROUP", WS_GROUP},
+        {"WS_TABSTOP", WS_TABSTOP},
+        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
+        {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+        {"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
+        {"DS_MODALFRAME", DS_MODALFRAME},
+        {"DS_SETFONT", DS_SETFONT},
+        {"DS_CENTER", DS_CENTER},
+        {"DS_CONTROL", DS_CONTROL},
+        {"DS_SHELLFONT", DS_SHELLFONT},
+        {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+        {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+        {"BS_CHECKBOX", BS_CHECKBOX},
+        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+        {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+        {"BS_3STATE", BS_3STATE},
+        {"BS_AUTO3STATE", BS_AUTO3STATE},
+        {"BS_GROUPBOX", BS_GROUPBOX},
+        {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+        {"BS_OWNERDRAW", BS_OWNERDRAW},
+        {"BS_LEFTTEXT", BS_LEFTTEXT},
+        {"BS_PUSHLIKE", BS_PUSHLIKE},
+        {"BS_MULTILINE", BS_MULTILINE},
+        {"BS_NOTIFY", BS_NOTIFY},
+        {"ES_LEFT", ES_LEFT},
+        {"ES_CENTER", ES_CENTER},
+        {"ES_RIGHT", ES_RIGHT},
+        {"ES_MULTILINE", ES_MULTILINE},
+        {"ES_UPPERCASE", ES_UPPERCASE},
+        {"ES_LOWERCASE", ES_LOWERCASE},
+        {"ES_PASSWORD", ES_PASSWORD},
+        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+        {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+        {"ES_NOHIDESEL", ES_NOHIDESEL},
+        {"ES_READONLY", ES_READONLY},
+        {"ES_WANTRETURN", ES_WANTRETURN},
+        {"ES_NUMBER", ES_NUMBER},
+        {"SS_LEFT", SS_LEFT},
+        {"SS_CENTER", SS_CENTER},
+        {"SS_RIGHT", SS_RIGHT},
+        {"SS_ICON", SS_ICON},
+        {"SS_BLACKRECT", SS_BLACKRECT},
+        {"SS_BLACKFRAME", SS_BLACKFRAME},
+        {"SS_SIMPLE", SS_SIMPLE},
+        {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
+        {"SS_BITMAP", SS_BITMAP},
+        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
+        {"SS_NOPREFIX", SS_NOPREFIX},
+        {"SS_NOTIFY", SS_NOTIFY},
+        {"SS_CENTERIMAGE", SS_CENTERIMAGE},
+        {"SS_SUNKEN", SS_SUNKEN},
+        {"CBS_SIMPLE", CBS_SIMPLE},
+        {"CBS_DROPDOWN", CBS_DROPDOWN},
+        {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+        {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL},
+        {"CBS_SORT", CBS_SORT},
+        {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+        {"LBS_NOTIFY", LBS_NOTIFY},
+        {"LBS_SORT", LBS_SORT},
+        {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+        {"LBS_HASSTRINGS", LBS_HASSTRINGS},
+        {"LBS_STANDARD", LBS_STANDARD},
+    };
+    return styles;
+}
+
+struct Token {
+    enum Kind { End, Word, Number, String, Bar } kind = End;
+    std::string text;
+    long long number = 0;
+    int line = 1;
+};
+
+class Lexer {
+public:
+    explicit Lexer(const std::string& text) : m_text(text) {}
+
+    Token Next() {
+        SkipBlanks();
+        Token t;
+        t.line = m_line;
+        if (m_pos >= m_text.size())
+            return t;
+        char c = m_text[m_pos];
+        if (c == '|') {
+            ++m_pos;
+            t.kind = Token::Bar;
+            return t;
+        }
+        if (c == '"')
+            return ReadString(t);
+        if (std::isdigit(static_cast<unsigned char>(c)) ||
+            (c == '-' && m_pos + 1 < m_text.size() &&
+             std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1]))))
+            return ReadNumber(t);
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t b = m_pos;
+            while (m_pos < m_text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) ||
+                    m_text[m_pos] == '_' || m_text[m_pos] == '.'))
+                ++m_pos;
+            t.kind = Token::Word;
+            t.text = m_text.substr(b, m_pos - b);
+            return t;
+        }
+        t.kind = Token::End;
+        t.text = std::string("unexpected character '") + c + "'";
+        t.number = -1;  // marks a lexical error
+        return t;
+    }
+
+private:
+    void SkipBlanks() {
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos];
+            if (c == '\n') {
+                ++m_line;
+                ++m_pos;
+            } else if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+                ++m_pos;
+            } else if (c == '#') {
+                SkipLine();
+            } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
+                SkipLine();
+            } else if (m_pos == 0 && m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+                m_pos += 3;
+            } else {
+                return;
+            }
+        }
+    }
+    void SkipLine() {
+        while (m_pos < m_text.size() && m_text[m_pos] != '\n')
+            ++m_pos;
+    }
+    Token ReadString(Token& t) {
+        ++m_pos;
+        std::string out;
+        while (m_pos < m_text.size()) {
+            char c = m_text[m_pos++];
+            if (c == '"') {
+                if (m_pos < m_text.size() && m_text[m_pos] == '"') {
+                    out += '"';
+                    ++m_pos;
+                    continue;
+                }
+                t.kind = Token::String;
+                t.text = out;
+                return t;
+            }
+            if (c == '\n')
+                break;
+            if (c == '\\' && m_pos < m_text.size()) {
+                char e = m_text[m_pos++];
+                switch (e) {
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '"':
+                        out += '"';
+                        break;
+                    default:
+                        out += '\\';
+                        out += e;
+                        break;
+                }
+                continue;
+            }
+            out += c;
+        }
+        t.kind = Token::End;
+        t.number = -1;
+        t.text = "unterminated string";
+        return t;
+    }
+    Token ReadNumber(Token& t) {
+        std::size_t b = m_pos;
+        bool negative = m_text[m_pos] == '-';
+        if (negative)
+            ++m_pos;
+        int base = 10;
+        if (m_pos + 1 < m_text.size() && m_text[m_pos] == '0' &&
+            (m_text[m_pos + 1] == 'x' || m_text[m_pos + 1] == 'X')) {
+            base = 16;
+            m_pos += 2;
+        }
+        unsigned long long v = 0;
+        bool any = false;
+        while (m_pos < m_text.size()) {
+            int d = -1;
+            char c = m_text[m_pos];
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
+                d = std::tolower(c) - 'a' + 10;
+            if (d < 0)
+                break;
+            v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            any = true;
+            if (v > 0xFFFFFFFFull) {
+                t.kind = Token::End;
+                t.number = -1;
+                t.text = "number out of range: " + m_text.substr(b, m_pos - b + 1);
+                return t;
+            }
+            ++m_pos;
+        }
+        if (m_pos < m_text.size() &&
+            (std::isalpha(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
+            any = false;
+        if (!any) {
+            t.kind = Token::End;
+            t.number = -1;
+            t.text = "bad number";
+            return t;
+        }
+        t.kind = Token::Number;
+        t.number = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+        return t;
+    }
+
+    const std::string& m_text;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+};
+
+class Parser {
+public:
+    Parser(const std::string& text, ResourceScript& out) : m_lex(text), m_out(out) { Advance(); }
+
+    bool Run(std::string& error) {
+        while (m_tok.kind != Token::End) {
+            if (!Statement())
+                break;
+        }
+        if (!m_error.empty() || m_tok.number == -1) {
+            if (m_error.empty())
+                m_error = m_tok.text;
+            error =
+                "line " + std::to_string(m_errorLine ? m_errorLine : m_tok.line) + ": " + m_error;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Advance() { m_tok = m_lex.Next(); }
+    bool Fail(const std::string& why) {
+        if (m_error.empty()) {
+            m_error = m_tok.number == -1 && m_tok.kind == Token::End && !m_tok.text.empty()
+                          ? m_tok.text
+                          : why;
+            m_errorLine = m_tok.line;
+        }
+        return false;
+    }
+    bool IsWord(const char* w) const { return m_tok.kind == Token::Word && m_tok.text == w; }
+    bool Expect(const char* w) {
+        if (!IsWord(w))
+            return Fail(std::string("expected ") + w);
+        Advance();
+        return true;
+    }
+    bool Int(int& value, long long lo, long long hi, const char* what) {
+        if (m_tok.kind != Token::Number || m_tok.number < lo || m_tok.number > hi)
+            return Fail(std::string("expected ") + what);
+        value = static_cast<int>(m_tok.number);
+        Advance();
+        return true;
+    }
+    bool Str(std::string& value, const char* what) {
+        if (m_tok.kind != Token::String)
+            return Fail(std::string("expected ") + what);
+        value = m_tok.text;
+        Advance();
+        return true;
+    }
+    // term ('|' term)*, terms being numbers, style names or NOT name.
+    bool Styles(DWORD& set, DWORD& removed) {
+        set = 0;
+        removed = 0;
+        for (;;) {
+            bool negate = false;
+            if (IsWord("NOT")) {
+                negate = true;
+                Advance();
+            }
+            DWORD v = 0;
+            if (m_tok.kind == Token::Number) {
+                v = static_cast<DWORD>(m_tok.number);
+            } else if (m_tok.kind == Token::Word && LookupStyleName(m_tok.text, v)) {
+            } else {
+                return Fail("unknown style " +
+                            (m_tok.text.empty() ? std::string("(none)") : m_tok.text));
+            }
+            Advance();
+            if (negate)
+                removed |= v;
+            else
+                set |= v;
+            if (m_tok.kind != Token::Bar)
+                return true;
+            Advance();
+        }
+    }
+    bool StartsStyle() const {
+        DWORD v;
+        return m_tok.kind == Token::Number || IsWord("NOT") ||
+               (m_tok.kind == Token::Word && LookupStyleName(m_tok.text, v));
+    }
+    // A number or one of the standard command names.
+    bool ControlId(int& id) {
+        static const std::map<std::string, int> names = {
+            {"IDOK", IDOK},         {"IDCANCEL", IDCANCEL},
+            {"IDABORT", IDABORT},   {"IDRETRY", IDRETRY},
+            {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},
+            {"IDNO", IDNO},         {"IDCLOSE", IDCLOSE},
+            {"IDHELP", IDHELP},     {"IDC_STATIC", IDC_STATIC}};
+        if (m_tok.kind == Token::Word) {
+            auto it = names.find(m_tok.text);
+            if (it == names.end())
+                return Fail("unknown control id " + m_tok.text);
+            id = it->second;
+            Advance();
+            return true;
+        }
+        return Int(id, -1, 65535, "control id -1..65535");
+    }
+    bool Id(UINT& id) {
+        int v = 0;
+        if (!Int(v, 0, 65535, "resource id 0..65535"))
+            return false;
+        id = static_cast<UINT>(v);
+        return true;
+    }
+
+    bool Statement() {
+        if (IsWord("STRINGTABLE"))
+            return StringTable();
+        if (IsWord("ICON") || IsWord("BITMAP")) {
+            bool icon = IsWord("ICON");
+            Advance();
+            UINT id;
+            std::string path;
+            if (!Id(id) || !Str(path, "file name"))
+                return false;
+            (icon ? m_out.icons : m_out.bitmaps)[id] = path;
+            return true;
+        }
+        if (IsWord("DIALOG") || IsWord("DIALOGEX"))
+            return Dialog();
+        return Fail("expected STRINGTABLE, ICON, BITMAP or DIALOG");
+    }
+
+    bool StringTable() {
+        Advance();
+        if (!Expect("BEGIN"))
+            return false;
+        while (!IsWord("END")) {
+            UINT id;
+            std::string text;
+            if (!Id(id) || !Str(text, "string"))
+                return false;
+            m_out.strings[id] = text;
+        }
+        Advance();
+        return true;
+    }
+
+    bool Dialog() {
+        Advance();
+        DialogTemplate d;
+        if (!Id(d.id))
+            return false;
+        if (!Int(d.x, -32768, 32767, "x") || !Int(d.y, -32768, 32767, "y") ||
+            !Int(d.cx, 0, 32767, "width") || !Int(d.cy, 0, 32767, "height"))
+            return false;
+        d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        for (;;) {
+            if (IsWord("CAPTION")) {
+                Advance();
+                if (!Str(d.caption, "caption"))
+                    return false;
+            } else if (IsWord("FONT")) {
+                Advance();
+                if (!Int(d.pointSize, 1, 72, "point size 1..72") || !Str(d.face, "font face"))
+                    return false;
+            } else if (IsWord("STYLE") || IsWord("EXSTYLE")) {
+                bool ex = IsWord("EXSTYLE");
+                Advance();
+                DWORD set, removed;
+                if (!Styles(set, removed))
+                    return false;
+                (ex ? d.exStyle : d.style) = set & ~removed;
+            } else {
+                break;
+            }
+        }
+        if (!Expect("BEGIN"))
+            return false;
+        while (!IsWord("END")) {
+            if (!IsWord("CONTROL"))
+                return Fail("expected CONTROL or END");
+            Advance();
+            ControlTemplate c;
+            if (!ControlId(c.id))
+                return false;
+            if (m_tok.kind == Token::Word || m_tok.kind == Token::String) {
+                c.className = m_tok.text;
+                Advance();
+            } else {
+                return Fail("expected control class");
+            }
+            if (!Str(c.text, "control text"))
+                return false;
+            if (!Int(c.x, -32768, 32767, "x") || !Int(c.y, -32768, 32767, "y") ||
+                !Int(c.cx, 0, 32767, "width") || !Int(c.cy, 0, 32767, "height"))
+                return false;
+            c.style = WS_CHILD | WS_VISIBLE;
+            if (StartsStyle()) {
+                DWORD set, removed;
+                if (!Styles(set, removed))
+                    return false;
+                c.style = (c.style | set) & ~removed;
+            }
+            if (IsWord("EXSTYLE")) {
+                Advance();
+                DWORD set, removed;
+                if (!Styles(set, removed))
+                    return false;
+                c.exStyle = set & ~removed;
+            }
+            d.controls.push_back(std::move(c));
+            if (d.controls.size() > 4096)
+                return Fail("too many controls");
+        }
+        Advance();
+        m_out.dialogs.push_back(std::move(d));
+        return true;
+    }
+
+    Lexer m_lex;
+    Token m_tok;
+    ResourceScript& m_out;
+    std::string m_error;
+    int m_errorLine = 0;
+};
+
+}  // namespace
+
+bool ParseResourceScript(const std::string& text, ResourceScript& script, std::string& error) {
+    ResourceScript out;
+    Parser p(text, out);
+    if (!p.Run(error))
+        return false;
+    script = std::move(out);
+    return true;
+}
+
+bool LookupStyleName(const std::string& name, DWORD& value) {
+    std::lock_guard<std::mutex> g(StyleLock());
+    auto it = Styles().find(name);
+    if (it == Styles().end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+void RegisterStyleName(const std::string& name, DWORD value) {
+    std::lock_guard<std::mutex> g(StyleLock());
+    Styles()[name] = value;
+}
+
+}  // namespace mfc

@@ -1,0 +1,669 @@
+#include "platform/mfc/CWnd.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/mfc/CPrompter.h"
+#include "platform/mfc/WindowSystem.h"
+
+using mfc::FindRecord;
+using mfc::WindowRecord;
+
+// ---- CCmdTarget ------------------------------------------------------------
+
+const mfc::MessageMap* CCmdTarget::GetThisMessageMap() {
+    static const mfc::MessageMapEntry kEntries[] = {{0, 0, 0, 0, nullptr}};
+    static const mfc::MessageMap kMap = {nullptr, kEntries};
+    return &kMap;
+}
+
+const mfc::MessageMap* CCmdTarget::GetMessageMap() const {
+    return GetThisMessageMap();
+}
+
+const mfc::MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const {
+    for (const mfc::MessageMap* map = GetMessageMap(); map;
+         map = map->base ? map->base() : nullptr) {
+        for (const mfc::MessageMapEntry* e = map->entries; e->thunk; ++e) {
+            if (e->message != message)
+                continue;
+            if (message == WM_COMMAND || message == WM_NOTIFY) {
+                if (e->code == code && id >= e->id && id <= e->lastId)
+                    return e;
+            } else {
+                return e;
+            }
+        }
+    }
+    return nullptr;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, void*) {
+    const auto* e = FindMessageEntry(WM_COMMAND, static_cast<UINT>(nCode), nID);
+    if (!e)
+        return FALSE;
+    e->thunk(this, MAKEWPARAM(static_cast<WORD>(nID), static_cast<WORD>(nCode)), 0);
+    return TRUE;
+}
+
+// ---- CWnd: handles -------------------------------------------------------------
+
+CWnd::~CWnd() {
+    if (m_hWnd && FindRecord(m_hWnd)) {
+        WindowRecord* rec = FindRecord(m_hWnd);
+        if (rec->wnd == this) {
+            // PostNcDestroy must not reach a half-destroyed object.
+            rec->wnd = nullptr;
+            mfc::DestroyWindowTree(m_hWnd);
+        }
+    }
+    m_hWnd = nullptr;
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd) {
+    WindowRecord* rec = FindRecord(hwnd);
+    if (!rec)
+        return nullptr;
+    if (rec->wnd)
+        return rec->wnd;
+    if (!rec->temp) {
+        rec->temp.reset(rec->cls && rec->cls->makeWrapper ? rec->cls->makeWrapper() : new CWnd);
+        rec->temp->m_hWnd = hwnd;
+    }
+    return rec->temp.get();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    WindowRecord* rec = FindRecord(hwnd);
+    return rec ? rec->wnd : nullptr;
+}
+
+BOOL CWnd::Attach(HWND hwnd) {
+    WindowRecord* rec = FindRecord(hwnd);
+    if (m_hWnd || !rec || rec->wnd)
+        return FALSE;
+    rec->wnd = this;
+    m_hWnd = hwnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    HWND h = m_hWnd;
+    if (WindowRecord* rec = FindRecord(h))
+        if (rec->wnd == this)
+            rec->wnd = nullptr;
+    m_hWnd = nullptr;
+    return h;
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!Attach(hwnd))
+        return FALSE;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    if (!parent)
+        return FALSE;
+    return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+BOOL CWnd::Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id) {
+    return CreateEx(0, className, text, style, rect, parent, id);
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
+                    CWnd* parent, UINT id) {
+    if (m_hWnd || !parent || !className)
+        return FALSE;
+    HWND h = mfc::CreateControl(className, text ? text : "", style | WS_CHILD, exStyle, rect,
+                                parent->m_hWnd, static_cast<int>(id));
+    if (!h)
+        return FALSE;
+    Attach(h);
+    PreSubclassWindow();
+    return TRUE;
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_hWnd)
+        return FALSE;
+    return mfc::DestroyWindowTree(m_hWnd) ? TRUE : FALSE;
+}
+
+// ---- Messages ------------------------------------------------------------------
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
+    // Bounded: a parent chain longer than this is a cycle.
+    HWND h = pMsg->hwnd;
+    for (int depth = 0; h && depth < 256; ++depth) {
+        if (CWnd* wnd = FromHandlePermanent(h)) {
+            if (wnd->PreTranslateMessage(pMsg))
+                return TRUE;
+        }
+        if (h == hWndStop)
+            break;
+        h = ::GetParent(h);
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    LRESULT result = 0;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        result = 1;
+    } else if (message == WM_NOTIFY) {
+        if (!OnNotify(wParam, lParam, &result))
+            return FALSE;
+    } else {
+        const auto* e = FindMessageEntry(message, 0, 0);
+        if (!e)
+            return FALSE;
+        result = e->thunk(this, wParam, lParam);
+    }
+    if (pResult)
+        *pResult = result;
+    return TRUE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return 0;
+    if (rec->cls && rec->cls->proc) {
+        bool handled = false;
+        LRESULT r = rec->cls->proc(*rec, message, wParam, lParam, handled);
+        if (handled)
+            return r;
+        rec = FindRecord(m_hWnd);
+        if (!rec)
+            return r;
+    }
+    return mfc::GenericWindowProc(*rec, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    return mfc::CurrentDefault(*this);
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    return OnCmdMsg(LOWORD(wParam), static_cast<int>(HIWORD(wParam)), nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (!hdr)
+        return FALSE;
+    const auto* e = FindMessageEntry(WM_NOTIFY, hdr->code, static_cast<UINT>(hdr->idFrom));
+    if (!e)
+        return FALSE;
+    LRESULT r = e->thunk(this, static_cast<WPARAM>(hdr->idFrom), lParam);
+    if (pResult)
+        *pResult = r;
+    return TRUE;
+}
+
+// ---- Text ------------------------------------------------------------------------
+
+void CWnd::SetWindowText(LPCTSTR text) {
+    ::SetWindowText(m_hWnd, text);
+}
+
+int CWnd::GetWindowText(LPTSTR buffer, int size) const {
+    return ::GetWindowText(m_hWnd, buffer, size);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    int n = GetWindowTextLength();
+    std::string buf(static_cast<std::size_t>(n) + 1, '\0');
+    int got = ::GetWindowText(m_hWnd, &buf[0], n + 1);
+    buf.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    text = buf;
+}
+
+int CWnd::GetWindowTextLength() const {
+    return ::GetWindowTextLength(m_hWnd);
+}
+
+// ---- State and geometry ---------------------------------------------------------------
+
+BOOL CWnd::ShowWindow(int cmd) {
+    return ::ShowWindow(m_hWnd, cmd);
+}
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+BOOL CWnd::EnableWindow(BOOL enable) {
+    return ::EnableWindow(m_hWnd, enable);
+}
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+
+BOOL CWnd::IsIconic() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    return rec && rec->widget && rec->widget->isMinimized();
+}
+
+BOOL CWnd::IsZoomed() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    return rec && rec->widget && rec->widget->isMaximized();
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
+    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
+    if (rect)
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                   repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return FALSE;
+    QWidget* w = rec->widget;
+    QRect g = w->geometry();
+    if (!(flags & SWP_NOMOVE))
+        g.moveTo(x, y);
+    if (!(flags & SWP_NOSIZE))
+        g.setSize(QSize(cx, cy));
+    mfc::PlaceWindow(*rec, g.x(), g.y(), g.width(), g.height());
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM))
+            w->lower();
+        else if (!insertAfter)
+            w->raise();
+    }
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(SW_SHOW);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const {
+    ::GetWindowRect(m_hWnd, rect);
+}
+void CWnd::GetClientRect(LPRECT rect) const {
+    ::GetClientRect(m_hWnd, rect);
+}
+
+void CWnd::ClientToScreen(LPPOINT point) const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget || !point)
+        return;
+    QPoint p = rec->widget->mapToGlobal(QPoint(point->x, point->y));
+    point->x = p.x();
+    point->y = p.y();
+}
+
+void CWnd::ClientToScreen(LPRECT rect) const {
+    if (!rect)
+        return;
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget || !point)
+        return;
+    QPoint p = rec->widget->mapFromGlobal(QPoint(point->x, point->y));
+    point->x = p.x();
+    point->y = p.y();
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+    if (!rect)
+        return;
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return;
+    QRect area;
+    CWnd* ref = alternateOwner ? alternateOwner : GetOwner();
+    WindowRecord* r = ref ? FindRecord(ref->m_hWnd) : nullptr;
+    if (r && r->widget && r->widget->isVisible()) {
+        area = QRect(r->widget->mapToGlobal(QPoint(0, 0)), r->widget->size());
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        area = s->availableGeometry();
+    }
+    if (!area.isValid())
+        return;
+    QRect g = rec->widget->geometry();
+    g.moveCenter(area.center());
+    rec->widget->move(g.topLeft());
+}
+
+void CWnd::Invalidate(BOOL) {
+    mfc::NotifyControlRefresh(m_hWnd);
+    if (WindowRecord* rec = FindRecord(m_hWnd))
+        if (rec->widget)
+            rec->widget->update();
+}
+
+void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return;
+    if (!rect) {
+        Invalidate(erase);
+        return;
+    }
+    mfc::NotifyControlRefresh(m_hWnd);
+    rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return;
+    rec->widget->update(
+        QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+}
+
+void CWnd::UpdateWindow() {
+    mfc::NotifyControlRefresh(m_hWnd);
+    if (WindowRecord* rec = FindRecord(m_hWnd))
+        if (rec->widget)
+            rec->widget->repaint();
+}
+
+void CWnd::SetRedraw(BOOL redraw) {
+    if (WindowRecord* rec = FindRecord(m_hWnd))
+        if (rec->widget)
+            rec->widget->setUpdatesEnabled(redraw != FALSE);
+}
+
+DWORD CWnd::GetStyle() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return 0;
+    DWORD s = rec->style & ~(WS_VISIBLE | WS_DISABLED);
+    if (rec->widget && !rec->widget->isHidden())
+        s |= WS_VISIBLE;
+    if (rec->widget && rec->widget->testAttribute(Qt::WA_ForceDisabled))
+        s |= WS_DISABLED;
+    return s;
+}
+
+DWORD CWnd::GetExStyle() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    return rec ? rec->exStyle : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return FALSE;
+    DWORD old = rec->style;
+    rec->style = (rec->style & ~remove) | add;
+    // Control classes apply what they can (read-only, password, ...).
+    if (rec->cls && rec->cls->proc) {
+        bool handled = false;
+        rec->cls->proc(*rec, WM_STYLECHANGED, old, static_cast<LPARAM>(rec->style), handled);
+    }
+    return TRUE;
+}
+
+CString CWnd::GetClassName() const {
+    char buf[64];
+    int n = ::GetClassName(m_hWnd, buf, sizeof(buf));
+    return CString(buf, n);
+}
+
+// ---- Focus, capture, font, icon ----------------------------------------------------------------
+
+CWnd* CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+CWnd* CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+CWnd* CWnd::SetCapture() {
+    return FromHandle(::SetCapture(m_hWnd));
+}
+CWnd* CWnd::GetCapture() {
+    return FromHandle(::GetCapture());
+}
+
+void CWnd::SetFont(CFont* font, BOOL) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !font)
+        return;
+    rec->font = std::make_unique<CFont>(*font);
+    if (!rec->widget)
+        return;
+    QFont f = rec->widget->font();
+    if (!font->Face().empty())
+        f.setFamilies({QString::fromStdString(font->Face()), "WenQuanYi Micro Hei"});
+    if (font->PixelHeight() > 0)
+        f.setPixelSize(font->PixelHeight());
+    else if (font->PointSizeTenths() > 0)
+        f.setPointSizeF(font->PointSizeTenths() / 10.0);
+    f.setBold(font->Weight() >= 600);
+    f.setItalic(font->Italic());
+    f.setUnderline(font->Underline());
+    rec->widget->setFont(f);
+}
+
+CFont* CWnd::GetFont() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return nullptr;
+    if (!rec->font) {
+        rec->font = std::make_unique<CFont>();
+        if (rec->widget) {
+            QFont f = rec->widget->font();
+            rec->font->CreatePointFont(static_cast<int>(f.pointSizeF() * 10),
+                                       f.family().toStdString().c_str());
+        }
+    }
+    return rec->font.get();
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL big) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return nullptr;
+    HICON old = rec->icons[big ? 0 : 1];
+    rec->icons[big ? 0 : 1] = icon;
+    return old;
+}
+
+HICON CWnd::GetIcon(BOOL big) const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    return rec ? rec->icons[big ? 0 : 1] : nullptr;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return nullptr;
+    if (revert || !rec->systemMenu)
+        rec->systemMenu = std::make_unique<CMenu>();
+    return rec->systemMenu.get();
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec || !rec->widget)
+        return FALSE;
+    rec->widget->activateWindow();
+    return TRUE;
+}
+
+void CWnd::BringWindowToTop() {
+    if (WindowRecord* rec = FindRecord(m_hWnd))
+        if (rec->widget)
+            rec->widget->raise();
+}
+
+// ---- Family --------------------------------------------------------------------------------
+
+CWnd* CWnd::GetParent() const {
+    return FromHandle(::GetParent(m_hWnd));
+}
+
+CWnd* CWnd::GetOwner() const {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return nullptr;
+    return FromHandle(rec->owner ? rec->owner : rec->parent);
+}
+
+CWnd* CWnd::GetTopLevelParent() const {
+    HWND h = m_hWnd;
+    for (int i = 0; i < 256; ++i) {
+        WindowRecord* rec = FindRecord(h);
+        if (!rec)
+            return nullptr;
+        if (!rec->parent)
+            return FromHandle(h);
+        h = rec->parent;
+    }
+    return nullptr;
+}
+
+CWnd* CWnd::GetWindow(UINT relation) const {
+    return FromHandle(::GetWindow(m_hWnd, relation));
+}
+int CWnd::GetDlgCtrlID() const {
+    return ::GetDlgCtrlID(m_hWnd);
+}
+
+int CWnd::SetDlgCtrlID(int id) {
+    WindowRecord* rec = FindRecord(m_hWnd);
+    if (!rec)
+        return 0;
+    int old = rec->id;
+    rec->id = id;
+    return old;
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    return FromHandle(::GetDlgItem(m_hWnd, id));
+}
+void CWnd::SetDlgItemText(int id, LPCTSTR text) {
+    ::SetDlgItemText(m_hWnd, id, text);
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+    CWnd* item = GetDlgItem(id);
+    if (!item) {
+        text.Empty();
+        return 0;
+    }
+    item->GetWindowText(text);
+    return text.GetByteLength();
+}
+
+void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
+    CString s;
+    if (isSigned)
+        s.Format("%d", static_cast<int>(value));
+    else
+        s.Format("%u", value);
+    SetDlgItemText(id, s);
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    CString s;
+    if (translated)
+        *translated = FALSE;
+    if (!GetDlgItem(id))
+        return 0;
+    GetDlgItemText(id, s);
+    s.Trim();
+    const char* p = s.GetString();
+    bool negative = false;
+    if (isSigned && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    if (*p < '0' || *p > '9')
+        return 0;
+    unsigned long long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+        if (v > 0xFFFFFFFFull)
+            return 0;
+    }
+    if (*p != '\0')
+        return 0;
+    if (isSigned && v > (negative ? 0x80000000ull : 0x7FFFFFFFull))
+        return 0;
+    if (translated)
+        *translated = TRUE;
+    return negative ? static_cast<UINT>(0u - static_cast<UINT>(v)) : static_cast<UINT>(v);
+}
+
+void CWnd::CheckDlgButton(int id, UINT check) {
+    SendDlgItemMessage(id, BM_SETCHECK, check, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+    return static_cast<UINT>(SendDlgItemMessage(id, BM_GETCHECK, 0, 0));
+}
+
+void CWnd::CheckRadioButton(int first, int last, int checked) {
+    for (int id = first; id <= last; ++id)
+        SendDlgItemMessage(id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+int CWnd::GetCheckedRadioButton(int first, int last) const {
+    for (int id = first; id <= last; ++id)
+        if (IsDlgButtonChecked(id) == BST_CHECKED)
+            return id;
+    return 0;
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendDlgItemMessage(m_hWnd, id, message, wParam, lParam);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* unused) {
+    return ::SetTimer(m_hWnd, id, elapseMs, unused);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    return ::KillTimer(m_hWnd, id);
+}
+
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
+    return ::MessageBox(m_hWnd, text, caption ? caption : mfc::DefaultCaption().c_str(), type);
+}

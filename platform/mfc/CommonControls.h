@@ -1,0 +1,27 @@
+#pragma once
+
+// Notification delivery of the common controls, with MFC's reflection: a
+// control's own object sees its notification first through an
+// ON_NOTIFY_REFLECT row of its message map; when it has none, the parent gets
+// WM_NOTIFY as usual.
+//
+//   BEGIN_MESSAGE_MAP(CTabCtrlEx, CTabCtrl)
+//       ON_NOTIFY_REFLECT(TCN_SELCHANGE, &CTabCtrlEx::OnSelChange)
+//   END_MESSAGE_MAP()
+
+#include "platform/mfc/CWnd.h"
+
+namespace mfc {
+
+// The id of reflected rows (no control has it).
+constexpr UINT kReflectId = 0xFFFFFFFFu;
+
+// hdr (hwndFrom and idFrom filled in) to ctl's own reflected row, else to
+// its parent as WM_NOTIFY; returns the handler's result. UI thread.
+MFC_API LRESULT NotifyControl(HWND ctl, NMHDR& hdr);
+
+}  // namespace mfc
+
+#define ON_NOTIFY_REFLECT(code, fn)                                              \
+    {WM_NOTIFY, static_cast<UINT>(code), ::mfc::kReflectId, ::mfc::kReflectId, \
+     &::mfc::NotifyThunk<fn>},

@@ -1,0 +1,16 @@
+#pragma once
+
+// Waiting on the UI thread without blocking the workers that send to it.
+
+#include <thread>
+
+#include "platform/mfc/MfcExport.h"
+
+namespace mfc {
+
+// Joins t. On the UI thread the join keeps serving messages that t sends to
+// windows meanwhile (a plain join would deadlock on such a send); on other
+// threads it is a plain join. Nothing happens when t is not joinable.
+MFC_API void JoinPumping(std::thread& t);
+
+}  // namespace mfc

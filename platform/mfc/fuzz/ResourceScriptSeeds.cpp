@@ -1,0 +1,19 @@
+// Writes the seed corpus of the resource-script fuzzer into the folder argv[1].
+
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 1;
+    std::string dir = argv[1];
+    std::ofstream(dir + "/strings.rc")
+        << "STRINGTABLE\nBEGIN\n 101 \"关于 \"\"Q\"\" \\t(&A)\"\nEND\nICON 128 \"a.png\"\n";
+    std::ofstream(dir + "/dialog.rc")
+        << "DIALOG 102 0 0 330 200\nCAPTION \"产测工具\"\nFONT 9 \"MS Shell Dlg\"\n"
+           "STYLE WS_POPUP | WS_CAPTION | 0x10\nBEGIN\n"
+           "  CONTROL 1002, Button, \"搜索\", 250, 6, 35, 14, BS_DEFPUSHBUTTON | WS_TABSTOP\n"
+           "  CONTROL IDOK Static \"x\" 1 2 3 4 SS_NOTIFY | NOT WS_VISIBLE EXSTYLE "
+           "WS_EX_CLIENTEDGE\nEND\n";
+    return 0;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// Shared set-up of the common-control tests: the offscreen Qt application,
+// a sample dialog with every common control, and helpers for screenshots.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/mfc/CDialog.h"
+#include "platform/mfc/CResources.h"
+#include "platform/mfc/CUiDriver.h"
+
+namespace ctltest {
+
+// The sample dialog: a checked device list, a device tree, a video pane and
+// the small controls.
+inline const char* kControlsScript = R"(
+DIALOG 300 0 0 400 260
+CAPTION "控件测试"
+FONT 9 "MS Shell Dlg"
+STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU
+BEGIN
+    CONTROL 1000 SysListView32 "" 7 7 250 110 LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP EXSTYLE WS_EX_CLIENTEDGE
+    CONTROL 1023 SysTreeView32 "" 264 7 128 110 TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS EXSTYLE WS_EX_CLIENTEDGE
+    CONTROL 1050 Static "" 7 122 160 110 SS_BLACKRECT
+    CONTROL 297 msctls_progress32 "" 174 122 100 10 PBS_SMOOTH
+    CONTROL 1060 msctls_trackbar32 "" 174 136 100 16 TBS_HORZ
+    CONTROL 1061 Edit "" 174 156 40 12 ES_NUMBER EXSTYLE WS_EX_CLIENTEDGE
+    CONTROL 1062 msctls_updown32 "" 214 156 10 12 UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS
+    CONTROL 783 SysIPAddress32 "" 174 172 100 13 WS_TABSTOP
+    CONTROL 1070 SysDateTimePick32 "" 280 122 70 13 DTS_TIMEFORMAT | DTS_UPDOWN
+    CONTROL 1080 SysTabControl32 "" 280 140 112 60
+    CONTROL 1090 Static "检测中" 174 190 40 10
+    CONTROL IDOK Button "确定" 290 240 50 14 BS_DEFPUSHBUTTON
+    CONTROL IDCANCEL Button "取消" 343 240 50 14
+END
+)";
+
+inline void PrepareUi() {
+    mfc::CUiDriver::EnsureApplication();
+    static bool loaded = [] {
+        std::string error;
+        bool ok = mfc::CResources::Instance().AddScript(kControlsScript, &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    ASSERT_TRUE(loaded);
+}
+
+class UiEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareUi(); }
+    void TearDown() override {
+        driver.PumpUntilIdle();
+        EXPECT_TRUE(driver.Failures().empty());
+    }
+    mfc::CUiDriver driver;
+};
+
+// A temporary folder for pictures, removed with the object.
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/mfcctlXXXXXX";
+        const char* d = mkdtemp(tmpl);
+        path = d ? d : "/tmp";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (path.rfind("/tmp/mfcctl", 0) == 0) std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// The window's picture as the screen shows it.
+inline QImage Grab(CWnd& wnd, const std::string& dir) {
+    std::string file = dir + "/shot.png";
+    if (!mfc::CUiDriver::Screenshot(wnd, file)) return QImage();
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace ctltest

@@ -1,0 +1,164 @@
+#include "platform/win32/WinBase.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<void (*)()> g_pump{nullptr};
+std::atomic<std::thread::id> g_pumpThread{};
+
+bool OnPumpThread() {
+    return g_pump.load() != nullptr && g_pumpThread.load() == std::this_thread::get_id();
+}
+
+// Slice of a pumping wait: short enough that a sent message is served
+// promptly, long enough not to spin.
+constexpr auto kPumpSlice = std::chrono::milliseconds(2);
+
+struct Event {
+    std::mutex lock;
+    std::condition_variable cv;
+    bool manual = false;
+    bool signaled = false;
+};
+
+}  // namespace
+
+DWORD GetTickCount() {
+    return static_cast<DWORD>(GetTickCount64());
+}
+
+std::uint64_t GetTickCount64() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void Sleep(DWORD ms) {
+    if (!OnPumpThread()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        win32::RunWaitPump();
+        auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            return;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(end - now, kPumpSlice));
+    }
+}
+
+DWORD GetModuleFileName(HINSTANCE, LPSTR buffer, DWORD size) {
+    if (buffer == nullptr || size == 0)
+        return 0;
+    std::string path = win32::ModulePath();
+    if (path.empty())
+        return 0;
+    std::size_t n = std::min<std::size_t>(path.size(), size - 1);
+    std::memcpy(buffer, path.data(), n);
+    buffer[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
+HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCSTR) {
+    auto* e = new Event;
+    e->manual = manualReset != FALSE;
+    e->signaled = initialState != FALSE;
+    return e;
+}
+
+BOOL SetEvent(HANDLE event) {
+    auto* e = static_cast<Event*>(event);
+    if (e == nullptr)
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> g(e->lock);
+        e->signaled = true;
+    }
+    if (e->manual)
+        e->cv.notify_all();
+    else
+        e->cv.notify_one();
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE event) {
+    auto* e = static_cast<Event*>(event);
+    if (e == nullptr)
+        return FALSE;
+    std::lock_guard<std::mutex> g(e->lock);
+    e->signaled = false;
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD ms) {
+    auto* e = static_cast<Event*>(handle);
+    if (e == nullptr)
+        return WAIT_FAILED;
+    using clock = std::chrono::steady_clock;
+    const bool forever = ms == INFINITE;
+    const auto end = clock::now() + std::chrono::milliseconds(forever ? 0 : ms);
+    const bool pump = OnPumpThread();
+    for (;;) {
+        if (pump)
+            win32::RunWaitPump();
+        std::unique_lock<std::mutex> g(e->lock);
+        auto until = forever ? clock::now() + std::chrono::hours(1) : end;
+        if (pump)
+            until = std::min(until, clock::now() + kPumpSlice);
+        e->cv.wait_until(g, until, [e] { return e->signaled; });
+        if (e->signaled) {
+            if (!e->manual)
+                e->signaled = false;
+            return WAIT_OBJECT_0;
+        }
+        if (!forever && clock::now() >= end)
+            return WAIT_TIMEOUT;
+    }
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    if (handle == nullptr)
+        return FALSE;
+    delete static_cast<Event*>(handle);
+    return TRUE;
+}
+
+namespace win32 {
+
+std::string ModulePath() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0)
+        return {};
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string ModuleDirectory() {
+    std::string path = ModulePath();
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+void SetWaitPump(void (*pump)()) {
+    g_pumpThread.store(std::this_thread::get_id());
+    g_pump.store(pump);
+}
+
+void RunWaitPump() {
+    if (OnPumpThread()) {
+        auto* pump = g_pump.load();
+        if (pump)
+            pump();
+    }
+}
+
+}  // namespace win32

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/win32/CChildProcess.h"
+#include "platform/win32/ShellExecute.h"
+
+namespace {
+
+std::string ReadAll(win32::CChildProcess& p) {
+    std::string out;
+    char buf[256];
+    for (int i = 0; i < 500; ++i) {
+        int n = p.Read(buf, sizeof(buf), 20);
+        if (n < 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+TEST(ChildProcessTest, OutputAndErrorOnThePipeNoShell) {
+    win32::CChildProcess p;
+    // The argument reaches the program verbatim: no shell expands or splits it.
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", "echo out; echo err >&2; echo \"$0\"", "$HOME; x"}), 0);
+    EXPECT_EQ(ReadAll(p), "out\nerr\n$HOME; x\n");
+    int code = -1;
+    EXPECT_EQ(p.Wait(5000, &code), 1);
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ChildProcessTest, WorkDirAndExitCode) {
+    win32::CChildProcess p;
+    ASSERT_EQ(p.Start({"sh", "-c", "pwd; exit 3"}, "/tmp"), 0);
+    EXPECT_EQ(ReadAll(p), "/tmp\n");
+    int code = 0;
+    EXPECT_EQ(p.Wait(5000, &code), 1);
+    EXPECT_EQ(code, 3);
+}
+
+TEST(ChildProcessTest, KillEndsTheWholeGroup) {
+    win32::CChildProcess p;
+    ASSERT_EQ(p.Start({"sh", "-c", "sleep 30 & echo $!; wait"}), 0);
+    char buf[64] = {};
+    ASSERT_GT(p.Read(buf, sizeof(buf) - 1, 5000), 0);
+    pid_t grandchild = std::atoi(buf);
+    ASSERT_GT(grandchild, 0);
+    EXPECT_EQ(getpgid(grandchild), p.Pid());
+    EXPECT_EQ(p.Available(), 0);
+    EXPECT_EQ(p.Wait(20), 0);
+    EXPECT_TRUE(p.Kill());
+    int code = 0;
+    EXPECT_EQ(p.Wait(5000, &code), 1);
+    EXPECT_EQ(code, 128 + 9);
+    // The grandchild in the same group dies too (it is reaped by init).
+    bool gone = false;
+    for (int i = 0; i < 250 && !gone; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+        std::string s;
+        std::getline(stat, s);
+        gone = !stat || s.find(") Z") != std::string::npos;
+        if (!gone)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone);
+}
+
+TEST(ChildProcessTest, StartFailures) {
+    win32::CChildProcess p;
+    EXPECT_EQ(p.Start({}), -1);
+    EXPECT_EQ(p.Start({"/nonexistent/program"}), -1);
+    EXPECT_EQ(p.Available(), -1);
+}
+
+TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
+    char tmpl[] = "/tmp/win32shellXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::string log = dir + "/log";
+    std::string recorder = dir + "/rec.sh";
+    std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> " << log
+                            << "\n";
+    std::system(("chmod +x " + recorder).c_str());
+    win32::SetDesktopOpener({recorder, "--flag"});
+    auto ok = [](HINSTANCE h) { return reinterpret_cast<std::intptr_t>(h) > 32; };
+    EXPECT_TRUE(ok(
+        ShellExecute(nullptr, "open", "http://192.0.2.1/?a=1;b=$(id)", nullptr, nullptr, SW_SHOW)));
+    std::string content;
+    for (int i = 0; i < 250 && content.find("$(id)") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(log);
+        std::ostringstream s;
+        s << in.rdbuf();
+        content = s.str();
+    }
+    EXPECT_EQ(content, "[--flag]\n[http://192.0.2.1/?a=1;b=$(id)]\n");
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(
+                  ShellExecute(nullptr, nullptr, "missing.txt", nullptr, dir.c_str(), SW_HIDE)),
+              SE_ERR_FNF);
+    EXPECT_EQ(reinterpret_cast<std::intptr_t>(
+                  ShellExecute(nullptr, "print", "x", nullptr, nullptr, SW_HIDE)),
+              SE_ERR_NOASSOC);
+    win32::SetDesktopOpener({});
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
