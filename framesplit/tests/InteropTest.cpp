@@ -1,0 +1,349 @@
+// framesplit on real streams: ffmpeg makes H.264 video, G.711 audio, AVI
+// files and MPEG-2 program streams with MPEG-4 Visual; the test wraps the
+// H.264 access units and G.711 blocks into device, XM, DHAV and SVAC frames
+// and compares what comes out, fed whole and in pieces of every size.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "FrameGen.h"
+
+using namespace fstest;
+
+namespace {
+
+std::string run(const std::string& cmd) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen((cmd + " 2>&1").c_str(), "r"), pclose);
+    if (!p) {
+        return "popen failed";
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p.get())) > 0) {
+        out.append(buf, n);
+    }
+    return out;
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Media {
+    std::string dir;
+    std::string error;
+    std::vector<Bytes> units;  // H.264 access units
+    std::vector<bool> keys;
+    std::vector<Bytes> audio;  // 40 ms G.711 blocks
+    Bytes avi, vob, m4v, mp2;
+};
+
+Media* g_media = nullptr;
+
+// Access units begin at their access unit delimiter (NAL type 9).
+void splitUnits(const Bytes& es, Media& m) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 4 < es.size(); ++i) {
+        if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 0 && es[i + 3] == 1 &&
+            (es[i + 4] & 0x1F) == 9) {
+            starts.push_back(i);
+        }
+    }
+    for (size_t k = 0; k < starts.size(); ++k) {
+        size_t end = k + 1 < starts.size() ? starts[k + 1] : es.size();
+        Bytes u(es.begin() + long(starts[k]), es.begin() + long(end));
+        bool key = false;
+        for (size_t i = 0; i + 3 < u.size(); ++i) {
+            if (u[i] == 0 && u[i + 1] == 0 && u[i + 2] == 1 && (u[i + 3] & 0x1F) == 5) {
+                key = true;
+            }
+        }
+        m.units.push_back(u);
+        m.keys.push_back(key);
+    }
+}
+
+class FramesplitInterop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_media = new Media;
+        Media& m = *g_media;
+        const char* base = getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/framesplit-XXXXXX";
+        char* p = mkdtemp(&tmpl[0]);
+        if (!p) {
+            m.error = "mkdtemp failed";
+            return;
+        }
+        m.dir = p;
+        const std::string ff = "ffmpeg -nostdin -v error -y ";
+        const std::string video = " -f lavfi -i testsrc=size=320x240:rate=25 ";
+        const std::string tone = " -f lavfi -i sine=frequency=1000:sample_rate=8000 ";
+        const std::string d = m.dir + "/";
+        m.error += run(ff + video +
+                       "-t 2 -c:v libx264 -preset ultrafast -g 25 -bf 0 "
+                       "-x264-params aud=1 -f h264 " +
+                       d + "es.h264");
+        m.error += run(ff + tone + "-t 2 -f mulaw " + d + "a.ul");
+        m.error += run(ff + video + tone +
+                       "-t 2 -c:v libx264 -preset ultrafast -g 25 -bf 0 "
+                       "-c:a pcm_mulaw -f avi " +
+                       d + "t.avi");
+        m.error += run(ff +
+                       " -f lavfi -i testsrc=size=176x144:rate=25 "
+                       "-f lavfi -i sine=frequency=1000:sample_rate=16000 -t 2 -c:v mpeg4 "
+                       "-g 25 -bf 0 -c:a mp2 -b:a 64k -f vob " +
+                       d + "t.vob");
+        m.error += run(ff + "-i " + d + "t.vob -c:v copy -f m4v " + d + "t.m4v");
+        m.error += run(ff + "-i " + d + "t.vob -c:a copy -f mp2 " + d + "t.mp2");
+        splitUnits(readFile(d + "es.h264"), m);
+        Bytes ul = readFile(d + "a.ul");
+        for (size_t i = 0; i + 320 <= ul.size(); i += 320) {
+            m.audio.emplace_back(ul.begin() + long(i), ul.begin() + long(i + 320));
+        }
+        m.avi = readFile(d + "t.avi");
+        m.vob = readFile(d + "t.vob");
+        m.m4v = readFile(d + "t.m4v");
+        m.mp2 = readFile(d + "t.mp2");
+    }
+    static void TearDownTestSuite() {
+        if (!g_media->dir.empty()) {
+            (void)!system(("rm -rf '" + g_media->dir + "'").c_str());
+        }
+        delete g_media;
+        g_media = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_GE(g_media->units.size(), 40u) << g_media->error;
+        ASSERT_GE(g_media->audio.size(), 40u) << g_media->error;
+        ASSERT_TRUE(g_media->keys[0]);
+    }
+};
+
+// Expected frames of the wrapped stream: one per access unit and G.711 block.
+struct Wrapped {
+    Bytes stream;
+    std::vector<Got> expect;  // type, subType, payload only
+};
+
+Wrapped wrap(const std::function<Bytes(const Frame&)>& enc, int audioCodec) {
+    Wrapped w;
+    const Media& m = *g_media;
+    uint32_t seq = 1;
+    for (size_t i = 0; i < m.units.size(); ++i) {
+        Frame v;
+        v.kind = m.keys[i] ? Frame::Key : Frame::P;
+        v.payload = m.units[i];
+        v.seq = seq++ & 0xFF;
+        if (v.seq == 0) {
+            v.seq = seq++ & 0xFF;
+        }
+        v.width = 320;
+        v.height = 240;
+        append(w.stream, enc(v));
+        Got g;
+        g.type = 1;
+        g.subType = m.keys[i] ? 0 : 1;
+        g.payload = v.payload;
+        w.expect.push_back(g);
+        if (i < m.audio.size()) {
+            Frame a;
+            a.kind = Frame::Audio;
+            a.codec = audioCodec;
+            a.audioRate = 2;
+            a.payload = m.audio[i];
+            append(w.stream, enc(a));
+            Got ga;
+            ga.type = 2;
+            ga.payload = a.payload;
+            w.expect.push_back(ga);
+        }
+    }
+    return w;
+}
+
+void expectSameFrames(const Wrapped& w, const char* name) {
+    auto whole = feedFixed(w.stream, w.stream.size());
+    ASSERT_EQ(w.expect.size(), whole.size()) << name;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(w.expect[i].type, whole[i].type) << name << " " << i;
+        if (whole[i].type == 1) {
+            EXPECT_EQ(w.expect[i].subType, whole[i].subType) << name << " " << i;
+        }
+        EXPECT_EQ(w.expect[i].payload, whole[i].payload) << name << " " << i;
+        if (whole[i].type == 2) {
+            EXPECT_EQ(8000, whole[i].rate) << name;
+        }
+    }
+    EXPECT_EQ(whole, feedFixed(w.stream, 1)) << name;
+    EXPECT_EQ(whole, feedFixed(w.stream, 4096)) << name;
+    EXPECT_EQ(whole, feedFixed(w.stream, 1 << 20)) << name;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        EXPECT_EQ(whole, feedRandom(w.stream, seed, 9000)) << name << " seed " << seed;
+    }
+}
+
+}  // namespace
+
+TEST_F(FramesplitInterop, H264AndG711InDeviceXmDhavAndSvacFrames) {
+    expectSameFrames(wrap(deviceFrame, 14), "device");
+    expectSameFrames(wrap(xmFrame, 14), "xm");
+    expectSameFrames(wrap([](const Frame& f) { return dhavFrame(f); }, 14), "dhav");
+    expectSameFrames(wrap([](const Frame& f) { return svacFrame(f); }, 14), "svac");
+}
+
+namespace {
+
+// The movi chunks of an AVI file, with what the parser must make of each:
+// a chunk passes its next-start-code check when a media chunk, the index, a
+// list or filler follows it (behind its pad byte).
+std::vector<Got> aviChunks(const Bytes& f) {
+    std::vector<Got> out;
+    size_t movi = 0;
+    for (size_t i = 12; i + 12 <= f.size(); ++i) {
+        if (std::memcmp(&f[i], "LIST", 4) == 0 && std::memcmp(&f[i + 8], "movi", 4) == 0) {
+            movi = i + 12;
+            break;
+        }
+    }
+    const size_t end = movi + [&] {
+        size_t s = movi - 8;
+        return size_t(f[s] | f[s + 1] << 8 | f[s + 2] << 16 | uint32_t(f[s + 3]) << 24) - 4;
+    }();
+    auto isMedia = [&](size_t at) {
+        return at + 4 <= f.size() &&
+               (std::memcmp(&f[at], "00dc", 4) == 0 || std::memcmp(&f[at], "01wb", 4) == 0);
+    };
+    auto follows = [&](size_t at) {
+        return at == f.size() || isMedia(at) ||
+               (at + 4 <= f.size() &&
+                (std::memcmp(&f[at], "idx1", 4) == 0 || std::memcmp(&f[at], "LIST", 4) == 0 ||
+                 std::memcmp(&f[at], "JUNK", 4) == 0));
+    };
+    for (size_t at = movi; at + 8 <= end;) {
+        const uint32_t size =
+            f[at + 4] | f[at + 5] << 8 | f[at + 6] << 16 | uint32_t(f[at + 7]) << 24;
+        if (isMedia(at)) {
+            Got g;
+            g.type = f[at + 1] == '0' ? 1 : 2;
+            const bool passes = follows(at + 8 + size + (size & 1));
+            if (passes) {
+                g.payload.assign(f.begin() + long(at + 8), f.begin() + long(at + 8 + size));
+            }
+            out.push_back(g);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+// The rebuilt device header carries the time of the call: blank it.
+std::vector<Got> withoutClock(std::vector<Got> v) {
+    for (auto& g : v) {
+        if (g.frame.size() >= 16 && g.frame[3] == 0xFD) {
+            std::fill(g.frame.begin() + 8, g.frame.begin() + 12, 0);
+        }
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST_F(FramesplitInterop, AviFromFfmpegIsRebuiltAsDeviceFrames) {
+    const Bytes& f = g_media->avi;
+    auto chunks = aviChunks(f);
+    ASSERT_GE(chunks.size(), 50u);
+    auto got = withoutClock(feedFixed(f, 4096));
+    // ffmpeg's reserved index and its idx1 entries also begin with "00dc" /
+    // "01wb": records before the movi chunks fail their check (dataLength 0),
+    // and the idx1 entries come after them.
+    size_t k0 = 0;
+    while (k0 < chunks.size() && chunks[k0].payload.empty()) {
+        ++k0;
+    }
+    ASSERT_LT(k0, chunks.size());
+    size_t j = 0;
+    while (j < got.size() && got[j].payload != chunks[k0].payload) {
+        ++j;
+    }
+    ASSERT_GE(j, k0);
+    const size_t lead = j - k0;
+    for (size_t i = 0; i < lead; ++i) {
+        EXPECT_EQ(0u, got[i].dataLength);
+    }
+    ASSERT_LE(lead, 2u);
+    ASSERT_GE(got.size(), lead + chunks.size());
+    int counter = -1;
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const Got& g = got[lead + i];
+        ASSERT_EQ(chunks[i].type, g.type) << i;
+        EXPECT_EQ(chunks[i].payload, g.payload) << i;
+        ASSERT_GE(g.frame.size(), 8u);
+        EXPECT_EQ(Bytes({0, 0, 1}), Bytes(g.frame.begin(), g.frame.begin() + 3));
+        if (g.type == 2) {
+            EXPECT_EQ(0xF0, g.frame[3]);
+            EXPECT_EQ(15, g.frame[4]);
+            EXPECT_EQ(2, g.frame[5]);  // 8000 samples per second
+            EXPECT_EQ(g.dataLength, uint32_t(g.frame[6] | g.frame[7] << 8));
+            continue;
+        }
+        const bool key = g.subType == 0;
+        EXPECT_EQ(key ? 0xFD : 0xFC, g.frame[3]) << i;
+        const int c = key ? g.frame[15] : g.frame[7];
+        if (counter >= 0) {
+            EXPECT_EQ((counter + 1) & 0xFF, c) << i;
+        }
+        counter = c;
+        if (key && g.dataLength > 0) {
+            EXPECT_EQ(25, g.frame[5]);
+            EXPECT_EQ(320 / 8, g.frame[6]);
+            EXPECT_EQ(240 / 8, g.frame[7]);
+            EXPECT_EQ(Bytes({0, 0, 0, 1, 0x67}), Bytes(g.payload.begin(), g.payload.begin() + 5));
+        }
+    }
+    // The same movi frames however the file is cut (the idx1 entries are not
+    // frames; their records are left out of the comparison).
+    got.resize(lead + chunks.size());
+    for (auto other : {feedFixed(f, 1), feedFixed(f, 1 << 20), feedRandom(f, 4, 7000)}) {
+        other = withoutClock(other);
+        ASSERT_GE(other.size(), got.size());
+        other.resize(got.size());
+        EXPECT_EQ(got, other);
+    }
+}
+
+TEST_F(FramesplitInterop, Mpeg4ProgramStreamFromFfmpeg) {
+    const Bytes& s = g_media->vob;
+    ASSERT_FALSE(s.empty());
+    auto got = feedFixed(s, s.size());
+    Bytes video, audio;
+    bool sawSize = false;
+    for (const auto& g : got) {
+        if (g.type == 2) {
+            append(audio, g.payload);
+            EXPECT_EQ(16000, g.rate) << g.dataLength;
+            EXPECT_EQ(21, g.encode);
+        } else {
+            append(video, g.payload);
+            if (g.type == 1 && g.subType == 0 && g.width == 176 && g.height == 144) {
+                sawSize = true;
+            }
+        }
+    }
+    EXPECT_TRUE(sawSize);
+    EXPECT_EQ(g_media->m4v, video);
+    EXPECT_EQ(g_media->mp2, audio);
+    EXPECT_EQ(got, feedFixed(s, 1));
+    EXPECT_EQ(got, feedFixed(s, 4096));
+    EXPECT_EQ(got, feedRandom(s, 5, 3000));
+}
