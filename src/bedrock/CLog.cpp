@@ -42,7 +42,7 @@ Poco::Channel::Ptr makeConsoleChannel() {
 
 }  // namespace
 
-CLog* CLog::m_instance = nullptr;
+std::atomic<CLog*> CLog::m_instance{nullptr};
 Poco::FastMutex CLog::m_mutex;
 bool CLog::m_bEnable = true;
 bool CLog::m_brterrEnable = false;
@@ -73,20 +73,21 @@ bool rterrEnable() {
 }
 
 CLog& CLog::Instance() {
-    if (m_instance == nullptr) {
+    CLog* instance = m_instance.load(std::memory_order_acquire);
+    if (instance == nullptr) {
         Poco::FastMutex::ScopedLock lock(m_mutex);
-        if (m_instance == nullptr) {
-            m_instance = new CLog;
+        instance = m_instance.load(std::memory_order_relaxed);
+        if (instance == nullptr) {
+            instance = new CLog;
+            m_instance.store(instance, std::memory_order_release);
         }
     }
-    return *m_instance;
+    return *instance;
 }
 
 void CLog::CloseSingleton() {
-    if (m_instance != nullptr) {
-        delete m_instance;
-        m_instance = nullptr;
-    }
+    // Not under the lock: closing the channels may log again.
+    delete m_instance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 CLog::CLog() : m_logger(Poco::Logger::root()), m_name(m_logger.name()), m_cacheChannel(nullptr) {}

@@ -12,6 +12,7 @@
 // Levels: 1 fatal, 2 critical, 3 error, 4 warning, 5 notice, 6 information,
 // 7 debug, 8 trace. Any thread may log; the outputs serialise themselves.
 
+#include <atomic>
 #include <string>
 
 #include <Poco/Channel.h>
@@ -90,7 +91,8 @@ private:
     // The cached file channel of the current chain; owned by the chain.
     CCacheFileChannel* m_cacheChannel;
 
-    static CLog* m_instance;
+    // Read without the lock on every log call, so it is atomic.
+    static std::atomic<CLog*> m_instance;
     static Poco::FastMutex m_mutex;
 };
 

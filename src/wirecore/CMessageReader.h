@@ -40,6 +40,9 @@ public:
     int messageCount() const { return static_cast<int>(m_messageCount); }
     int resyncCount() const { return static_cast<int>(m_resyncCount); }
     uint32_t totalConsumed() const { return m_totalConsumed; }
+    // Unread bytes at the start of the last readMessages, and bytes it consumed.
+    uint32_t lengthAtStart() const { return m_lengthAtStart; }
+    uint32_t lastConsumed() const { return m_lastConsumed; }
     bool refused() const { return m_refused; }
 
 private:

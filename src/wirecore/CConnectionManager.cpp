@@ -1,0 +1,175 @@
+#include "wirecore/CConnectionManager.h"
+
+#include "bedrock/CLog.h"
+#include "wirecore/CConnectionUtil.h"
+#include "wirecore/CTCPConnection.h"
+#include "wirecore/CTCPServiceHandler.h"
+
+#include <ace/Guard_T.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace ORLEX {
+namespace Net {
+
+namespace {
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+CConnectionManager* g_table = nullptr;
+// Connections of a table removed by cleanup: the loops may still reach them
+// until they stop, so a later table deletes them with its own.
+std::list<CTCPConnection*>& leftovers() {
+    static std::list<CTCPConnection*> list;
+    return list;
+}
+std::atomic<uint64_t> g_closedReceived{0};
+std::atomic<uint64_t> g_closedSent{0};
+}  // namespace
+
+CConnectionManager* CConnectionManager::instance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    if (g_table == nullptr) {
+        g_table = new CConnectionManager();
+    }
+    return g_table;
+}
+
+void CConnectionManager::cleanup() {
+    CConnectionManager* table;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        table = g_table;
+        g_table = nullptr;
+    }
+    if (table == nullptr) {
+        return;
+    }
+    table->closeAll();
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    for (auto& entry : table->m_connections) {
+        leftovers().push_back(entry.second);
+    }
+    for (CTCPConnection* c : table->m_pending) {
+        leftovers().push_back(c);
+    }
+    table->m_connections.clear();
+    table->m_pending.clear();
+    delete table;
+}
+
+CConnectionManager::CConnectionManager() {
+    // Left by an earlier table: deleted after the usual delay.
+    m_pending.splice(m_pending.end(), leftovers());
+}
+
+CConnectionManager::~CConnectionManager() = default;
+
+int CConnectionManager::add(CTCPConnection* connection) {
+    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, -1);
+    return m_connections.emplace(connection->tcpHandle(), connection).second ? 0 : -1;
+}
+
+CTCPConnection* CConnectionManager::find(uint64_t handle) {
+    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, nullptr);
+    auto it = m_connections.find(handle);
+    return it == m_connections.end() ? nullptr : it->second;
+}
+
+bool CConnectionManager::isConnected(uint64_t handle) {
+    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, false);
+    auto it = m_connections.find(handle);
+    return it != m_connections.end() && it->second->state() == TCP_STATE_ESTABLISH;
+}
+
+void CConnectionManager::sweep(int64_t t) {
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        CTCPConnection* c = *it;
+        // Never while a loop thread still runs in its socket handler.
+        CTCPServiceHandler* h = c->handler();
+        if (t - c->closedTime() > DELETE_DELAY && (h == nullptr || h->isClosed())) {
+            it = m_pending.erase(it);
+            if (ORLEX::logEnable(7)) {
+                ORLEX::logMsg(
+                    "connection(handle:" + CConnectionUtil::connectionInfo(c) + ") will be deleted",
+                    7, __FILE__, __LINE__);
+            }
+            delete c;
+        } else {
+            ++it;
+        }
+    }
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        CTCPConnection* c = it->second;
+        if (!c->isFinished()) {
+            ++it;
+            continue;
+        }
+        CTCPServiceHandler* h = c->handler();
+        if (h != nullptr) {
+            h->doClear();
+        }
+        m_pending.push_back(c);
+        g_closedReceived += c->receivedBytes();
+        g_closedSent += c->sentBytes();
+        it = m_connections.erase(it);
+        if (ORLEX::logEnable(7)) {
+            ORLEX::logMsg("connection(handle:" + CConnectionUtil::connectionInfo(c) + ") removed",
+                          7, __FILE__, __LINE__);
+        }
+    }
+}
+
+void CConnectionManager::onTimer(int64_t t) {
+    sweep(t);
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    ACE_Time_Value now(static_cast<time_t>(t));
+    // A check may close a connection, never remove it: the map stays intact.
+    for (auto& entry : m_connections) {
+        entry.second->onTimer(now);
+    }
+}
+
+bool CConnectionManager::isPending(const CTCPConnection* connection) const {
+    for (const CTCPConnection* c : m_pending) {
+        if (c == connection) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CConnectionManager::getTotalBytes(uint64_t& received, uint64_t& sent) {
+    received = 0;
+    sent = 0;
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    for (auto& entry : m_connections) {
+        received += entry.second->receivedBytes();
+        sent += entry.second->sentBytes();
+    }
+}
+
+void CConnectionManager::getClosedBytes(uint64_t& received, uint64_t& sent) {
+    received = g_closedReceived.load();
+    sent = g_closedSent.load();
+}
+
+void CConnectionManager::closeAll() {
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    for (auto& entry : m_connections) {
+        entry.second->close();
+    }
+}
+
+void CConnectionManager::listConnections(std::vector<CTCPConnection*>& out) {
+    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    for (auto& entry : m_connections) {
+        out.push_back(entry.second);
+    }
+}
+
+}  // namespace Net
+}  // namespace ORLEX

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "wirecore/WirecoreExport.h"
+
+#include <ace/Recursive_Thread_Mutex.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <vector>
+
+namespace ORLEX {
+namespace Net {
+
+class CTCPConnection;
+
+// The process-wide connection table: live connections by handle, and the
+// finished ones waiting to be deleted. All but sweep take the table's
+// recursive mutex (first in the TCP lock order); the pending list is
+// touched only by the module timer thread.
+class WIRECORE_API CConnectionManager {
+public:
+    // Seconds a finished connection waits after its closed time.
+    static const int DELETE_DELAY = 30;
+
+    // The table, made on first use.
+    static CConnectionManager* instance();
+    // Closes every live connection and deletes the table (wirecore_cleanup);
+    // the connections are kept for a later table's sweep.
+    static void cleanup();
+
+    // -1 when the handle is present, else inserts; 0.
+    int add(CTCPConnection* connection);
+    // The connection or null.
+    CTCPConnection* find(uint64_t handle);
+    // Present and established.
+    bool isConnected(uint64_t handle);
+    // The module tick at clock second t: sweep, then every connection's check.
+    void onTimer(int64_t t);
+    // Received and sent bytes of the live connections.
+    void getTotalBytes(uint64_t& received, uint64_t& sent);
+    // Bytes of the connections that left the table.
+    static void getClosedBytes(uint64_t& received, uint64_t& sent);
+    void closeAll();
+    // Appends every live connection in handle order.
+    void listConnections(std::vector<CTCPConnection*>& out);
+    // Whether the connection waits for deletion (module timer thread only).
+    bool isPending(const CTCPConnection* connection) const;
+
+private:
+    CConnectionManager();
+    ~CConnectionManager();
+    void sweep(int64_t t);
+
+    ACE_Recursive_Thread_Mutex m_mutex;
+    std::map<uint64_t, CTCPConnection*> m_connections;
+    std::list<CTCPConnection*> m_pending;
+};
+
+}  // namespace Net
+}  // namespace ORLEX

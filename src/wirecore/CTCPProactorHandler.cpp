@@ -1,0 +1,275 @@
+#include "wirecore/CTCPProactorHandler.h"
+
+#include "bedrock/CClassInstanceStat.h"
+#include "bedrock/CLog.h"
+#include "wirecore/CIOBufVec.h"
+#include "wirecore/CTCPConnection.h"
+
+#include <ace/Message_Block.h>
+#include <ace/Reactor.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include <sys/socket.h>
+
+namespace ORLEX {
+namespace Net {
+
+CTCPProactorHandler::CTCPProactorHandler() {
+    ORLEX::CClassInstanceStat::instance()->classConstruct("CTCPProactorHandler");
+}
+
+CTCPProactorHandler::~CTCPProactorHandler() {
+    if (m_cacheBlock != nullptr) {
+        m_pool.release(m_cacheBlock);
+        m_cacheBlock = nullptr;
+    }
+    ORLEX::CClassInstanceStat::instance()->classDestruct("CTCPProactorHandler");
+}
+
+void CTCPProactorHandler::addresses(const ACE_INET_Addr& remote, const ACE_INET_Addr& local) {
+    CNetAddr r;
+    CNetAddr l;
+    r.FromINetAddr(remote);
+    l.FromINetAddr(local);
+    setAddresses(r, l);
+}
+
+int CTCPProactorHandler::open(ACE_HANDLE socket) {
+    if (ORLEX::logEnable(7)) {
+        std::ostringstream os;
+        os << "TCPProactor handler open ,socket handle:" << socket
+           << ", tcp handle:" << m_sockInfo.tcpHandle;
+        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    }
+    DealOpen(socket);
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    bool client = m_connection->isClient();
+    if (client && openStreams() != 0) {
+        return -1;
+    }
+    setSendQueueSize(m_connection->option()->sendQueueSize());
+    m_connection->onEstablish();
+    if (!client && openStreams() != 0) {
+        return -1;
+    }
+    return 0;
+}
+
+int CTCPProactorHandler::openStreams() {
+    ACE_Reactor* r = reactor();
+    if (r == nullptr || r->register_handler(this, ACE_Event_Handler::READ_MASK) != 0) {
+        int code = errno;
+        DealClose("DealOpen read or write open failed", true, code);
+        finish(false);
+        return -1;
+    }
+    return 0;
+}
+
+int CTCPProactorHandler::handle_input(ACE_HANDLE) {
+    int fd = m_fd.load();
+    if (fd == -1 || m_readBuf == nullptr) {
+        return 0;
+    }
+    ++m_readCount;
+    if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+        logOverflow();
+        DealClose("Pend read error", true, EMSGSIZE);
+        finish(true);
+        return 0;
+    }
+    errno = 0;
+    ssize_t n = ::recv(fd, m_readBuf->wr_ptr(), m_readBuf->space(), 0);
+    if (n > 0) {
+        m_readBuf->wr_ptr(static_cast<size_t>(n));
+        addReceived(static_cast<uint64_t>(n));
+        if (dispatch(m_readBuf) == -2) {
+            DealClose("message refused", true, EBADMSG);
+            finish(true);
+            return 0;
+        }
+        if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+            logOverflow();
+        }
+        if (m_socket.load() == -1) {
+            DealClose("application close", false, 0);
+            finish(true);
+            return 0;
+        }
+        if (m_readBuf->space() == 0) {
+            // The next read would have no room: the message exceeds maxMsgSize.
+            DealClose("Pend read error", true, EMSGSIZE);
+            finish(true);
+        }
+        return 0;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return 0;
+    }
+    int code = n < 0 ? errno : writeError();
+    DealClose("handle_read_stream fail:", true, code);
+    finish(true);
+    return 0;
+}
+
+int CTCPProactorHandler::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
+    // Reached only when the loop drops the handler by itself (a hang-up
+    // without readable data, or the loop shutting down).
+    if (m_fd.load() == -1) {
+        return 0;
+    }
+    DealClose("handle_read_stream fail:", true, writeError());
+    finish(false);
+    return 0;
+}
+
+void CTCPProactorHandler::finish(bool removeFromLoop) {
+    releaseSocket(removeFromLoop);
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_cacheBlock != nullptr) {
+            m_pool.release(m_cacheBlock);
+            m_cacheBlock = nullptr;
+        }
+    }
+    // The last touch: from here the connection table may delete the handler.
+    m_inLoop.store(false);
+}
+
+int CTCPProactorHandler::send(const char* data, int len, int flag) {
+    T_IOBuf buf{data, len};
+    return sendv(&buf, 1, flag);
+}
+
+int CTCPProactorHandler::sendv(T_IOBuf* bufs, int count, int flag) {
+    if (m_socket.load() == -1) {
+        return -1;
+    }
+    CIOBufVec vec(bufs, count);
+    if (flag == 0 && m_sendMode.load() == 1) {
+        return cachedSend(vec);
+    }
+    return directSend(vec);
+}
+
+int CTCPProactorHandler::directSend(CIOBufVec& vec) {
+    unsigned n = vec.total();
+    if (n == 0) {
+        return 0;
+    }
+    ACE_Message_Block* chain = m_pool.alloc(n);
+    if (chain == nullptr) {
+        return -2;
+    }
+    {
+        // One lock over the whole chain: two senders never interleave blocks.
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_socket.load() == -1) {
+            m_pool.releaseChain(chain);
+            return -1;
+        }
+        while (chain != nullptr) {
+            ACE_Message_Block* b = chain;
+            chain = chain->cont();
+            b->cont(nullptr);
+            vec.fill(b);
+            queueLocked(b);
+        }
+        flushLocked();
+    }
+    syncWriteInterest();
+    return 0;
+}
+
+int CTCPProactorHandler::cachedSend(CIOBufVec& vec) {
+    unsigned n = vec.total();
+    if (n > m_pool.blockSize()) {
+        {
+            std::lock_guard<std::mutex> lock(m_sendMutex);
+            if (m_cacheBlock != nullptr) {
+                ACE_Message_Block* b = m_cacheBlock;
+                m_cacheBlock = nullptr;
+                writeLocked(b);
+            }
+        }
+        return directSend(vec);
+    }
+    int result = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_socket.load() == -1) {
+            return -1;
+        }
+        if (m_cacheBlock != nullptr) {
+            if (m_cacheBlock->space() >= n) {
+                vec.fill(m_cacheBlock);
+                return 0;
+            }
+            ACE_Message_Block* b = m_cacheBlock;
+            m_cacheBlock = nullptr;
+            writeLocked(b);
+        }
+        ACE_Message_Block* b = m_pool.allocOne(n);
+        if (b == nullptr) {
+            result = -2;
+        } else if (b->space() < n) {
+            if (ORLEX::logEnable(3)) {
+                std::ostringstream os;
+                os << "------------------------- msg to large :" << n << " " << b->capacity();
+                ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+            }
+            m_pool.release(b);
+            result = -3;
+        } else {
+            vec.fill(b);
+            m_cacheBlock = b;
+        }
+    }
+    syncWriteInterest();
+    return result;
+}
+
+int CTCPProactorHandler::flushCache() {
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_cacheBlock == nullptr) {
+            return 0;
+        }
+        ACE_Message_Block* b = m_cacheBlock;
+        m_cacheBlock = nullptr;
+        writeLocked(b);
+    }
+    syncWriteInterest();
+    return 0;
+}
+
+int CTCPProactorHandler::closeSocket() {
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        fd = m_socket.load();
+        if (fd == -1) {
+            return 0;
+        }
+        shutdownLocked();
+    }
+    if (ORLEX::logEnable(7)) {
+        std::ostringstream os;
+        os << "close socket ..... " << fd << " for tcphandle=" << m_sockInfo.tcpHandle;
+        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    }
+    return 0;
+}
+
+std::string CTCPProactorHandler::info() {
+    std::ostringstream os;
+    os << "\r\n read_count=" << m_readCount.load() << "\r\n write_count=" << m_writeCount.load();
+    return os.str();
+}
+
+}  // namespace Net
+}  // namespace ORLEX

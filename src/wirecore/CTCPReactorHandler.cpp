@@ -1,0 +1,213 @@
+#include "wirecore/CTCPReactorHandler.h"
+
+#include "bedrock/CLog.h"
+#include "wirecore/CIOBufVec.h"
+#include "wirecore/CTCPConnection.h"
+
+#include <ace/INET_Addr.h>
+#include <ace/Message_Block.h>
+#include <ace/Reactor.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+namespace ORLEX {
+namespace Net {
+
+namespace {
+const int kMaxGather = 16;
+
+CNetAddr addrOf(int fd, bool peer) {
+    sockaddr_storage ss{};
+    socklen_t len = sizeof(ss);
+    int rc = peer ? ::getpeername(fd, reinterpret_cast<sockaddr*>(&ss), &len)
+                  : ::getsockname(fd, reinterpret_cast<sockaddr*>(&ss), &len);
+    CNetAddr out;
+    if (rc == 0) {
+        ACE_INET_Addr a(reinterpret_cast<sockaddr_in*>(&ss), static_cast<int>(len));
+        out.FromINetAddr(a);
+    }
+    return out;
+}
+}  // namespace
+
+CTCPReactorHandler::CTCPReactorHandler() = default;
+
+CTCPReactorHandler::~CTCPReactorHandler() = default;
+
+int CTCPReactorHandler::open(ACE_HANDLE socket) {
+    if (m_connection == nullptr) {
+        if (ORLEX::logEnable(3)) {
+            ORLEX::logMsg("CTCPReactorHandler open failed,m_pConnection is NULL", 3, __FILE__,
+                          __LINE__);
+        }
+        return -1;
+    }
+    // A reconnect reuses this handler: the callback and analyzer that the
+    // last close cleared come back from the connection.
+    bindConnection(m_connection);
+    if (ORLEX::logEnable(7)) {
+        std::ostringstream os;
+        os << "CTCPReactorHandler open socket handle=" << socket
+           << " tcphandle=" << m_sockInfo.tcpHandle;
+        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    }
+    DealOpen(socket);
+    setAddresses(addrOf(socket, true), addrOf(socket, false));
+    int flags = ::fcntl(socket, F_GETFL, 0);
+    ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+    setSendQueueSize(m_connection->option()->sendQueueSize());
+    m_connection->onEstablish();
+    ACE_Reactor* r = reactor();
+    if (r == nullptr || r->register_handler(this, ACE_Event_Handler::READ_MASK) != 0) {
+        closeFromLoop(false);
+        return -1;
+    }
+    return 0;
+}
+
+int CTCPReactorHandler::handle_input(ACE_HANDLE) {
+    int fd = m_fd.load();
+    if (fd == -1 || m_readBuf == nullptr) {
+        return 0;
+    }
+    ++m_readCount;
+    if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+        logOverflow();
+    }
+    ssize_t n = 0;
+    if (m_readBuf->space() > 0) {
+        n = ::recv(fd, m_readBuf->wr_ptr(), m_readBuf->space(), 0);
+    }
+    if (n > 0) {
+        m_readBuf->wr_ptr(static_cast<size_t>(n));
+        addReceived(static_cast<uint64_t>(n));
+        if (dispatch(m_readBuf) != 0) {
+            closeFromLoop(true);
+        }
+        return 0;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return 0;
+    }
+    closeFromLoop(true);
+    return 0;
+}
+
+int CTCPReactorHandler::handle_close(ACE_HANDLE, ACE_Reactor_Mask mask) {
+    if (mask == ACE_Event_Handler::WRITE_MASK || m_fd.load() == -1) {
+        return 0;
+    }
+    closeFromLoop(false);
+    return 0;
+}
+
+void CTCPReactorHandler::closeFromLoop(bool removeFromLoop) {
+    int fd = m_fd.load();
+    if (fd == -1) {
+        return;
+    }
+    if (ORLEX::logEnable(7)) {
+        std::ostringstream os;
+        os << "handle_close ,errno=" << errno << " handle=" << fd << " "
+           << m_sockInfo.remoteAddr.ToString();
+        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    }
+    releaseSocket(removeFromLoop);
+    CITCPHandler* cb = m_callback.exchange(nullptr);
+    if (cb != nullptr) {
+        cb->OnClose(m_sockInfo);
+    }
+    if (m_connection != nullptr) {
+        m_connection->setState(m_connection->state() == TCP_STATE_CONNECTING
+                                   ? TCP_STATE_CONNECT_FAIL
+                                   : TCP_STATE_CLOSED);
+    }
+    // The last touch: from here the connection table may delete the handler.
+    m_inLoop.store(false);
+}
+
+int CTCPReactorHandler::send(const char* data, int len, int flag) {
+    T_IOBuf buf{data, len};
+    return sendv(&buf, 1, flag);
+}
+
+int CTCPReactorHandler::sendv(T_IOBuf* bufs, int count, int) {
+    CIOBufVec vec(bufs, count);
+    unsigned total = vec.total();
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_socket.load() == -1) {
+            return -1;
+        }
+        if (total == 0) {
+            return 0;
+        }
+        // Room is checked before anything goes out, so a refused message
+        // never leaves a part of itself on the wire.
+        if (m_pool.freeBytes() < total) {
+            return -2;
+        }
+        unsigned sent = 0;
+        if (m_sendList.empty()) {
+            iovec iov[kMaxGather];
+            int n = 0;
+            for (int i = 0; i < count && n < kMaxGather; ++i) {
+                if (bufs[i].data != nullptr && bufs[i].length > 0) {
+                    iov[n].iov_base = const_cast<char*>(bufs[i].data);
+                    iov[n].iov_len = static_cast<size_t>(bufs[i].length);
+                    ++n;
+                }
+            }
+            msghdr msg{};
+            msg.msg_iov = iov;
+            msg.msg_iovlen = static_cast<size_t>(n);
+            ssize_t r = ::sendmsg(m_fd.load(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                failWriteLocked(errno);
+                return 0;
+            }
+            if (r > 0) {
+                sent = static_cast<unsigned>(r);
+                addSent(sent);
+            }
+            ++m_writeCount;
+            if (sent == total) {
+                return 0;
+            }
+            vec.skip(sent);
+        }
+        ACE_Message_Block* chain = m_pool.alloc(total - sent);
+        if (chain == nullptr) {
+            // Unreachable: room was checked under the same lock.
+            return -2;
+        }
+        while (chain != nullptr) {
+            ACE_Message_Block* b = chain;
+            chain = chain->cont();
+            b->cont(nullptr);
+            vec.fill(b);
+            queueLocked(b);
+        }
+    }
+    syncWriteInterest();
+    return 0;
+}
+
+int CTCPReactorHandler::closeSocket() {
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    if (m_socket.load() == -1) {
+        return 0;
+    }
+    // The reactor thread sees the end of the stream and runs the close.
+    shutdownLocked();
+    return 0;
+}
+
+}  // namespace Net
+}  // namespace ORLEX

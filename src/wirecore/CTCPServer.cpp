@@ -1,0 +1,195 @@
+#include "wirecore/CTCPServer.h"
+
+#include "bedrock/CLog.h"
+#include "wirecore/CIMessageAnalyzer.h"
+#include "wirecore/CMTReactor.h"
+#include "wirecore/CTCPOption.h"
+#include "wirecore/CTCPProactorHandler.h"
+#include "wirecore/CTCPReactorHandler.h"
+#include "wirecore/CTCPServerConnection.h"
+
+#include "wirecore/TCPLoops.h"
+
+#include <ace/Reactor.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ORLEX {
+namespace Net {
+
+namespace {
+// Accepts handled per readiness event, so one busy listener cannot starve
+// the other handlers of its loop.
+const int kAcceptBatch = 64;
+}  // namespace
+
+CTCPServer::CTCPServer(ACE_Reactor* r) : ACE_Event_Handler(r) {}
+
+CTCPServer::~CTCPServer() {
+    if (m_fd != -1) {
+        if (reactor() != nullptr) {
+            reactor()->remove_handler(
+                m_fd, ACE_Event_Handler::ALL_EVENTS_MASK | ACE_Event_Handler::DONT_CALL);
+        }
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int CTCPServer::listen(const CNetAddr& address) {
+    if (m_listening.load()) {
+        return 0;
+    }
+    m_listenAddr = address;
+    ACE_INET_Addr addr;
+    int rc = -1;
+    if (addr.set(static_cast<u_short>(address.GetPort()), address.GetIP()) == 0) {
+        rc = open(addr);
+    }
+    m_listening.store(rc == 0);
+    if (rc == -1) {
+        if (ORLEX::logEnable(3)) {
+            std::ostringstream os;
+            os << "TCPServer listen failed on port " << address.GetPort() << " errorCode=" << errno;
+            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+        }
+        return -1;
+    }
+    return 0;
+}
+
+int CTCPServer::open(const ACE_INET_Addr& address) {
+    if (reactor() == nullptr) {
+        return -1;
+    }
+    int fd = ::socket(address.get_type(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    // A deep backlog: bursts of connects must not be dropped by the kernel.
+    if (::bind(fd, static_cast<sockaddr*>(address.get_addr()), address.get_size()) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
+        int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    m_fd = fd;
+    if (reactor()->register_handler(this, ACE_Event_Handler::READ_MASK) != 0) {
+        int err = errno;
+        ::close(fd);
+        m_fd = -1;
+        errno = err;
+        return -1;
+    }
+    return 0;
+}
+
+void CTCPServer::setOption(const CTCPOption* option) {
+    if (option == nullptr) {
+        return;
+    }
+    if (!m_option) {
+        m_option.reset(new CTCPOption());
+    }
+    *m_option = *option;
+}
+
+int CTCPServer::prepareConnection(CTCPServerConnection* connection) {
+    if (connection == nullptr) {
+        return -1;
+    }
+    connection->setHandler(m_callback);
+    if (m_option) {
+        connection->setOption(m_option.get());
+    }
+    if (m_analyzer != nullptr) {
+        connection->setAnalyzer(m_analyzer->newInstance());
+    }
+    return 0;
+}
+
+int CTCPServer::handle_input(ACE_HANDLE) {
+    for (int i = 0; i < kAcceptBatch; ++i) {
+        sockaddr_storage ss{};
+        socklen_t len = sizeof(ss);
+        int fd =
+            ::accept4(m_fd, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                onAcceptError(errno);
+            }
+            break;
+        }
+        ACE_INET_Addr remote(reinterpret_cast<sockaddr_in*>(&ss), static_cast<int>(len));
+        sockaddr_storage ls{};
+        socklen_t llen = sizeof(ls);
+        ACE_INET_Addr local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ls), &llen) == 0) {
+            local.set(reinterpret_cast<sockaddr_in*>(&ls), static_cast<int>(llen));
+        }
+        onAccepted(fd, remote, local);
+    }
+    return 0;
+}
+
+int CTCPServer::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
+    // Only the loop shutting down (wirecore_cleanup) drops the listener: a
+    // later Listen on this address opens it again on the new loop.
+    if (m_fd != -1) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_listening.store(false);
+    return 0;
+}
+
+void CTCPServer::onAcceptError(int) {}
+
+CAsynchTCPServer::CAsynchTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
+
+void CAsynchTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
+                                  const ACE_INET_Addr& local) {
+    CTCPServerConnection* connection = new CTCPServerConnection();
+    CTCPProactorHandler* h = connection->createProactorHandler();
+    prepareConnection(connection);
+    ACE_Reactor* loop = nextTcpLoop();
+    h->reactor(loop != nullptr ? loop : reactor());
+    h->addresses(remote, local);
+    // From here the connection table owns the connection (onEstablish).
+    h->open(fd);
+}
+
+CReactorTCPServer::CReactorTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
+
+void CReactorTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr&, const ACE_INET_Addr&) {
+    if (ORLEX::logEnable(7)) {
+        ORLEX::logMsg("CReactorTCPServer make_svc_handler", 7, __FILE__, __LINE__);
+    }
+    CTCPServerConnection* connection = new CTCPServerConnection();
+    CTCPReactorHandler* h = connection->createReactorHandler();
+    ACE_Reactor* r = nextTcpLoop();
+    h->reactor(r != nullptr ? r : reactor());
+    prepareConnection(connection);
+    h->open(fd);
+}
+
+void CReactorTCPServer::onAcceptError(int err) {
+    if (ORLEX::logEnable(3)) {
+        std::ostringstream os;
+        os << "Unable to accept connection:" << err << " listen addr:" << m_listenAddr.ToString();
+        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    }
+}
+
+}  // namespace Net
+}  // namespace ORLEX

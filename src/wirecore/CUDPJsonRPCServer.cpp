@@ -1,0 +1,201 @@
+#include "wirecore/CUDPJsonRPCServer.h"
+
+#include "bedrock/CJsonRPCDispatcher.h"
+#include "bedrock/CJsonRPCResponse.h"
+#include "bedrock/CLog.h"
+#include "bedrock/Config.h"
+#include "wirecore/CNetAddr.h"
+#include "wirecore/CUDPSockBase.h"
+
+#include <Poco/StringTokenizer.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace ORLEX {
+namespace Net {
+
+namespace {
+
+std::string addrText(const ACE_INET_Addr& a) {
+    CNetAddr n;
+    n.FromINetAddr(a);
+    return n.ToString();
+}
+
+bool sameHost(const ACE_INET_Addr& a, const ACE_INET_Addr& b) {
+    ACE_INET_Addr x(a);
+    ACE_INET_Addr y(b);
+    x.set_port_number(0);
+    y.set_port_number(0);
+    return x == y;
+}
+
+}  // namespace
+
+CUDPJsonRPCServer::CUDPJsonRPCServer() : m_socket(nullptr), m_rules(new PeerRules) {}
+
+CUDPJsonRPCServer::CUDPJsonRPCServer(const CUDPJsonRPCServer& other)
+    : CIUDPSocketOwner(), m_socket(other.m_socket), m_rules(other.m_rules) {}
+
+CUDPJsonRPCServer& CUDPJsonRPCServer::operator=(const CUDPJsonRPCServer& other) {
+    m_socket = other.m_socket;
+    m_rules = other.m_rules;
+    return *this;
+}
+
+CUDPJsonRPCServer::~CUDPJsonRPCServer() = default;
+
+int CUDPJsonRPCServer::start(int port, const char* ip) {
+    if (ip == nullptr) {
+        return -1;
+    }
+    ACE_INET_Addr addr(static_cast<u_short>(port), ip, AF_UNSPEC);
+    auto rules = std::make_shared<PeerRules>();
+    rules->loopbackBound = addr.is_loopback();
+    Poco::StringTokenizer list(
+        ORLEX::Config::getString("jsonrpc.udp.allow", ""), ",",
+        Poco::StringTokenizer::TOK_TRIM | Poco::StringTokenizer::TOK_IGNORE_EMPTY);
+    for (const std::string& host : list) {
+        ACE_INET_Addr a;
+        if (a.set(static_cast<u_short>(0), host.c_str(), 1, AF_UNSPEC) == 0) {
+            rules->allowed.push_back(a);
+        }
+    }
+    m_rules = rules;
+    CIUDPSocket* sock = GetUDPSocketFactory()->CreateUDPSocket(this, addr, 1, 0);
+    std::ostringstream text;
+    text << ip << ":" << port;
+    if (sock == nullptr) {
+        if (ORLEX::logEnable(3)) {
+            ORLEX::logMsg("UDPJsonRPCService start udp service failed on addr:" + text.str(), 3,
+                          __FILE__, __LINE__);
+        }
+        return -1;
+    }
+    m_socket = sock;
+    sock->DisableConnReset();
+    sock->SetMaxPacketSize(ORLEX::Config::getInt("jsonrpc.udp.maxmsgsize", 4096));
+    if (ORLEX::logEnable(6)) {
+        ORLEX::logMsg("UDPJsonRPCService start success on port:" + text.str(), 6, __FILE__,
+                      __LINE__);
+    }
+    return 0;
+}
+
+void CUDPJsonRPCServer::stop() {
+    if (m_socket != nullptr) {
+        m_socket->SetOwner(nullptr);
+        m_socket->Close();
+        m_socket = nullptr;
+    }
+}
+
+bool CUDPJsonRPCServer::acceptsPeer(const ACE_INET_Addr& from) const {
+    std::shared_ptr<PeerRules> rules = m_rules;
+    if (rules->loopbackBound || from.is_loopback()) {
+        return true;
+    }
+    for (const ACE_INET_Addr& a : rules->allowed) {
+        if (sameHost(a, from)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CUDPJsonRPCServer::OnReceive(const char* buffer, unsigned int length,
+                                  const ACE_INET_Addr& from, int offset) {
+    if (!acceptsPeer(from)) {
+        if (ORLEX::logEnable(7)) {
+            ORLEX::logMsg("CUDPJsonRPCService drop msg from " + addrText(from), 7, __FILE__,
+                          __LINE__);
+        }
+        return;
+    }
+    const std::string text(buffer + offset, length);
+    const std::string sender = addrText(from);
+    if (ORLEX::logEnable(7)) {
+        ORLEX::logMsg("CUDPJsonRPCService receive msg from " + sender + " msg:\n" + text, 7,
+                      __FILE__, __LINE__);
+    }
+    CUDPJsonRPCRequest request(m_socket, from);
+    ORLEX::CJsonRPCResponse response;
+    int result = 0;
+    bool console = false;
+    if (!from.is_loopback()) {
+        ORLEX::CJsonRPCRequest probe;
+        console =
+            probe.parse(text.c_str()) == 0 && std::strcmp(probe.method().c_str(), "execmd") == 0;
+    }
+    if (console) {
+        // The console runs commands: a remote peer gets "method not found".
+        result = ORLEX::CJsonRPCDispatcher::dispatchTo(nullptr, request, text.c_str(), response);
+    } else {
+        result = ORLEX::CJsonRPCDispatcher::dispatch(request, text.c_str(), response);
+    }
+    if (result == ORLEX::CJsonRPCDispatcher::kDeferred || m_socket == nullptr) {
+        return;
+    }
+    m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), from);
+    if (ORLEX::logEnable(7)) {
+        ORLEX::logMsg("CUDPJsonRPCService send response to " + sender + " msg:\n" +
+                          std::string(response.msgstr(), response.msglen()),
+                      7, __FILE__, __LINE__);
+    }
+}
+
+void CUDPJsonRPCServer::OnClose(int) {}
+
+// ---- CUDPJsonRPCRequest ----
+
+CUDPJsonRPCRequest::CUDPJsonRPCRequest(CIUDPSocket* socket, const ACE_INET_Addr& sender)
+    : m_socket(socket), m_sender(sender) {}
+
+CUDPJsonRPCRequest::~CUDPJsonRPCRequest() = default;
+
+bool CUDPJsonRPCRequest::isAsnych() {
+    return m_deferred;
+}
+
+ORLEX::CIJsonRPCAsynchContext* CUDPJsonRPCRequest::startAsynch() {
+    if (m_deferred) {
+        return nullptr;
+    }
+    CUDPMsgContext* ctx = new CUDPMsgContext(m_socket, m_sender);
+    ctx->setReqJsonrpcId(id());
+    ctx->setMethod(method());
+    m_deferred = true;
+    return ctx;
+}
+
+// ---- CUDPMsgContext ----
+
+CUDPMsgContext::CUDPMsgContext(CIUDPSocket* socket, const ACE_INET_Addr& sender)
+    : m_socket(socket), m_ref(dynamic_cast<CUDPSockBase*>(socket)), m_sender(sender) {
+    if (m_ref != nullptr) {
+        m_ref->addRef();
+    }
+}
+
+CUDPMsgContext::~CUDPMsgContext() {
+    if (m_ref != nullptr) {
+        m_ref->releaseRef();
+    }
+}
+
+int CUDPMsgContext::sendResponse(ORLEX::CJsonRPCResponse& response) {
+    if (m_socket == nullptr) {
+        return -1;
+    }
+    if (ORLEX::logEnable(7)) {
+        ORLEX::logMsg("CUDPMsgContext send asynch response to " + addrText(m_sender) + " msg: \n" +
+                          std::string(response.msgstr(), response.msglen()),
+                      7, __FILE__, __LINE__);
+    }
+    return m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), m_sender);
+}
+
+}  // namespace Net
+}  // namespace ORLEX

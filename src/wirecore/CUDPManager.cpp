@@ -1,0 +1,257 @@
+#include "wirecore/CUDPManager.h"
+
+#include "bedrock/CLog.h"
+#include "bedrock/Config.h"
+#include "wirecore/CMTProactor.h"
+#include "wirecore/CMTReactor.h"
+#include "wirecore/CTCPOption.h"
+#include "wirecore/CTrafficStat.h"
+#include "wirecore/CUDPProactorSocket.h"
+#include "wirecore/CUDPReactorSocket.h"
+#include "wirecore/CUDPSockBase.h"
+#include "wirecore/CWirecoreManager.h"
+
+#include <ace/Guard_T.h>
+
+#include <mutex>
+#include <new>
+#include <sstream>
+
+namespace ORLEX {
+namespace Net {
+
+namespace {
+
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+CUDPManager* g_manager = nullptr;
+
+void logSock(const char* what, int port) {
+    if (ORLEX::logEnable(7)) {
+        std::ostringstream os;
+        os << "udp sock(port=" << port << ") " << what;
+        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    }
+}
+
+// The factory's place in the module tick and in wirecore_cleanup.
+struct Registration {
+    Registration() {
+        ModuleParticipant p;
+        p.onTimer = [](int64_t now) {
+            CUDPManager::instance()->OnTimer(now);
+            // The traffic measurement of the tick, once both transports swept.
+            CTrafficStat::instance()->measure();
+        };
+        p.cleanup = &CUDPManager::cleanup;
+        registerModuleParticipant(MODULE_UDP_FACTORY, p);
+    }
+} g_registration;
+
+}  // namespace
+
+CIUDPSocketFactory* GetUDPSocketFactory() {
+    CWirecoreManager::instance();
+    return CUDPManager::instance();
+}
+
+CUDPManager* CUDPManager::instance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    if (g_manager == nullptr) {
+        g_manager = new CUDPManager(CTCPOption::useProactor());
+    }
+    return g_manager;
+}
+
+CUDPManager* CUDPManager::existingInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    return g_manager;
+}
+
+CUDPManager::CUDPManager(bool useProactor) {
+    const int n = ORLEX::Config::getInt("udp.threacount", 4);
+    if (useProactor) {
+        m_proactor = new CMTProactor("UDPManager");
+        m_proactor->setThreadCount(n);
+        m_proactor->start();
+    } else {
+        m_reactor = new CMTReactor("UDPManager");
+        m_reactor->setThreadCount(n);
+        m_reactor->start();
+    }
+}
+
+CUDPManager::~CUDPManager() {
+    // Stop the loops first: no callback may run on a socket being deleted.
+    if (m_proactor != nullptr) {
+        m_proactor->stop();
+    }
+    if (m_reactor != nullptr) {
+        m_reactor->stop();
+    }
+    // A socket a deferred reply still holds goes when that reply lets go.
+    for (CUDPSockBase* s : m_live) {
+        s->Close();
+        if (!s->orphanIfReferenced()) {
+            delete s;
+        }
+    }
+    for (CUDPSockBase* s : m_pending) {
+        if (!s->orphanIfReferenced()) {
+            delete s;
+        }
+    }
+    delete m_proactor;
+    delete m_reactor;
+}
+
+void CUDPManager::cleanup() {
+    CUDPManager* doomed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        doomed = g_manager;
+        g_manager = nullptr;
+    }
+    if (doomed == nullptr) {
+        return;
+    }
+    {
+        ACE_Guard<ACE_Thread_Mutex> guard(doomed->m_mutex);
+        for (CUDPSockBase* s : doomed->m_live) {
+            s->Close();
+        }
+    }
+    delete doomed;
+}
+
+ACE_Reactor* CUDPManager::GetProactor() {
+    return m_proactor != nullptr ? m_proactor->reactor() : nullptr;
+}
+
+ACE_Reactor* CUDPManager::GetReactor() {
+    if (m_reactor == nullptr) {
+        return nullptr;
+    }
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    return m_reactor->nextReactor();
+}
+
+ACE_Reactor* CUDPManager::completionLoop() {
+    return m_proactor != nullptr ? GetProactor() : GetReactor();
+}
+
+CIUDPSocket* CUDPManager::addSocket(CUDPSockBase* sock, CIUDPSocketOwner* owner,
+                                    const ACE_INET_Addr& local, int reuse, int headroom) {
+    if (sock == nullptr) {
+        if (ORLEX::logEnable(3)) {
+            ORLEX::logMsg("CUDPManager open Dgram sock out of memory or unsupported", 3, __FILE__,
+                          __LINE__);
+        }
+        return nullptr;
+    }
+    sock->SetOwner(owner);
+    sock->SetHeadroom(headroom);  // a bad headroom leaves 0
+    if (sock->Open(local, reuse) == -1) {
+        delete sock;
+        return nullptr;
+    }
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    m_live.push_back(sock);
+    return sock;
+}
+
+CIUDPSocket* CUDPManager::CreateUDPSocket(CIUDPSocketOwner* owner, const ACE_INET_Addr& local,
+                                          int reuse, int headroom) {
+    CUDPSockBase* sock = nullptr;
+    if (m_proactor != nullptr) {
+        sock = new (std::nothrow) CUDPSock();
+    } else {
+        sock = new (std::nothrow) CUDPReSock();
+    }
+    return addSocket(sock, owner, local, reuse, headroom);
+}
+
+CIUDPSocket* CUDPManager::CreateCOSocket(CIUDPSocketOwner* owner, const ACE_INET_Addr& remote,
+                                         const ACE_INET_Addr& local, int reuse, int headroom) {
+    return addSocket(new (std::nothrow) CUDPCOSock(remote), owner, local, reuse, headroom);
+}
+
+CIUDPSocket* CUDPManager::CreateMulticastSocket(CIUDPSocketOwner* owner, const ACE_INET_Addr& group,
+                                                ACE_INET_Addr& local, int reuse, int headroom) {
+    CUDPMulticastSock* sock = new (std::nothrow) CUDPMulticastSock(group);
+    CIUDPSocket* made = addSocket(sock, owner, local, reuse, headroom);
+    if (made != nullptr) {
+        local = sock->local();
+    }
+    return made;
+}
+
+void CUDPManager::OnTimer(int64_t now) {
+    std::lock_guard<std::mutex> sweep(m_sweepMutex);
+    // 1. Deletion of swept sockets (module timer thread only).
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        CUDPSockBase* s = *it;
+        // A socket still held by a deferred reply waits until it is let go.
+        if (s->GetHandle() != ACE_INVALID_HANDLE || now - s->closeTime() <= DELETE_DELAY ||
+            s->referenced()) {
+            ++it;
+            continue;
+        }
+        it = m_pending.erase(it);
+        logSock("deleted", s->GetPort());
+        delete s;
+    }
+    // 2. Closed sockets leave the live list.
+    std::list<CUDPSockBase*> closed;
+    {
+        ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+        for (auto it = m_live.begin(); it != m_live.end();) {
+            if ((*it)->GetHandle() == ACE_INVALID_HANDLE) {
+                closed.push_back(*it);
+                it = m_live.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // The owner is called outside the manager's mutex.
+    for (CUDPSockBase* s : closed) {
+        s->notifyClosed();
+        CTrafficStat::instance()->addClosedUDP(s->receivedBytes(), s->sentBytes());
+        m_pending.push_back(s);
+        logSock("removed", s->GetPort());
+    }
+    // 3. Stamp sockets closed since step 2.
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    for (CUDPSockBase* s : m_live) {
+        if (s->GetHandle() == ACE_INVALID_HANDLE) {
+            s->setCloseTime(now);
+        }
+    }
+}
+
+void CUDPManager::GetTotals(uint64_t& received, uint64_t& sent) {
+    received = 0;
+    sent = 0;
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    for (CUDPSockBase* s : m_live) {
+        received += s->receivedBytes();
+        sent += s->sentBytes();
+    }
+}
+
+size_t CUDPManager::pendingCount() {
+    std::lock_guard<std::mutex> sweep(m_sweepMutex);
+    return m_pending.size();
+}
+
+size_t CUDPManager::liveCount() {
+    ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
+    return m_live.size();
+}
+
+}  // namespace Net
+}  // namespace ORLEX

@@ -1,0 +1,122 @@
+// The service host end to end: orlexhost started with a configuration file
+// that names the HTTP and MQ services, reached by curl and python3-zmq,
+// driven by a console line on standard input, stopped by SIGTERM.
+
+#include <gtest/gtest.h>
+
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/SocketAddress.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+int freePort() {
+    Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
+    return s.address().port();
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) {
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
+        out.append(buf, n);
+    }
+    ::pclose(p);
+    return out;
+}
+
+std::string binDir() {
+    char buf[PATH_MAX] = {0};
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string p(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.rfind('/'));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(ServiceHost, StartsServicesFromConfigurationAndStopsOnSigterm) {
+    char tmpl[] = "/tmp/wirecore_host_XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    const int webPort = freePort(), mqPort = freePort();
+    ::mkdir((dir + "/web").c_str(), 0755);
+    std::ofstream(dir + "/web/main.html") << "hello host";
+    std::ofstream(dir + "/host.properties")
+        << "host.services = HTTP, MQ\n"
+        << "host.database = " << dir << "/data.db\n"
+        << "web.port = " << webPort << "\nweb.bind = 127.0.0.1\n"
+        << "web.root = " << dir << "/web\nweb.authentication = basic\n"
+        << "web.admin.password = host-pw\n"
+        << "mqsvr.port = " << mqPort << "\n"
+        << "logger.level = error\n";
+    // Standard input: a pipe held open by a sleeping writer, so the console
+    // sees one line; its end of input leaves the host running.
+    const std::string cmd = "(echo mqserver; sleep 1) | " + binDir() + "/orlexhost " + dir +
+                            "/host.properties > " + dir + "/out.txt 2>&1 & echo $!";
+    const std::string pidText = run(cmd);
+    // $! is the pipeline's last process: orlexhost itself.
+    const pid_t pid = static_cast<pid_t>(std::atoi(pidText.c_str()));
+    ASSERT_GT(pid, 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(webPort);
+    std::string code;
+    for (int i = 0; i < 50 && code != "401"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        code = run("curl -s -o /dev/null -w '%{http_code}' --max-time 2 " + base + "/");
+    }
+    EXPECT_EQ(code, "401");
+    EXPECT_EQ(run("curl -s --max-time 2 -u admin:host-pw " + base + "/"), "hello host");
+    EXPECT_NE(run("curl -s --max-time 2 -u admin:host-pw " + base + "/cmd/help").find("mqserver"),
+              std::string::npos);
+    const std::string py = dir + "/mq.py";
+    std::ofstream(py)
+        << "import zmq,sys\nc=zmq.Context()\ns=c.socket(zmq.DEALER)\n"
+           "s.setsockopt(zmq.LINGER,0)\ns.setsockopt(zmq.RCVTIMEO,5000)\n"
+           "s.connect(sys.argv[1])\n"
+           "s.send_multipart([b't=req\\r\\ni=1\\r\\n',b'{\"jsonrpc\":\"2.0\",\"id\":1,"
+           "\"method\":\"nope\"}'])\nprint(s.recv_multipart()[1].decode())\n";
+    EXPECT_NE(run("timeout 10 /usr/bin/python3 " + py +
+                  " tcp://127.0.0.1:" + std::to_string(mqPort) + " 2>&1")
+                  .find("-32601"),
+              std::string::npos);
+
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gone = ::kill(pid, 0) != 0;
+    }
+    EXPECT_TRUE(gone);
+    const std::string out = readFile(dir + "/out.txt");
+    EXPECT_NE(out.find("orlexhost: services started"), std::string::npos) << out;
+    EXPECT_NE(out.find("message queue information"), std::string::npos) << out;
+    EXPECT_NE(out.find("orlexhost: stopped"), std::string::npos) << out;
+    // The web password is stored hashed only.
+    EXPECT_EQ(readFile(dir + "/data.db").find("host-pw"), std::string::npos);
+    if (!gone) {
+        ::kill(pid, SIGKILL);
+    }
+    run("rm -rf '" + dir + "'");
+}
+
+}  // namespace

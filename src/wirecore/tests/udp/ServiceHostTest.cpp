@@ -1,0 +1,82 @@
+#include "UdpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string programDir() {
+    char path[PATH_MAX] = {0};
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
+    return p.substr(0, p.rfind('/'));
+}
+
+}  // namespace
+
+// The host program creates the three services from their names and keys.
+TEST(ServiceHost, StartsSipUdpJsonRpcAndWebSocketRtspFromTheirKeys) {
+    const std::string host = programDir() + "/orlexhost";
+    if (::access(host.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "orlexhost not built";
+    }
+    char tmpl[] = "/tmp/udphostXXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(tmpl));
+    const std::string dir = tmpl;
+    const int sip = udptest::unusedPort();
+    const int rpc = udptest::unusedPort();
+    const int rtsp = udptest::unusedPort();
+    {
+        std::ofstream conf(dir + "/host.properties");
+        conf << "host.services = SIP,UDPJsonRPC,WS_RTSP\n"
+             << "host.database = " << dir << "/data.db\n"
+             << "logger.level = debug\n"
+             << "sip.port = " << sip << "\nsip.localip = 127.0.0.1\n"
+             << "jsonrpc.udp.port = " << rpc << "\n"
+             << "rtsp.port = " << rtsp << "\n";
+    }
+    std::ofstream(dir + "/check.py")
+        << "import socket,sys,time\n"
+           "s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);s.settimeout(0.5)\n"
+           "ok=False\n"
+           "for i in range(30):\n"
+           "  s.sendto(b'{\\"jsonrpc\\":\\"2.0\\",\\"id\\":4,\\"method\\":\\"execmd\\",\\"params\\":"
+           "{\\"cmdstr\\":\\"help\\"}}',('127.0.0.1',int(sys.argv[1])))\n"
+           "  try:\n"
+           "    ok=b'showws' in s.recv(8192);break\n"
+           "  except socket.timeout:\n"
+           "    pass\n"
+           
+           "s.sendto(b'OPTIONS sip:h@127.0.0.1 "
+           "SIP/2.0\\r\\n\\r\\n',('127.0.0.1',int(sys.argv[2])))\n"
+           "c=socket.create_connection(('127.0.0.1',int(sys.argv[3])),timeout=3)\n"
+           "c.send(b'GET /ws/rtsp HTTP/1.1\\r\\nUpgrade: websocket\\r\\nConnection: Upgrade\\r\\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\nSec-WebSocket-Version: "
+           "13\\r\\n\\r\\n')\n"
+           "ok=ok and c.recv(64).startswith(b'HTTP/1.1 101')\n"
+           "time.sleep(0.3)\n"
+           "sys.exit(0 if ok else 1)\n";
+    const std::string cmd = "cd " + dir + " && (sleep 20 2>/dev/null </dev/null | " + host +
+                            " host.properties > host.log 2>&1 & echo $! > host.pid) && "
+                            "/usr/bin/python3 check.py " +
+                            std::to_string(rpc) + " " + std::to_string(sip) + " " +
+                            std::to_string(rtsp + 1) +
+                            "; rc=$?; kill -TERM $(cat host.pid); "
+                            "for i in $(seq 50); do kill -0 $(cat host.pid) 2>/dev/null || break; "
+                            "sleep 0.1; done; exit $rc";
+    EXPECT_EQ(0, udptest::runShell(cmd));
+    std::ifstream in(dir + "/host.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos,
+              log.find("SIP service start success on 127.0.0.1:" + std::to_string(sip)));
+    EXPECT_NE(std::string::npos,
+              log.find("UDPJsonRPCService start success on port:127.0.0.1:" + std::to_string(rpc)));
+    EXPECT_NE(std::string::npos, log.find("OPTIONS sip:h@127.0.0.1 SIP/2.0"));
+    udptest::runShell("rm -rf " + dir);
+}

@@ -1,0 +1,416 @@
+#include "UdpTestSupport.h"
+
+#include "bedrock/CClassInstanceStat.h"
+#include "wirecore/CTCPOption.h"
+#include "wirecore/CTrafficStat.h"
+#include "wirecore/CUDPManager.h"
+#include "wirecore/CUDPMessageQueue.h"
+#include "wirecore/CUDPProactorSocket.h"
+#include "wirecore/CUDPReactorSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+using namespace ORLEX::Net;
+using udptest::Peer;
+using udptest::RecordingOwner;
+
+namespace {
+
+// A factory of the chosen mode without the module timer, so that the tests
+// drive the sweep themselves.
+class UdpFactory : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        CUDPManager::cleanup();
+        CTCPOption::setUserProactor(GetParam());
+        m_mgr = CUDPManager::instance();
+        ASSERT_EQ(GetParam(), m_mgr->proactorMode());
+    }
+    void TearDown() override { CUDPManager::cleanup(); }
+
+    CIUDPSocket* open(CIUDPSocketOwner* owner, int headroom = 0) {
+        return m_mgr->CreateUDPSocket(owner, udptest::loopback(0), 0, headroom);
+    }
+
+    CUDPManager* m_mgr = nullptr;
+};
+
+}  // namespace
+
+TEST_P(UdpFactory, EchoesThroughOwnerAndCountsBytes) {
+    RecordingOwner owner;
+    CIUDPSocket* s = open(&owner);
+    ASSERT_NE(nullptr, s);
+    const int port = udptest::localPort(s);
+    Peer peer;
+    ASSERT_EQ(5, peer.sendTo("hello", port));
+    ASSERT_TRUE(owner.waitFor(1));
+    auto got = owner.datagrams();
+    EXPECT_EQ("hello", got[0].data);
+    EXPECT_EQ(0, got[0].offset);
+    EXPECT_EQ(peer.port(), got[0].from.get_port_number());
+
+    EXPECT_EQ(0, s->SendTo("world!", 6, got[0].from));
+    EXPECT_EQ("world!", peer.recv());
+    uint64_t rx = 0, tx = 0;
+    m_mgr->GetTotals(rx, tx);
+    EXPECT_EQ(5u, rx);
+    EXPECT_EQ(6u, tx);
+    s->SetOwner(nullptr);
+    s->Close();
+}
+
+TEST_P(UdpFactory, HeadroomIsLeftInFrontOfTheDatagram) {
+    struct Case {
+        int headroom;
+        int expectedOffset;
+    } cases[] = {{4, 4}, {0, 0}, {-1, 0}, {1472, 0}, {1471, 1471}};
+    for (const Case& c : cases) {
+        RecordingOwner owner;
+        CIUDPSocket* s = open(&owner, c.headroom);
+        ASSERT_NE(nullptr, s);
+        Peer peer;
+        peer.sendTo("rtp", udptest::localPort(s));
+        ASSERT_TRUE(owner.waitFor(1)) << c.headroom;
+        auto got = owner.datagrams();
+        EXPECT_EQ(c.expectedOffset, got[0].offset) << c.headroom;
+        EXPECT_EQ("rtp", got[0].data) << c.headroom;
+        s->SetOwner(nullptr);
+        s->Close();
+    }
+}
+
+TEST_P(UdpFactory, SweepTellsOwnerOnceAndDeletesAtTheNextTick) {
+    RecordingOwner owner;
+    RecordingOwner detached;
+    CIUDPSocket* a = open(&owner);
+    CIUDPSocket* b = open(&detached);
+    ASSERT_NE(nullptr, a);
+    ASSERT_NE(nullptr, b);
+    Peer peer;
+    peer.sendTo("1234567", udptest::localPort(a));
+    ASSERT_TRUE(owner.waitFor(1));
+    a->Close();  // owner still set: gets OnClose
+    b->SetOwner(nullptr);
+    b->Close();
+    EXPECT_EQ(2u, m_mgr->liveCount());
+    m_mgr->OnTimer(1000);
+    EXPECT_EQ(1, owner.closeCalls());
+    EXPECT_EQ(0, detached.closeCalls());
+    EXPECT_EQ(0u, m_mgr->liveCount());
+    EXPECT_EQ(2u, m_mgr->pendingCount());
+    m_mgr->OnTimer(1005);
+    EXPECT_EQ(0u, m_mgr->pendingCount());
+    EXPECT_EQ(1, owner.closeCalls());
+    // The bytes of the deleted socket stay in the statistics.
+    CTrafficStat::instance()->measure(ACE_Time_Value(1 << 30), 0, 0, 0, 0);
+    EXPECT_GE(CTrafficStat::instance()->recvBytesUDP(), 7u);
+}
+
+TEST_P(UdpFactory, LargeDatagramIsCutAtTheReceiveBuffer) {
+    RecordingOwner owner;
+    CIUDPSocket* s = open(&owner, 4);
+    ASSERT_NE(nullptr, s);
+    const size_t room = (GetParam() ? 8192u : 10240u) - 4u;
+    Peer peer;
+    peer.sendTo(std::string(room + 100, 'x'), udptest::localPort(s));
+    peer.sendTo("", udptest::localPort(s));  // empty: never delivered
+    peer.sendTo("after", udptest::localPort(s));
+    ASSERT_TRUE(owner.waitFor(2));
+    auto got = owner.datagrams();
+    EXPECT_EQ(room, got[0].data.size());
+    EXPECT_EQ("after", got[1].data);
+    s->SetOwner(nullptr);
+    s->Close();
+}
+
+TEST_P(UdpFactory, SetMaxPacketSizeRange) {
+    RecordingOwner owner;
+    CIUDPSocket* s = open(&owner);
+    ASSERT_NE(nullptr, s);
+    for (int bad : {0, 8193, -5}) {
+        EXPECT_EQ(-1, s->SetMaxPacketSize(bad)) << bad;
+    }
+    EXPECT_EQ(0, s->SetMaxPacketSize(8192));
+    EXPECT_EQ(0, s->SetMaxPacketSize(1));
+    s->SetOwner(nullptr);
+    s->Close();
+}
+
+TEST_P(UdpFactory, OwnerDetachWaitsForARunningDelivery) {
+    // An owner that is slow inside OnReceive: SetOwner(nullptr) must not
+    // return before the call finished, so the owner may then be destroyed.
+    struct SlowOwner : RecordingOwner {
+        std::atomic<bool> inside{false};
+        std::atomic<bool> finished{false};
+        void OnReceive(const char* b, unsigned l, const ACE_INET_Addr& f, int o) override {
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            RecordingOwner::OnReceive(b, l, f, o);
+            finished = true;
+        }
+    };
+    auto owner = std::make_unique<SlowOwner>();
+    CIUDPSocket* s = open(owner.get());
+    ASSERT_NE(nullptr, s);
+    Peer peer;
+    peer.sendTo("x", udptest::localPort(s));
+    for (int i = 0; i < 300 && !owner->inside; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(owner->inside);
+    s->SetOwner(nullptr);
+    EXPECT_TRUE(owner->finished);
+    owner.reset();
+    s->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UdpFactory, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "Proactor" : "Reactor";
+                         });
+
+TEST(UdpFactoryModes, SocketKindFollowsTheMode) {
+    struct Case {
+        bool proactor;
+        const char* kind;
+    } cases[] = {{true, "CUDPSock"}, {false, "CUDPReSock"}};
+    for (const Case& c : cases) {
+        CUDPManager::cleanup();
+        CTCPOption::setUserProactor(c.proactor);
+        RecordingOwner owner;
+        CIUDPSocket* s =
+            CUDPManager::instance()->CreateUDPSocket(&owner, udptest::loopback(0), 0, 0);
+        ASSERT_NE(nullptr, s);
+        if (c.proactor) {
+            EXPECT_NE(nullptr, dynamic_cast<CUDPSock*>(s));
+            EXPECT_NE(nullptr, CUDPManager::instance()->GetProactor());
+            EXPECT_EQ(nullptr, CUDPManager::instance()->GetReactor());
+        } else {
+            EXPECT_NE(nullptr, dynamic_cast<CUDPReSock*>(s));
+            EXPECT_EQ(nullptr, CUDPManager::instance()->GetProactor());
+            EXPECT_NE(nullptr, CUDPManager::instance()->GetReactor());
+            // Reactor mode has no queue.
+            EXPECT_EQ(-1, s->SetSendQueueSize(1000));
+            EXPECT_EQ(-1, s->Send("x", 1));
+        }
+        s->SetOwner(nullptr);
+        s->Close();
+        CUDPManager::cleanup();
+    }
+}
+
+TEST(UdpFactoryModes, OpenFailureGivesNullAndListsNothing) {
+    CUDPManager::cleanup();
+    CTCPOption::setUserProactor(true);
+    RecordingOwner owner;
+    Peer taken;
+    CUDPManager* mgr = CUDPManager::instance();
+    EXPECT_EQ(nullptr, mgr->CreateUDPSocket(&owner, udptest::loopback(taken.port()), 0, 0));
+    EXPECT_EQ(nullptr, mgr->CreateUDPSocket(
+                           &owner, ACE_INET_Addr(static_cast<u_short>(0), "192.0.2.1"), 0, 0));
+    EXPECT_EQ(0u, mgr->liveCount());
+    CUDPManager::cleanup();
+}
+
+// ---- completion-style sockets only ----
+
+namespace {
+
+class UdpCompletion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CUDPManager::cleanup();
+        CTCPOption::setUserProactor(true);
+        m_mgr = CUDPManager::instance();
+    }
+    void TearDown() override { CUDPManager::cleanup(); }
+    CUDPManager* m_mgr = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UdpCompletion, SendRefusalsAndBufferReturn) {
+    RecordingOwner owner;
+    CIUDPSocket* s = m_mgr->CreateUDPSocket(&owner, udptest::loopback(0), 0, 0);
+    ASSERT_NE(nullptr, s);
+    CUDPSock* sock = dynamic_cast<CUDPSock*>(s);
+    ASSERT_NE(nullptr, sock);
+    Peer peer;
+    const std::string big(1473, 'b');
+    EXPECT_EQ(-1, s->SendTo("x", 1, udptest::loopback(0)));  // port 0
+    EXPECT_EQ(0, sock->blockCount());                        // nothing queued
+    EXPECT_EQ(-1, s->SendTo(big.data(), 1473, udptest::loopback(peer.port())));
+    EXPECT_EQ(1, sock->blockCount());
+    EXPECT_EQ(1, sock->freeCount());  // the buffer went back
+    EXPECT_EQ(0, s->SendTo(big.data(), 1472, udptest::loopback(peer.port())));
+    EXPECT_EQ(1472u, peer.recv().size());
+    // A larger block size applies to buffers made afterwards.
+    EXPECT_EQ(0, s->SetMaxPacketSize(4096));
+    EXPECT_EQ(-1, s->SendTo(big.data(), 1473, udptest::loopback(peer.port())));
+    s->SetOwner(nullptr);
+    s->Close();
+    EXPECT_EQ(-1, s->SendTo("x", 1, udptest::loopback(peer.port())));  // closed
+}
+
+TEST(UdpMessageQueue, LimitIsPassedByAtMostOneBuffer) {
+    CUDPMessageQueue q(3000);
+    std::vector<CUDPData*> taken;
+    for (int i = 0; i < 10; ++i) {
+        CUDPData* b = q.AcquireBlock();
+        if (b == nullptr) {
+            break;
+        }
+        taken.push_back(b);
+    }
+    // 0, 1472 and 2944 are below the limit: three buffers, then none.
+    EXPECT_EQ(3u, taken.size());
+    EXPECT_EQ(nullptr, q.AcquireBlock());
+    q.FreeBlock(taken[1]);
+    EXPECT_EQ(taken[1], q.AcquireBlock());
+    EXPECT_EQ(0, q.freeCount());
+}
+
+TEST(UdpMessageQueue, AcquireAndFreeFromManyThreadsNeverShareABuffer) {
+    CUDPMessageQueue q(8 * 1472);
+    std::atomic<int> clashes{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                CUDPData* b = q.AcquireBlock();
+                if (b == nullptr) {
+                    continue;
+                }
+                if (b->length() != 0) {
+                    ++clashes;
+                }
+                b->copy("abcd", 4);
+                b->reset();
+                q.FreeBlock(b);
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    EXPECT_EQ(0, clashes.load());
+    EXPECT_LE(q.blockCount(), 8);
+}
+
+TEST_F(UdpCompletion, ConnectedSocketSurvivesRefusalsWhenResetReportsAreOff) {
+    struct Case {
+        bool resetOff;
+        bool staysOpen;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        const int port = udptest::unusedPort();
+        RecordingOwner owner;
+        CIUDPSocket* s =
+            m_mgr->CreateCOSocket(&owner, udptest::loopback(port), udptest::loopback(0), 0, 0);
+        ASSERT_NE(nullptr, s);
+        if (c.resetOff) {
+            EXPECT_EQ(0, s->DisableConnReset());
+        }
+        // Nobody listens: the host answers with "port unreachable".
+        for (int i = 0; i < 3; ++i) {
+            s->Send("ping", 4);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(c.staysOpen, s->GetHandle() != ACE_INVALID_HANDLE) << c.resetOff;
+        if (c.staysOpen) {
+            // The socket still reads: a peer that comes up is heard.
+            Peer peer(port);
+            peer.sendTo("back", udptest::localPort(s));
+            EXPECT_TRUE(owner.waitFor(1));
+            EXPECT_EQ(0, s->Send("again", 5));
+            EXPECT_EQ("again", peer.recv());
+        } else {
+            // Not a silent death: the sweep tells the owner.
+            m_mgr->OnTimer(2000);
+            EXPECT_EQ(1, owner.closeCalls());
+        }
+        s->SetOwner(nullptr);
+        s->Close();
+    }
+}
+
+// Multicast runs in a network namespace of its own (root only), so that no
+// membership report or datagram leaves the machine.
+TEST(UdpMulticast, GroupMemberInItsOwnNetworkNamespace) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNET) != 0 ||
+            udptest::runShell("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0) {
+            _exit(77);
+        }
+        CTCPOption::setUserProactor(true);
+        RecordingOwner owner;
+        ACE_INET_Addr group(static_cast<u_short>(45999), "239.255.77.1");
+        ACE_INET_Addr local(static_cast<u_short>(0), "127.0.0.1");
+        CIUDPSocket* s = CUDPManager::instance()->CreateMulticastSocket(&owner, group, local, 1, 0);
+        int rc = 0;
+        if (s == nullptr) {
+            rc = 2;
+        } else if (local.get_port_number() != 45999 || local.get_ip_address() != 0) {
+            rc = 3;  // port taken from the group, IPv4 group bound on 0.0.0.0
+        } else if (s->SendTo("mc", 2, group) != 0 || !owner.waitFor(1)) {
+            rc = 4;
+        } else if (s->SendTo(std::string(2000, 'm').data(), 2000, group) != -3) {
+            rc = 5;
+        }
+        if (s != nullptr) {
+            s->SetOwner(nullptr);
+            s->Close();
+        }
+        CUDPManager::cleanup();
+        _exit(rc);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && done == 0; ++i) {
+        done = ::waitpid(pid, &status, WNOHANG);
+        if (done == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "multicast child hung";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no network namespace (needs root)";
+    }
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
+TEST(UdpLiveObjects, SocketsReportTheirClasses) {
+    CUDPManager::cleanup();
+    CTCPOption::setUserProactor(true);
+    RecordingOwner owner;
+    CIUDPSocket* s = CUDPManager::instance()->CreateUDPSocket(&owner, udptest::loopback(0), 0, 0);
+    ASSERT_NE(nullptr, s);
+    std::ostringstream os;
+    ORLEX::CClassInstanceStat::instance()->toStream(os);
+    for (const char* name : {"CUDPSockBase", "CUDPSock", "CUDPMessageQueue"}) {
+        EXPECT_NE(std::string::npos, os.str().find(std::string(" class ") + name + " 1"))
+            << name << "\n"
+            << os.str();
+    }
+    s->SetOwner(nullptr);
+    s->Close();
+    CUDPManager::cleanup();
+}
