@@ -64,10 +64,14 @@ function(orlex_gtest name)
     list(GET A_LABELS 0 _labels)
   endif()
   target_compile_definitions(${name} PRIVATE ORLEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(_properties TIMEOUT ${A_TIMEOUT})
+  if(_labels)
+    list(APPEND _properties LABELS ${_labels})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${_labels}" TIMEOUT ${A_TIMEOUT})
+    PROPERTIES ${_properties})
   if(ORLEX_TSAN_ONLY)
     add_dependencies(orlex_tsan_tests ${name})
   endif()

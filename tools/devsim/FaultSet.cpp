@@ -7,9 +7,22 @@ namespace devsim {
 
 const std::vector<std::string>& FaultSet::names() {
     static const std::vector<std::string> n = {
-        "dup",           "foreign",       "type0",          "wrong-type",     "bad-length",
-        "bad-magic",     "late",          "missing",        "text-case",      "upgrade-login-type",
-        "upgrade-close", "upgrade-stall", "progress-stall", "progress-close", "progress-skip",
+        "dup",
+        "foreign",
+        "type0",
+        "wrong-type",
+        "bad-length",
+        "bad-magic",
+        "late",
+        "missing",
+        "text-case",
+        "upgrade-login-type",
+        "upgrade-close",
+        "upgrade-stall",
+        "progress-stall",
+        "progress-close",
+        "progress-skip",
+        "download-total0",
     };
     return n;
 }

@@ -30,6 +30,7 @@ public:
     //   progress-stall=P      stop sending progress after P percent (stay open)
     //   progress-close=P      close after sending progress P
     //   progress-skip         report 50 and then 101 only
+    //   download-total0       SDK downloads announce a total of 0 bytes (data still flows)
     static const std::vector<std::string>& names();
 
     // Adds one spec. False with *error for an unknown name or a bad value.

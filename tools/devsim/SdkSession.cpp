@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -69,6 +70,92 @@ int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
     if (from)
         *from = a;
     return a < 0 || b < a ? 0 : b - a;
+}
+
+// The six fields of a 24-byte SDK_TIME as sent, unchecked ("2026-12-01T10:00:00").
+std::string timeText(const uint8_t* p) {
+    char t[96];
+    std::snprintf(
+        t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d", static_cast<int32_t>(wire::getU32(p)),
+        static_cast<int32_t>(wire::getU32(p + 4)), static_cast<int32_t>(wire::getU32(p + 8)),
+        static_cast<int32_t>(wire::getU32(p + 12)), static_cast<int32_t>(wire::getU32(p + 16)),
+        static_cast<int32_t>(wire::getU32(p + 20)));
+    return t;
+}
+
+// Journal line of a request: what the client asked for, before any check (empty: not
+// journalled). Never carries the password.
+std::string describe(const wire::Header& h, const std::string& payload) {
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    const size_t n = payload.size();
+    std::string ch = " ch=" + std::to_string(h.channel);
+    auto u32at = [&](size_t at) { return std::to_string(wire::getU32(p + at)); };
+    // u32 at `at`, then from and to; the stream requests and the file search.
+    auto range = [&](const char* what, const char* key, size_t at) {
+        std::string s = what + ch;
+        if (n < at + 52)
+            return s + " len=" + std::to_string(n);
+        return s + " " + key + "=" + u32at(at) + " from=" + timeText(p + at + 4) +
+               " to=" + timeText(p + at + 28);
+    };
+    switch (h.command) {
+        case wire::kLogin:
+            return "login user=" +
+                   std::string(payload.c_str(),
+                               strnlen(payload.c_str(), std::min(n, wire::kUserField)));
+        case wire::kLogout:
+            return "logout";
+        case wire::kKeepAlive:
+        case wire::kTalkData:
+            return std::string();
+        case wire::kGetConfig:
+        case wire::kSetConfig:
+        case wire::kTransact: {
+            const char* what = h.command == wire::kGetConfig   ? "get-config"
+                               : h.command == wire::kSetConfig ? "set-config"
+                                                               : "transact";
+            if (n < 4)
+                return what + ch + " len=" + std::to_string(n);
+            return what + ch + " command=" + u32at(0) + " len=" + std::to_string(n - 4);
+        }
+        case wire::kAbility:
+            return n < 4 ? "ability" + ch : "ability" + ch + " type=" + u32at(0);
+        case wire::kSetTime:
+            return n < 24 ? "set-time len=" + std::to_string(n) : "set-time time=" + timeText(p);
+        case wire::kGetTime:
+            return "get-time";
+        case wire::kReset: {
+            if (n < 4)
+                return "reset len=" + std::to_string(n);
+            char m[32];
+            std::snprintf(m, sizeof m, "reset mask=0x%08X", wire::getU32(p));
+            return m;
+        }
+        case wire::kListenStart:
+            return "listen-start";
+        case wire::kListenStop:
+            return "listen-stop";
+        case wire::kLiveStart:
+            return n < 8 ? "live" + ch + " len=" + std::to_string(n)
+                         : "live" + ch + " stream=" + u32at(4);
+        case wire::kStreamStop:
+            return "stream-stop";
+        case wire::kPlaybackStart:
+            return range("playback", "stream", 4);
+        case wire::kPlaybackCtrl:
+            return n < 12
+                       ? "playback-ctrl len=" + std::to_string(n)
+                       : "playback-ctrl op=" + u32at(4) +
+                             " value=" + std::to_string(static_cast<int32_t>(wire::getU32(p + 8)));
+        case wire::kDownloadStart:
+            return range("download", "type", 4);
+        case wire::kFindFile:
+            return range("find-file", "type", 0);
+        case wire::kTalkStart:
+            return "talk" + ch;
+        default:
+            return "command=" + std::to_string(h.command) + ch;
+    }
 }
 
 }  // namespace
@@ -141,6 +228,10 @@ void SdkSession::run() {
 
 void SdkSession::handle(const wire::Header& h, const std::string& payload) {
     const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    // Journalled before the reply, so a client that has its answer finds the line.
+    std::string line = describe(h, payload);
+    if (!line.empty())
+        ctx_.journal(dev_, line);
     if (h.command == wire::kLogin) {
         if (payload.size() != wire::kUserField + wire::kPasswordField) {
             reply(h, wire::kBadRequest);
@@ -422,7 +513,7 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
     } else if (kind == DevStream::kDownload) {
         int64_t secs = rangeSeconds(payload, 8, nullptr);
         s->frames = static_cast<uint32_t>(std::min<int64_t>(secs * 1024, kMaxDownload));
-        total = s->frames;
+        total = ctx_.faults.on("download-total0", dev_.index) ? 0 : s->frames;
     }
     std::lock_guard<std::mutex> lock(streamsMutex_);
     if (streams_.count(s->id)) {

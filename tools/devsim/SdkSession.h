@@ -2,7 +2,8 @@
 
 // Device side of one SDK connection (the framing of platform/tessera/TesseraWire.h): login,
 // records per command and channel, abilities, time, reset, alarms, and the live, playback,
-// download and talk streams, each produced by a thread of its own.
+// download and talk streams, each produced by a thread of its own. Every request is journalled
+// (SimContext::journal) with what the client asked for before it is answered.
 
 #include <atomic>
 #include <cstdint>

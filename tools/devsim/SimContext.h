@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "tools/devsim/FaultSet.h"
@@ -22,6 +23,25 @@ struct SimContext {
     FaultSet faults;
     std::atomic<bool> stopping{false};
     std::mutex logMutex;
+    std::mutex journalMutex;
+
+    // Records an SDK request of dev: kept by the device and appended to the journal file
+    // as "device I LINE". Any thread; call without dev.mutex held.
+    void journal(SimDevice& dev, const std::string& line) {
+        {
+            std::lock_guard<std::mutex> lock(dev.mutex);
+            dev.sdkRequests.push_back(line);
+            if (dev.sdkRequests.size() > SimDevice::kMaxSdkRequests)
+                dev.sdkRequests.pop_front();
+        }
+        if (options.journalFile.empty())
+            return;
+        std::lock_guard<std::mutex> lock(journalMutex);
+        if (FILE* f = std::fopen(options.journalFile.c_str(), "a")) {
+            std::fprintf(f, "device %d %s\n", dev.index, line.c_str());
+            std::fclose(f);
+        }
+    }
 
     // One log line on stderr; verbose lines only with --verbose. Never pass secrets.
     void log(bool verboseOnly, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {

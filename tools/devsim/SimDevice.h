@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -64,6 +65,10 @@ struct SimDevice {
     int resets = 0;
     uint32_t lastResetMask = 0;
     int64_t talkBytes = 0;
+    // The latest SDK requests as journal lines ("live ch=0 stream=3"), oldest first; at
+    // most kMaxSdkRequests.
+    static constexpr size_t kMaxSdkRequests = 256;
+    std::deque<std::string> sdkRequests;
 
     // Upgrade side.
     int upgrades = 0;  // completed transfers

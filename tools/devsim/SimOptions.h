@@ -43,6 +43,9 @@ struct SimOptions {
     std::vector<std::string> faults;
     std::string controlFile;  // re-read when it changes: fault lines and actions
     std::string statusFile;   // written once the servers run
+    // Every SDK request received is appended here as one line (empty: none); each
+    // device also keeps its recent lines (SimDevice::sdkRequests).
+    std::string journalFile;
     bool verbose = false;
 };
 

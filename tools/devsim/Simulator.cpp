@@ -283,6 +283,7 @@ const char* usageText() {
            "  --fault SPEC            name[=value][@device], repeatable (see README)\n"
            "  --control FILE          re-read when changed: fault/alarm/disconnect lines\n"
            "  --status FILE           written when running: one line per device, then ready\n"
+           "  --journal FILE          every SDK request received, one line each\n"
            "  --run-ms N              exit after N ms (default: until SIGINT/SIGTERM)\n"
            "  --verbose               log every answered request\n";
 }
@@ -371,6 +372,8 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             o->controlFile = v;
         else if (a == "--status")
             o->statusFile = v;
+        else if (a == "--journal")
+            o->journalFile = v;
         else if (a == "--run-ms")
             ok = number(v, runMs);
         else {

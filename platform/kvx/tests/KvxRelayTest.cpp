@@ -54,7 +54,7 @@ TEST(KvxRelayTest, AccountComesFromSettingsWithTheBuiltInDefault) {
 }
 
 TEST(KvxRelayTest, ResolvesBothMappingFileForms) {
-    std::string path = ::testing::TempDir() + "kvx-map.txt";
+    std::string path = ::testing::TempDir() + "kvx-map-" + std::to_string(::getpid()) + ".txt";
     {
         std::ofstream out(path);
         out << "# uid ip port\n"
@@ -82,7 +82,8 @@ TEST(KvxRelayTest, MappedPortLeadsToTheDeviceTheUidNames) {
     o.portBase = 0;
     o.mcastPort = o.mcast2Port = o.bcastPort = o.probePort = 0;
     o.upgradeDir = ::testing::TempDir();
-    o.statusFile = ::testing::TempDir() + "kvx-devsim-status.txt";
+    o.statusFile =
+        ::testing::TempDir() + "kvx-devsim-status-" + std::to_string(::getpid()) + ".txt";
     devsim::Simulator sim(o);
     std::string error;
     ASSERT_TRUE(sim.start(&error)) << error;

@@ -2,6 +2,7 @@
 // channel, abilities, streams, talk, alarms and the disconnect notice.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,11 @@
 #include "tools/devsim/Simulator.h"
 
 namespace {
+
+// A scratch file of this process (other builds may run the same test at the same time).
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
+}
 
 template <typename F>
 bool waitFor(F cond, int ms = 3000) {
@@ -206,19 +212,32 @@ void onLive(int32_t, uint32_t type, uint8_t* buf, uint32_t size, void* user) {
         ++s->audio;
 }
 
+TEST_F(TesseraClientTest, DeviceSeesWhatWasAsked) {
+    int32_t id = login();
+    int32_t play = SDK_RealPlay(id, 0, nullptr, 3, 0);
+    ASSERT_NE(play, 0);
+    EXPECT_EQ(SDK_StopRealPlay(play), 1);
+    EXPECT_EQ(SDK_ResetDefault(id, SDK_RESET_ALL), 1);
+    auto& dev = sim_->device(0);
+    std::lock_guard<std::mutex> lock(dev.mutex);
+    EXPECT_EQ(std::vector<std::string>(dev.sdkRequests.begin(), dev.sdkRequests.end()),
+              (std::vector<std::string>{"login user=admin", "live ch=0 stream=3", "stream-stop",
+                                        "reset mask=0x80000000"}));
+}
+
 TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     int32_t id = login();
     LiveSink sink;
     int32_t play = SDK_RealPlay(id, 0, nullptr, 2, 0);
     ASSERT_NE(play, 0);
     ASSERT_EQ(SDK_SetRealDataCB(play, onLive, &sink), 1);
-    std::string rec = ::testing::TempDir() + "tessera-live.dav";
+    std::string rec = tempPath("tessera-live.dav");
     ASSERT_EQ(SDK_SaveRealData(play, rec.c_str()), 1);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(sink.mutex);
         return sink.video >= 6 && sink.audio >= 1;
     }));
-    std::string pic = ::testing::TempDir() + "tessera-live.jpg";
+    std::string pic = tempPath("tessera-live.jpg");
     EXPECT_EQ(SDK_CapturePicture(play, pic.c_str()), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 0);
@@ -278,7 +297,7 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
     EXPECT_EQ(SDK_PausePlayBack(play, 0), 0);
 
-    std::string file = ::testing::TempDir() + "tessera-download.dav";
+    std::string file = tempPath("tessera-download.dav");
     int32_t dl = SDK_DownloadByTime(id, 0, 0, &from, &shortTo, file.c_str(), nullptr, nullptr);
     ASSERT_NE(dl, 0);
     int32_t total = 0, done = 0;

@@ -17,13 +17,16 @@ struct DevsimDevice {
     uint16_t id1 = 0;
     uint16_t port = 0;
     std::string ip;
+    std::string uid;
 };
 
 class DevsimLab {
 public:
     // count devices in device namespace 0 of lab, all at that namespace's
-    // address; extra arguments (faults, timings) are passed on.
-    DevsimLab(const NetnsLab& lab, int count, const std::vector<std::string>& extra = {});
+    // address; extra arguments (faults, timings) are passed on, deviceWords
+    // ("channels=2") are added to every line of the device list.
+    DevsimLab(const NetnsLab& lab, int count, const std::vector<std::string>& extra = {},
+              const std::string& deviceWords = std::string());
     ~DevsimLab();
     DevsimLab(const DevsimLab&) = delete;
     DevsimLab& operator=(const DevsimLab&) = delete;
@@ -35,11 +38,20 @@ public:
     const std::string& upgradeDir() const { return m_upgradeDir; }
     // Scratch folder of the test (removed at the end).
     const std::string& dir() const { return m_dir; }
+    // devsim's status file (one line per device with uid=, ip=, port=).
+    const std::string& statusFile() const { return m_statusFile; }
+    // SDK requests devsim received so far, one "device I ..." line each, oldest first.
+    std::vector<std::string> journal() const;
+    // The journal lines added since the last call (or since the start).
+    std::vector<std::string> newRequests();
 
 private:
     bool m_ok = false;
     pid_t m_pid = -1;
     std::string m_dir;
     std::string m_upgradeDir;
+    std::string m_statusFile;
+    std::string m_journalFile;
+    size_t m_seen = 0;
     std::vector<DevsimDevice> m_devices;
 };

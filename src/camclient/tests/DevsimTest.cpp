@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -57,6 +58,15 @@ struct Records {
     }
 };
 
+// devsim's journal lines of device 0 without their "device 0 " prefix.
+std::vector<std::string> requestsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind("device 0 ", 0) == 0)
+            out.push_back(l.substr(9));
+    return out;
+}
+
 class Devsim : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,15 +77,23 @@ protected:
         lab = std::make_unique<NetnsLab>(1);
         ASSERT_TRUE(lab->ok());
         mgr = CQELSdkManger::Instance();
+        // The manager lives as long as the process: every case starts it from its
+        // defaults (the previous case left the stop signal raised and settings changed).
+        mgr->workers().reset();
+        mgr->settings() = CQELSdkSettings();
+        mgr->setSearchMode(4);
+        mgr->setLastError(0);
         mgr->SetLocalNicAddr(NetnsLab::stationAddr());
+        KVX_SetMappingFile(nullptr);
     }
     // Ends and joins the workers the exports started (what QELSDK_Destroy does).
     void TearDown() override {
         if (mgr)
             mgr->workers().stopAndJoin(3000);
     }
-    void startSim(int count, const std::vector<std::string>& extra = {}) {
-        sim = std::make_unique<DevsimLab>(*lab, count, extra);
+    void startSim(int count, const std::vector<std::string>& extra = {},
+                  const std::string& deviceWords = std::string()) {
+        sim = std::make_unique<DevsimLab>(*lab, count, extra, deviceWords);
         ASSERT_TRUE(sim->ok());
     }
     std::set<uint32_t> simIds() const {
@@ -360,8 +378,18 @@ protected:
             return;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        startSim(1, {"--no-alarm-on-listen"});
         EXPECT_EQ(QELSDK_Init(), 1);
+        restartSim({});
+    }
+    // (Re)starts devsim (two channels) with extra arguments and logs in again.
+    void restartSim(const std::vector<std::string>& extra) {
+        if (login)
+            QELSDK_Logout(login);
+        login = 0;
+        sim.reset();
+        std::vector<std::string> args = {"--no-alarm-on-listen"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        startSim(1, args, "channels=2");
         const DevsimDevice& d = sim->devices()[0];
         login = QELSDK_Login(NetnsLab::deviceAddr(0).c_str(), d.port, "admin", "admin");
         ASSERT_NE(login, 0);
@@ -387,18 +415,23 @@ TEST_F(DevsimSdk, LoginAndVersion) {
 }
 
 TEST_F(DevsimSdk, UidLoginThroughTheRelay) {
+    // The relay resolves the UID from devsim's own status file.
     const DevsimDevice& d = sim->devices()[0];
-    std::string map = sim->dir() + "/uids.txt";
-    {
-        std::ofstream f(map);
-        f << "CAMUID0001 " << NetnsLab::deviceAddr(0) << " " << d.port << "\n";
-    }
-    KVX_SetMappingFile(map.c_str());
-    int uidLogin = QELSDK_Login("CAMUID0001", 1, "admin", "admin");
-    EXPECT_NE(uidLogin, 0);
+    ASSERT_EQ(d.uid, "devsim-uuid-000000");
+    KVX_SetMappingFile(sim->statusFile().c_str());
+    sim->newRequests();
+    int uidLogin = QELSDK_Login(d.uid.c_str(), 1, "admin", "admin");  // the port is not used
+    ASSERT_NE(uidLogin, 0);
     char version[64] = {};
     EXPECT_EQ(QELSDK_QueryDevVersion(uidLogin, version, sizeof version), 1);
+    EXPECT_STREQ(version, "V1.0.0 build 260101");
     QELSDK_Logout(uidLogin);
+    EXPECT_EQ(requestsOf(sim->newRequests()),
+              (std::vector<std::string>{"login user=admin", "ability ch=0 type=50", "logout"}));
+    // Texts that are not a dotted IPv4 address take the relay path too.
+    for (const char* uid : {"255.255.255.255", "10.99.0", "devsim-uuid-999999"})
+        EXPECT_EQ(QELSDK_Login(uid, d.port, "admin", "admin"), 0) << uid;
+    EXPECT_TRUE(sim->newRequests().empty());
 }
 
 TEST_F(DevsimSdk, ConfigurationPassThrough) {
@@ -441,6 +474,182 @@ TEST_F(DevsimSdk, ConfigurationPassThrough) {
     EXPECT_EQ(QELSDK_SetDTime(login, &t, 32), 1);
     EXPECT_EQ(QELSDK_SetDTime(login, nullptr, 32), -1);
     EXPECT_EQ(QELSDK_SetDTime(0, &t, 32), 0);  // the device library's failure, passed on
+}
+
+// What each export asks the device for, as devsim received it: command numbers, stream
+// types, channels and times.
+TEST_F(DevsimSdk, CallsReachTheDeviceAsAsked) {
+    const SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 4};
+    const std::string range = " from=2026-12-01T10:00:00 to=2026-12-01T10:00:04";
+    std::vector<uint8_t> rec(28, 0x5A), buf(64, 0);
+    int retLen = 0;
+    int handle = 0;
+    auto live = [&](int channel, int sub) {
+        handle = QELSDK_VideoRealPlay(login, channel, 0, sub, nullptr, 0, 0);
+        ASSERT_NE(handle, 0);
+        EXPECT_EQ(QELSDK_VideoStopRealPlay(handle), 1);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"login",
+         [&] {
+             int again = QELSDK_Login(NetnsLab::deviceAddr(0).c_str(), sim->devices()[0].port,
+                                      "admin", "admin");
+             ASSERT_NE(again, 0);
+             QELSDK_Logout(again);
+         },
+         {"login user=admin", "logout"}},
+        {"config 260 is 231, channel kept",
+         [&] {
+             EXPECT_EQ(QELSDK_SetDeviceConfig(login, 260, 1, rec.data(), 28), 1);
+             EXPECT_EQ(QELSDK_GetDeviceConfig(login, 260, 1, buf.data(), 64, &retLen), 1);
+             EXPECT_EQ(retLen, 28);
+         },
+         {"set-config ch=1 command=231 len=28", "get-config ch=1 command=231 len=0"}},
+        {"other config commands send nothing",
+         [&] {
+             for (int cmd : {0, 231, 259, 261, 0xC002}) {
+                 EXPECT_EQ(QELSDK_GetDeviceConfig(login, cmd, 0, buf.data(), 64, &retLen), -1);
+                 EXPECT_EQ(QELSDK_SetDeviceConfig(login, cmd, 0, rec.data(), 28), -1);
+             }
+         },
+         {}},
+        {"version is ability 50",
+         [&] {
+             char v[64] = {};
+             EXPECT_EQ(QELSDK_QueryDevVersion(login, v, sizeof v), 1);
+         },
+         {"ability ch=0 type=50"}},
+        {"main stream is 2", [&] { live(1, 0); }, {"live ch=1 stream=2", "stream-stop"}},
+        {"sub stream is 3", [&] { live(1, 1); }, {"live ch=1 stream=3", "stream-stop"}},
+        {"any other sub stream is 3", [&] { live(0, 7); }, {"live ch=0 stream=3", "stream-stop"}},
+        {"playback and its controls",
+         [&] {
+             handle = QELSDK_PlaybackByTime(login, 1, 1, nullptr, from, to);
+             ASSERT_NE(handle, 0);
+             for (int cmd : {2, 1, 3, 4})
+                 EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, cmd, nullptr, 0, nullptr, nullptr), 1)
+                     << cmd;
+             const int in[3] = {9, 3, 0};
+             EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, 6, in, 12, nullptr, nullptr), 1);
+             EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, 5, in, 12, nullptr, nullptr), 0);
+             int64_t played = 0;
+             int len = 8;
+             EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, 7, nullptr, 0, &played, &len), 1);
+             EXPECT_EQ(QELSDK_StopPlayback(handle), 1);
+         },
+         {"playback ch=1 stream=1" + range, "playback-ctrl op=1 value=0",
+          "playback-ctrl op=2 value=0", "playback-ctrl op=3 value=0", "playback-ctrl op=4 value=0",
+          "playback-ctrl op=5 value=3", "stream-stop"}},
+        {"playback stream type passed on",
+         [&] {
+             handle = QELSDK_PlaybackByTime(login, 0, 2, nullptr, from, to);
+             ASSERT_NE(handle, 0);
+             EXPECT_EQ(QELSDK_StopPlayback(handle), 1);
+         },
+         {"playback ch=0 stream=2" + range, "stream-stop"}},
+        {"download",
+         [&] {
+             handle =
+                 QELSDK_DownloadByTime(login, 1, 2, (sim->dir() + "/pass.bin").c_str(), from, to);
+             ASSERT_NE(handle, 0);
+             EXPECT_EQ(QELSDK_StopDownload(handle), 0);
+         },
+         {"download ch=1 type=2" + range, "stream-stop"}},
+        {"file search drops the fourth and eighth time fields",
+         [&] {
+             qel_FINDCOND cond;
+             std::memset(&cond, 0, sizeof cond);
+             cond.channel = 1;
+             cond.fileType = 3;
+             cond.from = {2026, 12, 1, 77, 8, 9, 10, 88};
+             cond.to = {2026, 12, 1, 77, 20, 21, 22, 88};
+             std::vector<qel_FILEINFO> files(4);
+             int count = -1;
+             EXPECT_NE(QELSDK_FindFileByTime(login, &cond, files.data(), 4, &count, 0), 0);
+             EXPECT_EQ(count, 4);
+         },
+         {"find-file ch=1 type=3 from=2026-12-01T08:09:10 to=2026-12-01T20:21:22"}},
+        {"device time",
+         [&] {
+             qel_TIME t = {2026, 12, 26, 6, 10, 20, 30, 99};
+             EXPECT_EQ(QELSDK_SetDTime(login, &t, 32), 1);
+         },
+         {"set-time time=2026-12-26T10:20:30"}},
+        {"full reset",
+         [&] { EXPECT_EQ(QELSDK_DeviceCtrl(login, 0xC002, 0, nullptr, 0, 0, 0), 1); },
+         {"reset mask=0x80000000"}},
+        {"calibrations and unsupported calls send nothing",
+         [&] {
+             EXPECT_EQ(QELSDK_DeviceCtrl(login, 0xC003, 0, nullptr, 0, 0, 0), -1);
+             EXPECT_EQ(QELSDK_DeviceCtrl(login, 0xC004, 0, nullptr, 0, 0, 0), -1);
+             EXPECT_EQ(QELSDK_PTZControl(login, 0, 1, 0, 4, 0), -1);
+             EXPECT_EQ(QELSDK_AudioStartBroadcast(login, 0), -1);
+             EXPECT_EQ(QELSDK_SetupAlarmChan(login, 0), 0);
+         },
+         {}},
+        {"listen", [&] { EXPECT_EQ(QELSDK_StartListen(login), 1); }, {"listen-start"}},
+        {"talk",
+         [&] {
+             handle = QELSDK_AudioStartTalk(login, 0);
+             ASSERT_NE(handle, 0);
+             EXPECT_EQ(QELSDK_AudioStopTalk(handle), 1);
+         },
+         {"talk ch=0", "stream-stop"}},
+    };
+    sim->newRequests();  // the fixture's login
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        EXPECT_EQ(requestsOf(sim->newRequests()), c.want);
+    }
+}
+
+TEST_F(DevsimSdk, DownloadProgressEndsAtExactly100) {
+    // 30 s of recording: 30720 bytes in two pieces.
+    const SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 30};
+    std::string file = sim->dir() + "/dl.bin";
+    int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
+    ASSERT_NE(dl, 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 300 && (seen.empty() || seen.back() != 100); ++i) {
+        seen.push_back(QELSDK_GetDownloadPos(dl));
+        ASSERT_GE(seen.back(), 0);
+        ASSERT_LE(seen.back(), 100);
+        if (seen.size() > 1) {
+            ASSERT_GE(seen.back(), seen[seen.size() - 2]);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(seen.back(), 100);
+    // Reaching 100 ended the download: the handle is gone and the file is complete.
+    EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);
+    EXPECT_EQ(QELSDK_StopDownload(dl), -1);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 30 * 1024);
+    EXPECT_EQ(QELSDK_GetDownloadPos(0), -1);
+}
+
+TEST_F(DevsimSdk, DownloadWithoutATotalHasNoPercentage) {
+    restartSim({"--fault", "download-total0"});
+    const SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 8};
+    std::string file = sim->dir() + "/dl0.bin";
+    int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
+    ASSERT_NE(dl, 0);
+    int32_t total = -1, done = 0;
+    for (int i = 0; i < 200 && done < 8 * 1024; ++i) {
+        ASSERT_EQ(SDK_GetDownloadPos(dl, &total, &done), 1);
+        EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);  // no division by the zero total
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(total, 0);
+    EXPECT_EQ(done, 8 * 1024);  // the data came all the same
+    EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);
+    EXPECT_EQ(QELSDK_StopDownload(dl), 0);  // never ended by a percentage
 }
 
 TEST_F(DevsimSdk, NotSupportedCallsReportFailure) {
@@ -508,18 +717,6 @@ TEST_F(DevsimSdk, LiveVideoTalkAndFiles) {
     EXPECT_EQ(count, 0);
 
     SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 2};
-    int dl = QELSDK_DownloadByTime(login, 0, 0, (sim->dir() + "/dl.bin").c_str(), from, to);
-    ASSERT_NE(dl, 0);
-    int pos = -1;
-    for (int i = 0; i < 300; ++i) {
-        pos = QELSDK_GetDownloadPos(dl);
-        if (pos >= 100)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(pos, 100);  // the simulator counts its stream header in the bytes done
-    EXPECT_EQ(QELSDK_GetDownloadPos(0), -1);
-
     int pb = QELSDK_PlaybackByTime(login, 0, 0, nullptr, from, to);
     ASSERT_NE(pb, 0);
     EXPECT_EQ(QELSDK_PlayBackControl(pb, 0, 2, nullptr, 0, nullptr, nullptr), 1);

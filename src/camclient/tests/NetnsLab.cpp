@@ -55,7 +55,8 @@ NetnsLab::NetnsLab(int devices) {
     if (!available())
         return;
     removeStale();
-    if (unshare(CLONE_NEWNET) != 0)
+    m_homeNs = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (m_homeNs < 0 || unshare(CLONE_NEWNET) != 0)
         return;
     m_prefix = "camc" + std::to_string(getpid());
     // Snooping off: without a querier the bridge would drop group traffic.
@@ -85,6 +86,11 @@ NetnsLab::NetnsLab(int devices) {
 NetnsLab::~NetnsLab() {
     for (int i = 0; i < m_devices; ++i)
         sh("ip netns del " + deviceNs(i));
+    if (m_homeNs >= 0) {
+        if (setns(m_homeNs, CLONE_NEWNET) != 0)
+            std::perror("setns back to the home namespace");
+        close(m_homeNs);
+    }
 }
 
 bool NetnsLab::addDeviceAddrs(int i, int count) {

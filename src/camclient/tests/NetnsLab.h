@@ -3,8 +3,9 @@
 // A private network for search tests: the test process moves into a new
 // network namespace (the station), device namespaces hang off a bridge
 // through veth pairs, addresses 10.99.0.0/24 inside them only. Needs root;
-// nothing is sent outside these namespaces. Build one before camclient
-// starts any thread (each test case runs in its own process).
+// nothing is sent outside these namespaces. Threads started before the lab
+// stay where they were; the destructor moves the calling thread back, so one
+// process may build one lab after another.
 
 #include <sys/types.h>
 
@@ -21,6 +22,8 @@ public:
     // Moves the calling thread (and the threads it starts later) into a new
     // namespace with the bridge at stationAddr(); devices namespaces follow.
     explicit NetnsLab(int devices);
+    // Removes the device namespaces and returns the calling thread (the one
+    // that built the lab) to the namespace it came from.
     ~NetnsLab();
     NetnsLab(const NetnsLab&) = delete;
     NetnsLab& operator=(const NetnsLab&) = delete;
@@ -52,4 +55,5 @@ private:
     bool m_ok = false;
     std::string m_prefix;
     int m_devices = 0;
+    int m_homeNs = -1;  // the namespace the lab was built from
 };
