@@ -9,6 +9,7 @@
 #include "wirecore/CNetCmdTarget.h"
 #include "wirecore/CSockInterface.h"
 #include "wirecore/CTCPConnection.h"
+#include "wirecore/CTCPServerConnection.h"
 
 #include <ace/Message_Block.h>
 
@@ -184,8 +185,8 @@ TEST_F(TcpConsoleTest, ShowTcpOptionsAndHelp) {
         EXPECT_NE(std::string::npos, cmd.sstr().find("showws"));
     }
 
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     ASSERT_EQ(0, GetTCPManager()->Listen(loop(port), &server, nullptr, nullptr));
     uint64_t h = GetTCPManager()->Connect(loop(port), &client, nullptr);
@@ -224,4 +225,21 @@ TEST_F(TcpConsoleTest, ShowTcpOptionsAndHelp) {
     GetTCPManager()->Close(h);
     ASSERT_TRUE(waitFor([&] { return client.closes() == 1 && server.closes() == 1; }));
     drain();
+}
+
+TEST(TcpConnectionTest, WithoutSocketHandlerForwardingFails) {
+    CTCPServerConnection c;
+    EXPECT_EQ(-1, c.close());
+    EXPECT_EQ(-1, c.send("x", 1, 1));
+    EXPECT_EQ(0u, c.sendQueueSpace());
+    EXPECT_EQ(-1, c.setSendQueueSize(4096));
+    EXPECT_EQ(-1, c.setCacheBlockSize(4096));
+    _SockAddr addr;
+    EXPECT_EQ(-1, c.getSockAddr(&addr));
+    std::string info = CConnectionUtil::connectionInfo(&c);
+    EXPECT_EQ("handle=" + std::to_string(c.tcpHandle() & 0xffffffffu) + ",local=:0,remote=:0",
+              info);
+    EXPECT_TRUE(c.closedLocally());
+    EXPECT_EQ(TCP_STATE_INITIAL, c.state());
+    EXPECT_FALSE(c.isFinished());
 }

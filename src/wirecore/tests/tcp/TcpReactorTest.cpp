@@ -14,8 +14,8 @@ protected:
 };
 
 TEST_F(TcpReactorTest, EchoAndCloseThroughReactorHandlers) {
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -44,7 +44,7 @@ TEST_F(TcpReactorTest, EchoAndCloseThroughReactorHandlers) {
 }
 
 TEST_F(TcpReactorTest, ConnectFailingLaterReportsConnectFail) {
-    Recorder client;
+    Recorder& client = keepRecorder();
     uint64_t h = GetTCPManager()->Connect(loop(freePort()), &client, nullptr);
     ASSERT_TRUE(waitFor([&] { return client.errors() == 1; }));
     EXPECT_EQ(TCP_CONNECT_FAIL_ERROR, client.lastError());
@@ -59,7 +59,7 @@ TEST_F(TcpReactorTest, ConnectFailingLaterReportsConnectFail) {
 
 TEST_F(TcpReactorTest, CloseReturnsQueuedBlocksAndReconnectReusesTheHandler) {
     RawPeer peer;
-    Recorder client;
+    Recorder& client = keepRecorder();
     CTCPOption opt;
     opt.sockSendBuffer(4096);
     opt.autoReconnect(true);
@@ -84,7 +84,9 @@ TEST_F(TcpReactorTest, CloseReturnsQueuedBlocksAndReconnectReusesTheHandler) {
     int64_t t = m_clock;
     for (int i = 0; i < 20 && client.connects() == 1; ++i) {
         tick(++t);
-        if (CConnectionManager::instance()->find(h)->state() == TCP_STATE_CONNECTING) {
+        int st = CConnectionManager::instance()->find(h)->state();
+        // The attempt started at this tick (it may have connected already).
+        if (st == TCP_STATE_CONNECTING || st == TCP_STATE_ESTABLISH) {
             ASSERT_GE(peer.accept(), 0);
             waitFor([&] { return client.connects() == 2; });
         }

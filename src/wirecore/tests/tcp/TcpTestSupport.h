@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -173,6 +174,17 @@ private:
     uint64_t m_lastHandle = 0;
     std::thread::id m_errorThread;
 };
+
+// A recorder that lives until the process ends: connections of a finished
+// test (and its listeners) may still call back into it until the module
+// stops.
+inline Recorder& keepRecorder(bool echo = false) {
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<Recorder>> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.emplace_back(new Recorder(echo));
+    return *kept.back();
+}
 
 // Frames "4-byte big-endian length + body"; each newInstance is a new object.
 class LengthPrefixAnalyzer : public CIMessageAnalyzer {

@@ -12,8 +12,8 @@ using namespace tcptest;
 class TcpTimerTest : public TcpTest {};
 
 TEST_F(TcpTimerTest, ReconnectDoublesThenConnectsWhenTheServerAppears) {
-    Recorder client;
-    Recorder server;
+    Recorder& client = keepRecorder();
+    Recorder& server = keepRecorder();
     int port = freePort();
     CTCPOption opt;
     opt.autoReconnect(true);
@@ -50,7 +50,7 @@ TEST_F(TcpTimerTest, ReconnectDoublesThenConnectsWhenTheServerAppears) {
         tick(++t);
         waitFor([&] { return c->state() != TCP_STATE_CONNECTING; }, 2000);
     }
-    ASSERT_EQ(1, client.connects());
+    ASSERT_TRUE(waitFor([&] { return client.connects() == 1; }));
     EXPECT_TRUE(m->IsConnected(h));
     // The schedule starts afresh after an establishment.
     EXPECT_EQ(0u, c->times().reconnectInterval.load());
@@ -66,7 +66,7 @@ TEST_F(TcpTimerTest, ReconnectDoublesThenConnectsWhenTheServerAppears) {
         tick(++t);
         waitFor([&] { return client.connects() == 2; }, 200);
     }
-    EXPECT_EQ(2, client.connects());
+    EXPECT_TRUE(waitFor([&] { return client.connects() == 2; }));
     EXPECT_EQ(c, CConnectionManager::instance()->find(h));
     EXPECT_NE(first, c->handler());
     EXPECT_TRUE(first->isClosed());
@@ -82,8 +82,8 @@ TEST_F(TcpTimerTest, ReconnectDoublesThenConnectsWhenTheServerAppears) {
 }
 
 TEST_F(TcpTimerTest, HeartbeatSilenceClosesAndAutoSendKeepsAlive) {
-    Recorder server;
-    Recorder client;
+    Recorder& server = keepRecorder();
+    Recorder& client = keepRecorder();
     CTCPOption serverOpt;
     serverOpt.checkHeartBeat(true);
     serverOpt.heartbeatTimeout(150);
@@ -133,8 +133,8 @@ TEST_F(TcpTimerTest, HeartbeatSilenceClosesAndAutoSendKeepsAlive) {
 // The states a connection passes through, row by row, with the table's
 // view after each step.
 TEST_F(TcpTimerTest, LifecycleTableOfStates) {
-    Recorder server;
-    Recorder client;
+    Recorder& server = keepRecorder();
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -181,7 +181,7 @@ TEST_F(TcpTimerTest, LifecycleTableOfStates) {
 
     // A failed client connect without reconnect has closed time 0: it leaves
     // the map at one tick and is deleted at the next.
-    Recorder failing;
+    Recorder& failing = keepRecorder();
     uint64_t f = m->Connect(loop(freePort()), &failing, nullptr);
     ASSERT_TRUE(waitFor([&] { return failing.errors() == 1; }));
     EXPECT_EQ(TCP_STATE_CONNECT_FAIL, table->find(f)->state());
@@ -197,7 +197,7 @@ TEST_F(TcpTimerTest, CloseOnConnectingCancelsAndReportsFailure) {
     // A listener that never accepts keeps connects pending only when its
     // backlog is full; a non-routable target is outside loopback, so use a
     // plain cancel right after Connect instead and accept either outcome.
-    Recorder client;
+    Recorder& client = keepRecorder();
     int port = freePort();
     uint64_t h = GetTCPManager()->Connect(loop(port), &client, nullptr);
     EXPECT_EQ(0, GetTCPManager()->Close(h));

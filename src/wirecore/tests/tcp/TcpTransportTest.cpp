@@ -28,8 +28,8 @@ std::string pattern(size_t n, unsigned seed) {
 class TcpTransportTest : public TcpTest {};
 
 TEST_F(TcpTransportTest, EchoThroughTheManager) {
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -85,9 +85,9 @@ TEST_F(TcpTransportTest, EchoThroughTheManager) {
 }
 
 TEST_F(TcpTransportTest, FramedDeliveryOneMessagePerCallWithOwnAnalyzer) {
-    Recorder server;
-    Recorder client;
-    LengthPrefixAnalyzer analyzer;
+    Recorder& server = keepRecorder();
+    Recorder& client = keepRecorder();
+    static LengthPrefixAnalyzer analyzer;  // listeners keep the pointer
     int before = LengthPrefixAnalyzer::instances();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
@@ -133,8 +133,8 @@ TEST_F(TcpTransportTest, FramedDeliveryOneMessagePerCallWithOwnAnalyzer) {
 }
 
 TEST_F(TcpTransportTest, MessageOverTheMaximumSizeClosesTheConnection) {
-    Recorder server;
-    NeverAnalyzer analyzer;
+    Recorder& server = keepRecorder();
+    static NeverAnalyzer analyzer;
     CTCPOption opt;
     opt.maxMsgSize(0x10000 + 2 * 0x8000);
     int port = freePort();
@@ -190,8 +190,8 @@ TEST_F(TcpTransportTest, MessageOverTheMaximumSizeClosesTheConnection) {
 }
 
 TEST_F(TcpTransportTest, CloseFromEitherSide) {
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -227,7 +227,7 @@ TEST_F(TcpTransportTest, CloseFromEitherSide) {
 
 TEST_F(TcpTransportTest, SendQueueFullReturnsMinusTwoAndNothingIsLost) {
     RawPeer peer;
-    Recorder client;
+    Recorder& client = keepRecorder();
     CTCPOption opt;
     opt.sockSendBuffer(4096);
     CITCPManager* m = GetTCPManager();
@@ -267,7 +267,7 @@ TEST_F(TcpTransportTest, SendQueueFullReturnsMinusTwoAndNothingIsLost) {
 
 TEST_F(TcpTransportTest, CacheModeFlushesAtTheNextTickAtTheLatest) {
     RawPeer peer;
-    Recorder client;
+    Recorder& client = keepRecorder();
     CITCPManager* m = GetTCPManager();
     uint64_t h = m->Connect(loop(peer.port()), &client, nullptr);
     ASSERT_GE(peer.accept(), 0);
@@ -319,7 +319,7 @@ TEST_F(TcpTransportTest, CacheModeFlushesAtTheNextTickAtTheLatest) {
 
 TEST_F(TcpTransportTest, PeerResetWhileSendingEndsWithErrorThenClose) {
     RawPeer peer;
-    Recorder client;
+    Recorder& client = keepRecorder();
     CTCPOption opt;
     opt.sockSendBuffer(4096);
     CITCPManager* m = GetTCPManager();
@@ -342,7 +342,7 @@ TEST_F(TcpTransportTest, PeerResetWhileSendingEndsWithErrorThenClose) {
 }
 
 TEST_F(TcpTransportTest, ConnectToClosedPortReportsFromThePool) {
-    Recorder client;
+    Recorder& client = keepRecorder();
     int port = freePort();
     uint64_t h = GetTCPManager()->Connect(loop(port), &client, nullptr);
     ASSERT_TRUE(waitFor([&] { return client.errors() == 1; }));
@@ -358,7 +358,7 @@ TEST_F(TcpTransportTest, ListenOnAPortInUseFailsAndNamesThePort) {
     Poco::AutoPtr<CaptureChannel> capture(new CaptureChannel());
     Poco::Channel::Ptr saved = Poco::Logger::root().getChannel();
     Poco::Logger::root().setChannel(capture);
-    Recorder server;
+    Recorder& server = keepRecorder();
     int rc = GetTCPManager()->Listen(loop(busy.port()), &server, nullptr, nullptr);
     Poco::Logger::root().setChannel(saved);
     EXPECT_EQ(-1, rc);
@@ -372,8 +372,8 @@ TEST_F(TcpTransportTest, ListenOnAPortInUseFailsAndNamesThePort) {
 TEST_F(TcpTransportTest, ThousandSimultaneousConnections) {
     raiseFdLimit(8192);
     const int kCount = 1000;
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -399,8 +399,8 @@ TEST_F(TcpTransportTest, ThousandSimultaneousConnections) {
 }
 
 TEST_F(TcpTransportTest, CleanupThenTheModuleStartsAgain) {
-    Recorder server(true);
-    Recorder client;
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
     int port = freePort();
     CITCPManager* m = GetTCPManager();
     ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
@@ -422,5 +422,47 @@ TEST_F(TcpTransportTest, CleanupThenTheModuleStartsAgain) {
     ASSERT_TRUE(waitFor([&] { return client.bytes() == 5; }));
     m->Close(h2);
     ASSERT_TRUE(waitFor([&] { return client.closes() == 2; }));
+    drain();
+}
+
+TEST_F(TcpTransportTest, SendersRacingACloseStayWithinTheResultCodes) {
+    Recorder& server = keepRecorder(true);
+    Recorder& client = keepRecorder();
+    int port = freePort();
+    CITCPManager* m = GetTCPManager();
+    ASSERT_EQ(0, m->Listen(loop(port), &server, nullptr, nullptr));
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < 8; ++i) {
+        handles.push_back(m->Connect(loop(port), &client, nullptr));
+    }
+    ASSERT_TRUE(waitFor([&] { return client.connects() == 8; }));
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([&] {
+            std::string msg(3000, 's');
+            for (int i = 0; i < 20000 && !stop.load(); ++i) {
+                int rc = m->Send(handles[static_cast<size_t>(i) % handles.size()], msg.data(),
+                                 static_cast<int>(msg.size()), i % 2);
+                if (rc != 0 && rc != -1 && rc != -2) {
+                    ++bad;
+                }
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    for (size_t i = 0; i < handles.size(); ++i) {
+        m->Close(i % 2 == 0 ? handles[i] : server.accepted()[i]);
+    }
+    ASSERT_TRUE(waitFor([&] { return client.closes() == 8 && server.closes() == 8; }, 10000));
+    stop = true;
+    for (auto& t : senders) {
+        t.join();
+    }
+    EXPECT_EQ(0, bad.load());
+    for (uint64_t h : handles) {
+        EXPECT_EQ(-1, m->Send(h, "x", 1, 1));
+    }
     drain();
 }

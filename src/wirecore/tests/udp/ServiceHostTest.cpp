@@ -41,35 +41,14 @@ TEST(ServiceHost, StartsSipUdpJsonRpcAndWebSocketRtspFromTheirKeys) {
              << "jsonrpc.udp.port = " << rpc << "\n"
              << "rtsp.port = " << rtsp << "\n";
     }
-    std::ofstream(dir + "/check.py")
-        << "import socket,sys,time\n"
-           "s=socket.socket(socket.AF_INET,socket.SOCK_DGRAM);s.settimeout(0.5)\n"
-           "ok=False\n"
-           "for i in range(30):\n"
-           "  s.sendto(b'{\\"jsonrpc\\":\\"2.0\\",\\"id\\":4,\\"method\\":\\"execmd\\",\\"params\\":"
-           "{\\"cmdstr\\":\\"help\\"}}',('127.0.0.1',int(sys.argv[1])))\n"
-           "  try:\n"
-           "    ok=b'showws' in s.recv(8192);break\n"
-           "  except socket.timeout:\n"
-           "    pass\n"
-           
-           "s.sendto(b'OPTIONS sip:h@127.0.0.1 "
-           "SIP/2.0\\r\\n\\r\\n',('127.0.0.1',int(sys.argv[2])))\n"
-           "c=socket.create_connection(('127.0.0.1',int(sys.argv[3])),timeout=3)\n"
-           "c.send(b'GET /ws/rtsp HTTP/1.1\\r\\nUpgrade: websocket\\r\\nConnection: Upgrade\\r\\n"
-           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\nSec-WebSocket-Version: "
-           "13\\r\\n\\r\\n')\n"
-           "ok=ok and c.recv(64).startswith(b'HTTP/1.1 101')\n"
-           "time.sleep(0.3)\n"
-           "sys.exit(0 if ok else 1)\n";
-    const std::string cmd = "cd " + dir + " && (sleep 20 2>/dev/null </dev/null | " + host +
-                            " host.properties > host.log 2>&1 & echo $! > host.pid) && "
-                            "/usr/bin/python3 check.py " +
-                            std::to_string(rpc) + " " + std::to_string(sip) + " " +
-                            std::to_string(rtsp + 1) +
-                            "; rc=$?; kill -TERM $(cat host.pid); "
-                            "for i in $(seq 50); do kill -0 $(cat host.pid) 2>/dev/null || break; "
-                            "sleep 0.1; done; exit $rc";
+    const std::string cmd =
+        "cd " + dir + " && (sleep 20 2>/dev/null </dev/null | " + host +
+        " host.properties > host.log 2>&1 & echo $! > host.pid) && "
+        "/usr/bin/python3 " ORLEX_SOURCE_DIR "/src/wirecore/tests/udp/host_check.py " +
+        std::to_string(rpc) + " " + std::to_string(sip) + " " + std::to_string(rtsp + 1) +
+        "; rc=$?; kill -TERM $(cat host.pid); "
+        "for i in $(seq 50); do kill -0 $(cat host.pid) 2>/dev/null || break; "
+        "sleep 0.1; done; exit $rc";
     EXPECT_EQ(0, udptest::runShell(cmd));
     std::ifstream in(dir + "/host.log");
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
