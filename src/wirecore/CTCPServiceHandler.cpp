@@ -294,6 +294,10 @@ int CTCPServiceHandler::flushLocked() {
     const size_t kMaxIov = 64;
     while (!m_sendList.empty()) {
         if (m_socket.load() == -1) {
+            for (ACE_Message_Block* b : m_sendList) {
+                m_pool.release(b);
+            }
+            m_sendList.clear();
             return -1;
         }
         // One gathered write per turn: a message cut into pool blocks still
@@ -350,6 +354,12 @@ void CTCPServiceHandler::failWriteLocked(int err) {
 
 void CTCPServiceHandler::shutdownLocked() {
     m_socket.store(-1);
+    // Nothing more is written after a close: the queued blocks go back now,
+    // or the loop would keep reporting writability and never read the end.
+    for (ACE_Message_Block* b : m_sendList) {
+        m_pool.release(b);
+    }
+    m_sendList.clear();
     int fd = m_fd.load();
     if (fd != -1) {
         // The descriptor stays open for the loop thread, which sees the end

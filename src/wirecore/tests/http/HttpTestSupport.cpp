@@ -18,6 +18,9 @@
 
 #include "bedrock/CConfigApplication.h"
 #include "bedrock/CSqliteObj.h"
+#include "testing/Files.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
 #include "wirecore/HTTP_Service.h"
 
 namespace httptest {
@@ -31,13 +34,6 @@ int g_port = 0;
 int freePort() {
     Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
     return s.address().port();
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class HttpEnvironment : public ::testing::Environment {
@@ -60,8 +56,7 @@ public:
     void TearDown() override {
         g_service->fini();
         delete g_service;
-        delete g_app;
-        run("rm -rf '" + tempDir() + "'");
+        delete g_app;  // the folder goes at exit, with its TempDir
     }
 };
 
@@ -70,12 +65,8 @@ public:
 }  // namespace
 
 const std::string& tempDir() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/wirecore_http_XXXXXX";
-        const char* d = ::mkdtemp(tmpl);
-        return std::string(d != nullptr ? d : "/tmp");
-    }();
-    return dir;
+    static const orlextest::TempDir dir("wirecore_http");
+    return dir.path();
 }
 
 std::string webRoot() {
@@ -91,24 +82,13 @@ std::string base() {
 }
 
 std::string run(const std::string& command, int* status) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) {
-        if (status != nullptr) {
-            *status = -1;
-        }
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-        out.append(buf, n);
-    }
-    const int st = ::pclose(p);
+    orlextest::RunOptions o;
+    o.mergeStderr = false;
+    orlextest::RunResult r = orlextest::runShell(command, o);
     if (status != nullptr) {
-        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        *status = r.status >= 0 && r.status < 128 ? r.status : -1;
     }
-    return out;
+    return r.output;
 }
 
 Reply curl(const std::string& args) {
@@ -118,8 +98,8 @@ Reply curl(const std::string& args) {
         "curl -s --max-time 5 -D '" + stem + ".h' -o '" + stem + ".b' -w '%{http_code}' " + args;
     Reply r;
     r.code = std::atoi(run(cmd).c_str());
-    r.headers = readFile(stem + ".h");
-    r.body = readFile(stem + ".b");
+    r.headers = orlextest::readText(stem + ".h");
+    r.body = orlextest::readText(stem + ".b");
     ::unlink((stem + ".h").c_str());
     ::unlink((stem + ".b").c_str());
     return r;
@@ -136,11 +116,6 @@ std::string header(const Reply& r, const std::string& name) {
         }
     }
     return value;
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
 }
 
 void setConfig(const std::string& key, const std::string& value) {

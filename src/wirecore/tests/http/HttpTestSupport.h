@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "testing/Files.h"
+
 namespace httptest {
 
 struct Reply {
@@ -31,7 +33,7 @@ Reply curl(const std::string& args);
 // A header value of a reply ("" when absent; name case-blind).
 std::string header(const Reply& r, const std::string& name);
 // Writes a file (folders must exist).
-void writeFile(const std::string& path, const std::string& text);
+using orlextest::writeFile;
 // Sets a configuration key of the running application.
 void setConfig(const std::string& key, const std::string& value);
 

@@ -13,6 +13,8 @@
 
 #include <ace/Message_Block.h>
 
+#include <cstdio>
+
 using namespace tcptest;
 
 TEST(TcpOptionTest, DefaultsNamedOptionsAndDeepCopy) {
@@ -164,7 +166,25 @@ TEST(TcpHandleTest, HandlesAreConsecutiveAndNeverAllOnes) {
     EXPECT_EQ(0u, b >> 32);
 }
 
-class TcpConsoleTest : public TcpTest {};
+class TcpConsoleTest : public TcpTest {
+protected:
+    struct Counts {
+        int total = -1;
+        int clients = -1;
+        int servers = -1;
+    };
+    // The three numbers of "showtcp -c".
+    static Counts counts(CNetCmdTarget& target) {
+        CCmd cmd("showtcp -c");
+        target.onCommand(cmd);
+        Counts c;
+        std::sscanf(cmd.sstr().c_str(),
+                    "total tcp connections count : %d\nclient tcp connection count : %d\n"
+                    "server tcp connection count : %d",
+                    &c.total, &c.clients, &c.servers);
+        return c;
+    }
+};
 
 TEST_F(TcpConsoleTest, ShowTcpOptionsAndHelp) {
     CNetCmdTarget target;
@@ -187,6 +207,7 @@ TEST_F(TcpConsoleTest, ShowTcpOptionsAndHelp) {
 
     Recorder& server = keepRecorder(true);
     Recorder& client = keepRecorder();
+    Counts before = counts(target);
     int port = freePort();
     ASSERT_EQ(0, GetTCPManager()->Listen(loop(port), &server, nullptr, nullptr));
     uint64_t h = GetTCPManager()->Connect(loop(port), &client, nullptr);
@@ -208,10 +229,12 @@ TEST_F(TcpConsoleTest, ShowTcpOptionsAndHelp) {
         EXPECT_NE(std::string::npos, cmd.sstr().find(" default id="));
     }
     {
-        CCmd cmd("showtcp -c");
-        target.onCommand(cmd);
-        EXPECT_NE(std::string::npos, cmd.sstr().find("client tcp connection count : 1"));
-        EXPECT_NE(std::string::npos, cmd.sstr().find("server tcp connection count : 1"));
+        // Other tests' connections may still be in the table: compare with
+        // the counts taken before this test connected.
+        Counts now = counts(target);
+        EXPECT_EQ(before.total + 2, now.total);
+        EXPECT_EQ(before.clients + 1, now.clients);
+        EXPECT_EQ(before.servers + 1, now.servers);
     }
     {
         CCmd cmd("showtcp -h " + std::to_string(h));

@@ -102,3 +102,7 @@ TEST_F(TcpReactorTest, CloseReturnsQueuedBlocksAndReconnectReusesTheHandler) {
     m_clock = t;
     drain();
 }
+
+TEST_F(TcpReactorTest, SendersRacingACloseStayWithinTheResultCodes) {
+    tcptest::racingSendersAndCloses([this] { drain(); });
+}

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -359,6 +360,9 @@ class TcpEnvironment : public ::testing::Environment {
 public:
     void TearDown() override { wirecore_cleanup(); }
 };
+
+// Defined with the transport tests.
+void racingSendersAndCloses(const std::function<void()>& drain);
 
 inline void raiseFdLimit(rlim_t want) {
     rlimit lim{};

@@ -425,7 +425,9 @@ TEST_F(TcpTransportTest, CleanupThenTheModuleStartsAgain) {
     drain();
 }
 
-TEST_F(TcpTransportTest, SendersRacingACloseStayWithinTheResultCodes) {
+// Shared with the reactor-mode tests: senders on four threads while half
+// the connections are closed by the client and half by the server.
+void tcptest::racingSendersAndCloses(const std::function<void()>& drain) {
     Recorder& server = keepRecorder(true);
     Recorder& client = keepRecorder();
     int port = freePort();
@@ -436,6 +438,7 @@ TEST_F(TcpTransportTest, SendersRacingACloseStayWithinTheResultCodes) {
         handles.push_back(m->Connect(loop(port), &client, nullptr));
     }
     ASSERT_TRUE(waitFor([&] { return client.connects() == 8; }));
+    ASSERT_TRUE(waitFor([&] { return server.accepts() == 8; }));
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
     std::vector<std::thread> senders;
@@ -451,18 +454,38 @@ TEST_F(TcpTransportTest, SendersRacingACloseStayWithinTheResultCodes) {
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    for (size_t i = 0; i < handles.size(); ++i) {
-        m->Close(i % 2 == 0 ? handles[i] : server.accepted()[i]);
+    // The accepted end of each client connection, found by its ports.
+    std::vector<uint64_t> peers;
+    for (uint64_t h : handles) {
+        _SockAddr mine;
+        m->GetSockAddr(h, mine);
+        for (uint64_t a : server.accepted()) {
+            _SockAddr theirs;
+            if (m->GetSockAddr(a, theirs) == 0 &&
+                theirs.clientAddr.GetPort() == mine.serverAddr.GetPort()) {
+                peers.push_back(a);
+            }
+        }
     }
-    ASSERT_TRUE(waitFor([&] { return client.closes() == 8 && server.closes() == 8; }, 10000));
+    ASSERT_EQ(handles.size(), peers.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // Half are closed by the client, half by the server, while sends run.
+    for (size_t i = 0; i < handles.size(); ++i) {
+        m->Close(i % 2 == 0 ? handles[i] : peers[i]);
+    }
+    bool closed = waitFor([&] { return client.closes() == 8 && server.closes() == 8; }, 10000);
     stop = true;
     for (auto& t : senders) {
         t.join();
     }
+    ASSERT_TRUE(closed);
     EXPECT_EQ(0, bad.load());
     for (uint64_t h : handles) {
         EXPECT_EQ(-1, m->Send(h, "x", 1, 1));
     }
     drain();
+}
+
+TEST_F(TcpTransportTest, SendersRacingACloseStayWithinTheResultCodes) {
+    racingSendersAndCloses([this] { drain(); });
 }

@@ -1,0 +1,449 @@
+// Echo server through wirecore's TCP manager versus a minimal epoll echo
+// server (the baseline), both on loopback in this process, driven by the
+// same epoll client. Prints one line per measure with its ratio (greater
+// than 1 = wirecore better).
+
+#include "bedrock/CLog.h"
+#include "wirecore/CITCPManager.h"
+#include "wirecore/CTCPOption.h"
+#include "wirecore/CWirecoreManager.h"
+
+#include <Poco/Logger.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ORLEX::Net;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const int kServerThreads = 4;
+const size_t kMsgSize = 4096;
+
+int freePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t len = sizeof(a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+long rssKiB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+void setNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
+
+// The baseline: kServerThreads threads, each with a SO_REUSEPORT listener
+// and an epoll loop; echoes with a per-connection pending-output buffer.
+class EpollEchoServer {
+public:
+    explicit EpollEchoServer(int port) {
+        m_stop = ::eventfd(0, EFD_NONBLOCK);
+        for (int i = 0; i < kServerThreads; ++i) {
+            int lfd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            int on = 1;
+            ::setsockopt(lfd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+            ::setsockopt(lfd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(port));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::bind(lfd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+            ::listen(lfd, SOMAXCONN);
+            m_threads.emplace_back([this, lfd] { run(lfd); });
+        }
+    }
+    ~EpollEchoServer() {
+        uint64_t one = 1;
+        (void)::write(m_stop, &one, sizeof(one));
+        for (auto& t : m_threads) {
+            t.join();
+        }
+        ::close(m_stop);
+    }
+    long accepts() const { return m_accepts.load(); }
+
+private:
+    struct Conn {
+        int fd;
+        std::string out;
+    };
+    void run(int lfd) {
+        int ep = ::epoll_create1(0);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.ptr = nullptr;
+        ::epoll_ctl(ep, EPOLL_CTL_ADD, lfd, &ev);
+        ev.data.ptr = &m_stop;
+        ::epoll_ctl(ep, EPOLL_CTL_ADD, m_stop, &ev);
+        std::vector<epoll_event> events(256);
+        std::vector<char> buf(65536);
+        bool running = true;
+        std::vector<Conn*> all;
+        while (running) {
+            int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), -1);
+            for (int i = 0; i < n; ++i) {
+                void* p = events[i].data.ptr;
+                if (p == &m_stop) {
+                    running = false;
+                } else if (p == nullptr) {
+                    for (;;) {
+                        int fd = ::accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK);
+                        if (fd < 0) {
+                            break;
+                        }
+                        ++m_accepts;
+                        Conn* c = new Conn{fd, {}};
+                        all.push_back(c);
+                        epoll_event cev{};
+                        cev.events = EPOLLIN;
+                        cev.data.ptr = c;
+                        ::epoll_ctl(ep, EPOLL_CTL_ADD, fd, &cev);
+                    }
+                } else {
+                    Conn* c = static_cast<Conn*>(p);
+                    if (events[i].events & EPOLLOUT) {
+                        ssize_t w = ::send(c->fd, c->out.data(), c->out.size(), MSG_NOSIGNAL);
+                        if (w > 0) {
+                            c->out.erase(0, static_cast<size_t>(w));
+                        }
+                    }
+                    if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
+                        ssize_t r = ::recv(c->fd, buf.data(), buf.size(), 0);
+                        if (r == 0 || (r < 0 && errno != EAGAIN)) {
+                            ::epoll_ctl(ep, EPOLL_CTL_DEL, c->fd, nullptr);
+                            ::close(c->fd);
+                            c->fd = -1;
+                            continue;
+                        }
+                        if (r > 0) {
+                            if (c->out.empty()) {
+                                ssize_t w =
+                                    ::send(c->fd, buf.data(), static_cast<size_t>(r), MSG_NOSIGNAL);
+                                if (w < 0)
+                                    w = 0;
+                                c->out.append(buf.data() + w, static_cast<size_t>(r - w));
+                            } else {
+                                c->out.append(buf.data(), static_cast<size_t>(r));
+                            }
+                        }
+                    }
+                    epoll_event cev{};
+                    cev.events = EPOLLIN | (c->out.empty() ? 0u : static_cast<uint32_t>(EPOLLOUT));
+                    cev.data.ptr = c;
+                    if (c->fd >= 0) {
+                        ::epoll_ctl(ep, EPOLL_CTL_MOD, c->fd, &cev);
+                    }
+                }
+            }
+        }
+        for (Conn* c : all) {
+            if (c->fd >= 0)
+                ::close(c->fd);
+            delete c;
+        }
+        ::close(lfd);
+        ::close(ep);
+    }
+
+    int m_stop;
+    std::atomic<long> m_accepts{0};
+    std::vector<std::thread> m_threads;
+};
+
+// wirecore's side: an echo handler on the TCP manager.
+class EchoHandler : public CAbstractTCPHandler {
+public:
+    int OnCmdCome(const char* data, int len, const _SockInfo& info) override {
+        GetTCPManager()->Send(info.tcpHandle, data, len, 1);
+        return 0;
+    }
+    CITCPHandler* OnAccept(const _SockInfo&) override {
+        ++accepts;
+        return nullptr;
+    }
+    std::atomic<long> accepts{0};
+};
+
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    return fd;
+}
+
+struct EchoResult {
+    double mbps = 0;
+    double p50us = 0;
+    double p99us = 0;
+    bool stalled = true;
+};
+
+// nconn ping-pong connections, each sending kMsgSize and waiting for the
+// whole echo, for ms milliseconds, on 4 client threads.
+EchoResult runEcho(int port, int nconn, int ms) {
+    std::vector<int> fds;
+    for (int i = 0; i < nconn; ++i) {
+        int fd = connectTo(port);
+        if (fd < 0) {
+            break;
+        }
+        setNonBlocking(fd);
+        fds.push_back(fd);
+    }
+    EchoResult res;
+    if (static_cast<int>(fds.size()) != nconn) {
+        for (int fd : fds)
+            ::close(fd);
+        return res;
+    }
+    const int kThreads = std::min(4, nconn);
+    std::vector<std::vector<double>> rtts(kThreads);
+    std::vector<uint64_t> bytes(kThreads, 0);
+    std::vector<int> idle(kThreads, 0);
+    std::string msg(kMsgSize, 'e');
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            struct C {
+                int fd;
+                size_t got;
+                Clock::time_point sent;
+                long rounds;
+            };
+            std::vector<C> mine;
+            for (size_t i = static_cast<size_t>(t); i < fds.size(); i += kThreads) {
+                mine.push_back({fds[i], 0, Clock::now(), 0});
+            }
+            int ep = ::epoll_create1(0);
+            for (size_t i = 0; i < mine.size(); ++i) {
+                epoll_event ev{};
+                ev.events = EPOLLIN;
+                ev.data.u64 = i;
+                ::epoll_ctl(ep, EPOLL_CTL_ADD, mine[i].fd, &ev);
+                mine[i].sent = Clock::now();
+                ::send(mine[i].fd, msg.data(), msg.size(), MSG_NOSIGNAL);
+            }
+            std::vector<epoll_event> events(256);
+            std::vector<char> buf(65536);
+            rtts[t].reserve(1 << 20);
+            while (Clock::now() < end) {
+                int n = ::epoll_wait(ep, events.data(), static_cast<int>(events.size()), 50);
+                for (int i = 0; i < n; ++i) {
+                    C& c = mine[events[i].data.u64];
+                    ssize_t r = ::recv(c.fd, buf.data(), buf.size(), 0);
+                    if (r <= 0) {
+                        continue;
+                    }
+                    c.got += static_cast<size_t>(r);
+                    bytes[t] += static_cast<uint64_t>(r);
+                    if (c.got >= kMsgSize) {
+                        auto now = Clock::now();
+                        rtts[t].push_back(
+                            std::chrono::duration<double, std::micro>(now - c.sent).count());
+                        c.got -= kMsgSize;
+                        ++c.rounds;
+                        c.sent = now;
+                        ::send(c.fd, msg.data(), msg.size(), MSG_NOSIGNAL);
+                    }
+                }
+            }
+            for (const C& c : mine) {
+                if (c.rounds == 0)
+                    ++idle[t];
+            }
+            ::close(ep);
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    for (int fd : fds)
+        ::close(fd);
+    std::vector<double> all;
+    uint64_t total = 0;
+    int stalled = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        all.insert(all.end(), rtts[t].begin(), rtts[t].end());
+        total += bytes[t];
+        stalled += idle[t];
+    }
+    std::sort(all.begin(), all.end());
+    res.mbps = static_cast<double>(total) * 2 / (ms / 1000.0) / 1e6;  // both directions
+    if (!all.empty()) {
+        res.p50us = all[all.size() / 2];
+        res.p99us = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    }
+    res.stalled = stalled != 0;
+    return res;
+}
+
+// Connects and closes n sockets from 4 threads; the server's accept count
+// tells when all arrived. Accepts per second.
+template <typename Count>
+double acceptRate(int port, int n, Count count) {
+    long base = count();
+    auto t0 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < n / 4; ++i) {
+                int fd = connectTo(port);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    auto limit = Clock::now() + std::chrono::seconds(20);
+    while (count() - base < n && Clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    return static_cast<double>(count() - base) / s;
+}
+
+// A child process opens n idle connections and holds them until told; the
+// server's RSS growth per accepted connection is returned (KiB).
+template <typename Count>
+double idleRssPerConn(int port, int n, Count count, bool& ok) {
+    int go[2];
+    int done[2];
+    if (::pipe(go) != 0 || ::pipe(done) != 0) {
+        ok = false;
+        return 0;
+    }
+    long before = rssKiB();
+    long base = count();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit lim{static_cast<rlim_t>(n + 100), static_cast<rlim_t>(n + 100)};
+        ::setrlimit(RLIMIT_NOFILE, &lim);
+        int opened = 0;
+        for (int i = 0; i < n; ++i) {
+            if (connectTo(port) >= 0)
+                ++opened;
+        }
+        char c = opened == n ? 'y' : 'n';
+        (void)::write(done[1], &c, 1);
+        (void)::read(go[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 'n';
+    (void)::read(done[0], &c, 1);
+    auto limit = Clock::now() + std::chrono::seconds(30);
+    while (count() - base < n && Clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    long after = rssKiB();
+    ok = c == 'y' && count() - base >= n;
+    (void)::write(go[1], "x", 1);
+    ::waitpid(pid, nullptr, 0);
+    for (int fd : {go[0], go[1], done[0], done[1]})
+        ::close(fd);
+    return static_cast<double>(after - before) / n;
+}
+
+}  // namespace
+
+int main() {
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    lim.rlim_cur = lim.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &lim);
+    ORLEX::CLog::Instance();
+    Poco::Logger::root().setLevel(Poco::Message::PRIO_ERROR);
+
+    // BENCH_REACTOR=1 measures the reactor-mode transport instead.
+    if (std::getenv("BENCH_REACTOR") != nullptr) {
+        GetTCPManager();
+        CTCPOption::setUserProactor(false);
+    }
+    EchoHandler handler;
+    int ourPort = freePort();
+    if (GetTCPManager()->Listen(CNetAddr("127.0.0.1", static_cast<unsigned>(ourPort)), &handler,
+                                nullptr, nullptr) != 0) {
+        std::printf("listen failed\n");
+        return 1;
+    }
+    int basePort = freePort();
+    bool ok = true;
+    {
+        EpollEchoServer baseline(basePort);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int n : {1, 64, 1000}) {
+            EchoResult ours = runEcho(ourPort, n, 1500);
+            EchoResult base = runEcho(basePort, n, 1500);
+            ok = ok && !ours.stalled && !base.stalled;
+            std::printf("echo_%d_conn_throughput: %.1f MB/s%s   baseline %.1f MB/s   ratio %.3f\n",
+                        n, ours.mbps, ours.stalled ? " (STALLED)" : "", base.mbps,
+                        base.mbps > 0 ? ours.mbps / base.mbps : 0.0);
+            std::printf("echo_%d_conn_rtt_p50: %.1f us   baseline %.1f us   ratio %.3f\n", n,
+                        ours.p50us, base.p50us, ours.p50us > 0 ? base.p50us / ours.p50us : 0.0);
+            std::printf("echo_%d_conn_rtt_p99: %.1f us   baseline %.1f us   ratio %.3f\n", n,
+                        ours.p99us, base.p99us, ours.p99us > 0 ? base.p99us / ours.p99us : 0.0);
+        }
+        double oursAcc = acceptRate(ourPort, 4000, [&] { return handler.accepts.load(); });
+        double baseAcc = acceptRate(basePort, 4000, [&] { return baseline.accepts(); });
+        std::printf("accepts_per_second: %.0f /s   baseline %.0f /s   ratio %.3f\n", oursAcc,
+                    baseAcc, baseAcc > 0 ? oursAcc / baseAcc : 0.0);
+
+        bool idleOk = true;
+        double oursRss = idleRssPerConn(
+            ourPort, 10000, [&] { return handler.accepts.load(); }, idleOk);
+        bool baseOk = true;
+        double baseRss = idleRssPerConn(
+            basePort, 10000, [&] { return baseline.accepts(); }, baseOk);
+        ok = ok && idleOk && baseOk;
+        std::printf("idle_10000_conn_rss_per_conn: %.2f KiB%s   baseline %.2f KiB%s   ratio %.3f\n",
+                    oursRss, idleOk ? "" : " (NOT ALL HELD)", baseRss,
+                    baseOk ? "" : " (NOT ALL HELD)", oursRss > 0 ? baseRss / oursRss : 0.0);
+    }
+    wirecore_cleanup();
+    return ok ? 0 : 1;
+}
