@@ -1,10 +1,10 @@
 #include "bedrock/CFormatMessage.h"
 
+#include <cstring>
 #include <fstream>
 #include <map>
 
 #include "bedrock/CData.h"
-#include "bedrock/OSQueries.h"
 
 namespace ORLEX {
 
@@ -21,7 +21,8 @@ std::map<int, std::string>& table() {
 
 std::string CFormatMessage::format(int code) {
     if (code >= 1 && code <= 19999) {
-        return ORLEX_OS::msgText(code);
+        const char* text = strerrordesc_np(code);
+        return text != nullptr ? std::string(text) : std::string();
     }
     auto it = table().find(code);
     return it == table().end() ? std::string("???") : it->second;

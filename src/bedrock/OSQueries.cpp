@@ -1,5 +1,6 @@
 #include "bedrock/OSQueries.h"
 
+#include "bedrock/CFormatMessage.h"
 #include "bedrock/CLog.h"
 
 #include <Poco/Clock.h>
@@ -304,8 +305,7 @@ std::string getIPaddr(std::string) {
 }
 
 std::string msgText(int code) {
-    const char* text = strerrordesc_np(code);
-    return text != nullptr ? std::string(text) : std::string();
+    return ORLEX::CFormatMessage::format(code);
 }
 
 int lastError() {

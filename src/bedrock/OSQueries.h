@@ -45,7 +45,8 @@ BEDROCK_API bool getsysInfo(_SysInfo& info);
 BEDROCK_API unsigned getFileSize(const char* path);
 // The empty text on this platform.
 BEDROCK_API std::string getIPaddr(std::string name);
-// strerror text of an errno value; the empty text for an unknown code.
+// The text of an error code as CFormatMessage::format gives it: the strerror
+// text for 1..19999 (empty when unknown), the message table otherwise.
 BEDROCK_API std::string msgText(int code);
 // errno of the calling thread when not 0, otherwise its own last error code.
 BEDROCK_API int lastError();

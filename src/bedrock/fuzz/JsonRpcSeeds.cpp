@@ -1,12 +1,8 @@
 // Writes a small seed corpus for the JSON-RPC fuzzer into the folder given.
 
-#include <cstdio>
-#include <string>
+#include "testing/SeedWriter.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return 1;
-    }
     const char* seeds[] = {
         R"({"jsonrpc":"2.0","method":"echo","params":{"s":"x","i":-1,"u":4294967295,"d":2.5},"id":1})",
         R"({"jsonrpc":"2.0","method":"echo","params":[{"name":"a","value":"1"},{"name":"b"}],"id":"s"})",
@@ -18,15 +14,9 @@ int main(int argc, char** argv) {
         R"([{"method":"echo"},1,"x",null])",
         "{\"method\":\"echo\",\"params\":{\"s\":\"\xe6\xb5\x8b\"}}",
     };
-    int i = 0;
-    for (const char* s : seeds) {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            return 1;
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const char* s : seeds) {
+            w.add(s);
         }
-        std::fputs(s, f);
-        std::fclose(f);
-    }
-    return 0;
+    });
 }

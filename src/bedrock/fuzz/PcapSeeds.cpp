@@ -2,38 +2,15 @@
 // given: Ethernet and raw-IP captures with UDP and TCP records.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "../tests/rpc/PcapBuilder.h"
+#include "testing/SeedWriter.h"
+
+using pcaptest::fileHeader;
+using pcaptest::record;
+
 namespace {
-
-void put32(std::string& b, uint32_t v) {
-    b.append(reinterpret_cast<const char*>(&v), 4);
-}
-void put16(std::string& b, uint16_t v) {
-    b.append(reinterpret_cast<const char*>(&v), 2);
-}
-
-std::string fileHeader(uint32_t linkType) {
-    std::string b;
-    put32(b, 0xA1B2C3D4);
-    put16(b, 2);
-    put16(b, 4);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, 65535);
-    put32(b, linkType);
-    return b;
-}
-
-std::string record(const std::string& data) {
-    std::string b;
-    put32(b, 1);
-    put32(b, 2);
-    put32(b, static_cast<uint32_t>(data.size()));
-    put32(b, static_cast<uint32_t>(data.size()));
-    return b + data;
-}
 
 const std::string kEthernet("\x02\x02\x02\x02\x02\x02\x04\x04\x04\x04\x04\x04\x08\x00", 14);
 const std::string kUdp(
@@ -51,23 +28,14 @@ const std::string kTcp(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return 1;
-    }
     const std::string seeds[] = {
-        fileHeader(1) + record(kEthernet + kUdp) + record(kEthernet + kTcp),
-        fileHeader(101) + record(kUdp) + record(kTcp),
-        fileHeader(228) + record(kTcp.substr(0, 30)),
+        fileHeader(1) + record(kEthernet + kUdp, 1, 2) + record(kEthernet + kTcp, 1, 2),
+        fileHeader(101) + record(kUdp, 1, 2) + record(kTcp, 1, 2),
+        fileHeader(228) + record(kTcp.substr(0, 30), 1, 2),
     };
-    int i = 0;
-    for (const std::string& s : seeds) {
-        const std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            return 1;
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const std::string& s : seeds) {
+            w.add(s);
         }
-        std::fwrite(s.data(), 1, s.size(), f);
-        std::fclose(f);
-    }
-    return 0;
+    });
 }

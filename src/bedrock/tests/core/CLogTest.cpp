@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -19,6 +20,9 @@
 #include <Poco/Thread.h>
 #include <Poco/Util/Application.h>
 #include <gtest/gtest.h>
+
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace {
 
@@ -53,13 +57,6 @@ public:
     HostApp() = default;
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class CLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,19 +64,19 @@ protected:
         log().getLogger().setChannel(channel);
         log().SetLevel("information");
         ORLEX::CLog::m_bEnable = true;
-        char tmpl[] = "/tmp/clogtestXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        tmp = std::make_unique<orlextest::TempDir>("clogtest");
+        dir = tmp->path();
     }
     void TearDown() override {
         log().getLogger().setChannel(nullptr);
         log().SetLevel("information");
         ORLEX::CLog::m_bEnable = true;
-        Poco::File(dir).remove(true);
+        tmp.reset();
     }
     static ORLEX::CLog& log() { return ORLEX::CLog::Instance(); }
 
     Poco::AutoPtr<TestChannel> channel;
+    std::unique_ptr<orlextest::TempDir> tmp;
     std::string dir;
 };
 
@@ -189,7 +186,7 @@ TEST_F(CLogTest, InitReadsHostSettingsAndWritesPlainFile) {
     ORLEX::logMsg("to file", 3, __FILE__, __LINE__);
     ORLEX::logMsg("filtered", 6, __FILE__, __LINE__);
     log().getLogger().setChannel(nullptr);  // closes the file
-    EXPECT_EQ(readFile(dir + "/server.log"), "Error|to file\n");
+    EXPECT_EQ(orlextest::readText(dir + "/server.log"), "Error|to file\n");
     ORLEX::CLog::m_brterrEnable = false;
 }
 
@@ -225,7 +222,7 @@ TEST_F(CLogTest, FlushWritesTheCachedFileAtOnce) {
     EXPECT_EQ(log().init(), 0);
     ORLEX::logMsg("cached line", 6, __FILE__, __LINE__);
     log().flush();
-    EXPECT_NE(readFile(dir + "/cached.log").find("cached line"), std::string::npos);
+    EXPECT_NE(orlextest::readText(dir + "/cached.log").find("cached line"), std::string::npos);
     log().getLogger().setChannel(nullptr);
 }
 

@@ -1,4 +1,6 @@
 #include "bedrock/CProperties.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 #include <unistd.h>
 
@@ -97,18 +99,13 @@ TEST(CProperties, FromStringCases) {
 }
 
 TEST(CProperties, IniFile) {
-    char path[] = "/tmp/cpropsXXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    {
-        std::ofstream out(path);
-        out << "  key = value  \r\n  # note\n[section]\n\n\tother=1\nkey=later\nnoequals\n";
-    }
+    orlextest::TempDir dir("cprops");
+    const std::string path = dir.file("props.ini");
+    ASSERT_TRUE(orlextest::writeFile(
+        path, "  key = value  \r\n  # note\n[section]\n\n\tother=1\nkey=later\nnoequals\n"));
     CProperties p;
-    EXPECT_EQ(p.fromIniFile(path), 2);
+    EXPECT_EQ(p.fromIniFile(path.c_str()), 2);
     EXPECT_EQ(dump(p), "key=later|other=1");
-    std::remove(path);
     EXPECT_EQ(p.fromIniFile("/nonexistent/dir/file.ini"), -1);
 }
 

@@ -9,6 +9,8 @@
 #include "bedrock/CJsonRPCRequest.h"
 #include "bedrock/CJsonRPCResponse.h"
 #include "bedrock/CProperties.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 using ORLEX::CFormatMessage;
 using ORLEX::CJsonRPCMessage;
@@ -329,7 +331,7 @@ TEST(JsonRPCMessage, ParseParamsArray) {
 class FormatMessageTest : public ::testing::Test {
 protected:
     void TearDown() override { CFormatMessage::clear(); }
-    rpctest::TempDir dir;
+    orlextest::TempDir dir;
 };
 
 TEST_F(FormatMessageTest, MessageFileAndSystemTexts) {
@@ -339,17 +341,17 @@ TEST_F(FormatMessageTest, MessageFileAndSystemTexts) {
         EXPECT_EQ("???", r.errorMessag().convertString());
     }
     std::string path = dir.file("msg.txt");
-    rpctest::writeFile(path,
-                       "  20042 = Device busy  \n"
-                       "# 20105 = commented out\n"
-                       "! 20106 = also a comment\n"
-                       "\n"
-                       "20105=缺少参数 cmdstr\r\n"
-                       "-5 = negative\n"
-                       "20107\n"
-                       "20108 = first\n"
-                       "20108 = second = part\n" +
-                           std::string("20109 = ") + std::string(400, 'x') + "\n");
+    orlextest::writeFile(path,
+                         "  20042 = Device busy  \n"
+                         "# 20105 = commented out\n"
+                         "! 20106 = also a comment\n"
+                         "\n"
+                         "20105=缺少参数 cmdstr\r\n"
+                         "-5 = negative\n"
+                         "20107\n"
+                         "20108 = first\n"
+                         "20108 = second = part\n" +
+                             std::string("20109 = ") + std::string(400, 'x') + "\n");
     EXPECT_EQ(0, CFormatMessage::loadMsgResource(path.c_str()));
     EXPECT_EQ("Device busy", CFormatMessage::format(20042));
     EXPECT_EQ("缺少参数 cmdstr", CFormatMessage::format(20105));

@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "PcapBuilder.h"
 #include "RpcTestUtil.h"
 #include "bedrock/CPcapReader.h"
+#include "testing/Files.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
 
 using ORLEX::CIPPacket;
 using ORLEX::CPcapReader;
@@ -15,37 +20,13 @@ using ORLEX::CPcapReader;
 namespace {
 
 using Bytes = std::string;
+using pcaptest::fileHeader;
+using pcaptest::put32;
+using pcaptest::record;
 
-void put32(Bytes& b, uint32_t v) {
-    b.append(reinterpret_cast<const char*>(&v), 4);
-}
-void put16(Bytes& b, uint16_t v) {
-    b.append(reinterpret_cast<const char*>(&v), 2);
-}
 void putBE16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<char>(v >> 8));
     b.push_back(static_cast<char>(v & 0xff));
-}
-
-Bytes fileHeader(uint32_t linkType, uint32_t magic = CPcapReader::kMagic) {
-    Bytes b;
-    put32(b, magic);
-    put16(b, 2);
-    put16(b, 4);
-    put32(b, 0);
-    put32(b, 0);
-    put32(b, 65535);
-    put32(b, linkType);
-    return b;
-}
-
-Bytes record(const Bytes& data, uint32_t sec = 0, uint32_t usec = 0) {
-    Bytes b;
-    put32(b, sec);
-    put32(b, usec);
-    put32(b, static_cast<uint32_t>(data.size()));
-    put32(b, static_cast<uint32_t>(data.size()));
-    return b + data;
 }
 
 Bytes ethernet(uint16_t etherType = 0x0800) {
@@ -108,7 +89,7 @@ protected:
 
     std::string write(const std::string& name, const Bytes& bytes) {
         std::string path = dir.file(name);
-        rpctest::writeFile(path, bytes);
+        orlextest::writeFile(path, bytes);
         return path;
     }
 
@@ -117,14 +98,21 @@ protected:
     std::string text2pcap(const std::string& name, const std::string& hex,
                           const std::string& options) {
         std::string in = dir.file(name + ".txt");
-        rpctest::writeFile(in, "0000 " + hex + "\n");
+        orlextest::writeFile(in, "0000 " + hex + "\n");
         std::string out = dir.file(name);
-        std::string cmd = "text2pcap -q " + options + " " + in + " " + out + " >/dev/null 2>&1";
-        EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
+        std::vector<std::string> argv = {"text2pcap", "-q"};
+        std::istringstream words(options);
+        for (std::string w; words >> w;) {
+            argv.push_back(w);
+        }
+        argv.push_back(in);
+        argv.push_back(out);
+        orlextest::RunResult r = orlextest::run(argv);
+        EXPECT_EQ(0, r.status) << "text2pcap " << options << ": " << r.output;
         return out;
     }
 
-    rpctest::TempDir dir;
+    orlextest::TempDir dir;
     CPcapReader reader;
     CIPPacket packet;
 };

@@ -4,6 +4,8 @@
 
 #include "RpcTestUtil.h"
 #include "bedrock/CXmlDoc.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 using ORLEX::CXmlDoc;
 using ORLEX::CXmlElement;
@@ -123,7 +125,7 @@ TEST(XmlElement, ChildrenAttributesAndText) {
 }
 
 TEST(XmlDoc, RoundTripThroughFiles) {
-    rpctest::TempDir dir;
+    orlextest::TempDir dir;
     ASSERT_TRUE(dir.ok());
     CXmlDoc doc;
     ASSERT_EQ(0, doc.Parse("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><config/>"));
@@ -144,14 +146,14 @@ TEST(XmlDoc, RoundTripThroughFiles) {
     EXPECT_EQ("static", str(back.GetElement("config/network/ip").GetAttribute("mode")));
     EXPECT_EQ("前门摄像机 <1> & \"A\"", str(back.GetElement("config/名称").GetElementText()));
     EXPECT_EQ("8080", str(back.GetElement("config/port").GetElementText()));
-    EXPECT_NE(std::string::npos, rpctest::readFile(path).find("&lt;1&gt; &amp; &quot;A&quot;"));
+    EXPECT_NE(std::string::npos, orlextest::readText(path).find("&lt;1&gt; &amp; &quot;A&quot;"));
 
     EXPECT_EQ(-1, doc.SaveFile(nullptr));
     EXPECT_EQ(-1, doc.SaveFile(dir.file("no/such/dir.xml").c_str()));
 }
 
 TEST(XmlDoc, MalformedInputIsLoggedAndLeavesEmptyDocument) {
-    rpctest::TempDir dir;
+    orlextest::TempDir dir;
     ASSERT_TRUE(dir.ok());
     std::string nested;
     for (int i = 0; i < CXmlDoc::kMaxDepth + 1; ++i) {
@@ -185,7 +187,7 @@ TEST(XmlDoc, MalformedInputIsLoggedAndLeavesEmptyDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("bad.xml");
-        rpctest::writeFile(path, c.content);
+        orlextest::writeFile(path, c.content);
         rpctest::LogCapture log;
         CXmlDoc doc;
         EXPECT_EQ(c.ok ? 0 : -1, doc.ParseFile(path.c_str()));

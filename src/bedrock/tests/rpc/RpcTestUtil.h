@@ -1,10 +1,8 @@
 #pragma once
 
-// Helpers shared by the rpc-area tests: a temporary folder removed at the end
-// of the test, and small file helpers.
+// Helpers shared by the rpc-area tests: a capture of the root logger.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
@@ -12,49 +10,12 @@
 #include <Poco/Message.h>
 #include <Poco/Mutex.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bedrock/CLog.h"
 
 namespace rpctest {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bedrock_rpc_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ec);
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    bool ok() const { return !m_path.empty(); }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Collects the root logger's messages while it lives (level set to debug),
 // then puts the previous channel and level back.

@@ -4,6 +4,8 @@
 #include "bedrock/CodePage.h"
 
 #include "StorageTestUtil.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +29,7 @@ protected:
         ORLEX::CLogUDPChannel::clearSubscribers();
     }
     void start(const std::string& properties) {
-        storage_test::writeAll(dir.file("host.properties"), properties);
+        orlextest::writeFile(dir.file("host.properties"), properties);
         app = std::make_unique<CConfigApplication>(dir.file("host.properties"));
         testing::internal::CaptureStdout();
         ASSERT_EQ(0, CLog::Instance().init());
@@ -39,7 +41,7 @@ protected:
         }
     }
 
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     std::unique_ptr<CConfigApplication> app;
     std::string stdoutText;
 };
@@ -54,11 +56,11 @@ TEST_F(CLogInitTest, CachedFileGetsPatternedLinesAndTheLastOnesAtClose) {
     logLine("two", 7);
     logLine("not logged", 8);
     CLog::Instance().flush();
-    EXPECT_EQ("Information|one\nDebug|two\n", storage_test::readAll(dir.file("server.log")));
+    EXPECT_EQ("Information|one\nDebug|two\n", orlextest::readText(dir.file("server.log")));
     logLine("last words", 3);
     CLog::CloseSingleton();  // the cache reaches the file without a flush
     EXPECT_EQ("Information|one\nDebug|two\nError|last words\n",
-              storage_test::readAll(dir.file("server.log")));
+              orlextest::readText(dir.file("server.log")));
 }
 
 TEST_F(CLogInitTest, SmallLimitRotatesToTheAlternateFile) {
@@ -71,15 +73,15 @@ TEST_F(CLogInitTest, SmallLimitRotatesToTheAlternateFile) {
     }
     logLine("rotated");
     CLog::Instance().flush();
-    EXPECT_EQ(4u * 301u, storage_test::readAll(dir.file("r.log")).size());
-    EXPECT_EQ("rotated\n", storage_test::readAll(dir.file("r.log.0")));
+    EXPECT_EQ(4u * 301u, orlextest::readText(dir.file("r.log")).size());
+    EXPECT_EQ("rotated\n", orlextest::readText(dir.file("r.log.0")));
 }
 
 TEST_F(CLogInitTest, PlainFileChannelWhenSimple) {
     start("logger.console.enable = false\nlogger.file.enable = true\nlogger.file.dir = " +
           dir.path() + "/\nlogger.file = s.log\nlogger.file.simple = true\nlogger.pattern = %t\n");
     logLine("direct");
-    EXPECT_EQ("direct\n", storage_test::readAll(dir.file("s.log")));
+    EXPECT_EQ("direct\n", orlextest::readText(dir.file("s.log")));
 }
 
 TEST_F(CLogInitTest, MissingLogDirectoryLeavesTheFileOut) {

@@ -1,9 +1,12 @@
 #include "bedrock/CCacheFileChannel.h"
 
 #include "StorageTestUtil.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Exception.h>
+#include <Poco/File.h>
 #include <Poco/Message.h>
 #include <gtest/gtest.h>
 
@@ -20,34 +23,34 @@ void logLine(CCacheFileChannel& ch, const std::string& text) {
 }
 
 TEST(CacheFileChannel, LinesReachTheFileTogetherWithNewlines) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("a.log");
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
     logLine(*ch, "first");
     logLine(*ch, "second");
-    EXPECT_EQ("", storage_test::readAll(path)) << "still cached";
+    EXPECT_EQ("", orlextest::readText(path)) << "still cached";
     ch->flush();
-    EXPECT_EQ("first\nsecond\n", storage_test::readAll(path));
+    EXPECT_EQ("first\nsecond\n", orlextest::readText(path));
     logLine(*ch, "third");
     ch->flush();
-    EXPECT_EQ("first\nsecond\nthird\n", storage_test::readAll(path));
+    EXPECT_EQ("first\nsecond\nthird\n", orlextest::readText(path));
 }
 
 TEST(CacheFileChannel, DestructionAndCloseWriteTheCache) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("b.log");
     {
         Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
         logLine(*ch, "kept at close");
         ch->close();
-        EXPECT_EQ("kept at close\n", storage_test::readAll(path));
+        EXPECT_EQ("kept at close\n", orlextest::readText(path));
         logLine(*ch, "kept at destruction");
     }
-    EXPECT_EQ("kept at close\nkept at destruction\n", storage_test::readAll(path));
+    EXPECT_EQ("kept at close\nkept at destruction\n", orlextest::readText(path));
 }
 
 TEST(CacheFileChannel, FullCacheIsWrittenBeforeTheNextLine) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("c.log");
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
     const std::string line(1000, 'x');
@@ -55,31 +58,31 @@ TEST(CacheFileChannel, FullCacheIsWrittenBeforeTheNextLine) {
         logLine(*ch, line);
     }
     // 16 lines and their separators pass 16384 only with the 17th line.
-    EXPECT_EQ(16u * 1001u, storage_test::readAll(path).size());
+    EXPECT_EQ(16u * 1001u, orlextest::readText(path).size());
     const std::string huge(40000, 'y');  // longer than the cache: kept whole
     logLine(*ch, huge);
     ch->flush();
-    EXPECT_EQ(17u * 1001u + 40001u, storage_test::readAll(path).size());
+    EXPECT_EQ(17u * 1001u + 40001u, orlextest::readText(path).size());
 }
 
 TEST(CacheFileChannel, FlushThreadWritesWithinThreeSeconds) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("t.log");
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
     logLine(*ch, "by the thread");
     bool written = false;
     for (int i = 0; i < 80 && !written; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        written = storage_test::readAll(path) == "by the thread\n";
+        written = orlextest::readText(path) == "by the thread\n";
     }
     EXPECT_TRUE(written);
 }
 
 TEST(CacheFileChannel, RotationAlternatesBetweenTheTwoFiles) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("r.log");
-    storage_test::writeAll(path + ".0", "stale");  // older than the primary
-    storage_test::writeAll(path, "");
+    orlextest::writeFile(path + ".0", "stale");  // older than the primary
+    orlextest::writeFile(path, "");
     Poco::File(path + ".0").setLastModified(Poco::Timestamp(0));
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
     ch->setProperty("rotation", "1K");
@@ -93,32 +96,32 @@ TEST(CacheFileChannel, RotationAlternatesBetweenTheTwoFiles) {
     logLine(*ch, "to the secondary");
     ch->flush();
     EXPECT_EQ(path + ".0", ch->currentPath());
-    EXPECT_EQ("to the secondary\n", storage_test::readAll(path + ".0")) << "deleted first";
-    EXPECT_EQ(1202u, storage_test::readAll(path).size());
+    EXPECT_EQ("to the secondary\n", orlextest::readText(path + ".0")) << "deleted first";
+    EXPECT_EQ(1202u, orlextest::readText(path).size());
     logLine(*ch, std::string(1100, 'b'));
     ch->flush();
     logLine(*ch, "back to the primary");
     ch->flush();
     EXPECT_EQ(path, ch->currentPath());
-    EXPECT_EQ("back to the primary\n", storage_test::readAll(path));
+    EXPECT_EQ("back to the primary\n", orlextest::readText(path));
 }
 
 TEST(CacheFileChannel, NewerSecondaryFileIsContinued) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("n.log");
-    storage_test::writeAll(path, "old\n");
-    storage_test::writeAll(path + ".0", "new\n");
+    orlextest::writeFile(path, "old\n");
+    orlextest::writeFile(path + ".0", "new\n");
     Poco::File(path).setLastModified(Poco::Timestamp(0));
     {
         Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
         logLine(*ch, "more");
     }
-    EXPECT_EQ("new\nmore\n", storage_test::readAll(path + ".0"));
-    EXPECT_EQ("old\n", storage_test::readAll(path));
+    EXPECT_EQ("new\nmore\n", orlextest::readText(path + ".0"));
+    EXPECT_EQ("old\n", orlextest::readText(path));
 }
 
 TEST(CacheFileChannel, Properties) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(dir.file("p.log")));
     struct Case {
         const char* value;
@@ -145,7 +148,7 @@ TEST(CacheFileChannel, Properties) {
 }
 
 TEST(CacheFileChannel, ConcurrentWritersLoseNoLine) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const std::string path = dir.file("m.log");
     {
         Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
@@ -162,7 +165,7 @@ TEST(CacheFileChannel, ConcurrentWritersLoseNoLine) {
             th.join();
         }
     }
-    const std::string text = storage_test::readAll(path);
+    const std::string text = orlextest::readText(path);
     EXPECT_EQ(2000, std::count(text.begin(), text.end(), '\n'));
     EXPECT_EQ(std::string::npos, text.find("\r"));
 }

@@ -3,6 +3,8 @@
 #include "bedrock/Config.h"
 
 #include "StorageTestUtil.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,8 @@ protected:
         CSqliteObj::setDefaulConfigDBFile(CData(db.c_str()));
         CSqliteObj obj;
         ASSERT_EQ(0, obj.Exce("create table config (config_name text, config_value text)"));
-        storage_test::writeAll(dir.file("host.properties"),
-                               "web.port = 80\ntcp.threadcount = many\nflag = true\n");
+        orlextest::writeFile(dir.file("host.properties"),
+                             "web.port = 80\ntcp.threadcount = many\nflag = true\n");
         app = std::make_unique<CConfigApplication>(dir.file("host.properties"));
     }
     void TearDown() override {
@@ -45,7 +47,7 @@ protected:
             db, "select config_name, config_value from config order by rowid");
     }
 
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     CData saved;
     std::string db;
     std::unique_ptr<CConfigApplication> app;
@@ -63,7 +65,7 @@ TEST_F(ConfigTest, TypedReadsFromTheHostFile) {
 }
 
 TEST_F(ConfigTest, IniFilesLoadToo) {
-    storage_test::writeAll(dir.file("more.ini"), "[rtsp]\nport=8554\n");
+    orlextest::writeFile(dir.file("more.ini"), "[rtsp]\nport=8554\n");
     EXPECT_EQ(0, app->load(dir.file("more.ini")));
     EXPECT_EQ(8554, Config::getInt("rtsp.port", 554));
     EXPECT_EQ(-1, app->load(dir.file("missing.ini")));

@@ -2,6 +2,7 @@
 #include "bedrock/CSqliteObj.h"
 
 #include "StorageTestUtil.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ protected:
     void TearDown() override { CSqliteObj::setDefaulConfigDBFile(saved); }
     std::string cli(const std::string& sql) { return storage_test::sqliteCli(db, sql); }
 
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     CData saved;
     std::string db;
     CKeyValueCache cache;

@@ -1,6 +1,8 @@
 #include "bedrock/OSQueries.h"
 
 #include "StorageTestUtil.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 #include <Poco/File.h>
 #include <gtest/gtest.h>
@@ -19,21 +21,21 @@ public:
         Poco::File(dir.file("net")).createDirectories();
         setStat(100, 0, 100, 800, 0);
         setNet(0, 0, 0, 0);
-        storage_test::writeAll(dir.file("meminfo"),
-                               "MemTotal:        1000 kB\nMemFree:          100 kB\n"
-                               "MemAvailable:     250 kB\nCommitLimit:      2000 kB\n"
-                               "Committed_AS:      500 kB\n");
+        orlextest::writeFile(dir.file("meminfo"),
+                             "MemTotal:        1000 kB\nMemFree:          100 kB\n"
+                             "MemAvailable:     250 kB\nCommitLimit:      2000 kB\n"
+                             "Committed_AS:      500 kB\n");
         OS::setProcRoot(dir.path());
     }
     ~FakeProc() { OS::setProcRoot("/proc"); }
     void setStat(int user, int nice, int system, int idle, int iowait) {
-        storage_test::writeAll(dir.file("stat"),
-                               "cpu  " + std::to_string(user) + " " + std::to_string(nice) + " " +
-                                   std::to_string(system) + " " + std::to_string(idle) + " " +
-                                   std::to_string(iowait) + " 0 0 0 0 0\ncpu0 1 2 3 4\n");
+        orlextest::writeFile(dir.file("stat"),
+                             "cpu  " + std::to_string(user) + " " + std::to_string(nice) + " " +
+                                 std::to_string(system) + " " + std::to_string(idle) + " " +
+                                 std::to_string(iowait) + " 0 0 0 0 0\ncpu0 1 2 3 4\n");
     }
     void setNet(uint64_t loBytes, uint64_t ethRx, uint64_t ethTx, uint64_t tunnelRx) {
-        storage_test::writeAll(
+        orlextest::writeFile(
             dir.file("net/dev"),
             "Inter-|   Receive                                                |  Transmit\n"
             " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets "
@@ -49,7 +51,7 @@ public:
                 std::to_string(tunnelRx) + " 1 0 0 0 0 0 0 " + std::to_string(tunnelRx) +
                 " 1 0 0 0 0 0 0\n");
     }
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
 };
 
 TEST(OSQueries, ProcessorUseFromStatDeltas) {
@@ -116,8 +118,8 @@ TEST(OSQueries, ProcessShareIsDividedByCores) {
 }
 
 TEST(OSQueries, FileSizeAndErrorTexts) {
-    storage_test::TempDir dir;
-    storage_test::writeAll(dir.file("f"), "12345");
+    orlextest::TempDir dir;
+    orlextest::writeFile(dir.file("f"), "12345");
     EXPECT_EQ(5u, OS::getFileSize(dir.file("f").c_str()));
     EXPECT_EQ(0xFFFFFFFFu, OS::getFileSize(dir.file("missing").c_str()));
     EXPECT_EQ(0xFFFFFFFFu, OS::getFileSize(nullptr));

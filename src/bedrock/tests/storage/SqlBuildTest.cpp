@@ -3,6 +3,7 @@
 #include "bedrock/SqlText.h"
 
 #include "StorageTestUtil.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST(SqliteObjBuilders, WholeStatements) {
 }
 
 TEST(SqliteObjBuilders, DeleteWithoutConditionsNeverDeletesEverything) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     CSqliteObj db(CData(dir.file("b.db").c_str()));
     ASSERT_EQ(0, db.Exce("create table t(a); insert into t values (1),(2);"));
     EXPECT_EQ(-1, db.Exce(CSqliteObj::BuildDeleteSql({}, CData("t"))));

@@ -1,6 +1,7 @@
 #include "bedrock/CSqliteConnectionThread.h"
 
 #include "StorageTestUtil.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
     }
     std::string count() { return storage_test::sqliteCli(db, "select count(*) from t"); }
 
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     std::string db;
     std::unique_ptr<CSqliteConnectionThread> worker;
 };

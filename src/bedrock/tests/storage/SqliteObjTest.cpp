@@ -1,8 +1,10 @@
 #include "bedrock/CSqliteObj.h"
 
 #include "StorageTestUtil.h"
+#include "testing/TempDir.h"
 
 #include <Poco/Exception.h>
+#include <Poco/File.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,7 +22,7 @@ protected:
         ASSERT_EQ(0, db->Exce("create table t (id integer, name text, note text)"));
         ASSERT_EQ(0, db->Exce("insert into t values (1,'a',null),(2,'b','x'),(3,'c','y')"));
     }
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     std::unique_ptr<CSqliteObj> db;
 };
 
@@ -153,7 +155,7 @@ TEST_F(SqliteObjTest, BorrowedHandleIsNotClosed) {
 TEST(SqliteObjStatic, DefaultPathIsSettable) {
     const CData before = CSqliteObj::getDefaultConifgDBFile();
     EXPECT_EQ(CData("/data/data.db"), before);
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     CSqliteObj::setDefaulConfigDBFile(CData(dir.file("d.db").c_str()));
     {
         CSqliteObj db;
@@ -165,7 +167,7 @@ TEST(SqliteObjStatic, DefaultPathIsSettable) {
 }
 
 TEST(SqliteObjStatic, SerialAccessRegistersOnceAndSerialises) {
-    storage_test::TempDir dir;
+    orlextest::TempDir dir;
     const CData file(dir.file("s.db").c_str());
     EXPECT_EQ(0, CSqliteObj::setSerialAccess(file));
     EXPECT_EQ(-1, CSqliteObj::setSerialAccess(file));

@@ -1,79 +1,25 @@
 #pragma once
 
-// Shared helpers of the storage tests: a temporary folder removed at the end
-// and the sqlite3 command-line tool as an independent reader.
+// Shared helpers of the storage tests: the sqlite3 command-line tool as an
+// independent reader, and a capture of the root logger.
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
-#include <Poco/File.h>
 #include <Poco/Logger.h>
 #include <Poco/Message.h>
-#include <Poco/TemporaryFile.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "testing/Process.h"
 
 namespace storage_test {
 
-class TempDir {
-public:
-    TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/bedrock-storage-XXXXXX";
-        if (::mkdtemp(&tmpl[0]) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_path = tmpl;
-    }
-    ~TempDir() {
-        try {
-            Poco::File(m_path).remove(true);
-        } catch (...) {
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-inline std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-inline void writeAll(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // Output of the sqlite3 tool for one statement (list mode, "|" separators).
 inline std::string sqliteCli(const std::string& db, const std::string& sql) {
-    const std::string cmd = "/usr/bin/sqlite3 -batch -noheader '" + db + "' \"" + sql + "\" 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return "<popen failed>";
-    }
-    std::string out;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) {
-        out.append(buf, n);
-    }
-    ::pclose(p);
-    return out;
+    return orlextest::run({"/usr/bin/sqlite3", "-batch", "-noheader", db, sql}).output;
 }
 
 // Collects the lines logged through the root logger while it lives.
