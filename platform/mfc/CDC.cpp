@@ -191,8 +191,12 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
     QPainter* p = m_painter;
     bool inverting = m_rop2 == R2_NOT;
     if (inverting && m_invertLayer) {
-        if (!m_invertPainter)
-            m_invertPainter = std::make_unique<QPainter>(m_invertLayer.get());
+        // Drawn white on a scratch picture first; End toggles those pixels
+        // of the invert layer, so a second identical draw restores them.
+        m_scratch =
+            std::make_unique<QImage>(m_invertLayer->size(), QImage::Format_ARGB32_Premultiplied);
+        m_scratch->fill(Qt::transparent);
+        m_invertPainter = std::make_unique<QPainter>(m_scratch.get());
         p = m_invertPainter.get();
     }
     if (!p)
@@ -237,8 +241,8 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
     }
     switch (m_rop2) {
         case R2_NOT:
-            p->setCompositionMode(m_invertLayer ? QPainter::RasterOp_SourceXorDestination
-                                                : QPainter::RasterOp_NotDestination);
+            if (!m_invertLayer)
+                p->setCompositionMode(QPainter::RasterOp_NotDestination);
             break;
         case R2_XORPEN:
             p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -253,8 +257,22 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
 }
 
 void CDC::End(QPainter* painter) {
-    if (painter)
-        painter->restore();
+    if (!painter)
+        return;
+    painter->restore();
+    if (painter == m_invertPainter.get() && m_scratch && m_invertLayer) {
+        m_invertPainter.reset();
+        int w = std::min(m_scratch->width(), m_invertLayer->width());
+        int h = std::min(m_scratch->height(), m_invertLayer->height());
+        for (int y = 0; y < h; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(m_scratch->constScanLine(y));
+            auto* dst = reinterpret_cast<QRgb*>(m_invertLayer->scanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(src[x]) > 127)
+                    dst[x] = dst[x] ? 0u : 0xFFFFFFFFu;
+        }
+        m_scratch.reset();
+    }
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
@@ -350,16 +368,9 @@ BOOL CDC::LineTo(int x, int y) {
     QPainter* p = Begin(true, false);
     if (!p)
         return FALSE;
-    int dx = x - from.x, dy = y - from.y;
-    int steps = std::max(std::abs(dx), std::abs(dy));
-    if (steps > 0) {
-        // GDI leaves the end point out: stop one step before it.
-        int ex =
-            from.x + static_cast<int>(std::lround(static_cast<double>(dx) * (steps - 1) / steps));
-        int ey =
-            from.y + static_cast<int>(std::lround(static_cast<double>(dy) * (steps - 1) / steps));
-        p->drawLine(QPoint(from.x, from.y), QPoint(ex, ey));
-    }
+    // Qt's flat-capped one-pixel lines leave the end point out, as GDI does.
+    if (from != CPoint(x, y))
+        p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
     End(p);
     return TRUE;
 }
@@ -553,7 +564,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
         p = measure.get();
         ownPainter = true;
     }
-    QRect bound = p->boundingRect(r, flags, s);
+    QRect bound = QFontMetrics(p->font()).boundingRect(r, flags, s);
     if (format & DT_CALCRECT) {
         rect->right = rect->left + bound.width();
         rect->bottom = rect->top + bound.height();

@@ -161,6 +161,7 @@ protected:
     std::shared_ptr<QImage> m_surface;      // memory DC or client layer
     std::shared_ptr<QImage> m_invertLayer;  // client layer: what R2_NOT draws
     std::unique_ptr<QPainter> m_invertPainter;
+    std::unique_ptr<QImage> m_scratch;  // what one inverting draw covers
     CBitmap* m_bitmap = nullptr;
     CPen* m_pen = nullptr;
     CBrush* m_brush = nullptr;

@@ -11,14 +11,18 @@
 
 class MFC_API CDateTimeCtrl : public CWnd {
 public:
-    BOOL SetFormat(LPCTSTR format) { return static_cast<BOOL>(SendMessage(DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format))); }
+    BOOL SetFormat(LPCTSTR format) {
+        return static_cast<BOOL>(SendMessage(DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format)));
+    }
     // Sets the shown time; FALSE for an invalid one.
     BOOL SetTime(const SYSTEMTIME* time) {
-        return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, time ? GDT_VALID : GDT_NONE, reinterpret_cast<LPARAM>(time)));
+        return static_cast<BOOL>(SendMessage(DTM_SETSYSTEMTIME, time ? GDT_VALID : GDT_NONE,
+                                             reinterpret_cast<LPARAM>(time)));
     }
     // GDT_VALID with time filled in.
     DWORD GetTime(SYSTEMTIME* time) const {
-        return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(time)));
+        return static_cast<DWORD>(
+            SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(time)));
     }
     DWORD GetTime(SYSTEMTIME& time) const { return GetTime(&time); }
 };

@@ -20,7 +20,9 @@ public:
                          DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                          LPCTSTR filter = nullptr, CWnd* parent = nullptr);
     virtual ~CFileDialog() = default;
-    // IDOK with the chosen path, or IDCANCEL.
+    // IDOK with the chosen path, or IDCANCEL. A save dialog adds the default
+    // extension to a name without one and, with OFN_OVERWRITEPROMPT, asks
+    // before an existing file is replaced (No asks for another name).
     virtual INT_PTR DoModal();
     // The chosen path; its file name; its extension without the dot; the name without it.
     CString GetPathName() const { return m_path; }
@@ -31,6 +33,7 @@ public:
 
 private:
     BOOL m_open;
+    DWORD m_flags;
     CString m_defaultExt;
     CString m_initial;
     CString m_filter;

@@ -12,7 +12,9 @@
 class MFC_API CIPAddressCtrl : public CWnd {
 public:
     void SetAddress(DWORD address) { SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(address)); }
-    void SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) { SetAddress(MAKEIPADDRESS(f0, f1, f2, f3)); }
+    void SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) {
+        SetAddress(MAKEIPADDRESS(f0, f1, f2, f3));
+    }
     // The address (blank fields read 0); returns the number of non-blank fields.
     int GetAddress(DWORD& address) const {
         return static_cast<int>(SendMessage(IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)));

@@ -1,5 +1,8 @@
 #include "platform/mfc/CPrompter.h"
 
+#include <cstdlib>
+
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -76,6 +79,14 @@ int CQtPrompter::Prompt(PromptRequest& r) {
     QWidget* owner = ClientWidget(r.owner);
     if (owner)
         owner = owner->window();
+    if (r.kind == PromptRequest::Colour) {
+        QColor c = QColorDialog::getColor(QColor(GetRValue(r.colour), GetGValue(r.colour), GetBValue(r.colour)), owner,
+                                          QString::fromStdString(r.text));
+        if (!c.isValid())
+            return IDCANCEL;
+        r.colour = RGB(c.red(), c.green(), c.blue());
+        return IDOK;
+    }
     if (r.kind != PromptRequest::Message) {
         QString title = QString::fromStdString(r.text);
         QString initial = QString::fromStdString(r.initial);
@@ -117,6 +128,7 @@ int CQtPrompter::Prompt(PromptRequest& r) {
         QMessageBox::ButtonRole role;
     };
     std::vector<Button> buttons;
+    buttons.reserve(3);  // also keeps g++ -O3 from a false null-pointer warning
     switch (r.style & MB_TYPEMASK) {
         case MB_OKCANCEL:
             buttons = {{"确定", IDOK, QMessageBox::AcceptRole},
@@ -187,6 +199,11 @@ int CScriptedPrompter::Prompt(PromptRequest& request) {
             m_answers.pop_front();
             request.path = a.second;
             m_prompts.back().path = a.second;
+            // A colour prompt's answer is "#rrggbb".
+            if (request.kind == PromptRequest::Colour && a.second.size() == 7 && a.second[0] == '#') {
+                unsigned long v = std::strtoul(a.second.c_str() + 1, nullptr, 16);
+                request.colour = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+            }
             return a.first;
         }
         responder = m_responder;

@@ -18,7 +18,7 @@
 namespace mfc {
 
 struct PromptRequest {
-    enum Kind { Message, FileOpen, FileSave, Folder };
+    enum Kind { Message, FileOpen, FileSave, Folder, Colour };
     Kind kind = Message;
     HWND owner = nullptr;
     std::string text;     // message text, or the dialog title of file prompts
@@ -28,6 +28,7 @@ struct PromptRequest {
     std::string filter;   // file prompts: the filter text ("Bin (*.bin)|*.bin||")
     std::string initial;  // file prompts: the initial path
     std::string path;     // file prompts: the chosen path (answer)
+    COLORREF colour = 0;  // colour prompts: the initial colour, then the chosen one (answer)
 };
 
 class MFC_API CPrompter {

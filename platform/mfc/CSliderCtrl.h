@@ -14,8 +14,12 @@ public:
         SendMessage(TBM_SETRANGEMIN, FALSE, minimum);
         SendMessage(TBM_SETRANGEMAX, redraw, maximum);
     }
-    void SetRangeMin(int minimum, BOOL redraw = FALSE) { SendMessage(TBM_SETRANGEMIN, redraw, minimum); }
-    void SetRangeMax(int maximum, BOOL redraw = FALSE) { SendMessage(TBM_SETRANGEMAX, redraw, maximum); }
+    void SetRangeMin(int minimum, BOOL redraw = FALSE) {
+        SendMessage(TBM_SETRANGEMIN, redraw, minimum);
+    }
+    void SetRangeMax(int maximum, BOOL redraw = FALSE) {
+        SendMessage(TBM_SETRANGEMAX, redraw, maximum);
+    }
     void GetRange(int& minimum, int& maximum) const {
         minimum = GetRangeMin();
         maximum = GetRangeMax();

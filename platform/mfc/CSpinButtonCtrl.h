@@ -15,11 +15,15 @@
 class MFC_API CSpinButtonCtrl : public CWnd {
 public:
     void SetRange(short lower, short upper) {
-        SendMessage(UDM_SETRANGE, 0, MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower)));
+        SendMessage(UDM_SETRANGE, 0,
+                    MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower)));
     }
-    void SetRange32(int lower, int upper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
+    void SetRange32(int lower, int upper) {
+        SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(lower), upper);
+    }
     void GetRange32(int& lower, int& upper) const {
-        SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower), reinterpret_cast<LPARAM>(&upper));
+        SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&lower),
+                    reinterpret_cast<LPARAM>(&upper));
     }
     // Returns the previous position (clamped to the range).
     int SetPos(int pos) { return static_cast<int>(SendMessage(UDM_SETPOS32, 0, pos)); }
@@ -33,5 +37,7 @@ public:
         return CWnd::FromHandle(reinterpret_cast<HWND>(
             SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy ? buddy->m_hWnd : nullptr))));
     }
-    CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
+    CWnd* GetBuddy() const {
+        return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY)));
+    }
 };

@@ -21,24 +21,34 @@ public:
         return InsertItem(index, &it);
     }
     LONG InsertItem(int index, TCITEM* item) {
-        return static_cast<LONG>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<LONG>(SendMessage(TCM_INSERTITEM, static_cast<WPARAM>(index),
+                                             reinterpret_cast<LPARAM>(item)));
     }
-    BOOL DeleteItem(int index) { return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index))); }
+    BOOL DeleteItem(int index) {
+        return static_cast<BOOL>(SendMessage(TCM_DELETEITEM, static_cast<WPARAM>(index)));
+    }
     BOOL DeleteAllItems() { return static_cast<BOOL>(SendMessage(TCM_DELETEALLITEMS)); }
     int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
     BOOL GetItem(int index, TCITEM* item) const {
-        return static_cast<BOOL>(SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<BOOL>(
+            SendMessage(TCM_GETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
     }
     BOOL SetItem(int index, TCITEM* item) {
-        return static_cast<BOOL>(SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
+        return static_cast<BOOL>(
+            SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)));
     }
     int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
     // Returns the previous tab, -1 when index is no tab.
-    int SetCurSel(int index) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index))); }
+    int SetCurSel(int index) {
+        return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(index)));
+    }
     BOOL GetItemRect(int index, LPRECT rect) const {
-        return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+        return static_cast<BOOL>(SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(index),
+                                             reinterpret_cast<LPARAM>(rect)));
     }
     // larger FALSE: a window rectangle becomes the display area inside it;
     // TRUE: a display area becomes the window rectangle around it.
-    void AdjustRect(BOOL larger, LPRECT rect) { SendMessage(TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(rect)); }
+    void AdjustRect(BOOL larger, LPRECT rect) {
+        SendMessage(TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(rect));
+    }
 };

@@ -21,10 +21,11 @@ class CImageList;
 class MFC_API CTreeCtrl : public CWnd {
 public:
     HTREEITEM InsertItem(const TVINSERTSTRUCT* insert) {
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(insert)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(insert)));
     }
-    HTREEITEM InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state, UINT stateMask,
-                         LPARAM param, HTREEITEM parent, HTREEITEM after) {
+    HTREEITEM InsertItem(UINT mask, LPCTSTR text, int image, int selectedImage, UINT state,
+                         UINT stateMask, LPARAM param, HTREEITEM parent, HTREEITEM after) {
         TVINSERTSTRUCT tis;
         tis.hParent = parent;
         tis.hInsertAfter = after;
@@ -44,10 +45,13 @@ public:
     }
     HTREEITEM InsertItem(LPCTSTR text, int image, int selectedImage, HTREEITEM parent = TVI_ROOT,
                          HTREEITEM after = TVI_LAST) {
-        return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage, 0, 0, 0, parent, after);
+        return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, image, selectedImage,
+                          0, 0, 0, parent, after);
     }
     // Deletes the item and its children (TVI_ROOT: all).
-    BOOL DeleteItem(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL DeleteItem(HTREEITEM item) {
+        return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item)));
+    }
     BOOL DeleteAllItems() { return DeleteItem(TVI_ROOT); }
     BOOL Expand(HTREEITEM item, UINT code) {
         return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, reinterpret_cast<LPARAM>(item)));
@@ -55,7 +59,8 @@ public:
     UINT GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
 
     HTREEITEM GetNextItem(HTREEITEM item, UINT code) const {
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
     }
     HTREEITEM GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
@@ -66,11 +71,16 @@ public:
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
     // Selects item (null: none), sending TVN_SELCHANGING / TVN_SELCHANGED.
     BOOL SelectItem(HTREEITEM item) {
-        return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
+        return static_cast<BOOL>(
+            SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)));
     }
 
-    BOOL GetItem(TVITEM* item) const { return static_cast<BOOL>(SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(item))); }
-    BOOL SetItem(TVITEM* item) { return static_cast<BOOL>(SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(item))); }
+    BOOL GetItem(TVITEM* item) const {
+        return static_cast<BOOL>(SendMessage(TVM_GETITEM, 0, reinterpret_cast<LPARAM>(item)));
+    }
+    BOOL SetItem(TVITEM* item) {
+        return static_cast<BOOL>(SendMessage(TVM_SETITEM, 0, reinterpret_cast<LPARAM>(item)));
+    }
     CString GetItemText(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, LPCTSTR text) {
         TVITEM it;
@@ -96,7 +106,8 @@ public:
         TVITEM it;
         it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
         it.hItem = item;
-        if (!GetItem(&it)) return FALSE;
+        if (!GetItem(&it))
+            return FALSE;
         image = it.iImage;
         selectedImage = it.iSelectedImage;
         return TRUE;
@@ -122,25 +133,34 @@ public:
         TVHITTESTINFO info;
         info.pt = pt;
         HTREEITEM h = HitTest(&info);
-        if (flags) *flags = info.flags;
+        if (flags)
+            *flags = info.flags;
         return h;
     }
     HTREEITEM HitTest(TVHITTESTINFO* info) const {
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
     BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
-        if (!rect) return FALSE;
+        if (!rect)
+            return FALSE;
         static_assert(sizeof(RECT) >= sizeof(HTREEITEM), "the item travels in the rectangle");
         std::memcpy(static_cast<void*>(rect), &item, sizeof(item));
-        return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
+        return static_cast<BOOL>(
+            SendMessage(TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(rect)));
     }
     BOOL EnsureVisible(HTREEITEM item) {
         return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item)));
     }
     // The tree borrows images (TVSIL_NORMAL); returns the previous ones.
     CImageList* SetImageList(CImageList* images, int which) {
-        return reinterpret_cast<CImageList*>(SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(images)));
+        return reinterpret_cast<CImageList*>(SendMessage(
+            TVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(images)));
     }
-    COLORREF SetTextColor(COLORREF c) { return static_cast<COLORREF>(SendMessage(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }
-    COLORREF SetBkColor(COLORREF c) { return static_cast<COLORREF>(SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
+    COLORREF SetTextColor(COLORREF c) {
+        return static_cast<COLORREF>(SendMessage(TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c)));
+    }
+    COLORREF SetBkColor(COLORREF c) {
+        return static_cast<COLORREF>(SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(c)));
+    }
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrompter.h"
 #include "platform/mfc/WindowSystem.h"
 
@@ -375,6 +376,8 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 
 void CWnd::Invalidate(BOOL) {
     mfc::NotifyControlRefresh(m_hWnd);
+    // The repaint covers what client DCs drew, as on Windows.
+    mfc::ClearClientLayer(m_hWnd);
     if (WindowRecord* rec = FindRecord(m_hWnd))
         if (rec->widget)
             rec->widget->update();

@@ -12,7 +12,11 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 
-class CScrollBar;
+class CWnd;
+// The scroll-bar argument of WM_HSCROLL / WM_VSCROLL handlers is the window
+// that scrolled (a slider, a spin): any control class, so plain CWnd.
+using CScrollBar = CWnd;
+class CDC;
 
 class MFC_API CWnd : public CCmdTarget {
 public:
@@ -169,9 +173,11 @@ protected:
     void OnSetFocus(CWnd*) { Default(); }
     void OnKillFocus(CWnd*) { Default(); }
     HICON OnQueryDragIcon() { return reinterpret_cast<HICON>(Default()); }
+    // WM_CTLCOLOR*: the default brush (none); WM_ERASEBKGND: the default erase.
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+    BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 };
 
-class MFC_API CScrollBar : public CWnd {};
 
 namespace mfc {
 // void OnLButtonDown(UINT flags, CPoint) and the other mouse messages.
@@ -185,7 +191,7 @@ LRESULT MouseThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
 template <auto M>
 LRESULT ScrollThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
     (Target<M>(t)->*M)(static_cast<UINT>(LOWORD(w)), static_cast<UINT>(HIWORD(w)),
-                       static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
+                       CWnd::FromHandle(reinterpret_cast<HWND>(l)));
     return 0;
 }
 // void OnSetFocus(CWnd* other)

@@ -22,6 +22,6 @@ MFC_API LRESULT NotifyControl(HWND ctl, NMHDR& hdr);
 
 }  // namespace mfc
 
-#define ON_NOTIFY_REFLECT(code, fn)                                              \
+#define ON_NOTIFY_REFLECT(code, fn)                                            \
     {WM_NOTIFY, static_cast<UINT>(code), ::mfc::kReflectId, ::mfc::kReflectId, \
      &::mfc::NotifyThunk<fn>},

@@ -33,8 +33,9 @@ MFC_API void InstallControlColours();
 // HBRUSH OnCtlColor(CDC*, CWnd*, UINT ctlColor)
 template <auto M, UINT kind>
 LRESULT CtlColorThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
-    return reinterpret_cast<LRESULT>(
-        (Target<M>(t)->*M)(CDC::FromHandle(reinterpret_cast<HDC>(w)), CWnd::FromHandle(reinterpret_cast<HWND>(l)), kind));
+    return reinterpret_cast<LRESULT>((Target<M>(t)->*M)(CDC::FromHandle(reinterpret_cast<HDC>(w)),
+                                                        CWnd::FromHandle(reinterpret_cast<HWND>(l)),
+                                                        kind));
 }
 // BOOL OnEraseBkgnd(CDC*)
 template <auto M>
@@ -44,10 +45,11 @@ LRESULT EraseThunk(CCmdTarget* t, WPARAM w, LPARAM) {
 
 }  // namespace mfc
 
-#define ON_WM_CTLCOLOR()                                                                                     \
-    {WM_CTLCOLORSTATIC, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_STATIC>},           \
-        {WM_CTLCOLOREDIT, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_EDIT>},           \
-        {WM_CTLCOLORBTN, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_BTN>},             \
-        {WM_CTLCOLORLISTBOX, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_LISTBOX>},     \
+#define ON_WM_CTLCOLOR()                                                                          \
+    {WM_CTLCOLORSTATIC, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_STATIC>}, \
+        {WM_CTLCOLOREDIT, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_EDIT>}, \
+        {WM_CTLCOLORBTN, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_BTN>},   \
+        {WM_CTLCOLORLISTBOX, 0, 0, 0,                                                             \
+         &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_LISTBOX>},                        \
         {WM_CTLCOLORDLG, 0, 0, 0, &::mfc::CtlColorThunk<&ThisClass::OnCtlColor, CTLCOLOR_DLG>},
 #define ON_WM_ERASEBKGND() {WM_ERASEBKGND, 0, 0, 0, &::mfc::EraseThunk<&ThisClass::OnEraseBkgnd>},

@@ -46,8 +46,8 @@ struct LvColumn {
 };
 
 struct LvRow {
-    std::vector<std::string> texts;  // one per column
-    std::vector<int> images;         // one per column (-1: none)
+    std::vector<QString> texts;  // one per column (as shown: paints outnumber reads)
+    std::vector<int> images;     // one per column (-1: none)
     LPARAM param = 0;
     UINT state = 0;
 };
@@ -64,7 +64,7 @@ struct ListData {
     COLORREF bkColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     COLORREF textBkColor = CLR_DEFAULT;
-    QPointer<QTableView> view;  // the ListView
+    QPointer<QTableView> view;   // the ListView
     ListModel* model = nullptr;  // owned by the view
     int syncing = 0;             // >0 while the layer moves Qt's selection itself
     int batch = 0;               // >0 while a user action runs (one sync at its end)
@@ -106,7 +106,7 @@ public:
         const LvRow& row = d->rows[static_cast<std::size_t>(r)];
         switch (role) {
             case Qt::DisplayRole:
-                return Q(row.texts[static_cast<std::size_t>(c)].c_str());
+                return row.texts[static_cast<std::size_t>(c)];
             case Qt::TextAlignmentRole: {
                 int fmt = d->columns[static_cast<std::size_t>(c)].fmt & LVCFMT_JUSTIFYMASK;
                 Qt::Alignment a = fmt == LVCFMT_CENTER  ? Qt::AlignHCenter
@@ -601,7 +601,8 @@ QWidget* CreateList(WindowRecord& rec, QWidget* parent, const std::string&) {
     // selection (the first row on focus-in) is Qt's own and is undone.
     auto sync = [hwnd] {
         auto dp = DataOf(hwnd);
-        if (dp && dp->syncing == 0 && dp->batch == 0) PushAll(*dp);
+        if (dp && dp->syncing == 0 && dp->batch == 0)
+            PushAll(*dp);
     };
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, sync);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, sync);
@@ -641,7 +642,7 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             model->ColumnsInsert(at);
             d.columns.insert(d.columns.begin() + at, c);
             for (auto& r : d.rows) {
-                r.texts.insert(r.texts.begin() + at, std::string());
+                r.texts.insert(r.texts.begin() + at, QString());
                 r.images.insert(r.images.begin() + at, -1);
             }
             model->ColumnsInsertEnd();
@@ -734,10 +735,10 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 return -1;
             int at = ClampInsert(item->iItem, static_cast<int>(d.rows.size()));
             LvRow r;
-            r.texts.assign(d.columns.size(), std::string());
+            r.texts.assign(d.columns.size(), QString());
             r.images.assign(d.columns.size(), -1);
             if ((item->mask & LVIF_TEXT) && item->pszText && !r.texts.empty())
-                r.texts[0] = item->pszText;
+                r.texts[0] = Q(item->pszText);
             if ((item->mask & LVIF_IMAGE) && !r.images.empty())
                 r.images[0] = item->iImage;
             if (item->mask & LVIF_PARAM)
@@ -804,7 +805,7 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 return FALSE;
             LvRow& r = d.rows[static_cast<std::size_t>(item->iItem)];
             if (item->mask & LVIF_TEXT)
-                r.texts[static_cast<std::size_t>(sub)] = item->pszText ? item->pszText : "";
+                r.texts[static_cast<std::size_t>(sub)] = Q(item->pszText);
             if (item->mask & LVIF_IMAGE)
                 r.images[static_cast<std::size_t>(sub)] = item->iImage;
             if (item->mask & LVIF_PARAM)
@@ -823,7 +824,8 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 return FALSE;
             if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0)
                 CopyWindowText(
-                    sub < d.ColumnCount() ? r.texts[static_cast<std::size_t>(sub)] : std::string(),
+                    sub < d.ColumnCount() ? r.texts[static_cast<std::size_t>(sub)].toStdString()
+                                          : std::string(),
                     static_cast<WPARAM>(item->cchTextMax), reinterpret_cast<LPARAM>(item->pszText));
             if ((item->mask & LVIF_IMAGE) && sub < d.ColumnCount())
                 item->iImage = r.images[static_cast<std::size_t>(sub)];
@@ -837,8 +839,7 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             if (!item || !d.Valid(index) || item->iSubItem < 0 || item->iSubItem >= d.ColumnCount())
                 return FALSE;
             d.rows[static_cast<std::size_t>(index)]
-                .texts[static_cast<std::size_t>(item->iSubItem)] =
-                item->pszText ? item->pszText : "";
+                .texts[static_cast<std::size_t>(item->iSubItem)] = Q(item->pszText);
             model->Changed(index, item->iSubItem);
             return TRUE;
         }
@@ -848,7 +849,8 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             std::string text;
             if (d.Valid(index) && item->iSubItem >= 0 && item->iSubItem < d.ColumnCount())
                 text = d.rows[static_cast<std::size_t>(index)]
-                           .texts[static_cast<std::size_t>(item->iSubItem)];
+                           .texts[static_cast<std::size_t>(item->iSubItem)]
+                           .toStdString();
             // Without a buffer: the length, so that GetItemText can size its string.
             if (!item->pszText)
                 return static_cast<LRESULT>(text.size());

@@ -78,7 +78,8 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        if (path.rfind("/tmp/mfcctl", 0) == 0) std::filesystem::remove_all(path, ec);
+        if (path.rfind("/tmp/mfcctl", 0) == 0)
+            std::filesystem::remove_all(path, ec);
     }
     std::string path;
 };
@@ -86,7 +87,8 @@ public:
 // The window's picture as the screen shows it.
 inline QImage Grab(CWnd& wnd, const std::string& dir) {
     std::string file = dir + "/shot.png";
-    if (!mfc::CUiDriver::Screenshot(wnd, file)) return QImage();
+    if (!mfc::CUiDriver::Screenshot(wnd, file))
+        return QImage();
     return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 

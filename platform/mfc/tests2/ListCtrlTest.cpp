@@ -42,15 +42,18 @@ public:
         auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
         changes.push_back({nm->iItem, nm->uOldState, nm->uNewState});
         UINT oldImg = STATEIMAGEINDEX(nm->uOldState), newImg = STATEIMAGEINDEX(nm->uNewState);
-        if (propagateChecks && oldImg == 1 && newImg == 2 && (m_list.GetItemState(nm->iItem, LVIS_SELECTED) & LVIS_SELECTED)) {
+        if (propagateChecks && oldImg == 1 && newImg == 2 &&
+            (m_list.GetItemState(nm->iItem, LVIS_SELECTED) & LVIS_SELECTED)) {
             POSITION pos = m_list.GetFirstSelectedItemPosition();
-            while (pos) m_list.SetCheck(m_list.GetNextSelectedItem(pos), TRUE);
+            while (pos)
+                m_list.SetCheck(m_list.GetNextSelectedItem(pos), TRUE);
         }
         *result = 0;
     }
     void Record(const char* what, NMHDR* hdr) {
         auto* nm = reinterpret_cast<NMITEMACTIVATE*>(hdr);
-        events.push_back(std::string(what) + " " + std::to_string(nm->iItem) + "," + std::to_string(nm->iSubItem));
+        events.push_back(std::string(what) + " " + std::to_string(nm->iItem) + "," +
+                         std::to_string(nm->iSubItem));
     }
     void OnClick(NMHDR* hdr, LRESULT*) { Record("click", hdr); }
     void OnDblClk(NMHDR* hdr, LRESULT*) { Record("dblclk", hdr); }
@@ -62,7 +65,8 @@ public:
     void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
         auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
         *result = CDRF_DODEFAULT;
-        if (!colourCells) return;
+        if (!colourCells)
+            return;
         if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
             ++prepaints;
             *result = CDRF_NOTIFYITEMDRAW;
@@ -70,7 +74,8 @@ public:
             *result = CDRF_NOTIFYSUBITEMDRAW;
         } else if (cd->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
             int row = static_cast<int>(cd->nmcd.dwItemSpec);
-            cd->clrTextBk = cd->iSubItem == 0 ? RGB(210, 210, 210) : (row % 2 ? RGB(0, 200, 0) : RGB(230, 0, 0));
+            cd->clrTextBk = cd->iSubItem == 0 ? RGB(210, 210, 210)
+                                              : (row % 2 ? RGB(0, 200, 0) : RGB(230, 0, 0));
             cd->clrText = RGB(0, 0, 255);
         }
     }
@@ -78,12 +83,12 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(ListDlg, CDialog)
-    ON_NOTIFY(LVN_ITEMCHANGED, 1000, &ListDlg::OnItemChanged)
-    ON_NOTIFY(NM_CLICK, 1000, &ListDlg::OnClick)
-    ON_NOTIFY(NM_DBLCLK, 1000, &ListDlg::OnDblClk)
-    ON_NOTIFY(NM_RCLICK, 1000, &ListDlg::OnRClick)
-    ON_NOTIFY(LVN_COLUMNCLICK, 1000, &ListDlg::OnColumnClick)
-    ON_NOTIFY(NM_CUSTOMDRAW, 1000, &ListDlg::OnCustomDraw)
+ON_NOTIFY(LVN_ITEMCHANGED, 1000, &ListDlg::OnItemChanged)
+ON_NOTIFY(NM_CLICK, 1000, &ListDlg::OnClick)
+ON_NOTIFY(NM_DBLCLK, 1000, &ListDlg::OnDblClk)
+ON_NOTIFY(NM_RCLICK, 1000, &ListDlg::OnRClick)
+ON_NOTIFY(LVN_COLUMNCLICK, 1000, &ListDlg::OnColumnClick)
+ON_NOTIFY(NM_CUSTOMDRAW, 1000, &ListDlg::OnCustomDraw)
 END_MESSAGE_MAP()
 
 class ListCtrlTest : public ctltest::ControlsTest {
@@ -92,11 +97,12 @@ protected:
         ControlsTest::SetUp();
         ASSERT_TRUE(driver.OpenModeless(dlg, 300));
         CListCtrl& l = dlg.m_list;
-        l.SetExtendedStyle(l.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_CHECKBOXES |
-                           LVS_EX_FULLROWSELECT);
+        l.SetExtendedStyle(l.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES |
+                           LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
         const char* heads[] = {"序号", "设备名称", "IP地址", "端口号"};
         const int widths[] = {54, 100, 120, 0};
-        for (int c = 0; c < 4; ++c) l.InsertColumn(c, heads[c], c == 0 ? LVCFMT_LEFT : LVCFMT_CENTER, widths[c]);
+        for (int c = 0; c < 4; ++c)
+            l.InsertColumn(c, heads[c], c == 0 ? LVCFMT_LEFT : LVCFMT_CENTER, widths[c]);
         const char* ips[] = {"192.168.1.5", "10.0.0.5", "172.16.0.1"};
         for (int r = 0; r < 3; ++r) {
             l.InsertItem(r, std::to_string(r + 1).c_str());
@@ -165,7 +171,8 @@ TEST_F(ListCtrlTest, CheckBoxChangesCarryStateImagesOneAndTwo) {
     EXPECT_TRUE(l.GetCheck(2));
     std::vector<Change> checks;
     for (const auto& c : dlg.changes)
-        if ((c.oldState ^ c.newState) & LVIS_STATEIMAGEMASK) checks.push_back(c);
+        if ((c.oldState ^ c.newState) & LVIS_STATEIMAGEMASK)
+            checks.push_back(c);
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].row, 2);
     EXPECT_EQ(STATEIMAGEINDEX(checks[0].oldState), 1u);
@@ -192,11 +199,13 @@ TEST_F(ListCtrlTest, SelectionByProgramAndUser) {
     CListCtrl& l = dlg.m_list;
     l.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ASSERT_EQ(dlg.changes.size(), 1u);
-    EXPECT_EQ(dlg.changes[0].newState & (LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(dlg.changes[0].newState & (LVIS_SELECTED | LVIS_FOCUSED),
+              LVIS_SELECTED | LVIS_FOCUSED);
     l.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(l.GetSelectedCount(), 2u);
     std::vector<int> selected;
-    for (POSITION pos = l.GetFirstSelectedItemPosition(); pos;) selected.push_back(l.GetNextSelectedItem(pos));
+    for (POSITION pos = l.GetFirstSelectedItemPosition(); pos;)
+        selected.push_back(l.GetNextSelectedItem(pos));
     EXPECT_EQ(selected, (std::vector<int>{0, 2}));
     EXPECT_EQ(l.GetNextItem(-1, LVNI_FOCUSED), 2);
     // A user's click on row 1 selects it alone: the others lose their state first.
@@ -208,7 +217,8 @@ TEST_F(ListCtrlTest, SelectionByProgramAndUser) {
     ASSERT_GE(dlg.changes.size(), 3u);
     EXPECT_EQ(dlg.changes.back().row, 1);
     EXPECT_TRUE(dlg.changes.back().newState & LVIS_SELECTED);
-    for (std::size_t i = 0; i + 1 < dlg.changes.size(); ++i) EXPECT_NE(dlg.changes[i].row, 1) << i;
+    for (std::size_t i = 0; i + 1 < dlg.changes.size(); ++i)
+        EXPECT_NE(dlg.changes[i].row, 1) << i;
     ASSERT_EQ(dlg.events.size(), 1u);
     EXPECT_EQ(dlg.events[0], "click 1,2");
     // Clearing every row's selection at once.
@@ -221,7 +231,8 @@ TEST_F(ListCtrlTest, MouseNotificationsCarryTheRow) {
     ASSERT_TRUE(CControlsDriver::ClickListItem(l, 2, 1, /*right=*/true));
     ASSERT_TRUE(CControlsDriver::ClickListItem(l, 0, 0, false, /*twice=*/true));
     ASSERT_TRUE(CControlsDriver::ClickListColumn(l, 2));
-    EXPECT_EQ(dlg.events, (std::vector<std::string>{"rclick 2,1", "click 0,0", "dblclk 0,0", "column 2"}));
+    EXPECT_EQ(dlg.events,
+              (std::vector<std::string>{"rclick 2,1", "click 0,0", "dblclk 0,0", "column 2"}));
     // The right click selected its row, as on Windows; the double-click then row 0.
     EXPECT_EQ(l.GetNextItem(-1, LVNI_SELECTED), 0);
     // Hit test in client pixels.
@@ -245,11 +256,13 @@ int CALLBACK_ByAddress(LPARAM a, LPARAM b, LPARAM list) {
     unsigned x = key(static_cast<int>(a)), y = key(static_cast<int>(b));
     return x < y ? -1 : x > y ? 1 : 0;
 }
-int ByDataDescending(LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(b - a); }
+int ByDataDescending(LPARAM a, LPARAM b, LPARAM) {
+    return static_cast<int>(b - a);
+}
 
 TEST_F(ListCtrlTest, SortingMovesRowsWithTheirStates) {
     CListCtrl& l = dlg.m_list;
-    l.SetCheck(0, TRUE);  // 192.168.1.5
+    l.SetCheck(0, TRUE);                              // 192.168.1.5
     l.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);  // 10.0.0.5
     ASSERT_TRUE(l.SortItemsEx(&CALLBACK_ByAddress, reinterpret_cast<DWORD_PTR>(&l)));
     EXPECT_EQ(l.GetItemText(0, 2), "10.0.0.5");
@@ -264,11 +277,31 @@ TEST_F(ListCtrlTest, SortingMovesRowsWithTheirStates) {
     EXPECT_EQ(l.GetItemText(2, 2), "192.168.1.5");
 }
 
+TEST_F(ListCtrlTest, HeaderDragOrderAndRedraw) {
+    CListCtrl& l = dlg.m_list;
+    l.SetExtendedStyle(l.GetExtendedStyle() | LVS_EX_HEADERDRAGDROP);
+    int order[4] = {2, 0, 1, 3};
+    ASSERT_TRUE(l.SetColumnOrderArray(4, order));
+    int back[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(l.GetColumnOrderArray(back, 4));
+    EXPECT_EQ(std::vector<int>(back, back + 4), std::vector<int>(order, order + 4));
+    int bad[4] = {0, 1, 9, 3};
+    EXPECT_FALSE(l.SetColumnOrderArray(4, bad));
+    // The column data stays by column index whatever the order shown.
+    EXPECT_EQ(l.GetItemText(0, 2), "192.168.1.5");
+    // Filling with redrawing off, as the check window does.
+    l.SetRedraw(FALSE);
+    for (int i = 0; i < 50; ++i) l.InsertItem(l.GetItemCount(), "x");
+    l.SetRedraw(TRUE);
+    EXPECT_EQ(l.GetItemCount(), 53);
+}
+
 TEST_F(ListCtrlTest, WorkerThreadChangesCellsThroughSentMessages) {
     CListCtrl& l = dlg.m_list;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        for (int i = 0; i < 20; ++i) l.SetItemText(i % 3, 1, ("检测中" + std::to_string(i)).c_str());
+        for (int i = 0; i < 20; ++i)
+            l.SetItemText(i % 3, 1, ("检测中" + std::to_string(i)).c_str());
         l.SetCheck(1, TRUE);
         done = true;
     });
@@ -289,7 +322,10 @@ TEST_F(ListCtrlTest, CustomDrawColoursEachCell) {
     struct Cell {
         int row, col;
         QRgb colour;
-    } cells[] = {{0, 0, qRgb(210, 210, 210)}, {0, 1, qRgb(230, 0, 0)}, {1, 2, qRgb(0, 200, 0)}, {2, 1, qRgb(230, 0, 0)}};
+    } cells[] = {{0, 0, qRgb(210, 210, 210)},
+                 {0, 1, qRgb(230, 0, 0)},
+                 {1, 2, qRgb(0, 200, 0)},
+                 {2, 1, qRgb(230, 0, 0)}};
     for (const Cell& c : cells) {
         RECT r;
         ASSERT_TRUE(CControlsDriver::ListCellRect(dlg.m_list, c.row, c.col, r));
@@ -304,7 +340,8 @@ TEST_F(ListCtrlTest, CustomDrawColoursEachCell) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
             QRgb p = shot.pixel(x, y);
-            if (qBlue(p) > 150 && qRed(p) < 120 && qGreen(p) < 120) ++blue;
+            if (qBlue(p) > 150 && qRed(p) < 120 && qGreen(p) < 120)
+                ++blue;
         }
     EXPECT_GT(blue, 5);
 }

@@ -33,14 +33,17 @@ public:
     }
     void OnSelChanged(NMHDR* hdr, LRESULT*) {
         auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
-        events.push_back("sel " + std::string(m_tree.GetItemText(nm->itemNew.hItem).GetString()) + " data " +
-                         std::to_string(nm->itemNew.lParam) + " from " +
-                         std::string(nm->itemOld.hItem ? m_tree.GetItemText(nm->itemOld.hItem).GetString() : "-") +
+        events.push_back("sel " + std::string(m_tree.GetItemText(nm->itemNew.hItem).GetString()) +
+                         " data " + std::to_string(nm->itemNew.lParam) + " from " +
+                         std::string(nm->itemOld.hItem
+                                         ? m_tree.GetItemText(nm->itemOld.hItem).GetString()
+                                         : "-") +
                          (nm->action == TVC_BYMOUSE ? " mouse" : ""));
     }
     void OnClick(NMHDR*, LRESULT*) {
         HTREEITEM sel = m_tree.GetSelectedItem();
-        events.push_back("click sel=" + std::string(sel ? m_tree.GetItemText(sel).GetString() : "-"));
+        events.push_back("click sel=" +
+                         std::string(sel ? m_tree.GetItemText(sel).GetString() : "-"));
     }
     void OnDblClk(NMHDR*, LRESULT*) { events.push_back("dblclk"); }
     void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
@@ -57,11 +60,11 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(TreeDlg, CDialog)
-    ON_NOTIFY(TVN_SELCHANGING, 1023, &TreeDlg::OnSelChanging)
-    ON_NOTIFY(TVN_SELCHANGED, 1023, &TreeDlg::OnSelChanged)
-    ON_NOTIFY(NM_CLICK, 1023, &TreeDlg::OnClick)
-    ON_NOTIFY(NM_DBLCLK, 1023, &TreeDlg::OnDblClk)
-    ON_NOTIFY(NM_CUSTOMDRAW, 1023, &TreeDlg::OnCustomDraw)
+ON_NOTIFY(TVN_SELCHANGING, 1023, &TreeDlg::OnSelChanging)
+ON_NOTIFY(TVN_SELCHANGED, 1023, &TreeDlg::OnSelChanged)
+ON_NOTIFY(NM_CLICK, 1023, &TreeDlg::OnClick)
+ON_NOTIFY(NM_DBLCLK, 1023, &TreeDlg::OnDblClk)
+ON_NOTIFY(NM_CUSTOMDRAW, 1023, &TreeDlg::OnCustomDraw)
 END_MESSAGE_MAP()
 
 class TreeCtrlTest : public ctltest::ControlsTest {
@@ -88,7 +91,8 @@ TEST_F(TreeCtrlTest, WalksTextsAndData) {
     EXPECT_EQ(t.GetClassName(), "SysTreeView32");
     EXPECT_EQ(t.GetCount(), 4u);
     std::vector<std::string> top;
-    for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) top.push_back(t.GetItemText(h).GetString());
+    for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h))
+        top.push_back(t.GetItemText(h).GetString());
     EXPECT_EQ(top, (std::vector<std::string>{"192.168.1.10", "192.168.1.11", "192.168.1.12"}));
     EXPECT_EQ(t.GetChildItem(b), ch);
     EXPECT_EQ(t.GetParentItem(ch), b);
@@ -126,7 +130,9 @@ TEST_F(TreeCtrlTest, SelectionNotifiesByProgramAndUser) {
     // The user's click: NM_CLICK comes while the old item is still selected.
     ASSERT_TRUE(CControlsDriver::ClickTreeItem(t, c));
     EXPECT_EQ(t.GetSelectedItem(), c);
-    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click sel=192.168.1.10", "sel 192.168.1.12 data 12 from 192.168.1.10 mouse"}));
+    EXPECT_EQ(dlg.events,
+              (std::vector<std::string>{"click sel=192.168.1.10",
+                                        "sel 192.168.1.12 data 12 from 192.168.1.10 mouse"}));
     dlg.events.clear();
     ASSERT_TRUE(CControlsDriver::ClickTreeItem(t, c, false, true));
     EXPECT_EQ(dlg.events.back(), "dblclk");
@@ -168,7 +174,8 @@ TEST_F(TreeCtrlTest, CustomDrawPaintsTheCurrentItemRed) {
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 QRgb p = shot.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90) ++n;
+                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
+                    ++n;
             }
         return n;
     };
@@ -203,7 +210,8 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     big.GetIconSize(&cx, &cy);
     EXPECT_EQ(cx, 32);
     EXPECT_EQ(big.Image(0)->height(), 32);
-    EXPECT_EQ(big.Add(reinterpret_cast<HICON>(static_cast<std::uintptr_t>(4242))), -1);  // no such icon
+    EXPECT_EQ(big.Add(reinterpret_cast<HICON>(static_cast<std::uintptr_t>(4242))),
+              -1);  // no such icon
     // The tree shows the images: a blue square beside item a.
     dlg.m_tree.SetImageList(&small, TVSIL_NORMAL);
     dlg.m_tree.SetItemImage(a, 0, 1);
@@ -214,7 +222,8 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     int blue = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            if (shot.pixel(x, y) == qRgb(0, 0, 255)) ++blue;
+            if (shot.pixel(x, y) == qRgb(0, 0, 255))
+                ++blue;
     EXPECT_GT(blue, 50);
     dlg.m_tree.SetImageList(nullptr, TVSIL_NORMAL);
 }

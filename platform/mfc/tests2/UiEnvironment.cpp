@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
 
 // Ends the Qt application after the last test of the program.
-static auto* const g_uiEnvironment = ::testing::AddGlobalTestEnvironment(new ctltest::UiEnvironment);
+static auto* const g_uiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ctltest::UiEnvironment);
