@@ -1,28 +1,19 @@
 // Writes a small seed corpus for the framesplit fuzzer: one short stream of
 // each accepted format, prefixed by the byte that picks the piece sizes.
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "../tests/FrameGen.h"
+#include "testing/SeedWriter.h"
 
 using namespace fstest;
 
 namespace {
 
-void write(const std::string& dir, const std::string& name, uint8_t mode, const Bytes& s) {
-    std::ofstream out(dir + "/" + name, std::ios::binary);
-    out.put(static_cast<char>(mode));
-    out.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(s.size()));
-}
-
-Frame make(Frame::Kind k, size_t n, unsigned seed, uint32_t seq) {
-    Frame f;
-    f.kind = k;
-    f.payload = noise(n, seed);
-    f.seq = seq;
-    return f;
+void write(orlextest::SeedWriter& seeds, const std::string& name, uint8_t mode, const Bytes& s) {
+    Bytes seed{mode};
+    append(seed, s);
+    seeds.write(name, seed);
 }
 
 template <typename Enc>
@@ -77,22 +68,18 @@ Bytes ps() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
-    write(dir, "device", 0, sample(deviceFrame));
-    write(dir, "device-small-pieces", 1, sample(deviceFrame));
-    write(dir, "xm", 2, sample(xmFrame));
-    write(dir, "dhav", 0, sample([](const Frame& f) { return dhavFrame(f); }));
-    Frame t;
-    t.kind = Frame::Text;
-    t.payload = {'h', 'i'};
-    write(dir, "dhav-text", 1, dhavFrame(t));
-    write(dir, "svac", 2, sample([](const Frame& f) { return svacFrame(f, {4, 2}); }));
-    write(dir, "avi", 3, avi());
-    write(dir, "ps", 0, ps());
-    write(dir, "ps-small", 1, ps());
-    return 0;
+    return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& seeds) {
+        write(seeds, "device", 0, sample(deviceFrame));
+        write(seeds, "device-small-pieces", 1, sample(deviceFrame));
+        write(seeds, "xm", 2, sample(xmFrame));
+        write(seeds, "dhav", 0, sample([](const Frame& f) { return dhavFrame(f); }));
+        Frame t;
+        t.kind = Frame::Text;
+        t.payload = {'h', 'i'};
+        write(seeds, "dhav-text", 1, dhavFrame(t));
+        write(seeds, "svac", 2, sample([](const Frame& f) { return svacFrame(f, {4, 2}); }));
+        write(seeds, "avi", 3, avi());
+        write(seeds, "ps", 0, ps());
+        write(seeds, "ps-small", 1, ps());
+    });
 }

@@ -116,14 +116,6 @@ TEST(FramesplitAvi, TheRebuildAreaHoldsOneFrame) {
 
 namespace {
 
-Bytes pack(bool systemHeader) {
-    Bytes b{0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0, 3, 0xF8};
-    if (systemHeader) {
-        Bytes sh{0, 0, 1, 0xBB, 0, 6, 0x80, 0, 1, 0x04, 0xE1, 0xFF};
-        append(b, sh);
-    }
-    return b;
-}
 Bytes pes(uint8_t id, const Bytes& payload) {
     const uint32_t len = uint32_t(payload.size() + 8);
     Bytes b{0, 0, 1, id, uint8_t(len >> 8), uint8_t(len), 0x80, 0x80, 5, 0x21, 0, 1, 0, 1};

@@ -22,14 +22,6 @@ Bytes build(const std::vector<Frame>& frames, const Encoder& enc) {
     return s;
 }
 
-Frame make(Frame::Kind k, size_t n, unsigned seed, uint32_t seq = 0) {
-    Frame f;
-    f.kind = k;
-    f.payload = noise(n, seed);
-    f.seq = seq;
-    return f;
-}
-
 // Whole-stream frames, checked against the same stream cut every other way.
 std::vector<Got> sliceEveryWay(const Bytes& s) {
     auto whole = feedFixed(s, s.size());

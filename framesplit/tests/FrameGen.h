@@ -293,4 +293,23 @@ inline Bytes noise(size_t n, unsigned seed) {
     return b;
 }
 
+// A frame of the kind with n noise bytes (from seed) as payload.
+inline Frame make(Frame::Kind k, size_t n, unsigned seed, uint32_t seq = 0) {
+    Frame f;
+    f.kind = k;
+    f.payload = noise(n, seed);
+    f.seq = seq;
+    return f;
+}
+
+// An MPEG-2 program stream pack header, with a system header when asked.
+inline Bytes pack(bool systemHeader) {
+    Bytes b{0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0, 3, 0xF8};
+    if (systemHeader) {
+        Bytes sh{0, 0, 1, 0xBB, 0, 6, 0x80, 0, 1, 0x04, 0xE1, 0xFF};
+        append(b, sh);
+    }
+    return b;
+}
+
 }  // namespace fstest

@@ -5,42 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 
 #include "FrameGen.h"
+#include "testing/Bytes.h"
+#include "testing/FfmpegStreams.h"
+#include "testing/Files.h"
 
 using namespace fstest;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen((cmd + " 2>&1").c_str(), "r"), pclose);
-    if (!p) {
-        return "popen failed";
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p.get())) > 0) {
-        out.append(buf, n);
-    }
-    return out;
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct Media {
-    std::string dir;
+    orlextest::StreamSet set;  // made once, shared by the test processes
     std::string error;
     std::vector<Bytes> units;  // H.264 access units
     std::vector<bool> keys;
@@ -78,48 +56,44 @@ protected:
     static void SetUpTestSuite() {
         g_media = new Media;
         Media& m = *g_media;
-        const char* base = getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/framesplit-XXXXXX";
-        char* p = mkdtemp(&tmpl[0]);
-        if (!p) {
-            m.error = "mkdtemp failed";
-            return;
-        }
-        m.dir = p;
-        const std::string ff = "ffmpeg -nostdin -v error -y ";
-        const std::string video = " -f lavfi -i testsrc=size=320x240:rate=25 ";
-        const std::string tone = " -f lavfi -i sine=frequency=1000:sample_rate=8000 ";
-        const std::string d = m.dir + "/";
-        m.error += run(ff + video +
-                       "-t 2 -c:v libx264 -preset ultrafast -g 25 -bf 0 "
-                       "-x264-params aud=1 -f h264 " +
-                       d + "es.h264");
-        m.error += run(ff + tone + "-t 2 -f mulaw " + d + "a.ul");
-        m.error += run(ff + video + tone +
-                       "-t 2 -c:v libx264 -preset ultrafast -g 25 -bf 0 "
-                       "-c:a pcm_mulaw -f avi " +
-                       d + "t.avi");
-        m.error += run(ff +
-                       " -f lavfi -i testsrc=size=176x144:rate=25 "
-                       "-f lavfi -i sine=frequency=1000:sample_rate=16000 -t 2 -c:v mpeg4 "
-                       "-g 25 -bf 0 -c:a mp2 -b:a 64k -f vob " +
-                       d + "t.vob");
-        m.error += run(ff + "-i " + d + "t.vob -c:v copy -f m4v " + d + "t.m4v");
-        m.error += run(ff + "-i " + d + "t.vob -c:a copy -f mp2 " + d + "t.mp2");
-        splitUnits(readFile(d + "es.h264"), m);
-        Bytes ul = readFile(d + "a.ul");
+        const std::vector<std::string> video = {"-f", "lavfi", "-i",
+                                                "testsrc=size=320x240:rate=25"};
+        const std::vector<std::string> tone = {"-f", "lavfi", "-i",
+                                               "sine=frequency=1000:sample_rate=8000"};
+        const std::vector<std::string> h264 = {"-t",        "2",  "-c:v", "libx264", "-preset",
+                                               "ultrafast", "-g", "25",   "-bf",     "0"};
+        auto cat = [](std::initializer_list<std::vector<std::string>> parts) {
+            std::vector<std::string> out;
+            for (const auto& p : parts) {
+                out.insert(out.end(), p.begin(), p.end());
+            }
+            return out;
+        };
+        m.set = orlextest::makeStreams(
+            "framesplit-interop",
+            {cat({video, h264, {"-x264-params", "aud=1", "-f", "h264", "es.h264"}}),
+             cat({tone, {"-t", "2", "-f", "mulaw", "a.ul"}}),
+             cat({video, tone, h264, {"-c:a", "pcm_mulaw", "-f", "avi", "t.avi"}}),
+             {"-f",   "lavfi", "-i",   "testsrc=size=176x144:rate=25",
+              "-f",   "lavfi", "-i",   "sine=frequency=1000:sample_rate=16000",
+              "-t",   "2",     "-c:v", "mpeg4",
+              "-g",   "25",    "-bf",  "0",
+              "-c:a", "mp2",   "-b:a", "64k",
+              "-f",   "vob",   "t.vob"},
+             {"-i", "t.vob", "-c:v", "copy", "-f", "m4v", "t.m4v"},
+             {"-i", "t.vob", "-c:a", "copy", "-f", "mp2", "t.mp2"}});
+        m.error = m.set.error();
+        splitUnits(m.set.read("es.h264"), m);
+        Bytes ul = m.set.read("a.ul");
         for (size_t i = 0; i + 320 <= ul.size(); i += 320) {
             m.audio.emplace_back(ul.begin() + long(i), ul.begin() + long(i + 320));
         }
-        m.avi = readFile(d + "t.avi");
-        m.vob = readFile(d + "t.vob");
-        m.m4v = readFile(d + "t.m4v");
-        m.mp2 = readFile(d + "t.mp2");
+        m.avi = m.set.read("t.avi");
+        m.vob = m.set.read("t.vob");
+        m.m4v = m.set.read("t.m4v");
+        m.mp2 = m.set.read("t.mp2");
     }
     static void TearDownTestSuite() {
-        if (!g_media->dir.empty()) {
-            (void)!system(("rm -rf '" + g_media->dir + "'").c_str());
-        }
         delete g_media;
         g_media = nullptr;
     }
@@ -218,7 +192,7 @@ std::vector<Got> aviChunks(const Bytes& f) {
     }
     const size_t end = movi + [&] {
         size_t s = movi - 8;
-        return size_t(f[s] | f[s + 1] << 8 | f[s + 2] << 16 | uint32_t(f[s + 3]) << 24) - 4;
+        return size_t(orlextest::le32(f, s)) - 4;
     }();
     auto isMedia = [&](size_t at) {
         return at + 4 <= f.size() &&
@@ -231,8 +205,7 @@ std::vector<Got> aviChunks(const Bytes& f) {
                  std::memcmp(&f[at], "JUNK", 4) == 0));
     };
     for (size_t at = movi; at + 8 <= end;) {
-        const uint32_t size =
-            f[at + 4] | f[at + 5] << 8 | f[at + 6] << 16 | uint32_t(f[at + 7]) << 24;
+        const uint32_t size = orlextest::le32(f, at + 4);
         if (isMedia(at)) {
             Got g;
             g.type = f[at + 1] == '0' ? 1 : 2;

@@ -12,14 +12,6 @@ using namespace fstest;
 
 namespace {
 
-Frame make(Frame::Kind k, size_t n, unsigned seed, uint32_t seq = 0) {
-    Frame f;
-    f.kind = k;
-    f.payload = noise(n, seed);
-    f.seq = seq;
-    return f;
-}
-
 void setDhavLength(Bytes& b, uint32_t total) {
     b[12] = uint8_t(total);
     b[13] = uint8_t(total >> 8);
@@ -136,14 +128,6 @@ Bytes pesVideo(const Bytes& payload, uint32_t pesLength) {
     Bytes b{0, 0, 1, 0xE0, uint8_t(pesLength >> 8), uint8_t(pesLength), 0x80, 0x80, 5, 0x21,
             0, 1, 0, 1};
     append(b, payload);
-    return b;
-}
-Bytes pack(bool systemHeader) {
-    Bytes b{0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0, 0, 3, 0xF8};
-    if (systemHeader) {
-        Bytes sh{0, 0, 1, 0xBB, 0, 6, 0x80, 0, 1, 0x04, 0xE1, 0xFF};
-        append(b, sh);
-    }
     return b;
 }
 Bytes vopPayload(size_t n, unsigned seed) {

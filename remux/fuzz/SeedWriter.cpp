@@ -1,9 +1,10 @@
 // Writes a small seed corpus for WriterFuzz: an H.264 and an H.265 access unit
 // with parameter sets, in each writer kind, with and without audio.
 
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "testing/SeedWriter.h"
 
 namespace {
 
@@ -30,26 +31,18 @@ void record(Bytes& out, bool video, int type, const Bytes& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return 1;
-    }
-    int n = 0;
-    for (int kind = 0; kind < 3; ++kind) {
-        for (int codec = 0; codec < 2; ++codec) {
-            Bytes seed = {static_cast<unsigned char>(kind), static_cast<unsigned char>(codec | 50),
-                          static_cast<unsigned char>(kind + 1)};
-            const Bytes& au = codec ? kH265 : kH264;
-            record(seed, true, 0, au);
-            record(seed, false, 0, Bytes(160, 0xD5));
-            record(seed, true, 1, Bytes(au.end() - 8, au.end()));
-            std::string path = std::string(argv[1]) + "/seed" + std::to_string(n++);
-            FILE* f = fopen(path.c_str(), "wb");
-            if (f == nullptr) {
-                return 1;
+    return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& seeds) {
+        for (int kind = 0; kind < 3; ++kind) {
+            for (int codec = 0; codec < 2; ++codec) {
+                Bytes seed = {static_cast<unsigned char>(kind),
+                              static_cast<unsigned char>(codec | 50),
+                              static_cast<unsigned char>(kind + 1)};
+                const Bytes& au = codec ? kH265 : kH264;
+                record(seed, true, 0, au);
+                record(seed, false, 0, Bytes(160, 0xD5));
+                record(seed, true, 1, Bytes(au.end() - 8, au.end()));
+                seeds.add(seed);
             }
-            fwrite(seed.data(), 1, seed.size(), f);
-            fclose(f);
         }
-    }
-    return 0;
+    });
 }

@@ -6,11 +6,17 @@
 #include <map>
 
 #include "TestStreams.h"
-#include "TestUtil.h"
 #include "remux/CAviFile.h"
+#include "testing/Bytes.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 using namespace remuxtest;
 using ORLEX::Media::CAviFile;
+using orlextest::le16;
+using orlextest::le32;
+using orlextest::readFile;
+using orlextest::TempDir;
 
 namespace {
 

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "TestStreams.h"
-#include "TestUtil.h"
 #include "remux/RemuxExport.h"
+#include "testing/Bytes.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 using namespace remuxtest;
+using orlextest::le32;
+using orlextest::readFile;
+using orlextest::TempDir;
 
 namespace {
 

@@ -7,10 +7,15 @@
 #include <map>
 #include <sstream>
 
-#include "TestUtil.h"
 #include "remux/RemuxExport.h"
+#include "testing/Bytes.h"
+#include "testing/FfmpegStreams.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
-using namespace remuxtest;
+using orlextest::Bytes;
+using orlextest::readFile;
+using orlextest::TempDir;
 
 namespace {
 
@@ -23,7 +28,7 @@ struct Frame {
 };
 
 struct Inputs {
-    TempDir dir;
+    orlextest::StreamSet set;  // made once, shared by the test processes
     std::string error;
     std::vector<Frame> h264;
     std::vector<Frame> h265;
@@ -36,8 +41,9 @@ struct Inputs {
 // Splits an elementary stream into access units by the packet sizes ffprobe reports.
 bool split(const std::string& path, std::vector<Frame>& frames, std::string& error) {
     Bytes es = readFile(path);
-    std::string out =
-        run("ffprobe -v error -show_entries packet=size,flags -of compact=p=0 '" + path + "'");
+    orlextest::RunResult probe =
+        orlextest::ffprobe(path, {"-show_entries", "packet=size,flags", "-of", "compact=p=0"});
+    std::string out = probe.output + probe.errors;
     std::istringstream lines(out);
     std::string line;
     size_t at = 0;
@@ -67,25 +73,31 @@ bool split(const std::string& path, std::vector<Frame>& frames, std::string& err
 
 Inputs* makeInputs() {
     auto* in = new Inputs;
-    std::string src = "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v " +
-                      std::to_string(kFrames) + " -pix_fmt yuv420p ";
-    std::string h264 = in->dir.file("in.h264");
-    std::string h265 = in->dir.file("in.h265");
-    std::string alaw = in->dir.file("in.alaw");
-    std::string ulaw = in->dir.file("in.ulaw");
-    std::string sine = "-f lavfi -i sine=frequency=440:sample_rate=8000 -t 2 ";
-    std::string out =
-        run("ffmpeg -v error -y " + src + "-c:v libx264 -bf 0 -g 25 '" + h264 + "'") +
-        run("ffmpeg -v error -y " + src +
-            "-c:v libx265 -x265-params bframes=0:keyint=25:log-level=error '" + h265 + "'") +
-        run("ffmpeg -v error -y " + sine + "-c:a pcm_alaw -f alaw '" + alaw + "'") +
-        run("ffmpeg -v error -y " + sine + "-c:a pcm_mulaw -f mulaw '" + ulaw + "'") +
-        run("ffmpeg -v error -y " + sine + "-c:a aac -b:a 32k -f adts '" + in->dir.file("in.aac") +
-            "'");
-    if (!out.empty()) {
-        in->error = out;
+    const std::vector<std::string> src = {"-f",        "lavfi",
+                                          "-i",        "testsrc=size=320x240:rate=25",
+                                          "-frames:v", std::to_string(kFrames),
+                                          "-pix_fmt",  "yuv420p"};
+    const std::vector<std::string> sine = {
+        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000", "-t", "2"};
+    auto with = [](const std::vector<std::string>& input, std::vector<std::string> args) {
+        args.insert(args.begin(), input.begin(), input.end());
+        return args;
+    };
+    in->set = orlextest::makeStreams(
+        "remux-interop", {with(src, {"-c:v", "libx264", "-bf", "0", "-g", "25", "in.h264"}),
+                          with(src, {"-c:v", "libx265", "-x265-params",
+                                     "bframes=0:keyint=25:log-level=error", "in.h265"}),
+                          with(sine, {"-c:a", "pcm_alaw", "-f", "alaw", "in.alaw"}),
+                          with(sine, {"-c:a", "pcm_mulaw", "-f", "mulaw", "in.ulaw"}),
+                          with(sine, {"-c:a", "aac", "-b:a", "32k", "-f", "adts", "in.aac"})});
+    if (!in->set.ok()) {
+        in->error = in->set.error();
         return in;
     }
+    std::string h264 = in->set.path("in.h264");
+    std::string h265 = in->set.path("in.h265");
+    std::string alaw = in->set.path("in.alaw");
+    std::string ulaw = in->set.path("in.ulaw");
     if (!split(h264, in->h264, in->error) || !split(h265, in->h265, in->error)) {
         return in;
     }
@@ -94,7 +106,7 @@ Inputs* makeInputs() {
     if (in->alaw.size() != size_t(kFrames * kAudioFrame)) {
         in->error = "unexpected audio size";
     }
-    in->aacStream = readFile(in->dir.file("in.aac"));
+    in->aacStream = readFile(in->set.path("in.aac"));
     const Bytes& a = in->aacStream;
     for (size_t at = 0; at + 7 <= a.size();) {
         size_t len = size_t(a[at + 3] & 3) << 11 | size_t(a[at + 4]) << 3 | a[at + 5] >> 5;
@@ -151,21 +163,6 @@ Bytes psPayload(const Bytes& ps, unsigned char sid) {
     return out;
 }
 
-// ffmpeg's messages without the object addresses, which differ between runs.
-std::string warnings(const std::string& path, const std::string& map) {
-    std::string out = run("ffmpeg -v warning -i '" + path + "' " + map + " -f null -");
-    std::string clean;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out.compare(i, 4, " @ 0") == 0) {
-            while (i < out.size() && out[i] != ']') {
-                ++i;
-            }
-        }
-        clean += out[i];
-    }
-    return clean;
-}
-
 class RemuxInterop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_in = makeInputs(); }
@@ -204,23 +201,10 @@ protected:
     // ffprobe's view of the selected stream (key=value lines) and of the format.
     static std::map<std::string, std::string> probe(const std::string& path,
                                                     const std::string& select) {
-        std::string out = run("ffprobe -v error -count_frames -select_streams " + select +
-                              " -show_entries stream=codec_name,width,height,nb_read_frames,"
-                              "r_frame_rate,sample_rate,channels:format=nb_streams"
-                              " -of default=nw=1 '" +
-                              path + "'");
-        std::map<std::string, std::string> kv;
-        std::istringstream lines(out);
-        std::string line;
-        while (std::getline(lines, line)) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos) {
-                kv[line.substr(0, eq)] = line.substr(eq + 1);
-            } else if (!line.empty()) {
-                kv["error"] += line;
-            }
-        }
-        return kv;
+        return orlextest::ffprobeValues(
+            path, {"-count_frames", "-select_streams", select, "-show_entries",
+                   "stream=codec_name,width,height,nb_read_frames,r_frame_rate,sample_rate,"
+                   "channels:format=nb_streams"});
     }
 
     static Bytes elementary(const std::vector<Frame>& frames) {
@@ -241,8 +225,8 @@ protected:
         EXPECT_EQ(std::to_string(kFrames), kv["nb_read_frames"]);
         EXPECT_EQ("25/1", kv["r_frame_rate"]);
         std::string back = path + (codec == 3 ? ".hevc" : ".h264");
-        run("ffmpeg -v quiet -y -i '" + path + "' -map 0:v -c copy -f " +
-            (codec == 3 ? "hevc" : "h264") + " '" + back + "'");
+        orlextest::run({"ffmpeg", "-v", "quiet", "-y", "-i", path, "-map", "0:v", "-c", "copy",
+                        "-f", codec == 3 ? "hevc" : "h264", back});
         EXPECT_TRUE(readFile(back) == elementary(codec == 3 ? s_in->h265 : s_in->h264))
             << "elementary stream differs: " << path;
     }
@@ -269,7 +253,7 @@ TEST_F(RemuxInterop, VideoRecordingsReadBackExactly) {
         SCOPED_TRACE(c.name);
         std::string path = record(c.kind, c.codec, -1, nullptr, c.name);
         checkVideo(path, c.codec);
-        EXPECT_EQ("", warnings(path, ""));
+        EXPECT_EQ("", orlextest::decodeMessages(path));
         // No audio was set up: the TS lists none and the AVI has no audio stream
         // (the PS map always names one, but the file holds no audio packet).
         EXPECT_EQ("1", probe(path, "v:0")["nb_streams"]);
@@ -298,15 +282,18 @@ TEST_F(RemuxInterop, AviCarriesG711WithItsFormatTag) {
         EXPECT_EQ("1", kv["channels"]);
         EXPECT_EQ("2", kv["nb_streams"]);
         std::string back = path + ".raw";
-        EXPECT_EQ("", run("ffmpeg -v error -y -i '" + path + "' -map 0:a -c copy -f " +
-                          c.rawFormat + " '" + back + "'"));
+        EXPECT_EQ("", orlextest::run({"ffmpeg", "-v", "error", "-y", "-i", path, "-map", "0:a",
+                                      "-c", "copy", "-f", c.rawFormat, back})
+                          .output);
         EXPECT_TRUE(readFile(back) == *c.data);
         // ffmpeg guesses the channel layout of any G.711 AVI with video (it does so
         // for its own too): our file must draw exactly the messages ffmpeg's does.
         std::string ref = m_dir.file(std::string("ref-") + c.name);
-        EXPECT_EQ("", run("ffmpeg -v error -y -i '" + m_dir.file(c.name) + ".h264' -f " +
-                          c.rawFormat + " -ar 8000 -ac 1 -i '" + back + "' -c copy '" + ref + "'"));
-        EXPECT_EQ(warnings(ref, ""), warnings(path, ""));
+        EXPECT_EQ("", orlextest::run({"ffmpeg", "-v", "error", "-y", "-i",
+                                      m_dir.file(c.name) + ".h264", "-f", c.rawFormat, "-ar",
+                                      "8000", "-ac", "1", "-i", back, "-c", "copy", ref})
+                          .output);
+        EXPECT_EQ(orlextest::decodeMessages(ref), orlextest::decodeMessages(path));
     }
 }
 
@@ -319,7 +306,7 @@ TEST_F(RemuxInterop, PsAndTsCarryG711BesideTheVideo) {
         std::string path = record(c.kind, c.codec, 1, &s_in->alaw, c.name);
         checkVideo(path, c.codec);
         // Every message is about the audio stream that ffmpeg cannot name.
-        std::istringstream lines(warnings(path, "-map 0:v"));
+        std::istringstream lines(orlextest::decodeMessages(path, {"-map", "0:v"}));
         std::string line;
         while (std::getline(lines, line)) {
             bool audio = line.find("stream 1") != std::string::npos ||
@@ -331,8 +318,9 @@ TEST_F(RemuxInterop, PsAndTsCarryG711BesideTheVideo) {
         EXPECT_TRUE(audio == s_in->alaw);
     }
     // The PMT names the G.711 stream by its own type.
-    std::string out = run("ffprobe -v error -show_entries stream=codec_tag -of csv=p=0 '" +
-                          m_dir.file("ts-alaw.ts") + "'");
+    orlextest::RunResult tags = orlextest::ffprobe(
+        m_dir.file("ts-alaw.ts"), {"-show_entries", "stream=codec_tag", "-of", "csv=p=0"});
+    std::string out = tags.output + tags.errors;
     EXPECT_NE(std::string::npos, out.find("0x0090")) << out;
 }
 
@@ -358,13 +346,14 @@ TEST_F(RemuxInterop, TsAndAviCarryAacThatFfmpegReads) {
         }
         CloseConvert(h);
         checkVideo(path, 3);
-        EXPECT_EQ("", warnings(path, ""));
+        EXPECT_EQ("", orlextest::decodeMessages(path));
         auto kv = probe(path, "a:0");
         EXPECT_EQ("aac", kv["codec_name"]) << kv["error"];
         EXPECT_EQ("8000", kv["sample_rate"]);
         EXPECT_EQ(std::to_string(a), kv["nb_read_frames"]);
         std::string back = path + ".aac";
-        run("ffmpeg -v quiet -y -i '" + path + "' -map 0:a -c copy -f adts '" + back + "'");
+        orlextest::run({"ffmpeg", "-v", "quiet", "-y", "-i", path, "-map", "0:a", "-c", "copy",
+                        "-f", "adts", back});
         Bytes sent;
         for (size_t i = 0; i < a; ++i) {
             sent.insert(sent.end(), s_in->aac[i].begin(), s_in->aac[i].end());
@@ -378,10 +367,9 @@ TEST_F(RemuxInterop, AviIndexMarksOnlyKeyFrames) {
     for (int codec : {0, 3}) {
         SCOPED_TRACE(codec);
         std::string path = record(3, codec, -1, nullptr, "keys.avi");
-        std::string out =
-            run("ffprobe -v error -select_streams v:0 -show_entries "
-                "packet=flags -of csv=p=0 '" +
-                path + "'");
+        orlextest::RunResult flags = orlextest::ffprobe(
+            path, {"-select_streams", "v:0", "-show_entries", "packet=flags", "-of", "csv=p=0"});
+        std::string out = flags.output + flags.errors;
         std::string expected;
         const std::vector<Frame>& frames = codec == 3 ? s_in->h265 : s_in->h264;
         for (const Frame& f : frames) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "TestUtil.h"
+#include "testing/Bytes.h"
 
 namespace remuxtest {
+
+using orlextest::Bytes;
 
 // MSB-first bit writer with Exp-Golomb codes, for hand-made parameter sets.
 class Bits {

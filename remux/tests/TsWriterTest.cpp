@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "TestUtil.h"
 #include "remux/CPacketTS.h"
+#include "testing/Bytes.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
-using namespace remuxtest;
 using ORLEX::Media::CPacketTS;
+using orlextest::Bytes;
+using orlextest::readFile;
+using orlextest::TempDir;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "wirecore/CConnectionUtil.h"
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/CTCPServiceHandler.h"
+#include "wirecore/CTaskSchedule.h"
 
 #include <ace/Guard_T.h>
 
@@ -25,6 +26,31 @@ std::list<CTCPConnection*>& leftovers() {
     static std::list<CTCPConnection*> list;
     return list;
 }
+
+// Deletes the leftovers whose loops have let go of them. Queued by cleanup
+// and run when wirecore_cleanup drains the task schedule, after every loop
+// stopped; one a loop still holds (a connection on its own loop thread) is
+// kept for a later table.
+void deleteFinishedLeftovers(void*) {
+    std::list<CTCPConnection*> doomed;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        std::list<CTCPConnection*>& list = leftovers();
+        for (auto it = list.begin(); it != list.end();) {
+            CTCPServiceHandler* h = (*it)->handler();
+            if (h == nullptr || h->isClosed()) {
+                doomed.push_back(*it);
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (CTCPConnection* c : doomed) {
+        delete c;
+    }
+}
+
 std::atomic<uint64_t> g_closedReceived{0};
 std::atomic<uint64_t> g_closedSent{0};
 }  // namespace
@@ -48,16 +74,24 @@ void CConnectionManager::cleanup() {
         return;
     }
     table->closeAll();
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    for (auto& entry : table->m_connections) {
-        leftovers().push_back(entry.second);
+    bool any;
+    {
+        std::lock_guard<std::mutex> lock(instanceMutex());
+        for (auto& entry : table->m_connections) {
+            leftovers().push_back(entry.second);
+        }
+        for (CTCPConnection* c : table->m_pending) {
+            leftovers().push_back(c);
+        }
+        any = !leftovers().empty();
+        table->m_connections.clear();
+        table->m_pending.clear();
     }
-    for (CTCPConnection* c : table->m_pending) {
-        leftovers().push_back(c);
-    }
-    table->m_connections.clear();
-    table->m_pending.clear();
     delete table;
+    if (any) {
+        // Not before the loops stop: the drain runs it then at the latest.
+        CTaskSchedule::instance().schedule(DELETE_DELAY, &deleteFinishedLeftovers, nullptr);
+    }
 }
 
 CConnectionManager::CConnectionManager() {

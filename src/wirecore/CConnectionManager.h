@@ -26,7 +26,8 @@ public:
     // The table, made on first use.
     static CConnectionManager* instance();
     // Closes every live connection and deletes the table (wirecore_cleanup);
-    // the connections are kept for a later table's sweep.
+    // its connections are deleted once the loops have stopped (the task
+    // schedule's drain), those a loop still holds are kept for a later table.
     static void cleanup();
 
     // -1 when the handle is present, else inserts; 0.

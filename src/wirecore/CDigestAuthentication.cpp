@@ -25,6 +25,16 @@ void logError(const std::string& text) {
     }
 }
 
+bool isQuotable(const std::string& value) {
+    for (char c : value) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || u < 0x20 || u == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CDigestAuthentication::CDigestAuthentication() : m_nc(0) {}
@@ -73,6 +83,14 @@ bool CDigestAuthentication::createAuthorization(
     if (!challenge.has("nonce") || !challenge.has("realm")) {
         logError("Invalid HTTP authentication parameters");
         return false;
+    }
+    // The server's values go back quoted and unescaped: a quote, a backslash
+    // or a line break in one would end the value or the header line early.
+    for (const char* name : {"nonce", "realm", "opaque"}) {
+        if (challenge.has(name) && !isQuotable(challenge.get(name))) {
+            logError(std::string("Invalid HTTP authentication parameter ") + name);
+            return false;
+        }
     }
     const std::string algorithm = challenge.get("algorithm", "MD5");
     // MD5-sess needs a client nonce, which only the qop forms carry.

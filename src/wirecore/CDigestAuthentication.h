@@ -30,8 +30,9 @@ public:
     // Builds the Authorization parameters (without the scheme word) for
     // method and uri answering the challenge; true and out filled, or false
     // (logged at level 3) for a challenge without nonce or realm, an
-    // algorithm other than MD5/MD5-sess, MD5-sess without qop, or a qop
-    // list without "auth".
+    // algorithm other than MD5/MD5-sess, MD5-sess without qop, a qop list
+    // without "auth", or a nonce, realm or opaque holding a quote, a
+    // backslash or a control character (it could not be sent back as is).
     bool createAuthorization(const char* method, const char* uri, CData& out,
                              const Poco::Net::HTTPAuthenticationParams& challenge);
 

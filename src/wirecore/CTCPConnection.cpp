@@ -165,6 +165,7 @@ int CTCPConnection::getSockAddr(_SockAddr* addr) {
     if (h == nullptr || addr == nullptr) {
         return -1;
     }
+    std::lock_guard<std::mutex> lock(m_stateMutex);
     addr->clientAddr = h->sockInfo().remoteAddr;
     addr->serverAddr = h->sockInfo().localAddr;
     return 0;

@@ -92,6 +92,9 @@ public:
     CTCPOption* option() { return &m_option; }
     const CTCPOption* option() const { return &m_option; }
     CTCPServiceHandler* handler() const { return m_handler.load(); }
+    // The state mutex; it also guards the handlers' addresses, which a
+    // reconnect rewrites while other threads copy them (getSockAddr).
+    std::mutex& stateMutex() { return m_stateMutex; }
     CITCPHandler* callback() const { return m_callback.load(); }
     CIMessageAnalyzer* analyzer() const { return m_analyzer.load(); }
     // A new socket handler bound to this connection; the previous one is

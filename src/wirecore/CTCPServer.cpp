@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ namespace {
 // Accepts handled per readiness event, so one busy listener cannot starve
 // the other handlers of its loop.
 const int kAcceptBatch = 64;
+
+int openSpare() {
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+void closeFd(int& fd) {
+    if (fd != -1) {
+        ::close(fd);
+        fd = -1;
+    }
+}
 }  // namespace
 
 CTCPServer::CTCPServer(ACE_Reactor* r) : ACE_Event_Handler(r) {}
@@ -38,6 +50,7 @@ CTCPServer::~CTCPServer() {
         ::close(m_fd);
         m_fd = -1;
     }
+    closeFd(m_spareFd);
 }
 
 int CTCPServer::listen(const CNetAddr& address) {
@@ -81,10 +94,15 @@ int CTCPServer::open(const ACE_INET_Addr& address) {
         return -1;
     }
     m_fd = fd;
+    if (m_spareFd == -1) {
+        m_spareFd = openSpare();
+    }
+    m_shortageLogged = false;
     if (reactor()->register_handler(this, ACE_Event_Handler::READ_MASK) != 0) {
         int err = errno;
         ::close(fd);
         m_fd = -1;
+        closeFd(m_spareFd);
         errno = err;
         return -1;
     }
@@ -122,14 +140,25 @@ int CTCPServer::handle_input(ACE_HANDLE) {
         int fd =
             ::accept4(m_fd, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno == EINTR) {
+            int err = errno;
+            if (err == EINTR) {
                 continue;
             }
-            if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                onAcceptError(errno);
+            if (err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM) {
+                // A connection left waiting keeps the listener readable:
+                // without shedding it the loop would spin until a descriptor
+                // frees up.
+                if (shedOnShortage(err)) {
+                    continue;
+                }
+                break;
+            }
+            if (err != EAGAIN && err != EWOULDBLOCK) {
+                onAcceptError(err);
             }
             break;
         }
+        m_shortageLogged = false;
         ACE_INET_Addr remote(reinterpret_cast<sockaddr_in*>(&ss), static_cast<int>(len));
         sockaddr_storage ls{};
         socklen_t llen = sizeof(ls);
@@ -149,11 +178,37 @@ int CTCPServer::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
         ::close(m_fd);
         m_fd = -1;
     }
+    closeFd(m_spareFd);
     m_listening.store(false);
     return 0;
 }
 
 void CTCPServer::onAcceptError(int) {}
+
+bool CTCPServer::shedOnShortage(int err) {
+    if (!m_shortageLogged) {
+        m_shortageLogged = true;
+        if (ORLEX::logEnable(3)) {
+            // Plain strings: nothing here may need a descriptor.
+            ORLEX::logMsg("TCPServer out of descriptors on port " +
+                              std::to_string(m_listenAddr.GetPort()) +
+                              " errorCode=" + std::to_string(err) + ", refusing new connections",
+                          3, __FILE__, __LINE__);
+        }
+    }
+    if (m_spareFd == -1) {
+        m_spareFd = openSpare();
+        if (m_spareFd == -1) {
+            return false;
+        }
+    }
+    closeFd(m_spareFd);
+    int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    bool shed = fd >= 0;
+    closeFd(fd);
+    m_spareFd = openSpare();
+    return shed;
+}
 
 CAsynchTCPServer::CAsynchTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
 

@@ -53,8 +53,12 @@ protected:
     // One accepted, non-blocking socket.
     virtual void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
                             const ACE_INET_Addr& local) = 0;
-    // An accept failed with errno err (not EAGAIN).
+    // An accept failed with errno err (not EAGAIN, not a descriptor shortage).
     virtual void onAcceptError(int err);
+    // Out of descriptors: the spare one makes room to take the waiting
+    // connection and close it, so the listener does not fire again at once.
+    // True when one was shed (loop thread).
+    bool shedOnShortage(int err);
 
     CITCPHandler* m_callback = nullptr;
     CIMessageAnalyzer* m_analyzer = nullptr;
@@ -62,6 +66,10 @@ protected:
     CNetAddr m_listenAddr;
     std::atomic<bool> m_listening{false};
     int m_fd = -1;
+    // Kept open while listening, given up for a moment on a shortage.
+    int m_spareFd = -1;
+    // A shortage was logged and no accept has succeeded since (loop thread).
+    bool m_shortageLogged = false;
 };
 
 // Completion mode: accepts on the "default" pool; each connection's handler

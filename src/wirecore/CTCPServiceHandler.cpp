@@ -82,6 +82,11 @@ std::string CTCPServiceHandler::info() {
 }
 
 void CTCPServiceHandler::setAddresses(const CNetAddr& remote, const CNetAddr& local) {
+    // A reconnect rewrites them while getSockAddr may copy them elsewhere.
+    std::unique_lock<std::mutex> lock;
+    if (m_connection != nullptr) {
+        lock = std::unique_lock<std::mutex>(m_connection->stateMutex());
+    }
     m_sockInfo.remoteAddr = remote;
     m_sockInfo.localAddr = local;
 }

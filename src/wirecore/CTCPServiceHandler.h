@@ -90,8 +90,9 @@ public:
     void setSendMode(int mode) { m_sendMode.store(mode); }
     unsigned readBufferSize() const { return m_readBufSize.load(); }
     CMessageReader* reader() const { return m_reader; }
-    // Socket info (handle, addresses, connection); addresses are set before
-    // the socket opens and stay afterwards.
+    // Socket info (handle, addresses, connection); addresses are set at each
+    // open under the connection's state mutex: other threads copy them only
+    // through CTCPConnection::getSockAddr.
     const _SockInfo& sockInfo() const { return m_sockInfo; }
     void setAddresses(const CNetAddr& remote, const CNetAddr& local);
     int socket() const { return m_socket.load(); }

@@ -231,9 +231,11 @@ int CWebSocketSessionImp::onFrame(const char* data, int len) {
 
 void CWebSocketSessionImp::checkHeartbeat(int64_t now) {
     const int interval = m_heartbeatInterval;
-    if (interval > 0 && now - m_lastPing.load() >= interval) {
+    int64_t last = m_lastPing.load();
+    // Claimed before sending: of two concurrent sweeps only one pings, and a
+    // later sweep time is never overwritten by an earlier one.
+    if (interval > 0 && now - last >= interval && m_lastPing.compare_exchange_strong(last, now)) {
         sendPing();
-        m_lastPing = now;
     }
 }
 

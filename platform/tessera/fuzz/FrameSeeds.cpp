@@ -1,10 +1,10 @@
 // Writes seed inputs for the frame fuzzer: a keepalive reply, a stream data event, an
 // alarm event and a stream end, each a valid frame.
 
-#include <cstdio>
 #include <string>
 
 #include "platform/tessera/TesseraWire.h"
+#include "testing/SeedWriter.h"
 
 namespace wire = tessera::wire;
 
@@ -20,8 +20,6 @@ static std::string frame(uint16_t command, uint16_t flags, uint32_t seq, const s
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2)
-        return 1;
     std::string id, alarm;
     wire::appendU32(id, 2);
     wire::appendU32(alarm, 0x2102);
@@ -31,13 +29,9 @@ int main(int argc, char** argv) {
         frame(wire::kAlarm, wire::kFlagEvent, 0, alarm + std::string(32, '\1')),
         frame(wire::kStreamEnd, wire::kFlagEvent, 0, id) + frame(wire::kKeepAlive, 1, 1, ""),
     };
-    int i = 0;
-    for (const auto& s : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(s.data(), 1, s.size(), f);
-            std::fclose(f);
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const auto& s : seeds) {
+            w.add(s);
         }
-    }
-    return 0;
+    });
 }

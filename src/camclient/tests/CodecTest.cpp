@@ -8,6 +8,7 @@
 
 #include "camclient/QELSdkCodec.h"
 #include "camclient/QELSdkTypes.h"
+#include "testing/Bytes.h"
 
 using namespace QELSDK;
 
@@ -19,39 +20,25 @@ struct ByteRun {
     std::string hex;
 };
 
-std::vector<uint8_t> unhex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string tohex(const uint8_t* p, size_t n) {
-    static const char* d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
+using orlextest::fromHex;
+using orlextest::toHex;
 
 std::string textHex(const char* t) {
-    return tohex(reinterpret_cast<const uint8_t*>(t), strlen(t));
+    return toHex(reinterpret_cast<const uint8_t*>(t), strlen(t));
 }
 
 // The bytes of a record are exactly the runs, zero everywhere else.
 void expectGolden(const void* data, size_t size, const std::vector<ByteRun>& runs) {
     std::vector<uint8_t> want(size, 0);
     for (const ByteRun& r : runs) {
-        auto b = unhex(r.hex);
+        auto b = fromHex(r.hex);
         ASSERT_LE(r.offset + b.size(), size);
         std::memcpy(want.data() + r.offset, b.data(), b.size());
     }
     const auto* got = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; ++i)
-        ASSERT_EQ(got[i], want[i]) << "byte " << i << ": got " << tohex(got, size).substr(i * 2, 32)
-                                   << " want " << tohex(want.data(), size).substr(i * 2, 32);
+        ASSERT_EQ(got[i], want[i]) << "byte " << i << ": got " << toHex(got, size).substr(i * 2, 32)
+                                   << " want " << toHex(want.data(), size).substr(i * 2, 32);
 }
 
 TEST(Codec, SearchRequests) {
@@ -91,7 +78,7 @@ TEST(Codec, SearchRecordFromReply) {
     std::memset(&r, 0xFF, sizeof r);
     packetToSearchRecord(p, r);
     const auto* raw = reinterpret_cast<const uint8_t*>(&r);
-    EXPECT_EQ(tohex(raw, 4), "3412efbe");
+    EXPECT_EQ(toHex(raw, 4), "3412efbe");
     EXPECT_EQ(std::memcmp(raw + 4, p.raw + 12, 488), 0);
 }
 
@@ -188,7 +175,7 @@ std::vector<uint8_t> callerPayload() {
 }
 
 std::string hexOf(const std::vector<uint8_t>& v, int off, int n) {
-    return tohex(v.data() + off, n);
+    return toHex(v.data() + off, n);
 }
 
 TEST(Codec, ConfigRequests) {
@@ -210,7 +197,7 @@ TEST(Codec, ConfigRequests) {
         w1025.push_back({12 + f[0], hexOf(in, f[0], f[1])});
     char devNo[64] = {};
     std::memcpy(devNo, "QEL-X1-aB12cD34eF56zz", 21);
-    w1025.push_back({12 + 132, tohex(reinterpret_cast<uint8_t*>(devNo), 64)});
+    w1025.push_back({12 + 132, toHex(reinterpret_cast<uint8_t*>(devNo), 64)});
 
     struct Case {
         const char* name;

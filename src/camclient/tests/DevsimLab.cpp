@@ -1,21 +1,22 @@
 #include "DevsimLab.h"
 
+#include "testing/Files.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::string>& extra,
                      const std::string& deviceWords) {
-    char dir[] = "/tmp/camc-devsim-XXXXXX";
-    if (mkdtemp(dir) == nullptr)
-        return;
-    m_dir = dir;
+    m_tmp = std::make_unique<orlextest::TempDir>("camc-devsim");
+    m_dir = m_tmp->path();
     m_upgradeDir = m_dir + "/upgrades";
     std::string list = m_dir + "/devices.txt";
     std::string status = m_dir + "/status.txt";
@@ -31,14 +32,14 @@ DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::stri
                                      "--status",           status, "--upgrade-dir", m_upgradeDir,
                                      "--reply-spacing-us", "100",  "--journal",     m_journalFile};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::system(("mkdir -p " + m_upgradeDir).c_str());
+    std::error_code ec;
+    std::filesystem::create_directories(m_upgradeDir, ec);
     m_pid = lab.spawnInDevice(0, NetnsLab::buildProgram("devsim"), args);
     if (m_pid <= 0)
         return;
     // Status: "device N id0=0x... id1=0x... port=P ip=..." lines, then "ready".
     for (int tries = 0; tries < 500; ++tries) {
-        std::ifstream in(status);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = orlextest::readText(status);
         if (text.find("ready\n") != std::string::npos) {
             std::istringstream lines(text);
             std::string line;
@@ -82,6 +83,4 @@ std::vector<std::string> DevsimLab::newRequests() {
 
 DevsimLab::~DevsimLab() {
     NetnsLab::stopProcess(m_pid);
-    if (!m_dir.empty())
-        std::system(("rm -rf " + m_dir).c_str());
 }

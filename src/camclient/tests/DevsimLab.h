@@ -7,10 +7,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "NetnsLab.h"
+#include "testing/TempDir.h"
 
 struct DevsimDevice {
     uint16_t id0 = 0;
@@ -48,6 +50,7 @@ public:
 private:
     bool m_ok = false;
     pid_t m_pid = -1;
+    std::unique_ptr<orlextest::TempDir> m_tmp;  // removed after the simulator stopped
     std::string m_dir;
     std::string m_upgradeDir;
     std::string m_statusFile;

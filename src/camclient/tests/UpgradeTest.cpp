@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "LogCapture.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
+#include "testing/TempDir.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
@@ -183,11 +185,10 @@ protected:
         s.loginReplySec = 1;
         s.fileInfoReplySec = 1;
         s.progressLimitSec = 600;
-        char dir[] = "/tmp/camc-upgrade-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        tmp = dir;
+        m_tmp = std::make_unique<orlextest::TempDir>("camc-upgrade");
+        tmp = m_tmp->path();
     }
-    void TearDown() override { std::system(("rm -rf " + tmp).c_str()); }
+    void TearDown() override { m_tmp.reset(); }
 
     std::string makeFile(const std::string& name, size_t size) {
         std::string path = tmp + "/" + name;
@@ -207,6 +208,7 @@ protected:
     }
 
     CQELSdkManger* mgr = nullptr;
+    std::unique_ptr<orlextest::TempDir> m_tmp;
     std::string tmp;
 };
 

@@ -2,12 +2,12 @@
 // a small transport stream made by our multiplexer and a program stream with
 // every header kind.
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/CMux.h"
+#include "testing/SeedWriter.h"
 
 using namespace ORLEX::Media;
 using Bytes = std::vector<unsigned char>;
@@ -24,18 +24,7 @@ public:
     Bytes out;
 };
 
-void save(const std::string& path, const Bytes& b) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        return 1;
-    }
-    std::string dir = argv[1];
+void generate(orlextest::SeedWriter& seeds) {
     CMux mux;
     mux.init("MPEGTS");
     Collect c;
@@ -58,7 +47,7 @@ int main(int argc, char** argv) {
         f.pts = 3600u * i;
         mux.inputData(f);
     }
-    save(dir + "/ts-h264", c.out);
+    seeds.write("ts-h264", c.out);
 
     Bytes ps = {0,    0,    1,    0xBA, 0x44, 0,    4,    0,    4,    1,    0x01, 0x89, 0xC3, 0xF8,
                 0,    0,    1,    0xBB, 0x00, 0x0C, 0x80, 0x01, 0x01, 0x04, 0xE1, 0xFF, 0xE0, 0xE0,
@@ -67,6 +56,11 @@ int main(int argc, char** argv) {
                 0,    0,    1,    0xBE, 0x00, 0x02, 0xFF, 0xFF, 0,    0,    1,    0xE0, 0x00, 0x0E,
                 0x80, 0x80, 0x05, 0x21, 0x00, 0x01, 0x00, 0x01, 0,    0,    0,    1,    0x09, 0xF0,
                 0,    0,    1,    0xC0, 0x00, 0x00, 0x80, 0x00, 0x00, 0xFF, 0xF1};
-    save(dir + "/ps-basic", ps);
-    return 0;
+    seeds.write("ps-basic", ps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return orlextest::seedMain(argc, argv, generate);
 }

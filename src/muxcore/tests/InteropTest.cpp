@@ -4,14 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 
 #include "FrameSink.h"
-#include "TempDir.h"
 #include "TestBits.h"
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/CDemux.h"
@@ -20,32 +16,17 @@
 #include "muxcore/CMediaFileReader.h"
 #include "muxcore/CMux.h"
 #include "muxcore/CPSStreamParser.h"
+#include "testing/FfmpegStreams.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
+using orlextest::readFile;
 
 namespace {
 
 constexpr int kFrames = 50;  // 2 s at 25 fps
-
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen((cmd + " 2>&1").c_str(), "r"), pclose);
-    if (!p) {
-        return "popen failed";
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p.get())) > 0) {
-        out.append(buf, n);
-    }
-    return out;
-}
-
-Bytes readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Reference split of an Annex B stream: every unit without its start code and
 // without the zero bytes in front of the next one.
@@ -73,11 +54,12 @@ Bytes withoutStartCode(const Bytes& unit) {
     return Bytes(unit.begin() + sc, unit.end());
 }
 
+// The encoded inputs are shared by every test process (made once, cached);
+// what a test writes goes into its own folder.
 struct Streams {
-    TempDir dir;
-    bool ok = false;
-    std::string error;
-    std::string path(const std::string& n) const { return dir.file(n); }
+    orlextest::StreamSet set;
+    orlextest::TempDir out{"muxcore"};
+    std::string path(const std::string& n) const { return set.path(n); }
 };
 
 Streams* g_streams = nullptr;
@@ -86,23 +68,29 @@ class FfmpegStreams : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         g_streams = new Streams();
-        const std::string src =
-            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 "
-            "-map 0:v -pix_fmt yuv420p ";
-        std::string d = g_streams->dir.path();
-        std::string out = run(src + "-c:v libx264 -bf 0 -x264-params aud=1 -f tee \"[f=h264]" + d +
-                              "/h264.es|[f=mpegts]" + d + "/h264.ts|[f=vob]" + d + "/h264.mpg\"");
-        out += run(src + "-c:v libx265 -x265-params bframes=0:aud=1:log-level=error -f tee " +
-                   "\"[f=hevc]" + d + "/h265.es|[f=mpegts]" + d + "/h265.ts|[f=vob]" + d +
-                   "/h265.mpg\"");
-        g_streams->ok = !readFile(d + "/h264.ts").empty() && !readFile(d + "/h265.ts").empty();
-        g_streams->error = out;
+        const std::vector<std::string> src = {
+            "-f",   "lavfi", "-i",       "testsrc=size=320x240:rate=25:duration=2",
+            "-map", "0:v",   "-pix_fmt", "yuv420p"};
+        auto with = [&src](std::vector<std::string> args) {
+            args.insert(args.begin(), src.begin(), src.end());
+            return args;
+        };
+        g_streams->set = orlextest::makeStreams(
+            "muxcore-interop",
+            {with({"-c:v", "libx264", "-bf", "0", "-x264-params", "aud=1", "-f", "tee",
+                   "[f=h264]h264.es|[f=mpegts]h264.ts|[f=vob]h264.mpg"}),
+             with({"-c:v", "libx265", "-x265-params", "bframes=0:aud=1:log-level=error", "-f",
+                   "tee", "[f=hevc]h265.es|[f=mpegts]h265.ts|[f=vob]h265.mpg"})});
     }
     static void TearDownTestSuite() {
         delete g_streams;
         g_streams = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(g_streams->ok) << g_streams->error; }
+    void SetUp() override {
+        ASSERT_TRUE(g_streams->set.ok()) << g_streams->set.error();
+        ASSERT_FALSE(g_streams->set.read("h264.ts").empty());
+        ASSERT_FALSE(g_streams->set.read("h265.ts").empty());
+    }
 };
 
 std::vector<Frame> demuxTs(const Bytes& ts) {
@@ -234,7 +222,7 @@ public:
 }  // namespace
 
 TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
-    std::string outPath = g_streams->path("out.ts");
+    std::string outPath = g_streams->out.file("out.ts");
     {
         CMediaFileReader r;
         ASSERT_EQ(r.open(g_streams->path("h264.es").c_str(), "H264", false, true, 65536), 0);
@@ -269,13 +257,13 @@ TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
         EXPECT_EQ(pictures, kFrames);
     }
     std::string probe =
-        run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-            "stream=codec_name,width,height,nb_read_frames -of default=noprint_wrappers=1 '" +
-            outPath + "'");
+        orlextest::ffprobe(outPath, {"-count_frames", "-select_streams", "v:0", "-show_entries",
+                                     "stream=codec_name,width,height,nb_read_frames", "-of",
+                                     "default=noprint_wrappers=1"})
+            .output;
     EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=320"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=240"), std::string::npos) << probe;
     EXPECT_NE(probe.find("nb_read_frames=" + std::to_string(kFrames)), std::string::npos) << probe;
-    std::string warnings = run("ffmpeg -nostdin -v warning -i '" + outPath + "' -f null -");
-    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(orlextest::decodeMessages(outPath), "");
 }

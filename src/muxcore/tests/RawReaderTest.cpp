@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "TempDir.h"
 #include "TestBits.h"
 #include "muxcore/CMediaFileReader.h"
+#include "testing/TempDir.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
+using orlextest::TempDir;
 
 namespace {
 

@@ -1,12 +1,9 @@
 // Writes the seed corpus of fuzz_wirecore_framing into the folder given.
-#include <cstdio>
 #include <string>
 
+#include "testing/SeedWriter.h"
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 1;
-    }
     const std::string seeds[] = {
         std::string("\xF0") + "GET /a HTTP/1.1\r\nHost: cam\r\n\r\n",
         std::string("\x03") +
@@ -27,15 +24,9 @@ int main(int argc, char** argv) {
             "HTTP/1.1 401 X\r\nWWW-Authenticate: Basic a\r\nWWW-Authenticate: Digest b\r\n\r\n",
         std::string("\x07") + "GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
     };
-    int i = 0;
-    for (const std::string& s : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        FILE* f = fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            return 1;
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const std::string& s : seeds) {
+            w.add(s);
         }
-        fwrite(s.data(), 1, s.size(), f);
-        fclose(f);
-    }
-    return 0;
+    });
 }

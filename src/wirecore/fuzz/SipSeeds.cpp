@@ -1,12 +1,9 @@
 // Writes the seed corpus of fuzz_wirecore_sip into the folder given.
-#include <cstdio>
 #include <string>
 
+#include "testing/SeedWriter.h"
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 1;
-    }
     const std::string seeds[] = {
         "INVITE sip:bob@10.0.0.2:5060;transport=udp SIP/2.0\r\n"
         "Via: SIP/2.0/UDP 10.0.0.1:5060;branch=z9hG4bK1, SIP/2.0/UDP [::1]:5070\r\n"
@@ -18,15 +15,9 @@ int main(int argc, char** argv) {
         "From: a\r\nFrom: \"b\" <sip:b@c>;tag=2\r\n\r\n",
         "OPTIONS sip:h SIP/2.0\r\nf: x\r\nno colon line\r\n\r\n",
     };
-    int i = 0;
-    for (const std::string& s : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        FILE* f = fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            return 1;
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const std::string& s : seeds) {
+            w.add(s);
         }
-        fwrite(s.data(), 1, s.size(), f);
-        fclose(f);
-    }
-    return 0;
+    });
 }

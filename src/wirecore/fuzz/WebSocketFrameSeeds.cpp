@@ -1,12 +1,9 @@
 // Writes the seed corpus of fuzz_wirecore_websocket into the folder given.
-#include <cstdio>
 #include <string>
 
+#include "testing/SeedWriter.h"
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 1;
-    }
     const std::string seeds[] = {
         "GET /ws/rtsp HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n\r\n" +
             std::string("\x81\x85\x01\x02\x03\x04"
@@ -25,15 +22,9 @@ int main(int argc, char** argv) {
                     "\x88\x82\x00\x00\x00\x00\x03\xe8",
                     17),
     };
-    int i = 0;
-    for (const std::string& s : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        FILE* f = fopen(path.c_str(), "wb");
-        if (f == nullptr) {
-            return 1;
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const std::string& s : seeds) {
+            w.add(s);
         }
-        fwrite(s.data(), 1, s.size(), f);
-        fclose(f);
-    }
-    return 0;
+    });
 }

@@ -1,10 +1,10 @@
 // Writes seed inputs for the request fuzzer, one per target.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "platform/tessera/TesseraWire.h"
+#include "testing/SeedWriter.h"
 
 namespace wire = tessera::wire;
 
@@ -32,8 +32,6 @@ static std::string packet(uint16_t type) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2)
-        return 1;
     std::string login =
         std::string("admin") + std::string(27, '\0') + "admin" + std::string(27, '\0');
     std::string cfg;
@@ -54,13 +52,9 @@ int main(int argc, char** argv) {
         std::string(1, '\3') + "id0=0x10 name=cam port=4000 mac=00-11-22-33-44-55",
         std::string(1, '\4') + "fault dup@1\nalarm 0 0x2102 1\ndisconnect 0\n",
     };
-    int i = 0;
-    for (const auto& s : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(i++);
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(s.data(), 1, s.size(), f);
-            std::fclose(f);
+    return orlextest::seedMain(argc, argv, [&seeds](orlextest::SeedWriter& w) {
+        for (const auto& s : seeds) {
+            w.add(s);
         }
-    }
-    return 0;
+    });
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tools/devsim/tests/UdpPeer.h"
+#include "testing/Process.h"
 
 namespace {
 
@@ -101,19 +102,10 @@ TEST(DevsimProgramTest, RunsFromItsCommandLineAndStopsOnSigterm) {
     EXPECT_EQ(client.collectUntil(2, 2000).size(), 2u);
 
     ::kill(pid, SIGTERM);
+    const orlextest::ChildExit e = orlextest::waitForExit(pid, 3000);
+    ASSERT_FALSE(e.timedOut) << "devsim did not stop within 3 s";
+    EXPECT_TRUE(e.exited && e.code == 0);
     int st = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 300 && done == 0; ++i) {
-        done = ::waitpid(pid, &st, WNOHANG);
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (done == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &st, 0);
-    }
-    ASSERT_EQ(done, pid) << "devsim did not stop within 3 s";
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
 
     // A bad command line is refused with status 2.
     pid = spawn({exe, "--fault", "no-such-fault"});

@@ -16,18 +16,15 @@
 
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/UdpPeer.h"
+#include "testing/Bytes.h"
 
 namespace {
 
 using devsim_test::UdpPeer;
 
-uint16_t u16(const std::string& s, size_t off) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[off]) |
-                                 (static_cast<uint8_t>(s[off + 1]) << 8));
-}
-uint32_t u32(const std::string& s, size_t off) {
-    return static_cast<uint32_t>(u16(s, off)) | (static_cast<uint32_t>(u16(s, off + 2)) << 16);
-}
+// Bounds-checked: a short packet fails the test instead of reading past it.
+uint16_t u16(const std::string& s, size_t off) { return orlextest::le16(s, off); }
+uint32_t u32(const std::string& s, size_t off) { return orlextest::le32(s, off); }
 std::string text(const std::string& s, size_t off, size_t n) {
     std::string t = s.substr(off, n);
     return t.substr(0, t.find('\0'));

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/Bytes.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 #include "tools/devsim/Simulator.h"
 
 namespace {
@@ -38,10 +41,7 @@ std::string packet(uint16_t type) {
     return p;
 }
 
-uint16_t u16(const std::string& s, size_t off) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(s[off]) |
-                                 (static_cast<uint8_t>(s[off + 1]) << 8));
-}
+uint16_t u16(const std::string& s, size_t off) { return orlextest::le16(s, off); }
 
 // Reads one 544-byte packet within ms; empty when the peer closed or nothing came.
 std::string readPacket(int fd, int ms, bool* closed) {
@@ -129,13 +129,6 @@ std::string sha256(const std::string& data) {
     return Poco::DigestEngine::digestToHex(e.digest());
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class UpgradeReceiverTest : public ::testing::Test {
 protected:
     void startSim(std::vector<std::string> faults) {
@@ -146,8 +139,8 @@ protected:
         o.mcastPort = o.mcast2Port = o.bcastPort = o.probePort = 0;
         o.upgradeStepMs = 5;
         o.faults = std::move(faults);
-        std::string tmpl = ::testing::TempDir() + "devsim-upgrade-test-XXXXXX";
-        dir_ = ::mkdtemp(&tmpl[0]);
+        tmp_ = std::make_unique<orlextest::TempDir>("devsim-upgrade-test");
+        dir_ = tmp_->path();
         o.upgradeDir = dir_;
         sim_ = std::make_unique<devsim::Simulator>(o);
         std::string error;
@@ -155,11 +148,11 @@ protected:
     }
     void TearDown() override {
         sim_.reset();
-        if (!dir_.empty())
-            std::system(("rm -rf '" + dir_ + "'").c_str());
+        tmp_.reset();
     }
     uint16_t port() { return sim_->device(0).port; }
 
+    std::unique_ptr<orlextest::TempDir> tmp_;
     std::string dir_;
     std::unique_ptr<devsim::Simulator> sim_;
 };
@@ -188,8 +181,8 @@ TEST_F(UpgradeReceiverTest, StoresTheFileWithItsDigestAndReportsUpTo101) {
     // The peer's name cannot leave the upgrade folder.
     EXPECT_EQ(dev.lastUpgradeFile.rfind(dir_ + "/", 0), 0u);
     EXPECT_EQ(dev.lastUpgradeFile.find('/', dir_.size() + 1), std::string::npos);
-    EXPECT_EQ(slurp(dev.lastUpgradeFile), fw);
-    EXPECT_EQ(slurp(dev.lastUpgradeFile + ".sha256").substr(0, 64), sha256(fw));
+    EXPECT_EQ(orlextest::readText(dev.lastUpgradeFile), fw);
+    EXPECT_EQ(orlextest::readText(dev.lastUpgradeFile + ".sha256").substr(0, 64), sha256(fw));
 }
 
 TEST_F(UpgradeReceiverTest, FaultsAndRefusals) {

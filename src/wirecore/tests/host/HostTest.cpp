@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SocketAddress.h>
-
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,26 +18,18 @@
 #include <string>
 #include <thread>
 
+#include "testing/Files.h"
+#include "testing/Ports.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
+
 namespace {
 
-int freePort() {
-    Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return s.address().port();
-}
-
+// Standard output of a shell command line.
 std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-        out.append(buf, n);
-    }
-    ::pclose(p);
-    return out;
+    orlextest::RunOptions o;
+    o.mergeStderr = false;
+    return orlextest::runShell(command, o).output;
 }
 
 std::string binDir() {
@@ -49,17 +39,11 @@ std::string binDir() {
     return p.substr(0, p.rfind('/'));
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(ServiceHost, StartsServicesFromConfigurationAndStopsOnSigterm) {
-    char tmpl[] = "/tmp/wirecore_host_XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
-    const int webPort = freePort(), mqPort = freePort();
+    orlextest::TempDir tmp("wirecore_host");
+    const std::string dir = tmp.path();
+    const int webPort = orlextest::freeLoopbackPort(SOCK_STREAM);
+    const int mqPort = orlextest::freeLoopbackPort(SOCK_STREAM);
     ::mkdir((dir + "/web").c_str(), 0755);
     std::ofstream(dir + "/web/main.html") << "hello host";
     std::ofstream(dir + "/host.properties")
@@ -107,16 +91,15 @@ TEST(ServiceHost, StartsServicesFromConfigurationAndStopsOnSigterm) {
         gone = ::kill(pid, 0) != 0;
     }
     EXPECT_TRUE(gone);
-    const std::string out = readFile(dir + "/out.txt");
+    const std::string out = orlextest::readText(dir + "/out.txt");
     EXPECT_NE(out.find("orlexhost: services started"), std::string::npos) << out;
     EXPECT_NE(out.find("message queue information"), std::string::npos) << out;
     EXPECT_NE(out.find("orlexhost: stopped"), std::string::npos) << out;
     // The web password is stored hashed only.
-    EXPECT_EQ(readFile(dir + "/data.db").find("host-pw"), std::string::npos);
+    EXPECT_EQ(orlextest::readText(dir + "/data.db").find("host-pw"), std::string::npos);
     if (!gone) {
         ::kill(pid, SIGKILL);
     }
-    run("rm -rf '" + dir + "'");
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SocketAddress.h>
 #include <Poco/String.h>
 
 #include <cstdio>
@@ -14,11 +12,13 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "bedrock/CConfigApplication.h"
 #include "bedrock/CSqliteObj.h"
 #include "testing/Files.h"
+#include "testing/Ports.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "wirecore/HTTP_Service.h"
@@ -31,11 +31,6 @@ ORLEX::CConfigApplication* g_app = nullptr;
 HTTP_Service* g_service = nullptr;
 int g_port = 0;
 
-int freePort() {
-    Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return s.address().port();
-}
-
 class HttpEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -44,7 +39,7 @@ public:
         writeFile(webRoot() + "/main.html", "<html>main</html>");
         g_app = new ORLEX::CConfigApplication;
         ORLEX::CSqliteObj::setDefaulConfigDBFile(CData(tempDir() + "/data.db"));
-        g_port = freePort();
+        g_port = orlextest::freeLoopbackPort(SOCK_STREAM);
         setConfig("web.port", std::to_string(g_port));
         setConfig("web.bind", "127.0.0.1");
         setConfig("web.root", webRoot());

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SocketAddress.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,38 +17,21 @@
 #include "wirecore/CZMQClient.h"
 #include "wirecore/CZMQMessage.h"
 #include "wirecore/CZMQSocketBase.h"
+#include "testing/Files.h"
+#include "testing/Ports.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
 
 using ORLEX::Net::CZMQMessage;
 using ORLEX::Net::CZMQSocketBase;
 
 namespace {
 
-int freePort() {
-    Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return s.address().port();
-}
-
 std::string runPython(const std::string& script, const std::string& args) {
-    char tmpl[] = "/tmp/wirecore_mqsock_XXXXXX.py";
-    const int fd = ::mkstemps(tmpl, 3);
-    if (fd < 0) {
-        return "";
-    }
-    ::close(fd);
-    std::ofstream(tmpl) << "import zmq,sys\nctx=zmq.Context()\n" << script;
-    std::string out;
-    FILE* p = ::popen(
-        ("timeout 20 /usr/bin/python3 " + std::string(tmpl) + " " + args + " 2>&1").c_str(), "r");
-    if (p != nullptr) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-            out.append(buf, n);
-        }
-        ::pclose(p);
-    }
-    ::unlink(tmpl);
-    return out;
+    orlextest::TempDir dir("wirecore_mqsock");
+    const std::string path = dir.file("peer.py");
+    orlextest::writeFile(path, "import zmq,sys\nctx=zmq.Context()\n" + script);
+    return orlextest::runShell("timeout 20 /usr/bin/python3 " + path + " " + args + " 2>&1").output;
 }
 
 // A DEALER that connects only when told, on its own poll thread.
@@ -89,7 +71,7 @@ TEST(MqQueue, WouldBlockKeepsMessagesQueuedInOrder) {
     EXPECT_EQ(dealer.queuedCount(), 3u);  // nowhere to go: kept, not dropped
     EXPECT_EQ(dealer.sentCount(), 0u);
 
-    const int port = freePort();
+    const int port = orlextest::freeLoopbackPort(SOCK_STREAM);
     const std::string ep = "tcp://127.0.0.1:" + std::to_string(port);
     std::string out;
     std::thread peer([&] {
@@ -115,7 +97,11 @@ TEST(MqClient, ReconnectsAfterSilenceAndShowsNoTimeBeforeAMessage) {
     idle.toStream(before);
     EXPECT_NE(before.str().find("\n last msg time :\n"), std::string::npos) << before.str();
     idle.setReconnectInterval(1);
-    ASSERT_EQ(idle.start(("tcp://127.0.0.1:" + std::to_string(freePort())).c_str(), nullptr), 0);
+    ASSERT_EQ(
+        idle.start(
+            ("tcp://127.0.0.1:" + std::to_string(orlextest::freeLoopbackPort(SOCK_STREAM))).c_str(),
+            nullptr),
+        0);
     for (int i = 0; i < 60 && idle.reconnects() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

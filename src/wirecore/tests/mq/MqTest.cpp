@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SocketAddress.h>
-
 #include <sys/wait.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include <zmq.h>
@@ -29,6 +29,9 @@
 #include "wirecore/CZMQMessage.h"
 #include "wirecore/CZMQServer.h"
 #include "wirecore/MQ_Service.h"
+#include "testing/Ports.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
 
 using ORLEX::Net::CMsgRouterImp;
 using ORLEX::Net::CZMQMsgHeader;
@@ -38,28 +41,9 @@ namespace {
 ORLEX::CConfigApplication* g_app = nullptr;
 MQ_Service* g_service = nullptr;
 int g_port = 0;
+std::unique_ptr<orlextest::TempDir> g_tmp;
 std::string g_dir;
 std::atomic<int64_t> g_now{100000};
-
-int freePort() {
-    Poco::Net::ServerSocket s(Poco::Net::SocketAddress("127.0.0.1", 0));
-    return s.address().port();
-}
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-        out.append(buf, n);
-    }
-    ::pclose(p);
-    return out;
-}
 
 // Runs a python3-zmq script (bounded by its own receive time-outs).
 std::string python(const std::string& name, const std::string& script, const std::string& args) {
@@ -67,7 +51,7 @@ std::string python(const std::string& name, const std::string& script, const std
     std::ofstream(path) << "import zmq,sys,json\n"
                            "ctx=zmq.Context()\n"
                         << script;
-    return run("timeout 20 /usr/bin/python3 " + path + " " + args + " 2>&1");
+    return orlextest::runShell("timeout 20 /usr/bin/python3 " + path + " " + args + " 2>&1").output;
 }
 
 // A DEALER that sends each request body (argv[3:]) and prints header|body of
@@ -90,10 +74,10 @@ std::string endpoint() {
 class MqEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        char tmpl[] = "/tmp/wirecore_mq_XXXXXX";
-        g_dir = ::mkdtemp(tmpl);
+        g_tmp = std::make_unique<orlextest::TempDir>("wirecore_mq");
+        g_dir = g_tmp->path();
         g_app = new ORLEX::CConfigApplication;
-        g_port = freePort();
+        g_port = orlextest::freeLoopbackPort(SOCK_STREAM);
         g_app->set("mqsvr.port", std::to_string(g_port));
         g_app->set("mqsvr.login.secret", "shared-s3");
         g_app->set("mqsvr.msg.maxsize", "4096");
@@ -105,7 +89,7 @@ public:
         g_service->fini();
         delete g_service;
         delete g_app;
-        run("rm -rf '" + g_dir + "'");
+        g_tmp.reset();
     }
 };
 
@@ -287,7 +271,7 @@ TEST(MqRouter, RequestsToPeersAndThroughClientsGetTheirReplies) {
     CMsgRouterImp* router = CMsgRouterImp::instance();
     // A python ROUTER answers our DEALER client's request and then asks our
     // client something; the client's reply must arrive as [id, header, body].
-    const int port = freePort();
+    const int port = orlextest::freeLoopbackPort(SOCK_STREAM);
     const std::string script =
         "s=ctx.socket(zmq.ROUTER)\n"
         "s.setsockopt(zmq.LINGER,0)\n"
@@ -353,7 +337,7 @@ TEST(MqServer, CurveSecurityWithTheConfiguredKey) {
     Echo echo;
     ORLEX::Net::CZMQServerImp server;
     server.setHandler(&echo);
-    const int port = freePort();
+    const int port = orlextest::freeLoopbackPort(SOCK_STREAM);
     const std::string ep = "tcp://127.0.0.1:" + std::to_string(port);
     ASSERT_EQ(server.start(ep.c_str(), true), 0);
     const std::string script =

@@ -4,6 +4,7 @@
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/SIP_Service.h"
+#include "testing/Ports.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
@@ -43,18 +44,6 @@ private:
     std::string m_text;
 };
 
-int freeUdpPort() {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 void sendUdp(const std::string& data, int port) {
     int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
@@ -74,7 +63,7 @@ class SipServer : public ::testing::Test {
 protected:
     void SetUp() override {
         static ORLEX::CConfigApplication* app = new ORLEX::CConfigApplication;
-        m_port = freeUdpPort();
+        m_port = orlextest::freeLoopbackPort(SOCK_DGRAM);
         app->set("sip.port", std::to_string(m_port));
         app->set("sip.localip", "127.0.0.1");
         m_capture = new Capture;
@@ -153,7 +142,7 @@ TEST_F(SipServer, RealClientsSippAndSipsak) {
 
 TEST(SipServerLifecycle, StartTwiceAnswersOneAndStopFrees) {
     CSIPServer server;
-    const int port = freeUdpPort();
+    const int port = orlextest::freeLoopbackPort(SOCK_DGRAM);
     EXPECT_EQ(0, server.start(port, "127.0.0.1"));
     EXPECT_EQ(1, server.start(port, "127.0.0.1"));
     EXPECT_EQ(0, server.stop());

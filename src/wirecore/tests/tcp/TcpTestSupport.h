@@ -11,6 +11,7 @@
 #include "wirecore/CTCPOption.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/CSimpleTimer.h"
+#include "testing/Ports.h"
 
 #include <Poco/Channel.h>
 #include <Poco/Logger.h>
@@ -42,15 +43,7 @@ using namespace ORLEX::Net;
 
 // A free loopback port (bound once and released).
 inline int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    return orlextest::freeLoopbackPort(SOCK_STREAM);
 }
 
 inline CNetAddr loop(int port) {

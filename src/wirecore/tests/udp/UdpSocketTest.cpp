@@ -7,6 +7,7 @@
 #include "wirecore/CUDPMessageQueue.h"
 #include "wirecore/CUDPProactorSocket.h"
 #include "wirecore/CUDPReactorSocket.h"
+#include "testing/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -348,53 +349,26 @@ TEST_F(UdpCompletion, ConnectedSocketSurvivesRefusalsWhenResetReportsAreOff) {
 // Multicast runs in a network namespace of its own (root only), so that no
 // membership report or datagram leaves the machine.
 TEST(UdpMulticast, GroupMemberInItsOwnNetworkNamespace) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::unshare(CLONE_NEWNET) != 0 ||
-            udptest::runShell("ip link set lo up && ip route add 224.0.0.0/4 dev lo") != 0) {
-            _exit(77);
-        }
-        CTCPOption::setUserProactor(true);
-        RecordingOwner owner;
-        ACE_INET_Addr group(static_cast<u_short>(45999), "239.255.77.1");
-        ACE_INET_Addr local(static_cast<u_short>(0), "127.0.0.1");
-        CIUDPSocket* s = CUDPManager::instance()->CreateMulticastSocket(&owner, group, local, 1, 0);
-        int rc = 0;
-        if (s == nullptr) {
-            rc = 2;
-        } else if (local.get_port_number() != 45999 || local.get_ip_address() != 0) {
-            rc = 3;  // port taken from the group, IPv4 group bound on 0.0.0.0
-        } else if (s->SendTo("mc", 2, group) != 0 || !owner.waitFor(1)) {
-            rc = 4;
-        } else if (s->SendTo(std::string(2000, 'm').data(), 2000, group) != -3) {
-            rc = 5;
-        }
-        if (s != nullptr) {
-            s->SetOwner(nullptr);
-            s->Close();
-        }
-        CUDPManager::cleanup();
-        _exit(rc);
+    if (!udptest::inOwnNetns()) {
+        udptest::runInOwnNetns();
+        return;
     }
-    int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 200 && done == 0; ++i) {
-        done = ::waitpid(pid, &status, WNOHANG);
-        if (done == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    if (done == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        FAIL() << "multicast child hung";
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) {
-        GTEST_SKIP() << "no network namespace (needs root)";
-    }
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    ASSERT_EQ(0, udptest::runShell("ip link set lo up && ip route add 224.0.0.0/4 dev lo"));
+    CTCPOption::setUserProactor(true);
+    RecordingOwner owner;
+    ACE_INET_Addr group(static_cast<u_short>(45999), "239.255.77.1");
+    ACE_INET_Addr local(static_cast<u_short>(0), "127.0.0.1");
+    CIUDPSocket* s = CUDPManager::instance()->CreateMulticastSocket(&owner, group, local, 1, 0);
+    ASSERT_NE(nullptr, s);
+    // Port taken from the group, IPv4 group bound on 0.0.0.0.
+    EXPECT_EQ(45999, local.get_port_number());
+    EXPECT_EQ(0u, local.get_ip_address());
+    EXPECT_EQ(0, s->SendTo("mc", 2, group));
+    EXPECT_TRUE(owner.waitFor(1));
+    EXPECT_EQ(-3, s->SendTo(std::string(2000, 'm').data(), 2000, group));
+    s->SetOwner(nullptr);
+    s->Close();
+    CUDPManager::cleanup();
 }
 
 TEST(UdpLiveObjects, SocketsReportTheirClasses) {

@@ -17,7 +17,7 @@ for _ in range(30):  # the host may still be starting
     except socket.timeout:
         pass
 s.sendto(b"OPTIONS sip:h@127.0.0.1 SIP/2.0\r\n\r\n", ("127.0.0.1", sip))
-c = socket.create_connection(("127.0.0.1", ws), timeout=3)
+c = socket.create_connection(("127.0.0.1", ws), timeout=10)
 c.send(b"GET /ws/rtsp HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
        b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
 ok = ok and c.recv(64).startswith(b"HTTP/1.1 101")

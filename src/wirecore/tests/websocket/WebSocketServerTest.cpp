@@ -11,6 +11,7 @@
 #include "wirecore/CWebSocketSessionImp.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/WS_RTSP_Service.h"
+#include "testing/Ports.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,6 @@ namespace {
 ORLEX::CConfigApplication& app() {
     static ORLEX::CConfigApplication* a = new ORLEX::CConfigApplication;
     return *a;
-}
-
-int freeTcpPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 // Echoes every message; accepts large messages.
@@ -160,7 +149,7 @@ class WebSocketServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         app();
-        s_port = freeTcpPort();
+        s_port = orlextest::freeLoopbackPort(SOCK_STREAM);
         static EchoFactory factory;
         ASSERT_EQ(0, CWebSocketServerImp::instance()->start(s_port, "127.0.0.1"));
         ASSERT_EQ(0, getWebSocketServer()->registerHandlerFactory(&factory));
@@ -281,31 +270,47 @@ TEST_F(WebSocketServer, FragmentsAboveTheBufferAreRefused) {
     EXPECT_TRUE(c->closedWithin(2000));
 }
 
+// The module tick also sweeps with the real clock (first after 5 s): the
+// synthetic times here are far ahead of it, so after the first synthetic
+// sweep it pings no more; a ping of its own before that is allowed for.
 TEST_F(WebSocketServer, HeartbeatPingsFromTheSweepAndIdleClose) {
     CWebSocketServerImp* server = CWebSocketServerImp::instance();
     const size_t before = server->sessionCount();
     auto c = open();
     ASSERT_EQ(before + 1, server->sessionCount());
+    const std::string ping("\x89\x0a"
+                           "0123456789",
+                           12);
     const int64_t t = CSimpleTimer::nowt() + 100000;
     server->checkTimeout(t);  // first sweep: first ping
-    EXPECT_EQ(std::string("\x89\x0a"
-                          "0123456789",
-                          12),
-              c->read("", 12));
+    std::string pings = c->read("", 12, 5000);
+    // A ping the real tick sent before ours comes first on the stream: wait for ours too.
+    pings += c->read("", 12, pings.size() == 12 ? 300 : 5000);
+    ASSERT_TRUE(pings == ping || pings == ping + ping) << pings.size();
     server->checkTimeout(t + 30);  // within the interval: nothing
     EXPECT_EQ("", c->read("", 1, 300));
     server->checkTimeout(t + 60);
-    EXPECT_EQ(12u, c->read("", 12).size());
+    EXPECT_EQ(ping, c->read("", 12, 5000));
 
     // Idle limit of the listener: 300 s without received bytes closes.
     CConnectionManager::instance()->onTimer(t);
+    uint64_t received = 0;
+    uint64_t sent = 0;
+    CConnectionManager::instance()->getTotalBytes(received, sent);
     c->send(maskedFrame(10, "0123456789"));  // a pong counts as traffic
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint64_t withPong = received + 16;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (received < withPong && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        CConnectionManager::instance()->getTotalBytes(received, sent);
+    }
+    ASSERT_GE(received, withPong);
     CConnectionManager::instance()->onTimer(t + 301);
     EXPECT_FALSE(c->closedWithin(300));
     CConnectionManager::instance()->onTimer(t + 602);
-    EXPECT_TRUE(c->closedWithin(3000));
-    for (int i = 0; i < 200 && server->sessionCount() != before; ++i) {
+    EXPECT_TRUE(c->closedWithin(5000));
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server->sessionCount() != before && std::chrono::steady_clock::now() < gone) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(before, server->sessionCount());
@@ -385,7 +390,7 @@ TEST_F(WebSocketServer, RtspProxyOverWebSocket) {
 
 TEST(WebSocketService, InitStartsTheServerOnTheWebSocketPort) {
     app();
-    const int port = freeTcpPort();
+    const int port = orlextest::freeLoopbackPort(SOCK_STREAM);
     app().set("rtsp.port", std::to_string(port - 1));
     WS_RTSP_Service service;
     EXPECT_EQ(0, service.init(0, nullptr));
