@@ -53,11 +53,32 @@ CData CCmd::value() const {
     return space == CData::npos ? CData("") : m_line.substring(space + 1, -1);
 }
 
+namespace {
+
+// Position of " -<opt>" in the line outside double-quoted values, or npos.
+// Quoted values come from outside (query parameters of "/cmd/*"), so a value
+// holding " -opt" must not read as an option.
+size_t findOption(const std::string& line, const char* opt) {
+    const std::string key = std::string(" -") + opt;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && line.compare(i, key.size(), key) == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool CCmd::hasOpt(const char* opt) const {
     if (opt == nullptr) {
         return false;
     }
-    return m_line.find(CData(" -") + opt) != CData::npos;
+    const std::string line(m_line.c_str(), static_cast<size_t>(m_line.length()));
+    return findOption(line, opt) != std::string::npos;
 }
 
 CData CCmd::getOpt(const char* opt) const {
@@ -65,7 +86,7 @@ CData CCmd::getOpt(const char* opt) const {
         return CData("");
     }
     const std::string line(m_line.c_str(), static_cast<size_t>(m_line.length()));
-    const size_t at = line.find(std::string(" -") + opt);
+    const size_t at = findOption(line, opt);
     if (at == std::string::npos) {
         return CData("");
     }

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         seed(1, 2, "/jsonrpc",
              "username=\"admin\", realm=\"web\", nonce=\"00\", uri=\"/jsonrpc\", qop=auth, "
              "nc=00000001, cnonce=\"abc\", response=\"0123456789abcdef0123456789abcdef\""),
-        seed(0, static_cast<char>(0xff), "/a?b=c", "realm=\"web\", nonce=\"x\", algorithm=MD5-sess, qop=\"auth,auth-int\""),
+        seed(0, static_cast<char>(0xff), "/a?b=c",
+             "realm=\"web\", nonce=\"x\", algorithm=MD5-sess, qop=\"auth,auth-int\""),
         seed(0, 0, "/", "realm=\"r\", nonce=\"n\", opaque=\"o\", algorithm=SHA-256"),
         seed(0, 0, "/", "username=admin, response="),
         seed(0, 0, "/", "realm=\"a\\\"b\", nonce=\"n\\\\\", qop=auth"),

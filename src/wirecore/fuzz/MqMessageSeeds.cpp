@@ -14,12 +14,14 @@ std::string seed(const std::string& head, char peer, const std::string& body) {
 
 int main(int argc, char** argv) {
     const std::string seeds[] = {
-        seed("t=req\r\ni=1\r\n", 0,
-             R"({"jsonrpc":"2.0","method":"fuzz.echo","params":{"s":"x","i":-3,"u":7,"d":1.5},"id":1})"),
+        seed(
+            "t=req\r\ni=1\r\n", 0,
+            R"({"jsonrpc":"2.0","method":"fuzz.echo","params":{"s":"x","i":-3,"u":7,"d":1.5},"id":1})"),
         seed("t=req\r\ni=2\r\n", 0,
              R"({"jsonrpc":"2.0","method":"fuzz.echo","params":{"defer":1},"id":"a"})"),
-        seed("t=REQ\ni=4294967299\n", 1,
-             R"({"jsonrpc":"2.0","method":"server_login","params":{"cmsId":5,"secret":"s"},"id":3})"),
+        seed(
+            "t=REQ\ni=4294967299\n", 1,
+            R"({"jsonrpc":"2.0","method":"server_login","params":{"cmsId":5,"secret":"s"},"id":3})"),
         seed("t=req\r\ni=9\r\n", 2,
              R"({"jsonrpc":"2.0","method":"server_heartbeat","params":{"cmsId":5},"id":4})"),
         seed("t=req\r\ni=10\r\n", 1,

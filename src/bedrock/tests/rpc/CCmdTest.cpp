@@ -40,6 +40,9 @@ TEST(Cmd, NameValueAndOptions) {
         {"log -n    7   x", "log", "-n    7   x", "n", true, "7"},
         {"log -n   ", "log", "-n", "n", true, ""},
         {"log-n 5", "log-n", "5", "n", false, ""},
+        // An option inside a quoted value is no option.
+        {"x -a \"v -opt y\"", "x", "-a \"v -opt y\"", "opt", false, ""},
+        {"x -a \"v -opt y\" -opt z", "x", "-a \"v -opt y\" -opt z", "opt", true, "z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " / " + c.opt);

@@ -20,7 +20,7 @@ TEST(DigestChallengeValues, UnquotableValuesAreRefused) {
         const char* value;
     };
     const Case cases[] = {
-        {"realm", "a\"b"},  {"realm", "a\\b"},    {"nonce", "n\r\nX-Evil: 1"},
+        {"realm", "a\"b"},  {"realm", "a\\b"},  {"nonce", "n\r\nX-Evil: 1"},
         {"nonce", "n\x01"}, {"opaque", "o\"p"}, {"opaque", "o\x7f"},
     };
     for (const Case& c : cases) {
@@ -38,8 +38,9 @@ TEST(DigestChallengeValues, UnquotableValuesAreRefused) {
 
 TEST(DigestChallengeValues, AnswerToAPlainChallengeParsesBack) {
     Poco::Net::HTTPAuthenticationParams challenge;
-    challenge.fromAuthInfo("realm=\"IP Camera(01)\", nonce=\"a-b_c.d/e+f=\", opaque=\"x y\", "
-                           "qop=\"auth\"");
+    challenge.fromAuthInfo(
+        "realm=\"IP Camera(01)\", nonce=\"a-b_c.d/e+f=\", opaque=\"x y\", "
+        "qop=\"auth\"");
     CDigestAuthentication client("u", "p");
     CData out;
     ASSERT_TRUE(client.createAuthorization("DESCRIBE", "rtsp://h/s", out, challenge));
