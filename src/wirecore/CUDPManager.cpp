@@ -194,9 +194,10 @@ void CUDPManager::OnTimer(int64_t now) {
     // 1. Deletion of swept sockets (module timer thread only).
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         CUDPSockBase* s = *it;
-        // A socket still held by a deferred reply waits until it is let go.
+        // A socket still held by a deferred reply, or with a loop thread still
+        // inside one of its callbacks, waits for a later tick.
         if (s->GetHandle() != ACE_INVALID_HANDLE || now - s->closeTime() <= DELETE_DELAY ||
-            s->referenced()) {
+            s->referenced() || s->inCallback()) {
             ++it;
             continue;
         }

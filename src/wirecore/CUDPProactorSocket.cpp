@@ -88,6 +88,7 @@ void CUDPProactorSocket::failRead(int err) {
 }
 
 int CUDPProactorSocket::handle_input(ACE_HANDLE) {
+    const CallbackScope inside(*this);
     char* base = m_recvBlock->base();
     const int room = RECV_BLOCK_SIZE - m_headroom;
     for (int i = 0; i < kReadBatch; ++i) {
@@ -194,6 +195,7 @@ int CUDPProactorSocket::StartWrite(CUDPData* block) {
 }
 
 int CUDPProactorSocket::handle_output(ACE_HANDLE) {
+    const CallbackScope inside(*this);
     std::lock_guard<std::mutex> wlock(m_writeMutex);
     while (!m_pendingWrites.empty()) {
         CUDPData* block = m_pendingWrites.front();
@@ -226,6 +228,7 @@ int CUDPProactorSocket::handle_output(ACE_HANDLE) {
 }
 
 int CUDPProactorSocket::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
+    const CallbackScope inside(*this);
     ACE_HANDLE registered = ACE_INVALID_HANDLE;
     bool writes = false;
     {

@@ -47,6 +47,7 @@ int CUDPReactorSocket::Open(const ACE_INET_Addr& local, int reuse) {
 }
 
 int CUDPReactorSocket::handle_input(ACE_HANDLE) {
+    const CallbackScope inside(*this);
     ACE_INET_Addr from;
     int n = 0;
     {
@@ -64,6 +65,7 @@ int CUDPReactorSocket::handle_input(ACE_HANDLE) {
 }
 
 int CUDPReactorSocket::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
+    const CallbackScope inside(*this);
     if (m_loop != nullptr && m_loopHandle != ACE_INVALID_HANDLE) {
         m_loop->remove_handler(m_loopHandle,
                                ACE_Event_Handler::ALL_EVENTS_MASK | ACE_Event_Handler::DONT_CALL);

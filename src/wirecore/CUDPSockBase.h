@@ -74,6 +74,9 @@ public:
     // Drops a reference; the last one deletes a socket the factory orphaned.
     void releaseRef();
     bool referenced();
+    // True while a loop thread is inside a callback of the socket (a read
+    // dispatched before Close); the sweep deletes the socket only once none is.
+    bool inCallback() const { return m_callbacks.load() > 0; }
     // Factory shutdown: true (and the socket deletes itself on its last
     // releaseRef) when references remain; false when it may be deleted now.
     bool orphanIfReferenced();
@@ -97,6 +100,18 @@ protected:
     static int lastError();
 
     // Shared: any I/O on m_socket; exclusive: opening and closing it.
+    // Held by a loop thread for the length of a callback (handle_input, ...).
+    class CallbackScope {
+    public:
+        explicit CallbackScope(CUDPSockBase& s) : m_sock(s) { m_sock.m_callbacks.fetch_add(1); }
+        ~CallbackScope() { m_sock.m_callbacks.fetch_sub(1); }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+
+    private:
+        CUDPSockBase& m_sock;
+    };
+
     std::shared_mutex m_ioLock;
     ACE_SOCK* m_socket = nullptr;
     std::atomic<int> m_maxPacketSize{DEFAULT_MAX_PACKET};
@@ -108,6 +123,7 @@ private:
     std::recursive_mutex m_ownerLock;
     CIUDPSocketOwner* m_owner = nullptr;
     int64_t m_closeTime = 0;
+    std::atomic<int> m_callbacks{0};
     std::atomic<uint64_t> m_receivedBytes{0};
     std::atomic<uint64_t> m_sentBytes{0};
     std::mutex m_refMutex;

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace ORLEX::SIP;
 
@@ -80,10 +81,18 @@ protected:
     ORLEX::Net::CUDPSockBase* sock() {
         return dynamic_cast<ORLEX::Net::CUDPSockBase*>(CSIPServer::instance()->imp()->socket());
     }
-    // Waits (bounded) until the socket counted n received bytes.
-    bool waitReceived(uint64_t n) {
-        for (int i = 0; i < 300; ++i) {
-            if (sock()->receivedBytes() >= n) {
+    // Waits (bounded) until the socket counted n received bytes and the log
+    // shows every needle (the bytes are counted before the message is handled).
+    bool waitReceived(uint64_t n, const std::vector<std::string>& needles = {}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string log = m_capture->text();
+            bool seen = sock()->receivedBytes() >= n;
+            for (const std::string& needle : needles) {
+                seen = seen && log.find(needle) != std::string::npos;
+            }
+            if (seen) {
+                // A little longer, for what must not be logged.
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 return true;
             }
@@ -103,7 +112,8 @@ TEST_F(SipServer, ParsesAndNeverAnswers) {
     const std::string bad = "SUBSCRIBE sip:x@127.0.0.1 SIP/2.0\r\nCSeq: 1 SUBSCRIBE\r\n\r\n";
     sendUdp(bad, m_port);
     sendUdp("SIP/2.0 this is not sip", m_port);
-    ASSERT_TRUE(waitReceived(bad.size() + 23));
+    ASSERT_TRUE(waitReceived(bad.size() + 23, {"invalid or unrecognizable sip message",
+                                                "SIP/2.0 this is not sip"}));
     const std::string log = m_capture->text();
     EXPECT_NE(std::string::npos, log.find("invalid or unrecognizable sip message"));
     EXPECT_NE(std::string::npos, log.find("SIP/2.0 this is not sip"));
@@ -119,7 +129,7 @@ TEST_F(SipServer, AuthorizationValuesNeverReachTheLog) {
         "proxy-authorization: Digest nonce=\"n0nce-secret\"\r\n"
         "CSeq: 2 REGISTER\r\n\r\n";
     sendUdp(reg, m_port);
-    ASSERT_TRUE(waitReceived(reg.size()));
+    ASSERT_TRUE(waitReceived(reg.size(), {"REGISTER sip:127.0.0.1 SIP/2.0"}));
     const std::string log = m_capture->text();
     EXPECT_NE(std::string::npos, log.find("REGISTER sip:127.0.0.1 SIP/2.0"));
     EXPECT_NE(std::string::npos, log.find("Authorization: <hidden>"));
@@ -132,7 +142,8 @@ TEST_F(SipServer, RealClientsSippAndSipsak) {
     // Neither tool gets an answer, so both give up after their time-out.
     run("timeout 2 sipsak -s sip:probe@127.0.0.1:" + port + " >/dev/null 2>&1");
     run("timeout 3 sipp -sn uac 127.0.0.1:" + port + " -m 1 -i 127.0.0.1 -nostdin >/dev/null 2>&1");
-    ASSERT_TRUE(waitReceived(100));
+    ASSERT_TRUE(waitReceived(100, {"OPTIONS sip:probe@127.0.0.1",
+                                   "INVITE sip:service@127.0.0.1:" + port}));
     const std::string log = m_capture->text();
     EXPECT_NE(std::string::npos, log.find("OPTIONS sip:probe@127.0.0.1"));
     EXPECT_NE(std::string::npos, log.find("INVITE sip:service@127.0.0.1:" + port));

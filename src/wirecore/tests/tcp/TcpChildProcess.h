@@ -42,8 +42,8 @@ public:
             std::string entry(*e);
             bool replaced = false;
             for (const std::string& extra : extraEnv) {
-                replaced |= entry.compare(0, extra.find('=') + 1, extra, 0,
-                                          extra.find('=') + 1) == 0;
+                replaced |=
+                    entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
             }
             if (!replaced) {
                 env.push_back(entry);

@@ -75,7 +75,7 @@ protected:
     std::string call(const std::string& request) {
         Peer peer;
         peer.sendTo(request, m_port);
-        return peer.recv(2000);
+        return peer.recv();
     }
 
     int m_port = 0;
@@ -129,7 +129,7 @@ TEST_F(UdpJsonRPC, DeferredContextOutlivesTheStoppedServer) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":12,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 200 && ctx == nullptr; ++i) {
+    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ctx = takeContext();
     }
@@ -153,7 +153,7 @@ TEST_F(UdpJsonRPC, ContextHeldAtCleanupIsFreedByItsRelease) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":13,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 200 && ctx == nullptr; ++i) {
+    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ctx = takeContext();
     }

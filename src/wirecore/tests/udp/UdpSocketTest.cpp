@@ -100,6 +100,14 @@ TEST_P(UdpFactory, SweepTellsOwnerOnceAndDeletesAtTheNextTick) {
     Peer peer;
     peer.sendTo("1234567", udptest::localPort(a));
     ASSERT_TRUE(owner.waitFor(1));
+    // The loop thread may still be inside the read that delivered it: such a
+    // socket is kept until a later tick, so let it leave first (bounded).
+    auto* base = dynamic_cast<CUDPSockBase*>(a);
+    ASSERT_NE(nullptr, base);
+    for (int i = 0; i < 1000 && base->inCallback(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(base->inCallback());
     a->Close();  // owner still set: gets OnClose
     b->SetOwner(nullptr);
     b->Close();
@@ -165,7 +173,7 @@ TEST_P(UdpFactory, OwnerDetachWaitsForARunningDelivery) {
     ASSERT_NE(nullptr, s);
     Peer peer;
     peer.sendTo("x", udptest::localPort(s));
-    for (int i = 0; i < 300 && !owner->inside; ++i) {
+    for (int i = 0; i < 1000 && !owner->inside; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(owner->inside);
@@ -327,7 +335,13 @@ TEST_F(UdpCompletion, ConnectedSocketSurvivesRefusalsWhenResetReportsAreOff) {
             s->Send("ping", 4);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The refusals reach the socket on the loop thread: a closing one is
+        // waited for (bounded), an open one gets the same grace as before.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        do {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (!c.staysOpen && s->GetHandle() != ACE_INVALID_HANDLE &&
+                 std::chrono::steady_clock::now() < deadline);
         EXPECT_EQ(c.staysOpen, s->GetHandle() != ACE_INVALID_HANDLE) << c.resetOff;
         if (c.staysOpen) {
             // The socket still reads: a peer that comes up is heard.

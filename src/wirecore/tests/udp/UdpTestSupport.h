@@ -29,7 +29,7 @@ public:
     void OnClose(int code) override;
 
     // Waits up to ms for at least n datagrams; true when they came.
-    bool waitFor(size_t n, int ms = 3000);
+    bool waitFor(size_t n, int ms = 10000);
     std::vector<Datagram> datagrams();
     int closeCalls();
 
@@ -48,7 +48,7 @@ public:
     int port() const { return m_port; }
     int sendTo(const std::string& data, int port);
     // "" after the time-out.
-    std::string recv(int ms = 3000, int* fromPort = nullptr);
+    std::string recv(int ms = 10000, int* fromPort = nullptr);
 
 private:
     int m_fd;

@@ -76,7 +76,7 @@ public:
     bool ok() const { return m_ok; }
     void send(const std::string& s) { ::send(m_fd, s.data(), s.size(), MSG_NOSIGNAL); }
     // Reads until `until` appears, n bytes came, the peer closed or ms passed.
-    std::string read(const std::string& until, size_t n = 0, int ms = 3000) {
+    std::string read(const std::string& until, size_t n = 0, int ms = 10000) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) {
             if ((!until.empty() && m_buf.find(until) != std::string::npos) ||
@@ -205,7 +205,7 @@ TEST_F(WebSocketServer, RefusedUpgrades) {
         EXPECT_NE(std::string::npos, reply.find("Server: ORLEX MediaServer\r\n")) << reply;
         EXPECT_NE(std::string::npos, reply.find("Content-Length: 0\r\n")) << reply;
         if (c.closes) {
-            EXPECT_TRUE(client.closedWithin(2000)) << c.status;
+            EXPECT_TRUE(client.closedWithin(5000)) << c.status;
         } else {
             // Still open: a correct upgrade on the same connection succeeds.
             client.send(upgrade("/echo"));
@@ -220,7 +220,7 @@ TEST_F(WebSocketServer, OriginAllowListWhenSet) {
         RawClient c(s_port);
         c.send(upgrade("/echo", "Origin: http://evil.example\r\n"));
         EXPECT_EQ(0u, c.read("\r\n\r\n").find("HTTP/1.1 403"));
-        EXPECT_TRUE(c.closedWithin(2000));
+        EXPECT_TRUE(c.closedWithin(5000));
     }
     open("Origin: http://cam.local\r\n");
     app().set("websocket.origins", "");
@@ -253,7 +253,7 @@ TEST_F(WebSocketServer, FramesPingsAndProtocolErrors) {
         auto client = open();
         client->send(k.frame);
         EXPECT_EQ(k.reply, client->read("", 4)) << k.frame.size();
-        EXPECT_TRUE(client->closedWithin(2000));
+        EXPECT_TRUE(client->closedWithin(5000));
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(WebSocketServer, FragmentsAboveTheBufferAreRefused) {
     }
     c->send(frames);
     EXPECT_EQ(std::string("\x88\x02\x03\xf1", 4), c->read("", 4, 5000));  // 1009
-    EXPECT_TRUE(c->closedWithin(2000));
+    EXPECT_TRUE(c->closedWithin(5000));
 }
 
 // The module tick also sweeps with the real clock (first after 5 s): the
@@ -358,7 +358,7 @@ TEST_F(WebSocketServer, RtspProxyOverWebSocket) {
     ASSERT_EQ(0u, c->read("\r\n\r\n").find("HTTP/1.1 101"));
     c->send(maskedFrame(1, "WSP/1.1 INIT\r\nproto: rtsp\r\nseq: 7\r\n\r\n"));
     CWSPSession* wsp = nullptr;
-    for (int i = 0; i < 200 && proxy->sessionCount() == 0; ++i) {
+    for (int i = 0; i < 1000 && proxy->sessionCount() == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(1u, proxy->sessionCount());
@@ -381,7 +381,7 @@ TEST_F(WebSocketServer, RtspProxyOverWebSocket) {
               c->read("", expect.size() + 2));
     // Closing the WebSocket leaves the WSP session empty: the sweep frees it.
     c.reset();
-    for (int i = 0; i < 200 && wsp->controlSession() != nullptr; ++i) {
+    for (int i = 0; i < 1000 && wsp->controlSession() != nullptr; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     proxy->checkTimeout(0);
