@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace ORLEX {
 
@@ -62,11 +63,20 @@ int CFixedThreadPool::start(int n) {
 
 int CFixedThreadPool::joinAll() {
     const std::thread::id self = std::this_thread::get_id();
-    for (int i = 0; i < m_count && i < static_cast<int>(m_handles.size()); ++i) {
+    const int n = std::min(m_count, static_cast<int>(m_handles.size()));
+    std::vector<bool> joined(static_cast<size_t>(std::max(n, 0)), false);
+    for (int i = 0; i < n; ++i) {
         std::thread& t = m_handles[i];
         if (t.joinable() && t.get_id() != self) {
             t.join();
-            // A joined thread's id may be reused by an unrelated thread.
+            joined[i] = true;
+        }
+    }
+    // A joined thread's id may be reused by an unrelated thread, so it is
+    // forgotten; only once every thread is joined, since running threads
+    // read the table in get().
+    for (int i = 0; i < n; ++i) {
+        if (joined[i]) {
             m_ids[i] = std::thread::id();
         }
     }
