@@ -112,8 +112,8 @@ TEST_F(SipServer, ParsesAndNeverAnswers) {
     const std::string bad = "SUBSCRIBE sip:x@127.0.0.1 SIP/2.0\r\nCSeq: 1 SUBSCRIBE\r\n\r\n";
     sendUdp(bad, m_port);
     sendUdp("SIP/2.0 this is not sip", m_port);
-    ASSERT_TRUE(waitReceived(bad.size() + 23, {"invalid or unrecognizable sip message",
-                                                "SIP/2.0 this is not sip"}));
+    ASSERT_TRUE(waitReceived(bad.size() + 23,
+                             {"invalid or unrecognizable sip message", "SIP/2.0 this is not sip"}));
     const std::string log = m_capture->text();
     EXPECT_NE(std::string::npos, log.find("invalid or unrecognizable sip message"));
     EXPECT_NE(std::string::npos, log.find("SIP/2.0 this is not sip"));
@@ -142,8 +142,8 @@ TEST_F(SipServer, RealClientsSippAndSipsak) {
     // Neither tool gets an answer, so both give up after their time-out.
     run("timeout 2 sipsak -s sip:probe@127.0.0.1:" + port + " >/dev/null 2>&1");
     run("timeout 3 sipp -sn uac 127.0.0.1:" + port + " -m 1 -i 127.0.0.1 -nostdin >/dev/null 2>&1");
-    ASSERT_TRUE(waitReceived(100, {"OPTIONS sip:probe@127.0.0.1",
-                                   "INVITE sip:service@127.0.0.1:" + port}));
+    ASSERT_TRUE(
+        waitReceived(100, {"OPTIONS sip:probe@127.0.0.1", "INVITE sip:service@127.0.0.1:" + port}));
     const std::string log = m_capture->text();
     EXPECT_NE(std::string::npos, log.find("OPTIONS sip:probe@127.0.0.1"));
     EXPECT_NE(std::string::npos, log.find("INVITE sip:service@127.0.0.1:" + port));

@@ -278,9 +278,10 @@ TEST_F(WebSocketServer, HeartbeatPingsFromTheSweepAndIdleClose) {
     const size_t before = server->sessionCount();
     auto c = open();
     ASSERT_EQ(before + 1, server->sessionCount());
-    const std::string ping("\x89\x0a"
-                           "0123456789",
-                           12);
+    const std::string ping(
+        "\x89\x0a"
+        "0123456789",
+        12);
     const int64_t t = CSimpleTimer::nowt() + 100000;
     server->checkTimeout(t);  // first sweep: first ping
     std::string pings = c->read("", 12, 5000);
