@@ -24,7 +24,7 @@ StreamParser::Header AVIStream::parseHeader() {
     }
     const uint32_t size = le32(m_pos);
     const uint32_t len = video ? size & 0xFFFFFF : size & 0xFFFF;
-    DH_FRAME_INFO* r = beginFrame(len);
+    DH_FRAME_INFO* r = beginFrame(k, 8, len);
     if (video) {
         r->type = 1;
         r->subType = 0;
@@ -39,10 +39,6 @@ StreamParser::Header AVIStream::parseHeader() {
         r->bitsPerSample = m_params.bitsPerSample;
         r->samplesPerSecond = m_params.samplesPerSecond;
     }
-    r->dataLength = len;
-    r->header = const_cast<uint8_t*>(k);
-    r->data = const_cast<uint8_t*>(k + 8);
-    r->frameLength = len + 8;
     consume(4);
     return Header::Parsed;
 }

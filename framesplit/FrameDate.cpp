@@ -42,4 +42,11 @@ void setAudioRate(DH_FRAME_INFO& rec, unsigned code) {
     rec.bitsPerSample = rec.encode == 7 || rec.encode == 30 ? 8 : 16;
 }
 
+void setAudioFrame(DH_FRAME_INFO& rec, unsigned encode, unsigned rateCode) {
+    rec.type = 2;
+    rec.encode = static_cast<int32_t>(encode);
+    rec.channels = rec.encode == 31 ? 2 : 1;
+    setAudioRate(rec, rateCode);
+}
+
 }  // namespace framesplit

@@ -33,5 +33,8 @@ int32_t localSeconds(int year, int month, int day, int hour, int minute, int sec
 // Sets samplesPerSecond from the audio rate code (unknown codes: 8000) and
 // bitsPerSample from rec.encode (8 for codecs 7 and 30, else 16).
 void setAudioRate(DH_FRAME_INFO& rec, unsigned code);
+// Marks rec an audio frame of the given codec (31: two channels, else one)
+// and sets its rate as setAudioRate does.
+void setAudioFrame(DH_FRAME_INFO& rec, unsigned encode, unsigned rateCode);
 
 }  // namespace framesplit

@@ -20,11 +20,7 @@ StreamParser::Header NewStream::parseHeader() {
         return Header::Incomplete;
     }
     const uint32_t len = code == 0xFD ? le24(s + 12) : code == 0xFC ? le24(s + 4) : le16(s + 6);
-    DH_FRAME_INFO* r = beginFrame(len);
-    r->header = const_cast<uint8_t*>(s);
-    r->data = const_cast<uint8_t*>(s + hdr);
-    r->frameLength = len + static_cast<uint32_t>(hdr);
-    r->dataLength = len;
+    DH_FRAME_INFO* r = beginFrame(s, hdr, len);
     if (code == 0xFD) {
         r->type = 1;
         r->subType = 0;
@@ -40,10 +36,7 @@ StreamParser::Header NewStream::parseHeader() {
         r->subType = 1;
         r->encode = 2;
     } else {
-        r->type = 2;
-        r->encode = s[4];
-        r->channels = r->encode == 31 ? 2 : 1;
-        setAudioRate(*r, s[5]);
+        setAudioFrame(*r, s[4], s[5]);
     }
     consume(hdr - 4);
     return Header::Parsed;

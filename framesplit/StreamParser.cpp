@@ -23,6 +23,15 @@ DH_FRAME_INFO* StreamParser::beginFrame(uint32_t need) {
     return rec;
 }
 
+DH_FRAME_INFO* StreamParser::beginFrame(const uint8_t* s, size_t hdr, uint32_t len) {
+    DH_FRAME_INFO* rec = beginFrame(len);
+    rec->header = const_cast<uint8_t*>(s);
+    rec->data = const_cast<uint8_t*>(s + hdr);
+    rec->frameLength = len + static_cast<uint32_t>(hdr);
+    rec->dataLength = len;
+    return rec;
+}
+
 void StreamParser::setDate(DH_FRAME_INFO& rec, uint32_t w) {
     if (m_haveDate && w == m_dateWord) {
         const int32_t seconds = m_dateSeconds;

@@ -77,6 +77,9 @@ protected:
     }
     // Takes a record and makes it the pending frame with need bytes to come.
     DH_FRAME_INFO* beginFrame(uint32_t need);
+    // The same for a frame of len data bytes behind a header of hdr bytes at
+    // s; fills the record's header, data and length fields.
+    DH_FRAME_INFO* beginFrame(const uint8_t* s, size_t hdr, uint32_t len);
     // Fills the date fields from a frame date word; the local-time conversion
     // of the previous word is reused (frames of one second share it).
     void setDate(DH_FRAME_INFO& rec, uint32_t dateWord);

@@ -47,16 +47,12 @@ StreamParser::Header SvacStream::parseHeader() {
     if (uint64_t(len) + ext + 24 > UINT32_MAX) {
         return Header::Reject;
     }
-    DH_FRAME_INFO* r = beginFrame(len);
+    DH_FRAME_INFO* r = beginFrame(s, ext + 24, len);
     r->encode = svacEncode(s[4]);
     r->frameRate = s[6] & 0x1F;
     r->width = static_cast<int32_t>(le16(s + 8));
     r->height = static_cast<int32_t>(le16(s + 10));
     setDate(*r, le32(s + 12));
-    r->dataLength = len;
-    r->header = const_cast<uint8_t*>(s);
-    r->data = const_cast<uint8_t*>(s + 24 + ext);
-    r->frameLength = len + static_cast<uint32_t>(ext + 24);
     const uint8_t seq = s[7];
     switch (s[3]) {
         case 0xED:

@@ -21,11 +21,7 @@ StreamParser::Header XMStreamEx::parseHeader() {
         return Header::Incomplete;
     }
     const uint32_t len = key ? le24(s + 16) : code == 0xAC ? le24(s + 4) : le16(s + 6);
-    DH_FRAME_INFO* r = beginFrame(len);
-    r->header = const_cast<uint8_t*>(s);
-    r->data = const_cast<uint8_t*>(s + hdr);
-    r->frameLength = len + static_cast<uint32_t>(hdr);
-    r->dataLength = len;
+    DH_FRAME_INFO* r = beginFrame(s, hdr, len);
     if (key) {
         r->type = 1;
         r->subType = 0;
@@ -42,10 +38,7 @@ StreamParser::Header XMStreamEx::parseHeader() {
         r->subType = 1;
         r->encode = m_keyEncode;
     } else {
-        r->type = 2;
-        r->encode = s[4];
-        r->channels = r->encode == 31 ? 2 : 1;
-        setAudioRate(*r, s[5]);
+        setAudioFrame(*r, s[4], s[5]);
     }
     consume(hdr - 4);
     return Header::Parsed;

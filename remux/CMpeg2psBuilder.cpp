@@ -27,6 +27,21 @@ const unsigned char kSystemHeader[kSystemHeaderSize] = {0x00, 0x00, 0x01, 0xBB, 
 const unsigned char kVideoDescriptor[12] = {0x2A, 0x0A, 0x7F, 0xFF, 0x00, 0x00,
                                             0x07, 0x08, 0x1F, 0xFE, 0x2C, 0x00};
 
+// The first nine bytes of a PES packet: start code, stream id, PES length,
+// the two flag bytes and the header data length.
+void putPesStart(unsigned char* p, unsigned char streamId, int pesLength, unsigned char flags,
+                 unsigned char headerDataLength) {
+    p[0] = 0x00;
+    p[1] = 0x00;
+    p[2] = 0x01;
+    p[3] = streamId;
+    p[4] = static_cast<unsigned char>(pesLength >> 8);
+    p[5] = static_cast<unsigned char>(pesLength);
+    p[6] = 0x8C;
+    p[7] = flags;
+    p[8] = headerDataLength;
+}
+
 }  // namespace
 
 unsigned CMpeg2psBuilder::psmVersion() {
@@ -109,15 +124,7 @@ int CMpeg2psBuilder::writeVideo(const unsigned char* data, int length, uint64_t 
         int chunk = left < kMaxVideoChunk ? left : kMaxVideoChunk;
         int stuffing = (4 - (19 + chunk) % 4) % 4;
         int pesLength = chunk + 13 + stuffing;
-        p[0] = 0x00;
-        p[1] = 0x00;
-        p[2] = 0x01;
-        p[3] = 0xE0;
-        p[4] = static_cast<unsigned char>(pesLength >> 8);
-        p[5] = static_cast<unsigned char>(pesLength);
-        p[6] = 0x8C;
-        p[7] = 0xC0;
-        p[8] = static_cast<unsigned char>(10 + stuffing);
+        putPesStart(p, 0xE0, pesLength, 0xC0, static_cast<unsigned char>(10 + stuffing));
         putPesTime(p + 9, 0x3, m_clock);
         putPesTime(p + 14, 0x1, m_clock);
         p += 19;
@@ -141,15 +148,7 @@ int CMpeg2psBuilder::writeAudio(const unsigned char* data, int length, uint64_t 
     unsigned char* p = putPackHeader(m_videoBuffer.get());
     if (length > 0) {
         int pesLength = length + 8;
-        p[0] = 0x00;
-        p[1] = 0x00;
-        p[2] = 0x01;
-        p[3] = 0xC0;
-        p[4] = static_cast<unsigned char>(pesLength >> 8);
-        p[5] = static_cast<unsigned char>(pesLength);
-        p[6] = 0x8C;
-        p[7] = 0x80;
-        p[8] = 0x05;
+        putPesStart(p, 0xC0, pesLength, 0x80, 0x05);
         putPesTime(p + 9, 0x2, m_clock);
         p += 14;
         memcpy(p, data, length);

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "bedrock/CJsonNode.h"
+
 namespace ORLEX {
 
 namespace {
@@ -68,64 +70,33 @@ const rapidjson::Value& CJsonRPCRequest::params() const {
     return member("params");
 }
 
-const rapidjson::Value* CJsonRPCRequest::param(const char* name) const {
-    const rapidjson::Value& p = params();
-    if (name == nullptr || !p.IsObject()) {
-        return nullptr;
-    }
-    auto it = p.FindMember(name);
-    return it == p.MemberEnd() ? nullptr : &it->value;
-}
-
+// The params object is read the way any JSON object node is.
 bool CJsonRPCRequest::getParamString(const char* name, CData& out) const {
-    const rapidjson::Value* v = param(name);
-    if (v == nullptr || !v->IsString()) {
-        return false;
-    }
-    out = CData(v->GetString(), static_cast<int>(v->GetStringLength()));
-    return true;
+    return CJsonNode(&params()).getParamString(name, out);
 }
 
 bool CJsonRPCRequest::getParamInt(const char* name, int& out) const {
-    const rapidjson::Value* v = param(name);
-    if (v == nullptr || !v->IsInt()) {
-        return false;
-    }
-    out = v->GetInt();
-    return true;
+    return CJsonNode(&params()).getParamInt(name, out);
 }
 
 bool CJsonRPCRequest::getParamUInt(const char* name, unsigned& out) const {
-    const rapidjson::Value* v = param(name);
-    if (v == nullptr || !v->IsUint()) {
-        return false;
-    }
-    out = v->GetUint();
-    return true;
+    return CJsonNode(&params()).getParamUInt(name, out);
 }
 
 bool CJsonRPCRequest::getParamDouble(const char* name, double& out) const {
-    const rapidjson::Value* v = param(name);
-    if (v == nullptr || !v->IsNumber()) {
-        return false;
-    }
-    out = v->GetDouble();
-    return true;
+    return CJsonNode(&params()).getParamDouble(name, out);
 }
 
 int CJsonRPCRequest::getParamValue(const char* name, int def) const {
-    getParamInt(name, def);
-    return def;
+    return CJsonNode(&params()).getParamValue(name, def);
 }
 
 unsigned CJsonRPCRequest::getParamValue(const char* name, unsigned def) const {
-    getParamUInt(name, def);
-    return def;
+    return CJsonNode(&params()).getParamValue(name, def);
 }
 
 double CJsonRPCRequest::getParamValue(const char* name, double def) const {
-    getParamDouble(name, def);
-    return def;
+    return CJsonNode(&params()).getParamValue(name, def);
 }
 
 }  // namespace ORLEX

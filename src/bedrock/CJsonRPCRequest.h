@@ -57,8 +57,6 @@ public:
     double getParamValue(const char* name, double def) const;
 
 private:
-    const rapidjson::Value* param(const char* name) const;
-
     uint32_t m_id;
     CData m_method;
 };

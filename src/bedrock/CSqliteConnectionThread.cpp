@@ -14,6 +14,24 @@ namespace ORLEX {
 
 namespace {
 
+// Puts t at the end of the queue starting at head (caller holds the mutex).
+void appendTask(_DBTask*& head, _DBTask* t) {
+    t->next = nullptr;
+    _DBTask** tail = &head;
+    while (*tail != nullptr) {
+        tail = &(*tail)->next;
+    }
+    *tail = t;
+}
+
+int countTasks(const _DBTask* head) {
+    int n = 0;
+    for (const _DBTask* t = head; t != nullptr; t = t->next) {
+        ++n;
+    }
+    return n;
+}
+
 int handlerAdapter(void* context, int columns, char** values, char** names) {
     auto* handler = static_cast<CQueryHandler*>(context);
     if (columns == -1) {
@@ -136,23 +154,27 @@ void CSqliteConnectionThread::signalSemaphore() {
     }
 }
 
-int CSqliteConnectionThread::Query(const CData& sql, SqlRowCallback callback, void* context) {
+_DBTask* CSqliteConnectionThread::newTask(const CData& sql, SqlRowCallback callback,
+                                          void* context) {
     _DBTask* t = takeTask();
     if (t == nullptr) {
         logNoIdleTask();
-        return -1;
+        return nullptr;
     }
     t->sql = sql;
     t->callback = callback;
     t->context = context;
+    return t;
+}
+
+int CSqliteConnectionThread::Query(const CData& sql, SqlRowCallback callback, void* context) {
+    _DBTask* t = newTask(sql, callback, context);
+    if (t == nullptr) {
+        return -1;
+    }
     Poco::FastMutex::ScopedLock lock(m_mutex);
     t->id = m_nextQuery++;
-    t->next = nullptr;
-    _DBTask** tail = &m_queryQueue;
-    while (*tail != nullptr) {
-        tail = &(*tail)->next;
-    }
-    *tail = t;
+    appendTask(m_queryQueue, t);
     signalSemaphore();
     return t->id;
 }
@@ -185,21 +207,12 @@ int CSqliteConnectionThread::Exec(const CData& sql) {
 }
 
 int CSqliteConnectionThread::Exec(const CData& sql, SqlRowCallback callback, void* context) {
-    _DBTask* t = takeTask();
+    _DBTask* t = newTask(sql, callback, context);
     if (t == nullptr) {
-        logNoIdleTask();
         return -1;
     }
-    t->sql = sql;
-    t->callback = callback;
-    t->context = context;
     Poco::FastMutex::ScopedLock lock(m_mutex);
-    t->next = nullptr;
-    _DBTask** tail = &m_execQueue;
-    while (*tail != nullptr) {
-        tail = &(*tail)->next;
-    }
-    *tail = t;
+    appendTask(m_execQueue, t);
     if (m_idleCount < m_flushThreshold) {
         setSignal();
     }
@@ -232,20 +245,12 @@ void CSqliteConnectionThread::setSignal() {
 
 int CSqliteConnectionThread::getQueryCount() {
     Poco::FastMutex::ScopedLock lock(m_mutex);
-    int n = 0;
-    for (_DBTask* t = m_queryQueue; t != nullptr; t = t->next) {
-        ++n;
-    }
-    return n;
+    return countTasks(m_queryQueue);
 }
 
 int CSqliteConnectionThread::getExecCount() {
     Poco::FastMutex::ScopedLock lock(m_mutex);
-    int n = 0;
-    for (_DBTask* t = m_execQueue; t != nullptr; t = t->next) {
-        ++n;
-    }
-    return n;
+    return countTasks(m_execQueue);
 }
 
 unsigned CSqliteConnectionThread::getIdleCount() {

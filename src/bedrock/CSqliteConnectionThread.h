@@ -104,6 +104,8 @@ private:
     CSqliteConnectionThread();
     void init();
     _DBTask* takeTask();
+    // An idle task holding the statement; nullptr (logged) when none is left.
+    _DBTask* newTask(const CData& sql, SqlRowCallback callback, void* context);
     void releaseTasks(_DBTask* chain);
     void signalSemaphore();
     void runQueries();

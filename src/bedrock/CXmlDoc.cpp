@@ -84,6 +84,16 @@ bool withinDepth(const char* p, size_t n, int limit) {
     return true;
 }
 
+// Splits the path of an element to add; false when there is none or it names
+// no element below the root.
+bool splitAddPath(const char* path, CElementPath& steps) {
+    if (path == nullptr) {
+        return false;
+    }
+    steps.split(CData(path));
+    return steps.count() > 2;
+}
+
 }  // namespace
 
 CXmlDoc::CXmlDoc() : m_document(new TiXmlDocument), m_tooDeep(false) {}
@@ -207,12 +217,8 @@ CXmlElement CXmlDoc::GetElement(const char* path) const {
 }
 
 CXmlElement CXmlDoc::AddElementStep(const char* path) {
-    if (path == nullptr) {
-        return CXmlElement();
-    }
     CElementPath steps;
-    steps.split(CData(path));
-    if (steps.count() <= 2) {
+    if (!splitAddPath(path, steps)) {
         return CXmlElement();
     }
     CData soFar;
@@ -237,12 +243,8 @@ CXmlElement CXmlDoc::AddElementStep(const char* path) {
 }
 
 CXmlElement CXmlDoc::AddElement(const char* path) {
-    if (path == nullptr) {
-        return CXmlElement();
-    }
     CElementPath steps;
-    steps.split(CData(path));
-    if (steps.count() <= 2) {
+    if (!splitAddPath(path, steps)) {
         return CXmlElement();
     }
     CData rootName;

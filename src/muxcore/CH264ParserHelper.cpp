@@ -16,6 +16,22 @@ bool isHighProfile(uint32_t p) {
     return p == 100 || p == 110 || p == 122 || p == 244 || p == 44 || p == 83 || p == 86;
 }
 
+// Start of the first NAL unit in [data, data + length) whose type passes
+// wanted, or nullptr.
+template <class Wanted>
+const unsigned char* findNal(const unsigned char* data, int length, Wanted wanted) {
+    const unsigned char* end = data + length;
+    const unsigned char* p = data;
+    int sc = 0;
+    while ((p = ORLEX::Media::findStartCode(p, end, &sc)) != nullptr && p + sc < end) {
+        if (wanted(CH264ParserHelper::readNalType(p[sc]))) {
+            return p;
+        }
+        p += sc;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int CH264ParserHelper::findStartCode(const unsigned char* data, int length) {
@@ -49,39 +65,24 @@ bool CH264ParserHelper::ParseRealNal(const unsigned char* data, int length,
     if (data == nullptr || length <= 0) {
         return false;
     }
-    const unsigned char* end = data + length;
-    const unsigned char* p = data;
-    int sc = 0;
-    while ((p = ORLEX::Media::findStartCode(p, end, &sc)) != nullptr && p + sc < end) {
-        if (isVCLNal(readNalType(p[sc]))) {
-            if (out) {
-                *out = p;
-            }
-            if (outLen) {
-                *outLen = static_cast<int>(end - p);
-            }
-            return true;
-        }
-        p += sc;
+    const unsigned char* p = findNal(data, length, [](int t) { return isVCLNal(t); });
+    if (p == nullptr) {
+        return false;
     }
-    return false;
+    if (out) {
+        *out = p;
+    }
+    if (outLen) {
+        *outLen = static_cast<int>(data + length - p);
+    }
+    return true;
 }
 
 bool CH264ParserHelper::isHasSPS(const unsigned char* data, int length) {
     if (data == nullptr || length <= 0) {
         return false;
     }
-    const unsigned char* end = data + length;
-    const unsigned char* p = data;
-    int sc = 0;
-    while ((p = ORLEX::Media::findStartCode(p, end, &sc)) != nullptr && p + sc < end) {
-        int t = readNalType(p[sc]);
-        if (t == 7 || t == 8) {
-            return true;
-        }
-        p += sc;
-    }
-    return false;
+    return findNal(data, length, [](int t) { return t == 7 || t == 8; }) != nullptr;
 }
 
 int CH264ParserHelper::ParseSlice(const unsigned char* data, int length) {

@@ -22,6 +22,61 @@ void sectionReader(const T_TSPack& pack, T_BitReader& br) {
     }
 }
 
+// The eight header bytes PAT and PMT share; the 16-bit table id extension
+// (transport_stream_id or program_number) is handed back apart.
+template <class Section>
+void readSectionHeader(T_BitReader& br, Section& sec, int& tableIdExtension) {
+    sec.table_id = static_cast<int>(readBits(br, 8));
+    sec.section_syntax_indicator = static_cast<int>(readBits(br, 1));
+    skipBits(br, 3);
+    sec.section_length = static_cast<int>(readBits(br, 12));
+    tableIdExtension = static_cast<int>(readBits(br, 16));
+    skipBits(br, 2);
+    sec.version_number = static_cast<int>(readBits(br, 5));
+    sec.current_next_indicator = static_cast<int>(readBits(br, 1));
+    sec.section_number = static_cast<int>(readBits(br, 8));
+    sec.last_section_number = static_cast<int>(readBits(br, 8));
+}
+
+template <class Section>
+void clearSectionHeader(Section& sec) {
+    sec.table_id = 0;
+    sec.section_syntax_indicator = 0;
+    sec.section_length = 0;
+    sec.version_number = 0;
+    sec.current_next_indicator = 0;
+    sec.section_number = 0;
+    sec.last_section_number = 0;
+}
+
+template <class Section>
+void writeSectionHeader(T_BitReader& bw, int tableId, const Section& sec, int length,
+                        int tableIdExtension) {
+    writeBits(bw, 8, static_cast<uint32_t>(tableId));
+    writeBits(bw, 1, static_cast<uint32_t>(sec.section_syntax_indicator));
+    writeBits(bw, 1, 0);
+    writeBits(bw, 2, 3);
+    writeBits(bw, 12, static_cast<uint32_t>(length));
+    writeBits(bw, 16, static_cast<uint32_t>(tableIdExtension));
+    writeBits(bw, 2, 3);
+    writeBits(bw, 5, static_cast<uint32_t>(sec.version_number));
+    writeBits(bw, 1, static_cast<uint32_t>(sec.current_next_indicator));
+    writeBits(bw, 8, static_cast<uint32_t>(sec.section_number));
+    writeBits(bw, 8, static_cast<uint32_t>(sec.last_section_number));
+}
+
+// Puts the CRC over the section written at start (its last four bytes) and
+// commits the section_length + 3 bytes to buf.
+void finishSection(unsigned char* start, int length, ORLEX::CDataBuffer& buf) {
+    uint32_t crc = tsCrc32(start, length - 1);
+    unsigned char* c = start + length - 1;
+    c[0] = static_cast<unsigned char>(crc >> 24);
+    c[1] = static_cast<unsigned char>(crc >> 16);
+    c[2] = static_cast<unsigned char>(crc >> 8);
+    c[3] = static_cast<unsigned char>(crc);
+    buf.wr_ptr(static_cast<unsigned>(length + 3));
+}
+
 }  // namespace
 
 int CTSStreamParser::readTSPack(T_TSPack& pack) {
@@ -66,16 +121,7 @@ int CTSStreamParser::parseTSPAT(const T_TSPack& pack, T_TS_PAT& pat) {
     resetPAT(pat);
     T_BitReader br;
     sectionReader(pack, br);
-    pat.table_id = static_cast<int>(readBits(br, 8));
-    pat.section_syntax_indicator = static_cast<int>(readBits(br, 1));
-    skipBits(br, 3);
-    pat.section_length = static_cast<int>(readBits(br, 12));
-    pat.transport_stream_id = static_cast<int>(readBits(br, 16));
-    skipBits(br, 2);
-    pat.version_number = static_cast<int>(readBits(br, 5));
-    pat.current_next_indicator = static_cast<int>(readBits(br, 1));
-    pat.section_number = static_cast<int>(readBits(br, 8));
-    pat.last_section_number = static_cast<int>(readBits(br, 8));
+    readSectionHeader(br, pat, pat.transport_stream_id);
     if (pat.section_length > kMaxSectionLength || pat.section_length <= 12) {
         return -1;
     }
@@ -96,16 +142,7 @@ int CTSStreamParser::parseTSPMT(const T_TSPack& pack, T_TS_PMT& pmt) {
     resetPMT(pmt);
     T_BitReader br;
     sectionReader(pack, br);
-    pmt.table_id = static_cast<int>(readBits(br, 8));
-    pmt.section_syntax_indicator = static_cast<int>(readBits(br, 1));
-    skipBits(br, 3);
-    pmt.section_length = static_cast<int>(readBits(br, 12));
-    pmt.program_number = static_cast<int>(readBits(br, 16));
-    skipBits(br, 2);
-    pmt.version_number = static_cast<int>(readBits(br, 5));
-    pmt.current_next_indicator = static_cast<int>(readBits(br, 1));
-    pmt.section_number = static_cast<int>(readBits(br, 8));
-    pmt.last_section_number = static_cast<int>(readBits(br, 8));
+    readSectionHeader(br, pmt, pmt.program_number);
     skipBits(br, 3);
     pmt.PCR_PID = static_cast<int>(readBits(br, 13));
     skipBits(br, 4);
@@ -179,17 +216,7 @@ int CTSStreamParser::writePAT(const T_TS_PAT& pat, ORLEX::CDataBuffer& buf) {
     unsigned char* start = buf.wr_ptr();
     T_BitReader bw;
     bitInitWrite(bw, start, len + 3);
-    writeBits(bw, 8, 0);
-    writeBits(bw, 1, static_cast<uint32_t>(pat.section_syntax_indicator));
-    writeBits(bw, 1, 0);
-    writeBits(bw, 2, 3);
-    writeBits(bw, 12, static_cast<uint32_t>(len));
-    writeBits(bw, 16, static_cast<uint32_t>(pat.transport_stream_id));
-    writeBits(bw, 2, 3);
-    writeBits(bw, 5, static_cast<uint32_t>(pat.version_number));
-    writeBits(bw, 1, static_cast<uint32_t>(pat.current_next_indicator));
-    writeBits(bw, 8, static_cast<uint32_t>(pat.section_number));
-    writeBits(bw, 8, static_cast<uint32_t>(pat.last_section_number));
+    writeSectionHeader(bw, 0, pat, len, pat.transport_stream_id);
     // Programs beyond the declared length are not written: the section stays
     // exactly section_length + 3 bytes.
     size_t room = static_cast<size_t>(len - 9) / 4;
@@ -198,13 +225,7 @@ int CTSStreamParser::writePAT(const T_TS_PAT& pat, ORLEX::CDataBuffer& buf) {
         writeBits(bw, 3, 7);
         writeBits(bw, 13, static_cast<uint32_t>(pat.programs[i].PID));
     }
-    uint32_t crc = tsCrc32(start, len - 1);
-    unsigned char* c = start + len - 1;
-    c[0] = static_cast<unsigned char>(crc >> 24);
-    c[1] = static_cast<unsigned char>(crc >> 16);
-    c[2] = static_cast<unsigned char>(crc >> 8);
-    c[3] = static_cast<unsigned char>(crc);
-    buf.wr_ptr(static_cast<unsigned>(len + 3));
+    finishSection(start, len, buf);
     return 0;
 }
 
@@ -220,17 +241,7 @@ int CTSStreamParser::writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf) {
     unsigned char* start = buf.wr_ptr();
     T_BitReader bw;
     bitInitWrite(bw, start, len + 3);
-    writeBits(bw, 8, static_cast<uint32_t>(pmt.table_id));
-    writeBits(bw, 1, static_cast<uint32_t>(pmt.section_syntax_indicator));
-    writeBits(bw, 1, 0);
-    writeBits(bw, 2, 3);
-    writeBits(bw, 12, static_cast<uint32_t>(len));
-    writeBits(bw, 16, static_cast<uint32_t>(pmt.program_number));
-    writeBits(bw, 2, 3);
-    writeBits(bw, 5, static_cast<uint32_t>(pmt.version_number));
-    writeBits(bw, 1, static_cast<uint32_t>(pmt.current_next_indicator));
-    writeBits(bw, 8, static_cast<uint32_t>(pmt.section_number));
-    writeBits(bw, 8, static_cast<uint32_t>(pmt.last_section_number));
+    writeSectionHeader(bw, pmt.table_id, pmt, len, pmt.program_number);
     writeBits(bw, 3, 7);
     writeBits(bw, 13, static_cast<uint32_t>(pmt.PCR_PID));
     writeBits(bw, 4, 15);
@@ -250,38 +261,20 @@ int CTSStreamParser::writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf) {
             writeBits(bw, 8, 0xFF);
         }
     }
-    uint32_t crc = tsCrc32(start, len - 1);
-    unsigned char* c = start + len - 1;
-    c[0] = static_cast<unsigned char>(crc >> 24);
-    c[1] = static_cast<unsigned char>(crc >> 16);
-    c[2] = static_cast<unsigned char>(crc >> 8);
-    c[3] = static_cast<unsigned char>(crc);
-    buf.wr_ptr(static_cast<unsigned>(len + 3));
+    finishSection(start, len, buf);
     return 0;
 }
 
 void CTSStreamParser::resetPAT(T_TS_PAT& pat) {
-    pat.table_id = 0;
-    pat.section_syntax_indicator = 0;
-    pat.section_length = 0;
+    clearSectionHeader(pat);
     pat.transport_stream_id = 0;
-    pat.version_number = 0;
-    pat.current_next_indicator = 0;
-    pat.section_number = 0;
-    pat.last_section_number = 0;
     pat.programs.clear();
     pat.CRC_32 = 0;
 }
 
 void CTSStreamParser::resetPMT(T_TS_PMT& pmt) {
-    pmt.table_id = 0;
-    pmt.section_syntax_indicator = 0;
-    pmt.section_length = 0;
+    clearSectionHeader(pmt);
     pmt.program_number = 0;
-    pmt.version_number = 0;
-    pmt.current_next_indicator = 0;
-    pmt.section_number = 0;
-    pmt.last_section_number = 0;
     pmt.PCR_PID = 0;
     pmt.program_info_length = 0;
     pmt.streams.clear();
