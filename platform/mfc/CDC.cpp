@@ -10,21 +10,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
 
 namespace {
 
-QColor ToQColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 COLORREF ToColorRef(QRgb p) {
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
+// A pen or brush selected by handle replaces the selected object; returns
+// the handle of what was selected before.
+template <typename T>
+HGDIOBJ SelectHandle(T*& selected, HGDIOBJ& stock, HGDIOBJ object) {
+    HGDIOBJ old = selected ? selected->m_hObject : stock;
+    selected = nullptr;
+    stock = object;
+    return old;
+}
+
 QRect ToQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
@@ -276,26 +285,19 @@ void CDC::End(QPainter* painter) {
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
-    CPen* old = m_pen;
-    m_pen = pen;
-    return old;
+    return std::exchange(m_pen, pen);
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    CBrush* old = m_brush;
-    m_brush = brush;
-    return old;
+    return std::exchange(m_brush, brush);
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    CFont* old = m_font;
-    m_font = font;
-    return old;
+    return std::exchange(m_font, font);
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    CBitmap* old = m_bitmap;
-    m_bitmap = bitmap;
+    CBitmap* old = std::exchange(m_bitmap, bitmap);
     BindSurface(bitmap ? bitmap->Image() : nullptr, nullptr);
     return old;
 }
@@ -308,56 +310,36 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     auto d = mfc::FindGdiHandle(object);
     if (!d)
         return nullptr;
-    if (d->kind == mfc::GdiData::Pen) {
-        HGDIOBJ old = m_pen ? m_pen->m_hObject : m_stockPen;
-        m_pen = nullptr;
-        m_stockPen = object;
-        return old;
-    }
-    if (d->kind == mfc::GdiData::Brush) {
-        HGDIOBJ old = m_brush ? m_brush->m_hObject : m_stockBrush;
-        m_brush = nullptr;
-        m_stockBrush = object;
-        return old;
-    }
+    if (d->kind == mfc::GdiData::Pen)
+        return mfc::SelectHandle(m_pen, m_stockPen, object);
+    if (d->kind == mfc::GdiData::Brush)
+        return mfc::SelectHandle(m_brush, m_stockBrush, object);
     BindSurface(d->image, nullptr);
     return nullptr;
 }
 
 COLORREF CDC::SetTextColor(COLORREF color) {
-    COLORREF old = m_textColor;
-    m_textColor = color;
-    return old;
+    return std::exchange(m_textColor, color);
 }
 
 COLORREF CDC::SetBkColor(COLORREF color) {
-    COLORREF old = m_bkColor;
-    m_bkColor = color;
-    return old;
+    return std::exchange(m_bkColor, color);
 }
 
 int CDC::SetBkMode(int mode) {
-    int old = m_bkMode;
-    m_bkMode = mode == TRANSPARENT ? TRANSPARENT : OPAQUE;
-    return old;
+    return std::exchange(m_bkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
 }
 
 int CDC::SetROP2(int mode) {
-    int old = m_rop2;
-    m_rop2 = mode;
-    return old;
+    return std::exchange(m_rop2, mode);
 }
 
 int CDC::SetStretchBltMode(int mode) {
-    int old = m_stretchMode;
-    m_stretchMode = mode;
-    return old;
+    return std::exchange(m_stretchMode, mode);
 }
 
 CPoint CDC::MoveTo(int x, int y) {
-    CPoint old = m_pos;
-    m_pos = CPoint(x, y);
-    return old;
+    return std::exchange(m_pos, CPoint(x, y));
 }
 
 BOOL CDC::LineTo(int x, int y) {

@@ -87,6 +87,17 @@ void CheckRange(CDataExchange* pDX, T value, T lo, T hi, const char* format) {
     FailWith(pDX, text);
 }
 
+// Combo and list boxes exchange their selected index the same way, with their own messages.
+void CurrentSelection(CDataExchange* pDX, int id, int& index, UINT getMsg, UINT setMsg) {
+    CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
+    if (!ctl)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        index = static_cast<int>(ctl->SendMessage(getMsg));
+    else
+        ctl->SendMessage(setMsg, static_cast<WPARAM>(index));
+}
+
 }  // namespace
 
 HWND CDataExchange::PrepareCtrl(int id) {
@@ -179,13 +190,7 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value) {
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
-    CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
-    if (!ctl)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(ctl->SendMessage(CB_GETCURSEL));
-    else
-        ctl->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index));
+    CurrentSelection(pDX, id, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
@@ -201,13 +206,7 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
-    CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
-    if (!ctl)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(ctl->SendMessage(LB_GETCURSEL));
-    else
-        ctl->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(index));
+    CurrentSelection(pDX, id, index, LB_GETCURSEL, LB_SETCURSEL);
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CResources.h"
@@ -120,6 +121,18 @@ std::shared_ptr<QImage> ReadPicture(const std::string& path) {
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
+namespace {
+
+// A new bitmap handle on the picture.
+HGDIOBJ NewBitmapHandle(std::shared_ptr<QImage> image) {
+    auto d = std::make_shared<GdiData>();
+    d->kind = GdiData::Bitmap;
+    d->image = std::move(image);
+    return NewGdiHandle(d);
+}
+
+}  // namespace
+
 }  // namespace mfc
 
 using mfc::GdiData;
@@ -164,10 +177,7 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
     auto img = mfc::ReadPicture(name);
     if (!img)
         return nullptr;
-    auto d = std::make_shared<GdiData>();
-    d->kind = GdiData::Bitmap;
-    d->image = img;
-    return mfc::NewGdiHandle(d);
+    return mfc::NewBitmapHandle(std::move(img));
 }
 
 // ---- Objects ------------------------------------------------------------------
@@ -242,10 +252,7 @@ BOOL CBitmap::LoadFromFile(const std::string& path) {
     if (!img)
         return FALSE;
     DeleteObject();
-    auto d = std::make_shared<GdiData>();
-    d->kind = GdiData::Bitmap;
-    d->image = img;
-    m_hObject = mfc::NewGdiHandle(d);
+    m_hObject = mfc::NewBitmapHandle(std::move(img));
     return TRUE;
 }
 
@@ -273,10 +280,7 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const
         }
     }
     DeleteObject();
-    auto d = std::make_shared<GdiData>();
-    d->kind = GdiData::Bitmap;
-    d->image = img;
-    m_hObject = mfc::NewGdiHandle(d);
+    m_hObject = mfc::NewBitmapHandle(std::move(img));
     return TRUE;
 }
 

@@ -41,6 +41,14 @@ bool AddParsed(CResources& res, const std::string& text, const std::string& base
         bitmaps[id] = resolve(p);
     return true;
 }
+
+// The entry of id in one of the tables (the caller holds the lock).
+std::optional<std::string> Lookup(const std::map<UINT, std::string>& table, UINT id) {
+    auto it = table.find(id);
+    if (it == table.end())
+        return std::nullopt;
+    return it->second;
+}
 }  // namespace
 
 bool CResources::AddScript(const std::string& text, std::string* error) {
@@ -69,26 +77,17 @@ std::shared_ptr<const DialogTemplate> CResources::FindDialog(UINT id) const {
 
 std::optional<std::string> CResources::FindString(UINT id) const {
     std::lock_guard<std::mutex> g(m_lock);
-    auto it = m_strings.find(id);
-    if (it == m_strings.end())
-        return std::nullopt;
-    return it->second;
+    return Lookup(m_strings, id);
 }
 
 std::optional<std::string> CResources::FindIcon(UINT id) const {
     std::lock_guard<std::mutex> g(m_lock);
-    auto it = m_icons.find(id);
-    if (it == m_icons.end())
-        return std::nullopt;
-    return it->second;
+    return Lookup(m_icons, id);
 }
 
 std::optional<std::string> CResources::FindBitmap(UINT id) const {
     std::lock_guard<std::mutex> g(m_lock);
-    auto it = m_bitmaps.find(id);
-    if (it == m_bitmaps.end())
-        return std::nullopt;
-    return it->second;
+    return Lookup(m_bitmaps, id);
 }
 
 void CResources::Clear() {

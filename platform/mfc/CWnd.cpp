@@ -319,40 +319,45 @@ void CWnd::GetClientRect(LPRECT rect) const {
     ::GetClientRect(m_hWnd, rect);
 }
 
-void CWnd::ClientToScreen(LPPOINT point) const {
-    WindowRecord* rec = FindRecord(m_hWnd);
+namespace {
+
+// Moves point between hwnd's client and screen co-ordinates.
+void MapPoint(HWND hwnd, LPPOINT point, bool toScreen) {
+    WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget || !point)
         return;
-    QPoint p = rec->widget->mapToGlobal(QPoint(point->x, point->y));
+    QPoint q(point->x, point->y);
+    QPoint p = toScreen ? rec->widget->mapToGlobal(q) : rec->widget->mapFromGlobal(q);
     point->x = p.x();
     point->y = p.y();
+}
+
+// The same for both corners of rect.
+void MapRect(HWND hwnd, LPRECT rect, bool toScreen) {
+    if (!rect)
+        return;
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    MapPoint(hwnd, &a, toScreen);
+    MapPoint(hwnd, &b, toScreen);
+    *rect = RECT{a.x, a.y, b.x, b.y};
+}
+
+}  // namespace
+
+void CWnd::ClientToScreen(LPPOINT point) const {
+    MapPoint(m_hWnd, point, true);
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const {
-    if (!rect)
-        return;
-    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
-    ClientToScreen(&a);
-    ClientToScreen(&b);
-    *rect = RECT{a.x, a.y, b.x, b.y};
+    MapRect(m_hWnd, rect, true);
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
-    WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget || !point)
-        return;
-    QPoint p = rec->widget->mapFromGlobal(QPoint(point->x, point->y));
-    point->x = p.x();
-    point->y = p.y();
+    MapPoint(m_hWnd, point, false);
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
-    if (!rect)
-        return;
-    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
-    ScreenToClient(&a);
-    ScreenToClient(&b);
-    *rect = RECT{a.x, a.y, b.x, b.y};
+    MapRect(m_hWnd, rect, false);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {

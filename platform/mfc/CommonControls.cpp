@@ -28,6 +28,7 @@
 #include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
@@ -46,20 +47,6 @@ LRESULT NotifyControl(HWND ctl, NMHDR& hdr) {
 }
 
 namespace {
-
-struct Quiet {
-    explicit Quiet(WindowRecord& r) : rec(r) { ++rec.suppressNotify; }
-    ~Quiet() { --rec.suppressNotify; }
-    WindowRecord& rec;
-};
-
-template <typename T>
-std::shared_ptr<T> DataOf(HWND hwnd, const char* cls) {
-    WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->cls || rec->cls->name != cls)
-        return nullptr;
-    return std::static_pointer_cast<T>(rec->classData);
-}
 
 // ---- Progress bar ---------------------------------------------------------------
 
@@ -163,12 +150,9 @@ QWidget* CreateSlider(WindowRecord& rec, QWidget* parent, const std::string&) {
 }
 
 LRESULT SliderProc(WindowRecord& rec, UINT message, WPARAM, LPARAM lParam, bool& handled) {
-    handled = true;
-    auto* s = qobject_cast<QSlider*>(rec.widget.data());
-    if (!s) {
-        handled = false;
+    auto* s = WidgetOf<QSlider>(rec, handled);
+    if (!s)
         return 0;
-    }
     Quiet q(rec);
     int v = static_cast<int>(lParam);
     switch (message) {
@@ -265,7 +249,7 @@ void AlignSpin(WindowRecord& rec, SpinData& d) {
 // One arrow step: UDN_DELTAPOS, the move, the buddy, then the scroll message.
 void SpinStep(HWND hwnd, bool up) {
     WindowRecord* rec = FindRecord(hwnd);
-    auto d = DataOf<SpinData>(hwnd, UPDOWN_CLASS);
+    auto d = ClassDataOf<SpinData>(hwnd, UPDOWN_CLASS);
     if (!rec || !d)
         return;
     ReadBuddy(*rec, *d);
@@ -328,7 +312,7 @@ QWidget* CreateSpin(WindowRecord& rec, QWidget* parent, const std::string&) {
         w,
         [hwnd] {
             WindowRecord* r = FindRecord(hwnd);
-            auto sd = DataOf<SpinData>(hwnd, UPDOWN_CLASS);
+            auto sd = ClassDataOf<SpinData>(hwnd, UPDOWN_CLASS);
             if (r && sd) {
                 AlignSpin(*r, *sd);
                 ShowBuddy(*r, *sd);
@@ -413,7 +397,7 @@ int FieldValue(const QLineEdit* f) {
 // The user leaves field i: its text is clamped to 0..255 and, when it
 // changed, IPN_FIELDCHANGED goes out.
 void FieldDone(HWND hwnd, int i) {
-    auto d = DataOf<IpData>(hwnd, WC_IPADDRESS);
+    auto d = ClassDataOf<IpData>(hwnd, WC_IPADDRESS);
     if (!d)
         return;
     QLineEdit* f = d->fields[i];
@@ -456,7 +440,7 @@ QWidget* CreateIp(WindowRecord& rec, QWidget* parent, const std::string&) {
         QObject::connect(f, &QLineEdit::textEdited, f, [hwnd, i](const QString& t) {
             NotifyCommand(hwnd, EN_CHANGE);
             // Three digits move on to the next field, as Windows does.
-            auto dd = DataOf<IpData>(hwnd, WC_IPADDRESS);
+            auto dd = ClassDataOf<IpData>(hwnd, WC_IPADDRESS);
             if (dd && t.size() == 3 && i < 3)
                 dd->fields[i + 1]->setFocus();
         });
@@ -566,6 +550,16 @@ QString QtFormat(const std::string& windows) {
     return out;
 }
 
+// Sunday is day 0 of the week, as the program expects.
+SYSTEMTIME ToSystemTime(const QDateTime& v) {
+    QDate d = v.date();
+    QTime t = v.time();
+    return SYSTEMTIME{static_cast<WORD>(d.year()),          static_cast<WORD>(d.month()),
+                      static_cast<WORD>(d.dayOfWeek() % 7), static_cast<WORD>(d.day()),
+                      static_cast<WORD>(t.hour()),          static_cast<WORD>(t.minute()),
+                      static_cast<WORD>(t.second()),        static_cast<WORD>(t.msec())};
+}
+
 QWidget* CreateDateTime(WindowRecord& rec, QWidget* parent, const std::string&) {
     auto* e = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
     DWORD kind = rec.style & DTS_TIMEFORMAT;
@@ -584,24 +578,16 @@ QWidget* CreateDateTime(WindowRecord& rec, QWidget* parent, const std::string&) 
         NMDATETIMECHANGE nm;
         nm.nmhdr.code = DTN_DATETIMECHANGE;
         nm.dwFlags = static_cast<DWORD>(GDT_VALID);
-        QDate d = t.date();
-        QTime tm = t.time();
-        nm.st = SYSTEMTIME{static_cast<WORD>(d.year()),          static_cast<WORD>(d.month()),
-                           static_cast<WORD>(d.dayOfWeek() % 7), static_cast<WORD>(d.day()),
-                           static_cast<WORD>(tm.hour()),         static_cast<WORD>(tm.minute()),
-                           static_cast<WORD>(tm.second()),       static_cast<WORD>(tm.msec())};
+        nm.st = ToSystemTime(t);
         NotifyControl(hwnd, nm.nmhdr);
     });
     return e;
 }
 
 LRESULT DateTimeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
-    auto* e = qobject_cast<QDateTimeEdit*>(rec.widget.data());
-    if (!e) {
-        handled = false;
+    auto* e = WidgetOf<QDateTimeEdit>(rec, handled);
+    if (!e)
         return 0;
-    }
     switch (message) {
         case DTM_SETFORMAT:
             e->setDisplayFormat(
@@ -623,13 +609,7 @@ LRESULT DateTimeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lPar
             auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
             if (!st)
                 return GDT_ERROR;
-            QDateTime v = e->dateTime();
-            QDate d = v.date();
-            QTime t = v.time();
-            *st = SYSTEMTIME{static_cast<WORD>(d.year()),          static_cast<WORD>(d.month()),
-                             static_cast<WORD>(d.dayOfWeek() % 7), static_cast<WORD>(d.day()),
-                             static_cast<WORD>(t.hour()),          static_cast<WORD>(t.minute()),
-                             static_cast<WORD>(t.second()),        static_cast<WORD>(t.msec())};
+            *st = ToSystemTime(e->dateTime());
             return GDT_VALID;
         }
         case WM_GETTEXT:
@@ -766,7 +746,7 @@ LRESULT TabProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, b
             if (!valid || !r)
                 return FALSE;
             QRect t = bar->tabRect(index);
-            *r = RECT{t.left(), t.top(), t.right() + 1, t.bottom() + 1};
+            *r = ToRect(t);
             return TRUE;
         }
         case TCM_ADJUSTRECT: {
@@ -862,7 +842,7 @@ bool CControlsDriver::SelectTab(CWnd& tab, int index) {
 }
 
 bool CControlsDriver::TypeIpField(CWnd& ip, int field, const std::string& value) {
-    auto d = DataOf<IpData>(ip.m_hWnd, WC_IPADDRESS);
+    auto d = ClassDataOf<IpData>(ip.m_hWnd, WC_IPADDRESS);
     if (!d || field < 0 || field > 3)
         return false;
     QLineEdit* f = d->fields[field];

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
@@ -24,10 +25,6 @@ UINT MessageOf(const WindowRecord& rec) {
     if (c == "ListBox")
         return WM_CTLCOLORLISTBOX;
     return 0;
-}
-
-QColor ToQColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
 // A DC that only gathers what the WM_CTLCOLOR handler sets.

@@ -21,21 +21,12 @@
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CResourceScript.h"
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
 
 namespace {
-
-QString Q(const char* text) {
-    return QString::fromUtf8(text ? text : "");
-}
-QColor ToQColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-bool IsColour(COLORREF c) {
-    return c != CLR_DEFAULT && c != CLR_NONE;
-}
 
 constexpr UINT kSelFocus = LVIS_SELECTED | LVIS_FOCUSED;
 
@@ -81,10 +72,7 @@ struct ListData {
 };
 
 std::shared_ptr<ListData> DataOf(HWND hwnd) {
-    WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->cls || rec->cls->name != WC_LISTVIEW)
-        return nullptr;
-    return std::static_pointer_cast<ListData>(rec->classData);
+    return ClassDataOf<ListData>(hwnd, WC_LISTVIEW);
 }
 
 class ListModel : public QAbstractTableModel {
@@ -357,7 +345,7 @@ public:
                 QRect rr = option.rect;
                 rr.setLeft(0);
                 rr.setRight(d->view ? d->view->viewport()->width() : rr.right());
-                cd.nmcd.rc = RECT{rr.left(), rr.top(), rr.right() + 1, rr.bottom() + 1};
+                cd.nmcd.rc = ToRect(rr);
                 cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
                 UINT st = d->rows[static_cast<std::size_t>(row)].state;
                 cd.nmcd.uItemState = ((st & LVIS_SELECTED) ? CDIS_SELECTED : 0u) |
@@ -381,7 +369,7 @@ public:
                 cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
                 cd.nmcd.hdc = dc.GetSafeHdc();
                 QRect r = option.rect;
-                cd.nmcd.rc = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+                cd.nmcd.rc = ToRect(r);
                 cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(row);
                 cd.nmcd.lItemlParam = d->rows[static_cast<std::size_t>(row)].param;
                 cd.iSubItem = col;
@@ -976,7 +964,7 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 q.setWidth(view->horizontalHeader()->length());
             }
             q.translate(viewportOffset);
-            *r = RECT{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+            *r = ToRect(q);
             return TRUE;
         }
 
@@ -1132,7 +1120,7 @@ bool CControlsDriver::ListCellRect(CWnd& list, int row, int col, RECT& rect) {
     if (!r.isValid())
         return false;
     r.translate(d->view->viewport()->mapTo(d->view->window(), QPoint(0, 0)));
-    rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    rect = ToRect(r);
     return true;
 }
 

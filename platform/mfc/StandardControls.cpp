@@ -24,15 +24,14 @@
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListBox.h"
 #include "platform/mfc/CStatic.h"
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
 
 namespace {
 
-QString Q(const char* text) {
-    return QString::fromUtf8(text ? text : "");
-}
+using mfc::Q;  // the text overload, beside the message-parameter one below
 QString Q(LPARAM text) {
     return Q(reinterpret_cast<const char*>(text));
 }
@@ -75,13 +74,6 @@ public:
 
 private:
     HWND m_hwnd;
-};
-
-// Suppresses notifications while the layer changes a control itself.
-struct Quiet {
-    explicit Quiet(WindowRecord& r) : rec(r) { ++rec.suppressNotify; }
-    ~Quiet() { --rec.suppressNotify; }
-    WindowRecord& rec;
 };
 
 // ---- Static ------------------------------------------------------------------
@@ -625,12 +617,9 @@ QWidget* CreateCombo(WindowRecord& rec, QWidget* parent, const std::string&) {
 }
 
 LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
-    auto* c = qobject_cast<QComboBox*>(rec.widget.data());
-    if (!c) {
-        handled = false;
+    auto* c = WidgetOf<QComboBox>(rec, handled);
+    if (!c)
         return 0;
-    }
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool valid = index >= 0 && index < c->count();
     Quiet q(rec);
@@ -730,12 +719,9 @@ QWidget* CreateList(WindowRecord& rec, QWidget* parent, const std::string&) {
 }
 
 LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
-    auto* l = qobject_cast<QListWidget*>(rec.widget.data());
-    if (!l) {
-        handled = false;
+    auto* l = WidgetOf<QListWidget>(rec, handled);
+    if (!l)
         return 0;
-    }
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool valid = index >= 0 && index < l->count();
     Quiet q(rec);

@@ -17,18 +17,12 @@
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CResourceScript.h"
 #include "platform/mfc/CTreeCtrl.h"
+#include "platform/mfc/ControlSupport.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
 
 namespace {
-
-QColor ToQColor(COLORREF c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-bool IsColour(COLORREF c) {
-    return c != CLR_DEFAULT && c != CLR_NONE;
-}
 
 constexpr int kHandleRole = Qt::UserRole + 11;
 constexpr int kParamRole = Qt::UserRole + 12;
@@ -49,10 +43,7 @@ struct TreeData {
 };
 
 std::shared_ptr<TreeData> DataOf(HWND hwnd) {
-    WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->cls || rec->cls->name != WC_TREEVIEW)
-        return nullptr;
-    return std::static_pointer_cast<TreeData>(rec->classData);
+    return ClassDataOf<TreeData>(hwnd, WC_TREEVIEW);
 }
 
 HTREEITEM HandleOf(const QTreeWidgetItem* item) {
@@ -154,7 +145,7 @@ public:
             cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
             cd.nmcd.hdc = dc.GetSafeHdc();
             QRect r = option.rect;
-            cd.nmcd.rc = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            cd.nmcd.rc = ToRect(r);
             auto h = static_cast<std::uintptr_t>(index.data(kHandleRole).toULongLong());
             cd.nmcd.dwItemSpec = h;
             cd.nmcd.lItemlParam = static_cast<LPARAM>(index.data(kParamRole).toLongLong());
@@ -518,7 +509,7 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             if (!wParam)
                 vr.setLeft(0), vr.setRight(view->viewport()->width() - 1);
             vr.translate(viewportOffset);
-            *r = RECT{vr.left(), vr.top(), vr.right() + 1, vr.bottom() + 1};
+            *r = ToRect(vr);
             return TRUE;
         }
         case TVM_ENSUREVISIBLE: {
@@ -604,7 +595,7 @@ bool CControlsDriver::TreeItemRect(CWnd& tree, HTREEITEM item, RECT& rect) {
     if (!r.isValid())
         return false;
     r.translate(d->view->viewport()->mapTo(d->view->window(), QPoint(0, 0)));
-    rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    rect = ToRect(r);
     return true;
 }
 

@@ -3,11 +3,11 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/WindowSystem.h"
+#include "testing/TempDir.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST_F(DialogTest, ScreenshotRendersChineseText) {
     dlg.CheckDlgButton(1301, BST_CHECKED);
     driver.PumpUntilIdle();
     const char* keep = std::getenv("MFC_SCREENSHOT");
-    std::string dir = ::testing::TempDir();
-    std::string path = keep ? keep : dir + "/mfc_sample_dialog.png";
+    orlextest::TempDir tmp("mfcdlg");
+    std::string path = keep ? keep : tmp.file("mfc_sample_dialog.png");
     ASSERT_TRUE(mfc::CUiDriver::Screenshot(dlg, path));
     QImage image(QString::fromStdString(path));
     ASSERT_FALSE(image.isNull());
@@ -89,8 +89,6 @@ TEST_F(DialogTest, ScreenshotRendersChineseText) {
             if (qGray(image.pixel(x, y)) < 100)
                 ++dark;
     EXPECT_GT(dark, 20);
-    if (!keep)
-        std::remove(path.c_str());
 }
 
 TEST_F(DialogTest, EnterAndEscapeEndAPlainDialog) {

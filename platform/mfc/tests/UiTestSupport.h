@@ -11,37 +11,19 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CUiDriver.h"
+#include "platform/mfc/tests/UiTestBase.h"
 
 namespace uitest {
 
 // Loads the sample script once and makes sure the Qt application exists.
 inline void PrepareUi() {
-    mfc::CUiDriver::EnsureApplication();
-    static bool loaded = [] {
-        std::string error;
-        bool ok = mfc::CResources::Instance().LoadScriptFile(
+    PrepareUiWith([](std::string& error) {
+        return mfc::CResources::Instance().LoadScriptFile(
             std::string(ORLEX_SOURCE_DIR) + "/platform/mfc/tests/sample.rc", &error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    ASSERT_TRUE(loaded);
+    });
 }
 
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-
 // A fixture with a driver.
-class UiTest : public ::testing::Test {
-protected:
-    void SetUp() override { PrepareUi(); }
-    void TearDown() override {
-        driver.PumpUntilIdle();
-        for (const auto& f : driver.Failures())
-            ADD_FAILURE() << f;
-    }
-    mfc::CUiDriver driver;
-};
+class UiTest : public DriverTest<&PrepareUi> {};
 
 }  // namespace uitest

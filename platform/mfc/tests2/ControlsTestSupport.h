@@ -7,14 +7,14 @@
 
 #include <QImage>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CUiDriver.h"
+#include "platform/mfc/tests/UiTestBase.h"
+#include "testing/TempDir.h"
 
 namespace ctltest {
 
@@ -43,45 +43,17 @@ END
 )";
 
 inline void PrepareUi() {
-    mfc::CUiDriver::EnsureApplication();
-    static bool loaded = [] {
-        std::string error;
-        bool ok = mfc::CResources::Instance().AddScript(kControlsScript, &error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    ASSERT_TRUE(loaded);
+    uitest::PrepareUiWith([](std::string& error) {
+        return mfc::CResources::Instance().AddScript(kControlsScript, &error);
+    });
 }
 
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-
-class ControlsTest : public ::testing::Test {
-protected:
-    void SetUp() override { PrepareUi(); }
-    void TearDown() override {
-        driver.PumpUntilIdle();
-        EXPECT_TRUE(driver.Failures().empty());
-    }
-    mfc::CUiDriver driver;
-};
+class ControlsTest : public uitest::DriverTest<&PrepareUi> {};
 
 // A temporary folder for pictures, removed with the object.
-class TempDir {
+class TempDir : public orlextest::TempDir {
 public:
-    TempDir() {
-        char tmpl[] = "/tmp/mfcctlXXXXXX";
-        const char* d = mkdtemp(tmpl);
-        path = d ? d : "/tmp";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (path.rfind("/tmp/mfcctl", 0) == 0)
-            std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
+    TempDir() : orlextest::TempDir("mfcctl") {}
 };
 
 // The window's picture as the screen shows it.

@@ -158,7 +158,7 @@ TEST_F(GdiTest, BitmapsStretchAndLoadFromFiles) {
     src.setPixel(0, 1, qRgb(255, 255, 255));
     src.setPixel(1, 1, qRgb(0, 0, 0));
     for (const char* fmt : {"BMP", "PNG", "JPG"}) {
-        std::string file = tmp.path + "/pic." + std::string(fmt);
+        std::string file = tmp.path() + "/pic." + std::string(fmt);
         QImage big = src.scaled(16, 16);
         ASSERT_TRUE(big.save(QString::fromStdString(file), fmt, 100));
         CImage img;
@@ -172,10 +172,10 @@ TEST_F(GdiTest, BitmapsStretchAndLoadFromFiles) {
         EXPECT_LT(GetRValue(br) + GetGValue(br) + GetBValue(br), 90) << fmt;
     }
     CImage missing;
-    EXPECT_NE(missing.Load((tmp.path + "/none.png").c_str()), 0);
+    EXPECT_NE(missing.Load((tmp.path() + "/none.png").c_str()), 0);
     EXPECT_TRUE(missing.IsNull());
     // A file that is no picture.
-    std::string junk = tmp.path + "/junk.bmp";
+    std::string junk = tmp.path() + "/junk.bmp";
     FILE* f = std::fopen(junk.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("BM not really", f);
@@ -244,7 +244,7 @@ TEST_F(WindowPaintTest, PaintEraseAndControlColours) {
     ctltest::TempDir tmp;
     PaintDlg dlg;
     ASSERT_TRUE(driver.OpenModeless(dlg, 300));
-    QImage shot = ctltest::Grab(dlg, tmp.path);
+    QImage shot = ctltest::Grab(dlg, tmp.path());
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(dlg.paints, 0);
     EXPECT_GT(dlg.erases, 0);
@@ -280,7 +280,7 @@ TEST_F(WindowPaintTest, ClientDcInvertsAndRestores) {
     ctltest::TempDir tmp;
     PaintDlg dlg;
     ASSERT_TRUE(driver.OpenModeless(dlg, 300));
-    QImage plain = ctltest::Grab(dlg, tmp.path);
+    QImage plain = ctltest::Grab(dlg, tmp.path());
     auto tracker = [&] {
         CClientDC dc(&dlg);
         dc.SetROP2(R2_NOT);
@@ -289,14 +289,14 @@ TEST_F(WindowPaintTest, ClientDcInvertsAndRestores) {
     };
     tracker();
     driver.PumpUntilIdle();
-    QImage inverted = ctltest::Grab(dlg, tmp.path);
+    QImage inverted = ctltest::Grab(dlg, tmp.path());
     QRgb p0 = plain.pixel(4, 1), p1 = inverted.pixel(4, 1);
     EXPECT_EQ(qRed(p1), 255 - qRed(p0));
     EXPECT_EQ(qGreen(p1), 255 - qGreen(p0));
     EXPECT_EQ(inverted.pixel(20, 20), plain.pixel(20, 20));
     tracker();
     driver.PumpUntilIdle();
-    QImage restored = ctltest::Grab(dlg, tmp.path);
+    QImage restored = ctltest::Grab(dlg, tmp.path());
     EXPECT_EQ(restored.pixel(4, 1), p0);
     // Ordinary client DC drawings stay until the layer is cleared.
     {
@@ -304,10 +304,10 @@ TEST_F(WindowPaintTest, ClientDcInvertsAndRestores) {
         dc.FillSolidRect(CRect(50, 50, 54, 54), kRed);
     }
     driver.PumpUntilIdle();
-    EXPECT_EQ(ctltest::Grab(dlg, tmp.path).pixel(52, 52), qRgb(255, 0, 0));
+    EXPECT_EQ(ctltest::Grab(dlg, tmp.path()).pixel(52, 52), qRgb(255, 0, 0));
     mfc::ClearClientLayer(dlg.m_hWnd);
     driver.PumpUntilIdle();
-    EXPECT_EQ(ctltest::Grab(dlg, tmp.path).pixel(52, 52), plain.pixel(52, 52));
+    EXPECT_EQ(ctltest::Grab(dlg, tmp.path()).pixel(52, 52), plain.pixel(52, 52));
 }
 
 }  // namespace
@@ -319,7 +319,7 @@ TEST_F(GdiTest, IconsFromResources) {
     ctltest::TempDir tmp;
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(qRgb(255, 0, 0));
-    std::string file = tmp.path + "/app.png";
+    std::string file = tmp.path() + "/app.png";
     ASSERT_TRUE(red.save(QString::fromStdString(file), "PNG"));
     ASSERT_TRUE(mfc::CResources::Instance().AddScript("ICON 9128 \"" + file + "\"\n"));
     HICON icon = LoadIcon(nullptr, 9128);

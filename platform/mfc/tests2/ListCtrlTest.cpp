@@ -316,7 +316,7 @@ TEST_F(ListCtrlTest, CustomDrawColoursEachCell) {
     dlg.colourCells = true;
     dlg.m_list.Invalidate();
     driver.PumpUntilIdle();
-    QImage shot = ctltest::Grab(dlg, tmp.path);
+    QImage shot = ctltest::Grab(dlg, tmp.path());
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(dlg.prepaints, 0);
     struct Cell {

@@ -307,15 +307,15 @@ TEST_F(SmallControlsTest, FileFolderAndColourDialogs) {
     ctltest::TempDir tmp;
     mfc::CScriptedPrompter& p = driver.Prompter();
     // Save: the default extension is added; an existing file asks first.
-    std::string existing = tmp.path + "/result.xlsx";
+    std::string existing = tmp.path() + "/result.xlsx";
     std::ofstream(existing) << "x";
-    p.Answer(IDOK, tmp.path + "/result");
+    p.Answer(IDOK, tmp.path() + "/result");
     p.Answer(IDNO);  // do not replace
-    p.Answer(IDOK, tmp.path + "/other");
+    p.Answer(IDOK, tmp.path() + "/other");
     CFileDialog save(FALSE, "*.xlsx", nullptr, OFN_OVERWRITEPROMPT, "Excel File(*.xlsx)|*.xlsx||",
                      &dlg);
     ASSERT_EQ(save.DoModal(), IDOK);
-    EXPECT_EQ(save.GetPathName(), (tmp.path + "/other.xlsx").c_str());
+    EXPECT_EQ(save.GetPathName(), (tmp.path() + "/other.xlsx").c_str());
     auto prompts = p.Prompts();
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0].kind, mfc::PromptRequest::FileSave);
@@ -329,7 +329,7 @@ TEST_F(SmallControlsTest, FileFolderAndColourDialogs) {
     CFileDialog open(TRUE, nullptr, nullptr, 0, "wav Files (*.wav)|*.wav|All Files (*.*)|*.*||");
     EXPECT_EQ(open.DoModal(), IDCANCEL);
     // The shell folder browser.
-    p.Answer(IDOK, tmp.path + "/snap");
+    p.Answer(IDOK, tmp.path() + "/snap");
     BROWSEINFO bi;
     char name[MAX_PATH];
     bi.hwndOwner = dlg.m_hWnd;
@@ -339,7 +339,7 @@ TEST_F(SmallControlsTest, FileFolderAndColourDialogs) {
     ASSERT_NE(list, nullptr);
     char path[MAX_PATH];
     ASSERT_TRUE(SHGetPathFromIDList(list, path));
-    EXPECT_EQ(std::string(path), tmp.path + "/snap");
+    EXPECT_EQ(std::string(path), tmp.path() + "/snap");
     EXPECT_STREQ(name, "snap");
     CoTaskMemFree(list);
     EXPECT_EQ(p.Prompts().back().text, "选择路径");

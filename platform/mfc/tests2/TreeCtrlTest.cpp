@@ -165,7 +165,7 @@ TEST_F(TreeCtrlTest, CustomDrawPaintsTheCurrentItemRed) {
     dlg.current = b;
     dlg.m_tree.Invalidate();
     driver.PumpUntilIdle();
-    QImage shot = ctltest::Grab(dlg, tmp.path);
+    QImage shot = ctltest::Grab(dlg, tmp.path());
     ASSERT_FALSE(shot.isNull());
     auto redPixels = [&](HTREEITEM item) {
         RECT r;
@@ -192,7 +192,7 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     p.fillRect(2, 2, 12, 12, QColor(0, 0, 255));
     p.fillRect(18, 2, 12, 12, QColor(0, 160, 0));
     p.end();
-    std::string file = tmp.path + "/strip.bmp";
+    std::string file = tmp.path() + "/strip.bmp";
     ASSERT_TRUE(strip.save(QString::fromStdString(file), "BMP"));
     CBitmap bmp;
     ASSERT_TRUE(bmp.LoadFromFile(file));
@@ -216,7 +216,7 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     dlg.m_tree.SetImageList(&small, TVSIL_NORMAL);
     dlg.m_tree.SetItemImage(a, 0, 1);
     driver.PumpUntilIdle();
-    QImage shot = ctltest::Grab(dlg, tmp.path);
+    QImage shot = ctltest::Grab(dlg, tmp.path());
     RECT r;
     ASSERT_TRUE(CControlsDriver::TreeItemRect(dlg.m_tree, a, r));
     int blue = 0;

@@ -1,5 +1,4 @@
 #include "ControlsTestSupport.h"
 
 // Ends the Qt application after the last test of the program.
-static auto* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ctltest::UiEnvironment);
+static auto* const g_uiEnvironment = ::testing::AddGlobalTestEnvironment(new uitest::UiEnvironment);

@@ -108,7 +108,7 @@ TEST_F(VideoSurfaceTest, ConvertsAndScalesPictures) {
         pane, [](CDC& dc, const RECT&) { dc.FillSolidRect(CRect(2, 2, 10, 10), RGB(255, 0, 0)); });
     driver.PumpUntilIdle();
     ctltest::TempDir tmp;
-    QImage shot = ctltest::Grab(dlg, tmp.path);
+    QImage shot = ctltest::Grab(dlg, tmp.path());
     CRect r;
     ::GetWindowRect(pane, &r);
     dlg.ScreenToClient(&r);
@@ -140,7 +140,7 @@ TEST_F(VideoSurfaceTest, WorkerPresentsAt25FramesPerSecondWithoutTearing) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     while (sent < 50 && std::chrono::steady_clock::now() < deadline) {
         driver.PumpUntil([] { return false; }, 30);
-        QImage shot = ctltest::Grab(dlg, tmp.path);
+        QImage shot = ctltest::Grab(dlg, tmp.path());
         ++grabs;
         QRgb c = 0;
         if (!Uniform(shot, area, &c) || (c != qRgb(255, 255, 255) && c != qRgb(0, 0, 0)))
@@ -288,7 +288,7 @@ TEST_F(SampleScreenshotTest, CheckedListTreeAndVideoPane) {
     driver.PumpUntilIdle();
     const char* dir = std::getenv("MFC_SCREENSHOT_DIR");
     ctltest::TempDir tmp;
-    std::string file = std::string(dir ? dir : tmp.path.c_str()) + "/mfc_controls_sample.png";
+    std::string file = std::string(dir ? dir : tmp.path().c_str()) + "/mfc_controls_sample.png";
     ASSERT_TRUE(mfc::CUiDriver::Screenshot(dlg, file));
     QImage shot(QString::fromStdString(file));
     ASSERT_FALSE(shot.isNull());

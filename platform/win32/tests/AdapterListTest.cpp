@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/win32/AdapterList.h"
+#include "testing/Process.h"
 
 namespace {
 
@@ -52,16 +52,17 @@ TEST(AdapterListTest, ListsOnlyAdaptersWithAGatewayInANamespace) {
         _exit(0);
     }
     close(fds[1]);
+    // The child's few lines fit in the pipe, so it ends without our reading.
+    orlextest::ChildExit child = orlextest::waitForExit(pid, 10000);
     std::string out;
     char buf[256];
     for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;)
         out.append(buf, static_cast<size_t>(n));
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+    if (child.exited && child.code == 2)
         GTEST_SKIP() << "no network namespaces";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_FALSE(child.timedOut);
+    ASSERT_TRUE(child.exited && child.code == 0) << child.code;
     EXPECT_EQ(out, "w32a 10.77.0.2 255.255.255.0 10.77.0.1\n");
 }
 

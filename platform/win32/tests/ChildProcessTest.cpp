@@ -3,11 +3,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/win32/CChildProcess.h"
 #include "platform/win32/ShellExecute.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace {
 
@@ -77,11 +78,10 @@ TEST(ChildProcessTest, StartFailures) {
 }
 
 TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
-    char tmpl[] = "/tmp/win32shellXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
-    std::string log = dir + "/log";
-    std::string recorder = dir + "/rec.sh";
+    orlextest::TempDir tmp("win32shell");
+    std::string dir = tmp.path();
+    std::string log = tmp.file("log");
+    std::string recorder = tmp.file("rec.sh");
     std::ofstream(recorder) << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> " << log
                             << "\n";
     std::system(("chmod +x " + recorder).c_str());
@@ -92,10 +92,7 @@ TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
     std::string content;
     for (int i = 0; i < 250 && content.find("$(id)") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream in(log);
-        std::ostringstream s;
-        s << in.rdbuf();
-        content = s.str();
+        content = orlextest::readText(log);
     }
     EXPECT_EQ(content, "[--flag]\n[http://192.0.2.1/?a=1;b=$(id)]\n");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(
@@ -105,7 +102,6 @@ TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
                   ShellExecute(nullptr, "print", "x", nullptr, nullptr, SW_HIDE)),
               SE_ERR_NOASSOC);
     win32::SetDesktopOpener({});
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

@@ -1,33 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/AnsiText.h"
 #include "platform/win32/PrivateProfile.h"
+#include "testing/Files.h"
+#include "testing/TempDir.h"
 
 namespace {
 
 class PrivateProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/win32iniXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        path = dir + "/test.ini";
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-    void WriteFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string ReadFile() {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void WriteFile(const std::string& text) { orlextest::writeFile(path, text); }
+    std::string ReadFile() { return orlextest::readText(path); }
     std::string Get(const char* sec, const char* key, const char* def = "dflt", DWORD size = 256,
                     DWORD* ret = nullptr) {
         std::vector<char> buf(size + 1, 'X');
@@ -36,7 +23,9 @@ protected:
             *ret = n;
         return std::string(buf.data(), n);
     }
-    std::string dir, path;
+    orlextest::TempDir tmp{"win32ini"};
+    std::string dir = tmp.path();
+    std::string path = tmp.file("test.ini");
 };
 
 const char* kSample =
