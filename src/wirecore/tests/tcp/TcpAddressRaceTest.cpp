@@ -42,6 +42,8 @@ TEST_F(TcpAddressRaceTest, GetSockAddrDuringReconnectsSeesWholeAddresses) {
                     ++torn;
                 }
             }
+            // Leave the loop thread room to take the same lock.
+            std::this_thread::yield();
         }
     });
     // Joins the reader on every way out of the test.
@@ -60,11 +62,15 @@ TEST_F(TcpAddressRaceTest, GetSockAddrDuringReconnectsSeesWholeAddresses) {
     for (int round = 1; round <= kReconnects; ++round) {
         peer.closeConn(true);
         ASSERT_TRUE(waitFor([&] { return client.closes() == round; }));
+        bool accepted = false;
         for (int i = 0; i < 20 && client.connects() == round; ++i) {
             tick(++t);
             int st = CConnectionManager::instance()->find(h)->state();
-            if (st == TCP_STATE_CONNECTING || st == TCP_STATE_ESTABLISH) {
+            if (!accepted && (st == TCP_STATE_CONNECTING || st == TCP_STATE_ESTABLISH)) {
                 ASSERT_GE(peer.accept(), 0);
+                accepted = true;
+            }
+            if (accepted) {
                 waitFor([&] { return client.connects() == round + 1; });
             }
         }

@@ -21,6 +21,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -274,7 +275,12 @@ public:
         ::close(m_listen);
     }
     int port() const { return m_port; }
-    int accept() {
+    // Accepts one connection, waiting at most ms; -1 when none came.
+    int accept(int ms = 20000) {
+        pollfd p{m_listen, POLLIN, 0};
+        if (::poll(&p, 1, ms) != 1) {
+            return -1;
+        }
         m_conn = ::accept(m_listen, nullptr, nullptr);
         return m_conn;
     }
