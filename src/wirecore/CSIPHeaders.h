@@ -62,7 +62,7 @@ protected:
     ORLEX::CProperties m_params;
 };
 
-// name-addr (form 1, with angle brackets) or addr-spec (form 2, bare URI).
+// name-addr (form 1, with angle brackets) or a bare URI (form 2).
 class WIRECORE_API CAddressImp {
 public:
     // From the reader's position: 0, or -1 when a URI in angle brackets that

@@ -27,14 +27,14 @@ const std::vector<std::string>& FaultSet::names() {
     return n;
 }
 
-bool FaultSet::parse(const std::string& spec, std::string* name, Entry* e, std::string* error) {
-    std::string s = spec;
+bool FaultSet::parse(const std::string& text, std::string* name, Entry* e, std::string* error) {
+    std::string s = text;
     auto at = s.find('@');
     if (at != std::string::npos) {
         char* end = nullptr;
         long d = std::strtol(s.c_str() + at + 1, &end, 10);
         if (at + 1 == s.size() || *end != 0 || d < 0) {
-            *error = "bad device in fault: " + spec;
+            *error = "bad device in fault: " + text;
             return false;
         }
         e->device = static_cast<int>(d);
@@ -45,36 +45,36 @@ bool FaultSet::parse(const std::string& spec, std::string* name, Entry* e, std::
         char* end = nullptr;
         long long v = std::strtoll(s.c_str() + eq + 1, &end, 10);
         if (eq + 1 == s.size() || *end != 0 || v < 0) {
-            *error = "bad value in fault: " + spec;
+            *error = "bad value in fault: " + text;
             return false;
         }
         e->value = v;
         s = s.substr(0, eq);
     }
     if (std::find(names().begin(), names().end(), s) == names().end()) {
-        *error = "unknown fault: " + spec;
+        *error = "unknown fault: " + text;
         return false;
     }
     *name = s;
     return true;
 }
 
-bool FaultSet::add(const std::string& spec, std::string* error) {
+bool FaultSet::add(const std::string& text, std::string* error) {
     std::string name;
     Entry e;
-    if (!parse(spec, &name, &e, error))
+    if (!parse(text, &name, &e, error))
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.emplace(name, e);
     return true;
 }
 
-bool FaultSet::replace(const std::vector<std::string>& specs, std::string* error) {
+bool FaultSet::replace(const std::vector<std::string>& texts, std::string* error) {
     std::multimap<std::string, Entry> next;
-    for (const auto& spec : specs) {
+    for (const auto& text : texts) {
         std::string name;
         Entry e;
-        if (!parse(spec, &name, &e, error))
+        if (!parse(text, &name, &e, error))
             return false;
         next.emplace(name, e);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Fault modes of the simulator, for tests. A spec is "name[=value][@device]"; without
+// Fault modes of the simulator, for tests. A fault is written "name[=value][@device]"; without
 // @device the fault applies to every device. Thread-safe: the control file replaces the set
 // while the servers read it.
 
@@ -33,10 +33,10 @@ public:
     //   download-total0       SDK downloads announce a total of 0 bytes (data still flows)
     static const std::vector<std::string>& names();
 
-    // Adds one spec. False with *error for an unknown name or a bad value.
-    bool add(const std::string& spec, std::string* error);
-    // Replaces every fault by `specs` (all checked first; nothing changes on an error).
-    bool replace(const std::vector<std::string>& specs, std::string* error);
+    // Adds one fault. False with *error for an unknown name or a bad value.
+    bool add(const std::string& text, std::string* error);
+    // Replaces every fault by `texts` (all checked first; nothing changes on an error).
+    bool replace(const std::vector<std::string>& texts, std::string* error);
 
     // True when `name` is on for the device at `index`; *value gets its value (0 if none).
     bool on(const std::string& name, int index, int64_t* value = nullptr) const;
@@ -46,7 +46,7 @@ private:
         int64_t value = 0;
         int device = -1;  // -1: every device
     };
-    static bool parse(const std::string& spec, std::string* name, Entry* e, std::string* error);
+    static bool parse(const std::string& text, std::string* name, Entry* e, std::string* error);
 
     mutable std::mutex mutex_;
     std::multimap<std::string, Entry> faults_;

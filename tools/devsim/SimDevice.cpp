@@ -26,8 +26,8 @@ bool parseU16(const std::string& v, uint16_t* out) {
 
 }  // namespace
 
-SimDevice::Spec SimDevice::defaultSpec(int index) {
-    Spec s;
+SimDevice::Profile SimDevice::defaultProfile(int index) {
+    Profile s;
     s.id0 = static_cast<uint16_t>(0x1000 + index);
     s.id1 = static_cast<uint16_t>(0x2000 + index);
     s.name = fmt("devsim-%03d", index);
@@ -50,8 +50,8 @@ SimDevice::Spec SimDevice::defaultSpec(int index) {
     return s;
 }
 
-bool SimDevice::parseSpec(const std::string& line, int index, Spec* spec, std::string* error) {
-    *spec = defaultSpec(index);
+bool SimDevice::parseProfile(const std::string& line, int index, Profile* profile, std::string* error) {
+    *profile = defaultProfile(index);
     std::istringstream in(line);
     std::string item;
     while (in >> item) {
@@ -62,38 +62,38 @@ bool SimDevice::parseSpec(const std::string& line, int index, Spec* spec, std::s
         }
         std::string k = item.substr(0, eq), v = item.substr(eq + 1);
         std::map<std::string, std::string*> texts = {
-            {"name", &spec->name},
-            {"ip", &spec->ip},
-            {"mask", &spec->mask},
-            {"gateway", &spec->gateway},
-            {"mac", &spec->mac},
-            {"dns1", &spec->dns1},
-            {"dns2", &spec->dns2},
-            {"model", &spec->model},
-            {"devno", &spec->devno},
-            {"vendor", &spec->vendor},
-            {"hwversion", &spec->hwVersion},
-            {"version", &spec->version},
-            {"uuid", &spec->uuid},
-            {"cmei", &spec->cmei},
-            {"user", &spec->user},
-            {"password", &spec->password},
-            {"key", &spec->key},
+            {"name", &profile->name},
+            {"ip", &profile->ip},
+            {"mask", &profile->mask},
+            {"gateway", &profile->gateway},
+            {"mac", &profile->mac},
+            {"dns1", &profile->dns1},
+            {"dns2", &profile->dns2},
+            {"model", &profile->model},
+            {"devno", &profile->devno},
+            {"vendor", &profile->vendor},
+            {"hwversion", &profile->hwVersion},
+            {"version", &profile->version},
+            {"uuid", &profile->uuid},
+            {"cmei", &profile->cmei},
+            {"user", &profile->user},
+            {"password", &profile->password},
+            {"key", &profile->key},
         };
         auto t = texts.find(k);
         bool ok = true;
         if (t != texts.end()) {
             *t->second = v;
         } else if (k == "id0") {
-            ok = parseU16(v, &spec->id0);
+            ok = parseU16(v, &profile->id0);
         } else if (k == "id1") {
-            ok = parseU16(v, &spec->id1);
+            ok = parseU16(v, &profile->id1);
         } else if (k == "port") {
-            ok = parseU16(v, &spec->port);
+            ok = parseU16(v, &profile->port);
         } else if (k == "channels") {
             uint16_t c = 0;
             ok = parseU16(v, &c) && c >= 1 && c <= 32;
-            spec->channels = static_cast<uint8_t>(c);
+            profile->channels = static_cast<uint8_t>(c);
         } else {
             *error = "unknown key: " + k;
             return false;
@@ -115,7 +115,7 @@ std::string SimDevice::macDigits(const std::string& macText) {
     return d.substr(0, 12);
 }
 
-SimDevice::SimDevice(int idx, const Spec& s)
+SimDevice::SimDevice(int idx, const Profile& s)
     : index(idx),
       id0(s.id0),
       id1(s.id1),

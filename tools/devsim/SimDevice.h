@@ -19,7 +19,7 @@ namespace devsim {
 
 struct SimDevice {
     // Identity as read from the device list (or generated).
-    struct Spec {
+    struct Profile {
         uint16_t id0 = 0;
         uint16_t id1 = 0;
         std::string name, ip, mask, gateway, mac, dns1, dns2, model, devno, vendor, hwVersion,
@@ -30,15 +30,15 @@ struct SimDevice {
         uint8_t channels = 1;
     };
 
-    // Builds the device from its spec; `index` is its place in the list.
-    SimDevice(int index, const Spec& spec);
+    // Builds the device from its profile; `index` is its place in the list.
+    SimDevice(int index, const Profile& profile);
 
-    // Default spec of the device at `index` (ids, addresses and texts derived from it).
-    static Spec defaultSpec(int index);
+    // Default profile of the device at `index` (ids, addresses and texts derived from it).
+    static Profile defaultProfile(int index);
 
     // Parses one line of a device list ("key=value ..."); unknown keys are an error.
     // Missing keys keep the defaults of `index`. False with *error set on a bad line.
-    static bool parseSpec(const std::string& line, int index, Spec* spec, std::string* error);
+    static bool parseProfile(const std::string& line, int index, Profile* profile, std::string* error);
 
     // The 12 hex digits of the MAC text.
     static std::string macDigits(const std::string& macText);

@@ -50,10 +50,10 @@ Simulator::~Simulator() {
     stop();
 }
 
-void Simulator::useBindIp(SimDevice::Spec* spec, int index) const {
+void Simulator::useBindIp(SimDevice::Profile* profile, int index) const {
     // A device bound to a real address reports it, so clients can reach what they found.
-    if (ctx_.options.bindIp != "0.0.0.0" && spec->ip == SimDevice::defaultSpec(index).ip) {
-        spec->ip = ctx_.options.bindIp;
+    if (ctx_.options.bindIp != "0.0.0.0" && profile->ip == SimDevice::defaultProfile(index).ip) {
+        profile->ip = ctx_.options.bindIp;
     }
 }
 
@@ -65,9 +65,9 @@ bool Simulator::loadDevices(std::string* error) {
             return false;
         }
         for (int i = 0; i < ctx_.options.count; ++i) {
-            SimDevice::Spec spec = SimDevice::defaultSpec(i);
-            useBindIp(&spec, i);
-            ctx_.devices.push_back(std::make_unique<SimDevice>(i, spec));
+            SimDevice::Profile profile = SimDevice::defaultProfile(i);
+            useBindIp(&profile, i);
+            ctx_.devices.push_back(std::make_unique<SimDevice>(i, profile));
         }
         return true;
     }
@@ -81,14 +81,14 @@ bool Simulator::loadDevices(std::string* error) {
         std::string line = raw.substr(0, raw.find('#'));
         if (line.find_first_not_of(" \t") == std::string::npos)
             continue;
-        SimDevice::Spec spec;
+        SimDevice::Profile profile;
         std::string e;
-        if (!SimDevice::parseSpec(line, n, &spec, &e)) {
+        if (!SimDevice::parseProfile(line, n, &profile, &e)) {
             *error = ctx_.options.devicesFile + ": device " + std::to_string(n) + ": " + e;
             return false;
         }
-        useBindIp(&spec, n);
-        ctx_.devices.push_back(std::make_unique<SimDevice>(n, spec));
+        useBindIp(&profile, n);
+        ctx_.devices.push_back(std::make_unique<SimDevice>(n, profile));
         ++n;
     }
     if (n == 0) {
@@ -183,12 +183,12 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
         if (!(in >> verb))
             continue;
         if (verb == "fault") {
-            std::string spec;
-            if (!(in >> spec)) {
-                *error = "fault needs a spec";
+            std::string profile;
+            if (!(in >> profile)) {
+                *error = "fault needs a profile";
                 return false;
             }
-            faultSpecs.push_back(spec);
+            faultSpecs.push_back(profile);
         } else if (verb == "alarm" || verb == "disconnect") {
             Action act;
             act.verb = verb;
@@ -280,7 +280,7 @@ const char* usageText() {
            "  --upgrade-step-ms N     spacing of upgrade progress reports (100)\n"
            "  --upgrade-dir DIR       where received firmware is stored (new temp folder)\n"
            "  --no-alarm-on-listen    no motion alarm right after StartListen\n"
-           "  --fault SPEC            name[=value][@device], repeatable (see README)\n"
+           "  --fault FAULT           name[=value][@device], repeatable (see README)\n"
            "  --control FILE          re-read when changed: fault/alarm/disconnect lines\n"
            "  --status FILE           written when running: one line per device, then ready\n"
            "  --journal FILE          every SDK request received, one line each\n"

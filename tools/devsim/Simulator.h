@@ -37,7 +37,7 @@ public:
     // Drops the device's SDK sessions.
     int dropSessions(int device);
 
-    // Applies a control-file text: "fault SPEC" lines replace the faults (added to those of
+    // Applies a control-file text: "fault FAULT" lines replace the faults (added to those of
     // the command line); "alarm DEV TYPE CHANNEL" and "disconnect DEV" lines run once each,
     // those past *executed only. False with *error on a bad line (nothing applied).
     bool applyControl(const std::string& text, size_t* executed, std::string* error);
@@ -48,7 +48,7 @@ public:
 
 private:
     bool loadDevices(std::string* error);
-    void useBindIp(SimDevice::Spec* spec, int index) const;
+    void useBindIp(SimDevice::Profile* profile, int index) const;
     void controlLoop();
 
     SimContext ctx_;

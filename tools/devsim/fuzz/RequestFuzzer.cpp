@@ -29,7 +29,7 @@ devsim::SimContext& context() {
         c->options.upgradeStepMs = 0;
         c->options.alarmOnListen = true;
         c->devices.push_back(
-            std::make_unique<devsim::SimDevice>(0, devsim::SimDevice::defaultSpec(0)));
+            std::make_unique<devsim::SimDevice>(0, devsim::SimDevice::defaultProfile(0)));
         return c;
     }();
     return *ctx;
@@ -91,11 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             overSocket<devsim::UpgradeSession>(in, len);
             break;
         case 3: {
-            devsim::SimDevice::Spec spec;
+            devsim::SimDevice::Profile profile;
             std::string error;
-            if (devsim::SimDevice::parseSpec(std::string(reinterpret_cast<const char*>(in), len), 0,
-                                             &spec, &error)) {
-                devsim::SimDevice dev(0, spec);
+            if (devsim::SimDevice::parseProfile(std::string(reinterpret_cast<const char*>(in), len), 0,
+                                             &profile, &error)) {
+                devsim::SimDevice dev(0, profile);
             }
             break;
         }

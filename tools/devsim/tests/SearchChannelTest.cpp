@@ -335,19 +335,19 @@ TEST(DevsimCommandLine, ParsesAndRejects) {
 }
 
 TEST(DevsimDeviceList, ParsesLinesAndRejectsUnknownKeys) {
-    devsim::SimDevice::Spec s;
+    devsim::SimDevice::Profile s;
     std::string error;
-    ASSERT_TRUE(devsim::SimDevice::parseSpec("id0=0x10 id1=7 name=cam ip=10.0.0.5 port=4000", 3, &s,
+    ASSERT_TRUE(devsim::SimDevice::parseProfile("id0=0x10 id1=7 name=cam ip=10.0.0.5 port=4000", 3, &s,
                                              &error))
         << error;
     EXPECT_EQ(s.id0, 0x10);
     EXPECT_EQ(s.id1, 7);
     EXPECT_EQ(s.name, "cam");
     EXPECT_EQ(s.port, 4000);
-    EXPECT_EQ(s.uuid, devsim::SimDevice::defaultSpec(3).uuid);
-    EXPECT_FALSE(devsim::SimDevice::parseSpec("colour=red", 0, &s, &error));
-    EXPECT_FALSE(devsim::SimDevice::parseSpec("id0=70000", 0, &s, &error));
-    EXPECT_FALSE(devsim::SimDevice::parseSpec("justaword", 0, &s, &error));
+    EXPECT_EQ(s.uuid, devsim::SimDevice::defaultProfile(3).uuid);
+    EXPECT_FALSE(devsim::SimDevice::parseProfile("colour=red", 0, &s, &error));
+    EXPECT_FALSE(devsim::SimDevice::parseProfile("id0=70000", 0, &s, &error));
+    EXPECT_FALSE(devsim::SimDevice::parseProfile("justaword", 0, &s, &error));
 }
 
 }  // namespace
