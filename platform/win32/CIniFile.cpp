@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/win32/AnsiText.h"
+#include "bedrock/CodePage.h"
 
 namespace win32 {
 
@@ -72,9 +72,7 @@ bool CIniFile::Load(const std::string& path) {
     m_bom = data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (m_bom)
         data.erase(0, 3);
-    if (!IsValidUtf8(data.data(), data.size()))
-        data = AnsiToUtf8(data);
-    Parse(data);
+    Parse(ORLEX::toUtf8Auto(data));
     return true;
 }
 

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win32/AnsiText.h"
+#include "bedrock/CodePage.h"
 #include "platform/win32/CIniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
-    if (!win32::IsValidUtf8(text.data(), text.size()))
-        text = win32::AnsiToUtf8(text);
+    const std::string text =
+        ORLEX::toUtf8Auto(std::string(reinterpret_cast<const char*>(data), size));
     win32::CIniFile ini;
     ini.Parse(text);
     for (const auto& s : ini.SectionNames())

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/AnsiText.h"
+#include "bedrock/CodePage.h"
 #include "platform/win32/PrivateProfile.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
@@ -152,7 +152,7 @@ TEST_F(PrivateProfileTest, DeletesAndCreates) {
 }
 
 TEST_F(PrivateProfileTest, AnsiFileReadAndRewrittenAsUtf8) {
-    std::string ansi = win32::Utf8ToAnsi("[main]\ntxtTip=提示\n");
+    std::string ansi = ORLEX::toAnsi("[main]\ntxtTip=提示\n");
     ASSERT_NE(ansi, "[main]\ntxtTip=提示\n");
     WriteFile(ansi);
     EXPECT_EQ(Get("main", "txtTip"), "提示");
