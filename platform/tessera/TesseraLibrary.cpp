@@ -85,12 +85,16 @@ void TesseraLibrary::setMessageCallback(fMessageCallBack cb, void* user) {
     messageUser_ = user;
 }
 
-int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
-    std::lock_guard<std::mutex> lock(mutex_);
+int32_t TesseraLibrary::takeHandleLocked() {
     // Handles share one counter so a login id is never mistaken for a stream handle.
     if (++nextHandle_ <= 0)
         nextHandle_ = 1;
-    login->id = nextHandle_;
+    return nextHandle_;
+}
+
+int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    login->id = takeHandleLocked();
     logins_[login->id] = login;
     return login->id;
 }
@@ -127,10 +131,8 @@ std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
 
 int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (++nextHandle_ <= 0)
-        nextHandle_ = 1;
-    s->handle = nextHandle_;
-    s->deviceStreamId = static_cast<uint32_t>(nextHandle_);
+    s->handle = takeHandleLocked();
+    s->deviceStreamId = static_cast<uint32_t>(s->handle);
     streams_[s->handle] = s;
     return s->handle;
 }
@@ -159,10 +161,9 @@ std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
 
 int32_t TesseraLibrary::addFind(std::shared_ptr<FindResult> f) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (++nextHandle_ <= 0)
-        nextHandle_ = 1;
-    finds_[nextHandle_] = f;
-    return nextHandle_;
+    int32_t handle = takeHandleLocked();
+    finds_[handle] = f;
+    return handle;
 }
 
 std::shared_ptr<FindResult> TesseraLibrary::find(int32_t handle) {

@@ -114,6 +114,8 @@ private:
     void endStream(const std::shared_ptr<Stream>& s);
     void captureLoop();
     std::shared_ptr<Stream> streamByDevice(int32_t loginId, uint32_t deviceStreamId);
+    // The next login, stream or search handle (> 0); mutex_ held.
+    int32_t takeHandleLocked();
 
     std::mutex mutex_;  // guards everything below except the atomics
     bool initialised_ = false;

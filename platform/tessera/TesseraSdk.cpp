@@ -47,10 +47,11 @@ std::string fixedText(const char* text, size_t field) {
     return s;
 }
 
-// Starts a device stream under the client-chosen id (the handle); a reply with a u32 gives
-// the stream's total bytes.
-bool startDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int32_t channel,
-                       const std::string& args) {
+// Registers the stream and starts it on the device under the client-chosen id (the handle);
+// a reply with a u32 gives the stream's total bytes. The handle, or 0 (stream removed).
+int32_t openDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int32_t channel,
+                         const std::string& args) {
+    int32_t handle = lib().addStream(s);
     std::string payload;
     wire::appendU32(payload, s->deviceStreamId);
     payload += args;
@@ -58,13 +59,15 @@ bool startDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int32
     int err = lib().request(s->loginId, command, channel, payload, SDK_DEFAULT_WAIT_MS, &reply);
     if (err != SDK_ERR_NONE) {
         tessera::setLastError(err);
-        return false;
+        lib().removeStream(handle);
+        return 0;
     }
     if (reply.size() >= 4) {
         std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
         s->total = wire::getU32(reinterpret_cast<const uint8_t*>(reply.data()));
     }
-    return true;
+    tessera::setLastError(SDK_ERR_NONE);
+    return handle;
 }
 
 int32_t stopDeviceStream(int32_t handle, Stream::Kind kind) {
@@ -278,15 +281,9 @@ int32_t SDK_RealPlay(int32_t loginId, int32_t channel, void* /*window*/, int32_t
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kLive;
     s->loginId = loginId;
-    int32_t handle = lib().addStream(s);
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(streamType));
-    if (!startDeviceStream(s, wire::kLiveStart, channel, p)) {
-        lib().removeStream(handle);
-        return 0;
-    }
-    tessera::setLastError(SDK_ERR_NONE);
-    return handle;
+    return openDeviceStream(s, wire::kLiveStart, channel, p);
 }
 
 int32_t SDK_StopRealPlay(int32_t playHandle) {
@@ -405,17 +402,11 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
     s->posUser = posUser;
     s->dataCb = dataCb;
     s->dataUser = dataUser;
-    int32_t handle = lib().addStream(s);
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(streamType));
     appendTime(p, *from);
     appendTime(p, *to);
-    if (!startDeviceStream(s, wire::kPlaybackStart, channel, p)) {
-        lib().removeStream(handle);
-        return 0;
-    }
-    tessera::setLastError(SDK_ERR_NONE);
-    return handle;
+    return openDeviceStream(s, wire::kPlaybackStart, channel, p);
 }
 
 int32_t SDK_StopPlayBack(int32_t playHandle) {
@@ -462,17 +453,11 @@ int32_t SDK_DownloadByTime(int32_t loginId, int32_t channel, int32_t fileType, c
     s->file = std::fopen(file, "wb");
     if (!s->file)
         return fail(SDK_ERR_BAD_ARGUMENT);
-    int32_t handle = lib().addStream(s);
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(fileType));
     appendTime(p, *from);
     appendTime(p, *to);
-    if (!startDeviceStream(s, wire::kDownloadStart, channel, p)) {
-        lib().removeStream(handle);
-        return 0;
-    }
-    tessera::setLastError(SDK_ERR_NONE);
-    return handle;
+    return openDeviceStream(s, wire::kDownloadStart, channel, p);
 }
 
 int32_t SDK_GetDownloadPos(int32_t downloadHandle, int32_t* total, int32_t* done) {
@@ -497,13 +482,7 @@ int32_t SDK_StartTalk(int32_t loginId, fAudioDataCallBack cb, void* user) {
     s->loginId = loginId;
     s->audioCb = cb;
     s->audioUser = user;
-    int32_t handle = lib().addStream(s);
-    if (!startDeviceStream(s, wire::kTalkStart, 0, std::string())) {
-        lib().removeStream(handle);
-        return 0;
-    }
-    tessera::setLastError(SDK_ERR_NONE);
-    return handle;
+    return openDeviceStream(s, wire::kTalkStart, 0, std::string());
 }
 
 int32_t SDK_TalkSendData(int32_t talkHandle, const char* data, int32_t len) {

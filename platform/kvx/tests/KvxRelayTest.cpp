@@ -16,6 +16,7 @@
 #include "platform/kvx/KvxRelay.h"
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/Simulator.h"
+#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ TEST(KvxRelayTest, ResolvesBothMappingFileForms) {
 }
 
 TEST(KvxRelayTest, MappedPortLeadsToTheDeviceTheUidNames) {
-    devsim::SimOptions o;
-    o.count = 2;
-    o.bindIp = "127.0.0.1";
-    o.portBase = 0;
-    o.mcastPort = o.mcast2Port = o.bcastPort = o.probePort = 0;
+    devsim::SimOptions o = devsim_test::loopbackOptions(2);
     o.upgradeDir = ::testing::TempDir();
     o.statusFile =
         ::testing::TempDir() + "kvx-devsim-status-" + std::to_string(::getpid()) + ".txt";

@@ -17,6 +17,7 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/Simulator.h"
+#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ void onDisconnect(int32_t /*loginId*/, char* /*ip*/, int32_t /*port*/, void* use
 class TesseraClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        devsim::SimOptions o;
-        o.count = 2;
-        o.bindIp = "127.0.0.1";
-        o.portBase = 0;
-        o.mcastPort = o.mcast2Port = o.bcastPort = o.probePort = 0;
+        devsim::SimOptions o = devsim_test::loopbackOptions(2);
         o.upgradeDir = ::testing::TempDir();
         sim_ = std::make_unique<devsim::Simulator>(o);
         std::string error;

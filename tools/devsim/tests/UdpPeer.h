@@ -73,25 +73,7 @@ public:
     }
 
     // Every datagram that arrives within ms (at most 10000 of them).
-    std::vector<std::string> collect(int ms) {
-        std::vector<std::string> out;
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        char buf[4096];
-        while (out.size() < 10000) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            end - std::chrono::steady_clock::now())
-                            .count();
-            if (left <= 0)
-                break;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0)
-                continue;
-            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n >= 0)
-                out.emplace_back(buf, static_cast<size_t>(n));
-        }
-        return out;
-    }
+    std::vector<std::string> collect(int ms) { return collectUntil(10000, ms); }
 
     // Datagrams until `count` arrived or ms passed.
     std::vector<std::string> collectUntil(size_t count, int ms) {

@@ -21,6 +21,7 @@
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "tools/devsim/Simulator.h"
+#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -132,11 +133,7 @@ std::string sha256(const std::string& data) {
 class UpgradeReceiverTest : public ::testing::Test {
 protected:
     void startSim(std::vector<std::string> faults) {
-        devsim::SimOptions o;
-        o.count = 1;
-        o.bindIp = "127.0.0.1";
-        o.portBase = 0;
-        o.mcastPort = o.mcast2Port = o.bcastPort = o.probePort = 0;
+        devsim::SimOptions o = devsim_test::loopbackOptions(1);
         o.upgradeStepMs = 5;
         o.faults = std::move(faults);
         tmp_ = std::make_unique<orlextest::TempDir>("devsim-upgrade-test");
