@@ -6,7 +6,6 @@
 #include "bedrock/Config.h"
 
 #include <mutex>
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -25,14 +24,7 @@ bool CMTProactor::start() {
     for (int i = 0; i < m_threadCount; ++i) {
         m_threadIds[i] = startLoopThread(m_reactor, m_threads[i]);
     }
-    for (int i = 0; i < m_threadCount; ++i) {
-        if (ORLEX::logEnable(6)) {
-            std::ostringstream os;
-            os << "CMTProactor " << m_name << " Thread " << i << " ID :" << m_threadIds[i];
-            ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-        }
-        CWirecoreManager::addThreadInfo(m_threadIds[i], m_name.c_str());
-    }
+    announceLoopThreads("CMTProactor", m_name.c_str(), m_threadIds, m_threadCount);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "bedrock/Config.h"
 
 #include <mutex>
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -25,14 +24,7 @@ bool CMTReactor::start() {
         m_reactors[i] = makeEpollReactor();
         m_threadIds[i] = startLoopThread(m_reactors[i], m_threads[i]);
     }
-    for (int j = 0; j < m_threadCount; ++j) {
-        if (ORLEX::logEnable(6)) {
-            std::ostringstream os;
-            os << "CMTReactor " << m_name << " Thread " << j << " ID :" << m_threadIds[j];
-            ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-        }
-        CWirecoreManager::addThreadInfo(m_threadIds[j], m_name.c_str());
-    }
+    announceLoopThreads("CMTReactor", m_name.c_str(), m_threadIds, m_threadCount);
     m_started = true;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "wirecore/CSimpleTimer.h"
 
+#include "bedrock/TimeUtil.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -14,14 +16,6 @@ timespec monotonicNow() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts;
-}
-
-std::string formatLocal(time_t t) {
-    struct tm tmv {};
-    localtime_r(&t, &tmv);
-    char buf[64] = {0};
-    strftime(buf, sizeof(buf), "%Y-%m-%d %H:%M:%S", &tmv);
-    return buf;
 }
 
 }  // namespace
@@ -150,11 +144,11 @@ ACE_Time_Value CSimpleTimer::nowTime() {
 
 std::string CSimpleTimer::toString(int64_t t) {
     int64_t back = nowt() - t;
-    return formatLocal(static_cast<time_t>(static_cast<int64_t>(time(nullptr)) - back));
+    return ORLEX::timeToString(static_cast<int64_t>(time(nullptr)) - back);
 }
 
 std::string CSimpleTimer::nowString() {
-    return formatLocal(time(nullptr));
+    return ORLEX::timeToString(static_cast<int64_t>(time(nullptr)));
 }
 
 }  // namespace Net

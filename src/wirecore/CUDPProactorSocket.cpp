@@ -194,6 +194,21 @@ int CUDPProactorSocket::StartWrite(CUDPData* block) {
     return -1;
 }
 
+int CUDPProactorSocket::queueCopy(const char* data, int len, const ACE_INET_Addr& destination,
+                                  int noBlock, int tooLong) {
+    CUDPData* block = AcquireBlock();
+    if (block == nullptr) {
+        return noBlock;
+    }
+    if (static_cast<size_t>(len) > block->space()) {
+        FreeBlock(block);
+        return tooLong;
+    }
+    block->copy(data, static_cast<size_t>(len));
+    block->m_destination = destination;
+    return StartWrite(block);
+}
+
 int CUDPProactorSocket::handle_output(ACE_HANDLE) {
     const CallbackScope inside(*this);
     std::lock_guard<std::mutex> wlock(m_writeMutex);
@@ -341,17 +356,7 @@ int CUDPSock::SendTo(const char* data, int len, const ACE_INET_Addr& destination
     if (data == nullptr || len < 0) {
         return -1;
     }
-    CUDPData* block = AcquireBlock();
-    if (block == nullptr) {
-        return -1;
-    }
-    if (static_cast<size_t>(len) > block->space()) {
-        FreeBlock(block);
-        return -1;
-    }
-    block->copy(data, static_cast<size_t>(len));
-    block->m_destination = destination;
-    return StartWrite(block);
+    return queueCopy(data, len, destination, -1, -1);
 }
 
 // ---- CUDPCOSock ----
@@ -381,17 +386,7 @@ int CUDPCOSock::Send(const char* data, int len) {
     if (data == nullptr || len < 0) {
         return -1;
     }
-    CUDPData* block = AcquireBlock();
-    if (block == nullptr) {
-        return -2;
-    }
-    if (static_cast<size_t>(len) > block->space()) {
-        FreeBlock(block);
-        return -1;
-    }
-    block->copy(data, static_cast<size_t>(len));
-    block->m_destination = m_remote;
-    return StartWrite(block);
+    return queueCopy(data, len, m_remote, -2, -1);
 }
 
 // ---- CUDPMulticastSock ----
@@ -470,17 +465,7 @@ int CUDPMulticastSock::SendTo(const char* data, int len, const ACE_INET_Addr& de
     if (data == nullptr || len < 0) {
         return -1;
     }
-    CUDPData* block = AcquireBlock();
-    if (block == nullptr) {
-        return -2;
-    }
-    if (static_cast<size_t>(len) > block->space()) {
-        FreeBlock(block);
-        return -3;
-    }
-    block->copy(data, static_cast<size_t>(len));
-    block->m_destination = destination;
-    return StartWrite(block);
+    return queueCopy(data, len, destination, -2, -3);
 }
 
 }  // namespace Net

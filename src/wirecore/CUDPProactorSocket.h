@@ -75,6 +75,11 @@ protected:
     // tells the owner (OnClose) instead of leaving a socket that looks open
     // but reads nothing.
     void failRead(int err);
+    // Copies len bytes (0 <= len, data set) into a pool block bound for
+    // destination and sends it: StartWrite's result, noBlock when the pool is
+    // empty, tooLong when len exceeds a block.
+    int queueCopy(const char* data, int len, const ACE_INET_Addr& destination, int noBlock,
+                  int tooLong);
 
 private:
     ACE_Reactor* m_loop = nullptr;

@@ -1,10 +1,14 @@
 #include "wirecore/EventLoopThread.h"
 
+#include "bedrock/CLog.h"
+#include "wirecore/CWirecoreManager.h"
+
 #include <ace/Dev_Poll_Reactor.h>
 #include <ace/OS_NS_Thread.h>
 
 #include <algorithm>
 #include <future>
+#include <sstream>
 
 #include <sys/resource.h>
 
@@ -43,6 +47,17 @@ int startLoopThread(ACE_Reactor* reactor, std::thread& thread) {
         return 0;
     }
     return id.get();
+}
+
+void announceLoopThreads(const char* kind, const char* name, const int* ids, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (ORLEX::logEnable(6)) {
+            std::ostringstream os;
+            os << kind << " " << name << " Thread " << i << " ID :" << ids[i];
+            ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
+        }
+        CWirecoreManager::addThreadInfo(ids[i], name);
+    }
 }
 
 }  // namespace Net

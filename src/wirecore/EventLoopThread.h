@@ -22,5 +22,9 @@ int startLoopThread(ACE_Reactor* reactor, std::thread& thread);
 // Kernel id of the calling thread.
 int currentThreadId();
 
+// After a pool's threads started: logs each ("<kind> <name> Thread i ID :id")
+// and registers it with the manager's thread table under the pool's name.
+void announceLoopThreads(const char* kind, const char* name, const int* ids, int count);
+
 }  // namespace Net
 }  // namespace ORLEX

@@ -9,6 +9,7 @@
 #include "bedrock/StringUtil.h"
 #include "bedrock/Version.h"
 #include "wirecore/CDelayDelete.h"
+#include "wirecore/ServiceInfo.h"
 #include "wirecore/CHTTPServer.h"
 #include "wirecore/CWebUserTable.h"
 #include "wirecore/HTTPSharedValues.h"
@@ -85,12 +86,7 @@ int HTTP_Service::fini() {
 }
 
 int HTTP_Service::info(ACE_TCHAR** info, size_t length) const {
-    if (info == nullptr || *info == nullptr || length == 0) {
-        return -1;
-    }
-    const CData text = ORLEX::serviceVersion("V1.0.001", __DATE__, __TIME__);
-    ORLEX::strncpy_s(*info, text.c_str(), static_cast<unsigned>(length));
-    return 0;
+    return ORLEX::Net::copyServiceInfo(info, length, "V1.0.001", __DATE__, __TIME__);
 }
 
 extern "C" ACE_Service_Object* _make_HTTP_Service(void (**deleter)(void*)) {

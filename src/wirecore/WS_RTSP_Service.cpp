@@ -4,6 +4,7 @@
 #include "bedrock/StringUtil.h"
 #include "bedrock/Version.h"
 #include "wirecore/CDelayDelete.h"
+#include "wirecore/ServiceInfo.h"
 #include "wirecore/CWebSocketRTSPProxy.h"
 #include "wirecore/CWebSocketServer.h"
 
@@ -23,12 +24,7 @@ int WS_RTSP_Service::fini() {
 }
 
 int WS_RTSP_Service::info(ACE_TCHAR** info, size_t length) const {
-    if (info == nullptr || *info == nullptr || length == 0) {
-        return -1;
-    }
-    const CData text = ORLEX::serviceVersion("V1.0.001", __DATE__, __TIME__);
-    ORLEX::strncpy_s(*info, text.c_str(), static_cast<unsigned>(length));
-    return 0;
+    return ORLEX::Net::copyServiceInfo(info, length, "V1.0.001", __DATE__, __TIME__);
 }
 
 }  // namespace Net
