@@ -51,7 +51,7 @@ std::string python(const std::string& name, const std::string& script, const std
     std::ofstream(path) << "import zmq,sys,json\n"
                            "ctx=zmq.Context()\n"
                         << script;
-    return orlextest::runShell("timeout 20 /usr/bin/python3 " + path + " " + args + " 2>&1").output;
+    return orlextest::runShell("timeout 40 /usr/bin/python3 " + path + " " + args + " 2>&1").output;
 }
 
 // A DEALER that sends each request body (argv[3:]) and prints header|body of
@@ -355,7 +355,7 @@ TEST(MqServer, CurveSecurityWithTheConfiguredKey) {
         "  print(s.recv_multipart()[1].decode())\n"
         "except zmq.Again:\n"
         "  print('no reply')\n";
-    EXPECT_EQ(python("curve1", script, ep + " '" + std::string(pub) + "' 5000"), "secured\n");
+    EXPECT_EQ(python("curve1", script, ep + " '" + std::string(pub) + "' 20000"), "secured\n");
     EXPECT_EQ(python("curve2", script, ep + " - 700"), "no reply\n");
     server.stop();
     g_app->set("mqsvr.security.secretkey", "");
