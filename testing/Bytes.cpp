@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "bedrock/ByteOrder.h"
+
 namespace orlextest {
 
 namespace {
@@ -22,22 +24,6 @@ const uint8_t* at(const Bytes& b, size_t offset, size_t n) {
     return at(b.data(), b.size(), offset, n);
 }
 
-uint64_t little(const uint8_t* p, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = n; i-- > 0;) {
-        v = v << 8 | p[i];
-    }
-    return v;
-}
-
-uint64_t big(const uint8_t* p, size_t n) {
-    uint64_t v = 0;
-    for (size_t i = 0; i < n; ++i) {
-        v = v << 8 | p[i];
-    }
-    return v;
-}
-
 int digit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -53,49 +39,58 @@ int digit(char c) {
 
 }  // namespace
 
+using namespace ORLEX::Bytes;
+
 uint16_t le16(const Bytes& b, size_t o) {
-    return uint16_t(little(at(b, o, 2), 2));
+    return loadLE16(at(b, o, 2));
 }
 uint32_t le32(const Bytes& b, size_t o) {
-    return uint32_t(little(at(b, o, 4), 4));
+    return loadLE32(at(b, o, 4));
 }
 uint64_t le64(const Bytes& b, size_t o) {
-    return little(at(b, o, 8), 8);
+    return loadLE64(at(b, o, 8));
 }
 uint16_t le16(std::string_view b, size_t o) {
-    return uint16_t(little(at(b, o, 2), 2));
+    return loadLE16(at(b, o, 2));
 }
 uint32_t le32(std::string_view b, size_t o) {
-    return uint32_t(little(at(b, o, 4), 4));
+    return loadLE32(at(b, o, 4));
 }
 uint16_t be16(const Bytes& b, size_t o) {
-    return uint16_t(big(at(b, o, 2), 2));
+    return loadBE16(at(b, o, 2));
 }
 uint32_t be32(const Bytes& b, size_t o) {
-    return uint32_t(big(at(b, o, 4), 4));
+    return loadBE32(at(b, o, 4));
 }
 uint16_t be16(std::string_view b, size_t o) {
-    return uint16_t(big(at(b, o, 2), 2));
+    return loadBE16(at(b, o, 2));
 }
 uint32_t be32(std::string_view b, size_t o) {
-    return uint32_t(big(at(b, o, 4), 4));
+    return loadBE32(at(b, o, 4));
 }
 
+namespace {
+
+template <size_t N, typename T, void (*Store)(void*, T)>
+void append(Bytes& b, T v) {
+    const size_t at = b.size();
+    b.resize(at + N);
+    Store(b.data() + at, v);
+}
+
+}  // namespace
+
 void putLe16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
+    append<2, uint16_t, storeLE16>(b, v);
 }
 void putLe32(Bytes& b, uint32_t v) {
-    putLe16(b, uint16_t(v));
-    putLe16(b, uint16_t(v >> 16));
+    append<4, uint32_t, storeLE32>(b, v);
 }
 void putBe16(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(v));
+    append<2, uint16_t, storeBE16>(b, v);
 }
 void putBe32(Bytes& b, uint32_t v) {
-    putBe16(b, uint16_t(v >> 16));
-    putBe16(b, uint16_t(v));
+    append<4, uint32_t, storeBE32>(b, v);
 }
 
 std::string toHex(const void* data, size_t n) {

@@ -36,8 +36,9 @@ std::shared_ptr<kvx::KvxRelay> relayOf(KVX_HANDLE h, std::string* mappingFile) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.relays.find(h);
-    if (it == r.relays.end())
+    if (it == r.relays.end()) {
         return nullptr;
+    }
     *mappingFile = !r.mappingFile.empty() ? r.mappingFile : setting("KVX_MAP_FILE", "");
     return it->second;
 }
@@ -49,12 +50,14 @@ extern "C" {
 KVX_HANDLE KVX_F_MPI_MON_DNP_CreateDevNetPortServer(const char* relayHost, uint16_t /*relayPort*/,
                                                     const char* user, const char* password,
                                                     int32_t /*flag*/) {
-    if (!relayHost || !user || !password)
+    if (!relayHost || !user || !password) {
         return 0;
+    }
     // Only the configured relay host answers (any host when none is configured).
     const char* host = std::getenv("KVX_RELAY_HOST");
-    if (host && *host && std::string(host) != relayHost)
+    if (host && *host && std::string(host) != relayHost) {
         return 0;
+    }
     if (setting("KVX_RELAY_USER", kDefaultAccount) != user ||
         setting("KVX_RELAY_PASSWORD", kDefaultAccount) != password) {
         return 0;
@@ -70,16 +73,18 @@ int32_t KVX_F_MPI_MON_DNP_AddPortByChNo(KVX_HANDLE relay, const char* uid, int32
                                         uint16_t* localPort, int32_t timeoutMs) {
     std::string file;
     auto r = relayOf(relay, &file);
-    if (!r || !uid || !localPort)
+    if (!r || !uid || !localPort) {
         return KVX_ERR_HANDLE;
+    }
     return r->addPort(file, uid, localPort, timeoutMs);
 }
 
 int32_t KVX_F_MPI_MON_DNP_DelPort(KVX_HANDLE relay, uint16_t localPort) {
     std::string file;
     auto r = relayOf(relay, &file);
-    if (!r)
+    if (!r) {
         return KVX_ERR_HANDLE;
+    }
     return r->delPort(localPort);
 }
 
@@ -95,8 +100,9 @@ int32_t KVX_DestroyDevNetPortServer(KVX_HANDLE relay) {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         auto it = r.relays.find(relay);
-        if (it == r.relays.end())
+        if (it == r.relays.end()) {
             return KVX_ERR_HANDLE;
+        }
         gone = it->second;
         r.relays.erase(it);
     }

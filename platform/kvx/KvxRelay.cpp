@@ -15,40 +15,48 @@ KvxRelay::~KvxRelay() {
 
 bool KvxRelay::resolve(const std::string& mappingFile, const std::string& uid, std::string* ip,
                        uint16_t* port) {
-    if (mappingFile.empty() || uid.empty())
+    if (mappingFile.empty() || uid.empty()) {
         return false;
+    }
     std::ifstream in(mappingFile);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::vector<std::string> w;
         std::string word;
-        while (words >> word)
+        while (words >> word) {
             w.push_back(word);
-        if (w.empty())
+        }
+        if (w.empty()) {
             continue;
+        }
         std::string u, a, p;
         if (w[0] == "device") {
             // The simulator's status line: "device N ... uid=U ip=A port=P ...".
             for (const auto& x : w) {
-                if (x.rfind("uid=", 0) == 0)
+                if (x.rfind("uid=", 0) == 0) {
                     u = x.substr(4);
-                if (x.rfind("ip=", 0) == 0)
+                }
+                if (x.rfind("ip=", 0) == 0) {
                     a = x.substr(3);
-                if (x.rfind("port=", 0) == 0)
+                }
+                if (x.rfind("port=", 0) == 0) {
                     p = x.substr(5);
+                }
             }
         } else if (w.size() >= 3) {
             u = w[0];
             a = w[1];
             p = w[2];
         }
-        if (u != uid || a.empty() || p.empty())
+        if (u != uid || a.empty() || p.empty()) {
             continue;
+        }
         char* end = nullptr;
         unsigned long n = std::strtoul(p.c_str(), &end, 10);
-        if (*end != 0 || n == 0 || n > 65535)
+        if (*end != 0 || n == 0 || n > 65535) {
             continue;
+        }
         *ip = a;
         *port = static_cast<uint16_t>(n);
         return true;
@@ -60,11 +68,13 @@ int32_t KvxRelay::addPort(const std::string& mappingFile, const std::string& uid
                           uint16_t* localPort, int timeoutMs) {
     std::string ip;
     uint16_t port = 0;
-    if (!resolve(mappingFile, uid, &ip, &port))
+    if (!resolve(mappingFile, uid, &ip, &port)) {
         return KVX_ERR_UID;
+    }
     auto fwd = std::make_unique<PortForward>(ip, port, timeoutMs > 0 ? timeoutMs : 2000);
-    if (!fwd->start())
+    if (!fwd->start()) {
         return KVX_ERR_LISTEN;
+    }
     *localPort = fwd->localPort();
     std::lock_guard<std::mutex> lock(mutex_);
     ports_[*localPort] = std::move(fwd);
@@ -76,8 +86,9 @@ int32_t KvxRelay::delPort(uint16_t localPort) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = ports_.find(localPort);
-        if (it == ports_.end())
+        if (it == ports_.end()) {
             return KVX_ERR_NO_MAPPING;
+        }
         fwd = std::move(it->second);
         ports_.erase(it);
     }
@@ -91,8 +102,9 @@ void KvxRelay::closeAll() {
         std::lock_guard<std::mutex> lock(mutex_);
         all.swap(ports_);
     }
-    for (auto& p : all)
+    for (auto& p : all) {
         p.second->stop();
+    }
 }
 
 }  // namespace kvx

@@ -19,11 +19,13 @@ int connectTo(const std::string& ip, uint16_t port, int timeoutMs) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    if (::inet_pton(AF_INET, ip.c_str(), &a.sin_addr) != 1)
+    if (::inet_pton(AF_INET, ip.c_str(), &a.sin_addr) != 1) {
         return -1;
+    }
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
         return -1;
+    }
     int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     if (rc != 0 && errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};
@@ -55,8 +57,9 @@ PortForward::~PortForward() {
 bool PortForward::start() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (listenFd_ < 0 || wakeFd_ < 0)
+    if (listenFd_ < 0 || wakeFd_ < 0) {
         return false;
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -78,13 +81,16 @@ void PortForward::stop() {
         ssize_t n = ::write(wakeFd_, &v, sizeof v);
         (void)n;
     }
-    if (acceptor_.joinable())
+    if (acceptor_.joinable()) {
         acceptor_.join();
+    }
     reap(true);
-    if (listenFd_ >= 0)
+    if (listenFd_ >= 0) {
         ::close(listenFd_);
-    if (wakeFd_ >= 0)
+    }
+    if (wakeFd_ >= 0) {
         ::close(wakeFd_);
+    }
     listenFd_ = wakeFd_ = -1;
 }
 
@@ -102,8 +108,9 @@ void PortForward::reap(bool all) {
         }
     }
     for (auto& p : gone) {
-        if (p->thread.joinable())
+        if (p->thread.joinable()) {
             p->thread.join();
+        }
         ::close(p->client);
     }
 }
@@ -112,14 +119,17 @@ void PortForward::acceptLoop() {
     pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
     while (!stopping_) {
         int r = ::poll(fds, 2, 500);
-        if (stopping_ || (fds[1].revents & POLLIN))
+        if (stopping_ || (fds[1].revents & POLLIN)) {
             return;
+        }
         reap(false);
-        if (r <= 0 || !(fds[0].revents & POLLIN))
+        if (r <= 0 || !(fds[0].revents & POLLIN)) {
             continue;
+        }
         int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (c < 0)
+        if (c < 0) {
             continue;
+        }
         auto p = std::make_unique<Pipe>();
         p->client = c;
         Pipe* raw = p.get();
@@ -134,8 +144,9 @@ void PortForward::acceptLoop() {
 
 void PortForward::pump(Pipe& p) {
     int target = connectTo(targetIp_, targetPort_, connectTimeoutMs_);
-    if (target < 0)
+    if (target < 0) {
         return;
+    }
     // Bytes read from one side wait here until the other side takes them.
     std::vector<char> buf[2] = {std::vector<char>(), std::vector<char>()};
     int fd[2] = {p.client, target};
@@ -151,10 +162,12 @@ void PortForward::pump(Pipe& p) {
             fds[i].revents = 0;
         }
         fds[2] = {wakeFd_, POLLIN, 0};
-        if (::poll(fds, 3, 500) < 0 && errno != EINTR)
+        if (::poll(fds, 3, 500) < 0 && errno != EINTR) {
             break;
-        if (fds[2].revents & POLLIN)
+        }
+        if (fds[2].revents & POLLIN) {
             break;
+        }
         bool broken = false;
         for (int i = 0; i < 2 && !broken; ++i) {
             if (fds[i].revents & POLLIN) {
@@ -178,15 +191,18 @@ void PortForward::pump(Pipe& p) {
                 eof[i] = true;
             }
         }
-        if (broken)
+        if (broken) {
             break;
+        }
         // Pass a half-close on once everything read from that side went out.
         for (int i = 0; i < 2; ++i) {
-            if (eof[i] && buf[i].empty())
+            if (eof[i] && buf[i].empty()) {
                 ::shutdown(fd[1 - i], SHUT_WR);
+            }
         }
-        if (eof[0] && eof[1] && buf[0].empty() && buf[1].empty())
+        if (eof[0] && eof[1] && buf[0].empty() && buf[1].empty()) {
             break;
+        }
     }
     ::close(target);
 }

@@ -99,31 +99,37 @@ private:
 
 ClientLayer* FindLayer(HWND hwnd, bool create) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return nullptr;
+    }
     auto* layer = rec->widget->findChild<ClientLayer*>(kLayerName, Qt::FindDirectChildrenOnly);
-    if (!layer && create)
+    if (!layer && create) {
         layer = new ClientLayer(rec->widget);
-    if (layer)
+    }
+    if (layer) {
         layer->raise();
+    }
     return layer;
 }
 
 }  // namespace
 
 void ClearClientLayer(HWND hwnd) {
-    if (ClientLayer* layer = FindLayer(hwnd, false))
+    if (ClientLayer* layer = FindLayer(hwnd, false)) {
         layer->Clear();
+    }
 }
 
 QImage IconImage(HICON icon, int size) {
     auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(icon));
     auto path = CResources::Instance().FindIcon(id);
-    if (!path)
+    if (!path) {
         return QImage();
+    }
     auto img = ReadPicture(*path);
-    if (!img)
+    if (!img) {
         return QImage();
+    }
     return img->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -179,8 +185,9 @@ void CDC::BindSurface(std::shared_ptr<QImage> surface, std::shared_ptr<QImage> i
 QColor CDC::PenColor() const {
     if (m_pen) {
         auto d = mfc::FindGdiHandle(m_pen->m_hObject);
-        if (d)
+        if (d) {
             return ToQColor(d->color);
+        }
     }
     auto d = mfc::FindGdiHandle(m_stockPen);
     return d ? ToQColor(d->color) : QColor(Qt::black);
@@ -208,8 +215,9 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
         m_invertPainter = std::make_unique<QPainter>(m_scratch.get());
         p = m_invertPainter.get();
     }
-    if (!p)
+    if (!p) {
         return nullptr;
+    }
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
     // Pen: style, width and colour of the selected pen (black 1-pixel by default).
@@ -227,22 +235,26 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
                                           : Qt::SolidLine);
         qp.setJoinStyle(Qt::MiterJoin);
         qp.setCapStyle(Qt::FlatCap);
-        if (inverting && m_invertLayer)
+        if (inverting && m_invertLayer) {
             qp.setColor(Qt::white);
+        }
         p->setPen(qp);
     }
-    if (!withBrush || HollowBrush())
+    if (!withBrush || HollowBrush()) {
         p->setBrush(Qt::NoBrush);
-    else
+    } else {
         p->setBrush(inverting && m_invertLayer ? QColor(Qt::white) : BrushColor());
+    }
     if (m_font) {
         QFont f = p->font();
-        if (!m_font->Face().empty())
+        if (!m_font->Face().empty()) {
             f.setFamilies({QString::fromStdString(m_font->Face()), "WenQuanYi Micro Hei"});
-        if (m_font->PixelHeight() > 0)
+        }
+        if (m_font->PixelHeight() > 0) {
             f.setPixelSize(m_font->PixelHeight());
-        else if (m_font->PointSizeTenths() > 0)
+        } else if (m_font->PointSizeTenths() > 0) {
             f.setPointSizeF(m_font->PointSizeTenths() / 10.0);
+        }
         f.setBold(m_font->Weight() >= 600);
         f.setItalic(m_font->Italic());
         f.setUnderline(m_font->Underline());
@@ -250,8 +262,9 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
     }
     switch (m_rop2) {
         case R2_NOT:
-            if (!m_invertLayer)
+            if (!m_invertLayer) {
                 p->setCompositionMode(QPainter::RasterOp_NotDestination);
+            }
             break;
         case R2_XORPEN:
             p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -266,8 +279,9 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
 }
 
 void CDC::End(QPainter* painter) {
-    if (!painter)
+    if (!painter) {
         return;
+    }
     painter->restore();
     if (painter == m_invertPainter.get() && m_scratch && m_invertLayer) {
         m_invertPainter.reset();
@@ -276,9 +290,11 @@ void CDC::End(QPainter* painter) {
         for (int y = 0; y < h; ++y) {
             const auto* src = reinterpret_cast<const QRgb*>(m_scratch->constScanLine(y));
             auto* dst = reinterpret_cast<QRgb*>(m_invertLayer->scanLine(y));
-            for (int x = 0; x < w; ++x)
-                if (qAlpha(src[x]) > 127)
+            for (int x = 0; x < w; ++x) {
+                if (qAlpha(src[x]) > 127) {
                     dst[x] = dst[x] ? 0u : 0xFFFFFFFFu;
+                }
+            }
         }
         m_scratch.reset();
     }
@@ -308,12 +324,15 @@ HGDIOBJ CDC::SelectStockObject(int index) {
 
 HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     auto d = mfc::FindGdiHandle(object);
-    if (!d)
+    if (!d) {
         return nullptr;
-    if (d->kind == mfc::GdiData::Pen)
+    }
+    if (d->kind == mfc::GdiData::Pen) {
         return mfc::SelectHandle(m_pen, m_stockPen, object);
-    if (d->kind == mfc::GdiData::Brush)
+    }
+    if (d->kind == mfc::GdiData::Brush) {
         return mfc::SelectHandle(m_brush, m_stockBrush, object);
+    }
     BindSurface(d->image, nullptr);
     return nullptr;
 }
@@ -345,32 +364,40 @@ CPoint CDC::MoveTo(int x, int y) {
 BOOL CDC::LineTo(int x, int y) {
     CPoint from = m_pos;
     m_pos = CPoint(x, y);
-    if (m_rop2 == R2_NOP)
+    if (m_rop2 == R2_NOP) {
         return TRUE;
+    }
     QPainter* p = Begin(true, false);
-    if (!p)
+    if (!p) {
         return FALSE;
+    }
     // Qt's flat-capped one-pixel lines leave the end point out, as GDI does.
-    if (from != CPoint(x, y))
+    if (from != CPoint(x, y)) {
         p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
+    }
     End(p);
     return TRUE;
 }
 
 BOOL CDC::Rectangle(int l, int t, int r, int b) {
-    if (r < l)
+    if (r < l) {
         std::swap(l, r);
-    if (b < t)
+    }
+    if (b < t) {
         std::swap(t, b);
-    if (r - l < 1 || b - t < 1 || m_rop2 == R2_NOP)
+    }
+    if (r - l < 1 || b - t < 1 || m_rop2 == R2_NOP) {
         return TRUE;
+    }
     QPainter* p = Begin();
-    if (!p)
+    if (!p) {
         return FALSE;
+    }
     if (p->pen().style() == Qt::NoPen) {
         // Without a pen GDI fills one pixel less on the right and bottom.
-        if (p->brush().style() != Qt::NoBrush)
+        if (p->brush().style() != Qt::NoBrush) {
             p->fillRect(QRect(l, t, r - l - 1, b - t - 1), p->brush());
+        }
     } else {
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
     }
@@ -380,50 +407,59 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     QPainter* p = Begin();
-    if (!p)
+    if (!p) {
         return FALSE;
+    }
     p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
     End(p);
     return TRUE;
 }
 
 BOOL CDC::Polygon(const POINT* points, int count) {
-    if (!points || count < 2)
+    if (!points || count < 2) {
         return FALSE;
+    }
     QPainter* p = Begin();
-    if (!p)
+    if (!p) {
         return FALSE;
+    }
     QPolygon poly;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         poly << QPoint(points[i].x, points[i].y);
+    }
     p->drawPolygon(poly);
     End(p);
     return TRUE;
 }
 
 BOOL CDC::Polyline(const POINT* points, int count) {
-    if (!points || count < 2)
+    if (!points || count < 2) {
         return FALSE;
+    }
     CPoint saved = m_pos;
     MoveTo(points[0].x, points[0].y);
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < count; ++i) {
         LineTo(points[i].x, points[i].y);
+    }
     m_pos = saved;
     return TRUE;
 }
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
-    if (!rect || !brush)
+    if (!rect || !brush) {
         return;
+    }
     auto d = mfc::FindGdiHandle(brush->m_hObject);
-    if (!d || d->style == static_cast<int>(BS_NULL))
+    if (!d || d->style == static_cast<int>(BS_NULL)) {
         return;
+    }
     FillSolidRect(rect, d->color);
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
-    if (!rect || !m_painter)
+    if (!rect || !m_painter) {
         return;
+    }
     QPainter* p = m_painter;
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_Source);
@@ -437,22 +473,27 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 }
 
 void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
-    if (!rect || !brush)
+    if (!rect || !brush) {
         return;
+    }
     auto d = mfc::FindGdiHandle(brush->m_hObject);
-    if (!d || d->style == static_cast<int>(BS_NULL))
+    if (!d || d->style == static_cast<int>(BS_NULL)) {
         return;
+    }
     LONG l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
-    if (r <= l || b <= t)
+    if (r <= l || b <= t) {
         return;
+    }
     RECT strips[4] = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
-    for (const RECT& s : strips)
+    for (const RECT& s : strips) {
         FillSolidRect(&s, d->color);
+    }
 }
 
 void CDC::InvertRect(LPCRECT rect) {
-    if (!rect)
+    if (!rect) {
         return;
+    }
     int saved = SetROP2(R2_NOT);
     QPainter* p = Begin(false, false);
     if (p) {
@@ -463,51 +504,63 @@ void CDC::InvertRect(LPCRECT rect) {
 }
 
 void CDC::DrawFocusRect(LPCRECT rect) {
-    if (!rect)
+    if (!rect) {
         return;
+    }
     int saved = SetROP2(R2_NOT);
     QPainter* p = Begin(false, false);
     if (p) {
         QColor c = m_invertLayer ? QColor(Qt::white) : QColor(Qt::black);
         // Every second pixel of the frame, inverted: drawing it twice removes it.
-        for (LONG x = rect->left; x < rect->right; ++x)
-            for (LONG y : {rect->top, rect->bottom - 1})
-                if (((x + y) & 1) == 0)
+        for (LONG x = rect->left; x < rect->right; ++x) {
+            for (LONG y : {rect->top, rect->bottom - 1}) {
+                if (((x + y) & 1) == 0) {
                     p->fillRect(QRect(x, y, 1, 1), c);
-        for (LONG y = rect->top + 1; y < rect->bottom - 1; ++y)
-            for (LONG x : {rect->left, rect->right - 1})
-                if (((x + y) & 1) == 0)
+                }
+            }
+        }
+        for (LONG y = rect->top + 1; y < rect->bottom - 1; ++y) {
+            for (LONG x : {rect->left, rect->right - 1}) {
+                if (((x + y) & 1) == 0) {
                     p->fillRect(QRect(x, y, 1, 1), c);
+                }
+            }
+        }
         End(p);
     }
     SetROP2(saved);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    if (!m_painter)
+    if (!m_painter) {
         return CLR_INVALID;
+    }
     RECT r{x, y, x + 1, y + 1};
     FillSolidRect(&r, color);
     return color;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
-    if (!m_surface || !m_surface->valid(x, y))
+    if (!m_surface || !m_surface->valid(x, y)) {
         return CLR_INVALID;
+    }
     return ToColorRef(m_surface->pixel(x, y));
 }
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
-    if (!text)
+    if (!text) {
         return FALSE;
+    }
     QPainter* p = Begin(false, false);
-    if (!p)
+    if (!p) {
         return FALSE;
+    }
     QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
     QFontMetrics fm(p->font());
     QRect box(x, y, fm.horizontalAdvance(s), fm.height());
-    if (m_bkMode == OPAQUE)
+    if (m_bkMode == OPAQUE) {
         p->fillRect(box, ToQColor(m_bkColor));
+    }
     p->setPen(ToQColor(m_textColor));
     p->drawText(QPoint(x, y + fm.ascent()), s);
     End(p);
@@ -515,25 +568,30 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
 }
 
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
-    if (!text || !rect)
+    if (!text || !rect) {
         return 0;
+    }
     QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
-    if (!(format & DT_NOPREFIX))
+    if (!(format & DT_NOPREFIX)) {
         s = QString::fromStdString(mfc::StripMnemonic(s.toStdString()));
+    }
     int flags = 0;
     flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
              : (format & DT_RIGHT) ? Qt::AlignRight
                                    : Qt::AlignLeft;
-    if (format & DT_SINGLELINE)
+    if (format & DT_SINGLELINE) {
         flags |= (format & DT_VCENTER)  ? Qt::AlignVCenter
                  : (format & DT_BOTTOM) ? Qt::AlignBottom
                                         : Qt::AlignTop;
-    else
+    } else {
         flags |= Qt::AlignTop;
-    if (format & DT_WORDBREAK)
+    }
+    if (format & DT_WORDBREAK) {
         flags |= Qt::TextWordWrap;
-    if (format & DT_SINGLELINE)
+    }
+    if (format & DT_SINGLELINE) {
         flags |= Qt::TextSingleLine;
+    }
     QRect r = ToQRect(*rect);
     bool ownPainter = false;
     QPainter* p = Begin(false, false);
@@ -551,23 +609,27 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
         rect->right = rect->left + bound.width();
         rect->bottom = rect->top + bound.height();
     } else if (!ownPainter) {
-        if (m_bkMode == OPAQUE)
+        if (m_bkMode == OPAQUE) {
             p->fillRect(bound, ToQColor(m_bkColor));
+        }
         p->setPen(ToQColor(m_textColor));
         p->drawText(r, flags, s);
     }
-    if (!ownPainter)
+    if (!ownPainter) {
         End(p);
+    }
     return bound.height();
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
-    if (!text)
+    if (!text) {
         return CSize();
+    }
     QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
     QFont f = m_painter ? m_painter->font() : QFont();
-    if (m_font && m_font->PixelHeight() > 0)
+    if (m_font && m_font->PixelHeight() > 0) {
         f.setPixelSize(m_font->PixelHeight());
+    }
     QFontMetrics fm(f);
     return CSize(fm.horizontalAdvance(s), fm.height());
 }
@@ -590,8 +652,9 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop
 
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh,
                      DWORD rop) {
-    if (!m_painter || !src || !src->m_surface || src->m_surface.get() == m_surface.get())
+    if (!m_painter || !src || !src->m_surface || src->m_surface.get() == m_surface.get()) {
         return FALSE;
+    }
     QPainter* p = m_painter;
     p->save();
     p->setCompositionMode(rop == SRCINVERT ? QPainter::RasterOp_SourceXorDestination
@@ -604,15 +667,17 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int s
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     QImage img = mfc::IconImage(icon, 32);
-    if (img.isNull() || !m_painter)
+    if (img.isNull() || !m_painter) {
         return FALSE;
+    }
     m_painter->drawImage(x, y, img);
     return TRUE;
 }
 
 void CDC::DrawImage(const QImage& image, const RECT& dest) {
-    if (!m_painter || image.isNull())
+    if (!m_painter || image.isNull()) {
         return;
+    }
     m_painter->save();
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
     m_painter->drawImage(ToQRect(dest), image);
@@ -624,8 +689,9 @@ void CDC::DrawImage(const QImage& image, const RECT& dest) {
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
     m_ps.hdc = m_hDC;
     mfc::WindowRecord* rec = mfc::FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return;
+    }
     m_ps.rcPaint = RECT{0, 0, rec->widget->width(), rec->widget->height()};
     if (rec->painter) {
         BindPainter(rec->painter);
@@ -637,20 +703,24 @@ CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
 
 CPaintDC::~CPaintDC() {
     DeleteDC();
-    if (m_layer)
-        if (auto* layer = mfc::FindLayer(m_hWnd, false))
+    if (m_layer) {
+        if (auto* layer = mfc::FindLayer(m_hWnd, false)) {
             layer->update();
+        }
+    }
 }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-    if (auto* layer = mfc::FindLayer(m_hWnd, true))
+    if (auto* layer = mfc::FindLayer(m_hWnd, true)) {
         BindSurface(layer->normal, layer->invert);
+    }
 }
 
 CClientDC::~CClientDC() {
     DeleteDC();
-    if (auto* layer = mfc::FindLayer(m_hWnd, false))
+    if (auto* layer = mfc::FindLayer(m_hWnd, false)) {
         layer->update();
+    }
 }
 
 // ---- CImage ---------------------------------------------------------------------------
@@ -683,8 +753,9 @@ int CImage::GetHeight() const {
 BOOL CImage::Draw(HDC hdc, const RECT& dest) const {
     auto img = m_bitmap.Image();
     CDC* dc = CDC::FromHandle(hdc);
-    if (!img || !dc)
+    if (!img || !dc) {
         return FALSE;
+    }
     dc->DrawImage(*img, dest);
     return TRUE;
 }
@@ -701,8 +772,9 @@ BOOL CImage::StretchBlt(HDC hdc, int x, int y, int w, int h, DWORD) const {
 
 COLORREF CImage::GetPixel(int x, int y) const {
     auto img = m_bitmap.Image();
-    if (!img || !img->valid(x, y))
+    if (!img || !img->valid(x, y)) {
         return CLR_INVALID;
+    }
     return ToColorRef(img->pixel(x, y));
 }
 

@@ -22,13 +22,15 @@ void FailWith(CDataExchange* pDX, const CString& text) {
 bool ParseInteger(const CString& text, long long lo, long long hi, long long& out) {
     CString t = text;
     t.Trim();
-    if (t.IsEmpty())
+    if (t.IsEmpty()) {
         return false;
+    }
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(t.GetString(), &end, 10);
-    if (errno != 0 || end == t.GetString() || *end != '\0' || v < lo || v > hi)
+    if (errno != 0 || end == t.GetString() || *end != '\0' || v < lo || v > hi) {
         return false;
+    }
     out = v;
     return true;
 }
@@ -37,21 +39,24 @@ template <typename T>
 void IntegerText(CDataExchange* pDX, int id, T& value, long long lo, long long hi, bool isSigned) {
     HWND h = pDX->PrepareEditCtrl(id);
     CWnd* ctl = CWnd::FromHandle(h);
-    if (!ctl)
+    if (!ctl) {
         return;
+    }
     if (pDX->m_bSaveAndValidate) {
         CString text;
         ctl->GetWindowText(text);
         long long v = 0;
-        if (!ParseInteger(text, lo, hi, v))
+        if (!ParseInteger(text, lo, hi, v)) {
             FailWith(pDX, isSigned ? "请输入一个整数。" : "请输入一个正整数。");
+        }
         value = static_cast<T>(v);
     } else {
         CString text;
-        if (isSigned)
+        if (isSigned) {
             text.Format("%lld", static_cast<long long>(value));
-        else
+        } else {
             text.Format("%llu", static_cast<unsigned long long>(value));
+        }
         ctl->SetWindowText(text);
     }
 }
@@ -60,16 +65,18 @@ template <typename T>
 void FloatText(CDataExchange* pDX, int id, T& value) {
     HWND h = pDX->PrepareEditCtrl(id);
     CWnd* ctl = CWnd::FromHandle(h);
-    if (!ctl)
+    if (!ctl) {
         return;
+    }
     if (pDX->m_bSaveAndValidate) {
         CString text;
         ctl->GetWindowText(text);
         text.Trim();
         char* end = nullptr;
         double v = std::strtod(text.GetString(), &end);
-        if (text.IsEmpty() || *end != '\0' || !std::isfinite(v))
+        if (text.IsEmpty() || *end != '\0' || !std::isfinite(v)) {
             FailWith(pDX, "请输入一个数字。");
+        }
         value = static_cast<T>(v);
     } else {
         CString text;
@@ -80,8 +87,9 @@ void FloatText(CDataExchange* pDX, int id, T& value) {
 
 template <typename T>
 void CheckRange(CDataExchange* pDX, T value, T lo, T hi, const char* format) {
-    if (!pDX->m_bSaveAndValidate || (value >= lo && value <= hi))
+    if (!pDX->m_bSaveAndValidate || (value >= lo && value <= hi)) {
         return;
+    }
     CString text;
     text.Format(format, lo, hi);
     FailWith(pDX, text);
@@ -90,12 +98,14 @@ void CheckRange(CDataExchange* pDX, T value, T lo, T hi, const char* format) {
 // Combo and list boxes exchange their selected index the same way, with their own messages.
 void CurrentSelection(CDataExchange* pDX, int id, int& index, UINT getMsg, UINT setMsg) {
     CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
-    if (!ctl)
+    if (!ctl) {
         return;
-    if (pDX->m_bSaveAndValidate)
+    }
+    if (pDX->m_bSaveAndValidate) {
         index = static_cast<int>(ctl->SendMessage(getMsg));
-    else
+    } else {
         ctl->SendMessage(setMsg, static_cast<WPARAM>(index));
+    }
 }
 
 }  // namespace
@@ -116,8 +126,9 @@ void CDataExchange::Fail() {
     if (m_bSaveAndValidate && m_pDlgWnd) {
         if (CWnd* ctl = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             ctl->SetFocus();
-            if (m_bEditLastControl)
+            if (m_bEditLastControl) {
                 ctl->SendMessage(EM_SETSEL, 0, -1);
+            }
         }
     }
     throw CUserException();
@@ -125,12 +136,14 @@ void CDataExchange::Fail() {
 
 void DDX_Text(CDataExchange* pDX, int id, CString& value) {
     CWnd* ctl = CWnd::FromHandle(pDX->PrepareEditCtrl(id));
-    if (!ctl)
+    if (!ctl) {
         return;
-    if (pDX->m_bSaveAndValidate)
+    }
+    if (pDX->m_bSaveAndValidate) {
         ctl->GetWindowText(value);
-    else
+    } else {
         ctl->SetWindowText(value);
+    }
 }
 
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
@@ -157,31 +170,39 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) {
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
     CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
-    if (!ctl)
+    if (!ctl) {
         return;
-    if (pDX->m_bSaveAndValidate)
+    }
+    if (pDX->m_bSaveAndValidate) {
         value = static_cast<int>(ctl->SendMessage(BM_GETCHECK));
-    else
+    } else {
         ctl->SendMessage(BM_SETCHECK, static_cast<WPARAM>(value < 0 || value > 2 ? 0 : value));
+    }
 }
 
 void DDX_Radio(CDataExchange* pDX, int id, int& value) {
     HWND first = pDX->PrepareCtrl(id);
-    if (!first)
+    if (!first) {
         return;
-    if (pDX->m_bSaveAndValidate)
+    }
+    if (pDX->m_bSaveAndValidate) {
         value = -1;
+    }
     int index = 0;
     for (HWND h = first; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         CWnd* w = CWnd::FromHandle(h);
-        if (h != first && (w->GetStyle() & WS_GROUP))
+        if (h != first && (w->GetStyle() & WS_GROUP)) {
             break;
+        }
         DWORD type = w->GetStyle() & BS_TYPEMASK;
-        if (w->GetClassName() != "Button" || (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON))
+        if (w->GetClassName() != "Button" ||
+            (type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON)) {
             break;
+        }
         if (pDX->m_bSaveAndValidate) {
-            if (w->SendMessage(BM_GETCHECK) == BST_CHECKED)
+            if (w->SendMessage(BM_GETCHECK) == BST_CHECKED) {
                 value = index;
+            }
         } else {
             w->SendMessage(BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED);
         }
@@ -195,8 +216,9 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
 
 void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
     CWnd* ctl = CWnd::FromHandle(pDX->PrepareCtrl(id));
-    if (!ctl)
+    if (!ctl) {
         return;
+    }
     if (pDX->m_bSaveAndValidate) {
         ctl->GetWindowText(value);
     } else if (ctl->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1),
@@ -210,11 +232,13 @@ void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
-    if (control.m_hWnd)
+    if (control.m_hWnd) {
         return;
+    }
     HWND h = pDX->PrepareCtrl(id);
-    if (h)
+    if (h) {
         control.SubclassWindow(h);
+    }
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
@@ -223,9 +247,11 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
         text.Format("请输入不超过 %d 个字符。", maxChars);
         FailWith(pDX, text);
     }
-    if (!pDX->m_bSaveAndValidate && pDX->m_bEditLastControl)
-        if (CWnd* ctl = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))
+    if (!pDX->m_bSaveAndValidate && pDX->m_bEditLastControl) {
+        if (CWnd* ctl = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl)) {
             ctl->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
+        }
+    }
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int lo, int hi) {

@@ -36,11 +36,13 @@ int MulDiv(int v, int num, int den) {
 
 bool IsDescendant(HWND child, HWND ancestor) {
     for (int i = 0; child && i < 256; ++i) {
-        if (child == ancestor)
+        if (child == ancestor) {
             return true;
+        }
         mfc::WindowRecord* rec = mfc::FindRecord(child);
-        if (!rec)
+        if (!rec) {
             return false;
+        }
         child = rec->parent;
     }
     return false;
@@ -49,32 +51,39 @@ bool IsDescendant(HWND child, HWND ancestor) {
 }  // namespace
 
 CDialog::~CDialog() {
-    if (m_loop)
+    if (m_loop) {
         static_cast<QEventLoop*>(m_loop)->exit();
-    if (m_hWnd)
+    }
+    if (m_hWnd) {
         DestroyWindow();
+    }
 }
 
 BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
     auto tmpl = mfc::CResources::Instance().FindDialog(m_nIDTemplate);
     if (!tmpl || m_hWnd) {
-        if (!tmpl)
+        if (!tmpl) {
             std::fprintf(stderr, "dialog %u: no template\n", m_nIDTemplate);
+        }
         return FALSE;
     }
     bool child = (tmpl->style & WS_CHILD) && !modal;
     HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
-    if (child && !IsWindow(parentHwnd))
+    if (child && !IsWindow(parentHwnd)) {
         return FALSE;
+    }
     Qt::WindowFlags flags = Qt::Widget;
     if (!child) {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (tmpl->style & WS_SYSMENU)
+        if (tmpl->style & WS_SYSMENU) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (tmpl->style & WS_MINIMIZEBOX)
+        }
+        if (tmpl->style & WS_MINIMIZEBOX) {
             flags |= Qt::WindowMinimizeButtonHint;
-        if (tmpl->style & WS_MAXIMIZEBOX)
+        }
+        if (tmpl->style & WS_MAXIMIZEBOX) {
             flags |= Qt::WindowMaximizeButtonHint;
+        }
     }
     QWidget* parentWidget = child ? mfc::ClientWidget(parentHwnd) : nullptr;
     auto* w = new mfc::CWindowWidget(parentWidget, flags);
@@ -105,10 +114,11 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
         w->resize(X(tmpl->cx), Y(tmpl->cy));
         QRect area;
         mfc::WindowRecord* o = mfc::FindRecord(owner);
-        if (o && o->widget && o->widget->isVisible())
+        if (o && o->widget && o->widget->isVisible()) {
             area = QRect(o->widget->mapToGlobal(QPoint(0, 0)), o->widget->size());
-        else if (QScreen* s = QGuiApplication::primaryScreen())
+        } else if (QScreen* s = QGuiApplication::primaryScreen()) {
             area = s->availableGeometry();
+        }
         if (area.isValid()) {
             QRect g(QPoint(0, 0), w->size());
             g.moveCenter(area.center());
@@ -128,16 +138,19 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
         mfc::WindowRecord* cr = mfc::FindRecord(ch);
         if (cr->className == "Button") {
             DWORD type = c.style & BS_TYPEMASK;
-            if (type == BS_DEFPUSHBUTTON)
+            if (type == BS_DEFPUSHBUTTON) {
                 m_defId = static_cast<DWORD>(c.id);
+            }
             // Group boxes stay behind the controls they frame.
-            if (type == BS_GROUPBOX && cr->widget)
+            if (type == BS_GROUPBOX && cr->widget) {
                 cr->widget->lower();
+            }
         }
     }
     LRESULT focusDefault = mfc::DeliverMessage(h, WM_INITDIALOG, 0, 0);
-    if (!IsWindow(h))
+    if (!IsWindow(h)) {
         return FALSE;
+    }
     if (focusDefault) {
         for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
             mfc::WindowRecord* cr = mfc::FindRecord(c);
@@ -148,19 +161,22 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
             }
         }
     }
-    if (modal || (tmpl->style & WS_VISIBLE))
+    if (modal || (tmpl->style & WS_VISIBLE)) {
         w->show();
+    }
     return TRUE;
 }
 
 INT_PTR CDialog::DoModal() {
-    if (m_hWnd)
+    if (m_hWnd) {
         return -1;
+    }
     CWnd* parent = m_pParentWnd;
     if (!parent) {
         CWnd* main = AfxGetMainWnd();
-        if (main && main != this && main->m_hWnd)
+        if (main && main != this && main->m_hWnd) {
             parent = main;
+        }
     }
     HWND owner = nullptr;
     if (parent && parent->m_hWnd) {
@@ -171,20 +187,23 @@ INT_PTR CDialog::DoModal() {
     m_endPending = false;
     // The owner is disabled before the dialog starts, as on Windows.
     bool ownerDisabled = owner && ::IsWindowEnabled(owner);
-    if (ownerDisabled)
+    if (ownerDisabled) {
         ::EnableWindow(owner, FALSE);
+    }
     QEventLoop loop;
     m_loop = &loop;
     bool created = CreateFromTemplate(owner ? CWnd::FromHandle(owner) : nullptr, true);
     HWND self = m_hWnd;
     if (created && !m_endPending && IsWindow(self)) {
         mfc::NotifyModalShown(*this);
-        if (!m_endPending && IsWindow(self))
+        if (!m_endPending && IsWindow(self)) {
             loop.exec(QEventLoop::DialogExec);
+        }
     }
     m_loop = nullptr;
-    if (ownerDisabled && IsWindow(owner))
+    if (ownerDisabled && IsWindow(owner)) {
         ::EnableWindow(owner, TRUE);
+    }
     if (IsWindow(self) && m_hWnd == self) {
         ShowWindow(SW_HIDE);
         DestroyWindow();
@@ -214,8 +233,9 @@ BOOL CDialog::OnInitDialog() {
 }
 
 void CDialog::OnOK() {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE)) {
         return;
+    }
     EndDialog(IDOK);
 }
 
@@ -234,10 +254,12 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
-    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE))
+    if (pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE)) {
         return FALSE;
-    if (!IsDescendant(pMsg->hwnd, m_hWnd))
+    }
+    if (!IsDescendant(pMsg->hwnd, m_hWnd)) {
         return FALSE;
+    }
     if (pMsg->wParam == VK_ESCAPE) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, IDCANCEL)));
@@ -245,17 +267,20 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     }
     mfc::WindowRecord* target = mfc::FindRecord(pMsg->hwnd);
     if (target && target->className == "Edit" && (target->style & ES_MULTILINE) &&
-        (target->style & ES_WANTRETURN))
+        (target->style & ES_WANTRETURN)) {
         return FALSE;
+    }
     int id = static_cast<int>(m_defId);
     if (target && target->className == "Button") {
         DWORD type = target->style & BS_TYPEMASK;
-        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+        if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
             id = target->id;
+        }
     }
     HWND button = ::GetDlgItem(m_hWnd, id);
-    if (button && !::IsWindowEnabled(button))
+    if (button && !::IsWindowEnabled(button)) {
         return TRUE;
+    }
     SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                 reinterpret_cast<LPARAM>(button));
     return TRUE;
@@ -264,8 +289,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (message == WM_INITDIALOG) {
         BOOL r = OnInitDialog();
-        if (pResult)
+        if (pResult) {
             *pResult = r;
+        }
         return TRUE;
     }
     if (message == WM_DESTROY && m_loop) {
@@ -287,35 +313,40 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CDialog::NextDlgCtrl() const {
-    if (QWidget* f = QApplication::focusWidget())
+    if (QWidget* f = QApplication::focusWidget()) {
         f->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    }
 }
 
 void CDialog::PrevDlgCtrl() const {
-    if (QWidget* f = QApplication::focusWidget())
+    if (QWidget* f = QApplication::focusWidget()) {
         f->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+    }
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
-    if (control)
+    if (control) {
         control->SetFocus();
+    }
 }
 
 void CDialogEx::SetBackgroundColor(COLORREF color, BOOL) {
     m_background = color;
     m_hasBackground = true;
-    if (mfc::WindowRecord* rec = mfc::FindRecord(m_hWnd))
+    if (mfc::WindowRecord* rec = mfc::FindRecord(m_hWnd)) {
         if (rec->widget) {
             QPalette p = rec->widget->palette();
             p.setColor(QPalette::Window,
                        QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
             rec->widget->setPalette(p);
         }
+    }
 }
 
 BOOL CDialogEx::OnInitDialog() {
     BOOL r = CDialog::OnInitDialog();
-    if (m_hasBackground)
+    if (m_hasBackground) {
         SetBackgroundColor(m_background);
+    }
     return r;
 }

@@ -15,8 +15,9 @@ public:
     // Selects characters start..end-1; (0, -1) all, (-1, x) none.
     void SetSel(int start, int end, BOOL noScroll = FALSE) {
         SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-        if (!noScroll)
+        if (!noScroll) {
             SendMessage(EM_SCROLLCARET);
+        }
     }
     void GetSel(int& start, int& end) const {
         DWORD r = static_cast<DWORD>(SendMessage(EM_GETSEL));

@@ -16,8 +16,9 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileNa
 INT_PTR CFileDialog::DoModal() {
     // "*.xlsx", ".xlsx" and "xlsx" all name the extension xlsx.
     std::string ext = m_defaultExt.str();
-    while (!ext.empty() && (ext[0] == '*' || ext[0] == '.'))
+    while (!ext.empty() && (ext[0] == '*' || ext[0] == '.')) {
         ext.erase(0, 1);
+    }
     // Bounded: each No to the overwrite question asks for another name.
     for (int attempt = 0; attempt < 16; ++attempt) {
         mfc::PromptRequest r;
@@ -27,22 +28,27 @@ INT_PTR CFileDialog::DoModal() {
         r.filter = m_filter.str();
         r.initial = m_initial.str();
         int result = mfc::ShowPrompt(r);
-        if (result != IDOK || r.path.empty())
+        if (result != IDOK || r.path.empty()) {
             return IDCANCEL;
+        }
         m_path = r.path;
         // A saved file without an extension gets the default one.
-        if (!m_open && !ext.empty() && GetFileExt().IsEmpty())
+        if (!m_open && !ext.empty() && GetFileExt().IsEmpty()) {
             m_path += "." + CString(ext.c_str());
+        }
         std::error_code ec;
-        if (m_open || !(m_flags & OFN_OVERWRITEPROMPT) || !std::filesystem::exists(m_path.str(), ec))
+        if (m_open || !(m_flags & OFN_OVERWRITEPROMPT) ||
+            !std::filesystem::exists(m_path.str(), ec)) {
             return IDOK;
+        }
         mfc::PromptRequest ask;
         ask.owner = r.owner;
         ask.text = GetFileName().str() + " 已存在。\n要替换它吗?";
         ask.caption = m_title.IsEmpty() ? "确认另存为" : m_title.str();
         ask.style = MB_YESNO | MB_ICONWARNING;
-        if (mfc::ShowPrompt(ask) == IDYES)
+        if (mfc::ShowPrompt(ask) == IDYES) {
             return IDOK;
+        }
     }
     m_path.Empty();
     return IDCANCEL;

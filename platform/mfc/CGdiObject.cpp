@@ -75,8 +75,9 @@ bool IsStock(HGDIOBJ h) {
 }  // namespace
 
 HGDIOBJ NewGdiHandle(std::shared_ptr<GdiData> data) {
-    if (!data)
+    if (!data) {
         return nullptr;
+    }
     GdiTable& t = Table();
     std::lock_guard<std::mutex> g(t.lock);
     std::uintptr_t h = t.next;
@@ -86,13 +87,15 @@ HGDIOBJ NewGdiHandle(std::shared_ptr<GdiData> data) {
 }
 
 std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle) {
-    if (!handle)
+    if (!handle) {
         return nullptr;
+    }
     if (IsStock(handle)) {
         static const auto* stock = [] {
             auto* s = new std::shared_ptr<GdiData>[kStockCount];
-            for (int i = 0; i < kStockCount; ++i)
+            for (int i = 0; i < kStockCount; ++i) {
                 s[i] = StockData(i);
+            }
             return s;
         }();
         return stock[reinterpret_cast<std::uintptr_t>(handle) - kStockBase];
@@ -104,8 +107,9 @@ std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle) {
 }
 
 bool DeleteGdiHandle(HGDIOBJ handle) {
-    if (!handle || IsStock(handle))
+    if (!handle || IsStock(handle)) {
         return false;
+    }
     GdiTable& t = Table();
     std::lock_guard<std::mutex> g(t.lock);
     return t.objects.erase(reinterpret_cast<std::uintptr_t>(handle)) != 0;
@@ -116,8 +120,9 @@ std::shared_ptr<QImage> ReadPicture(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));
     reader.setDecideFormatFromContent(true);
     QImage img = reader.read();
-    if (img.isNull())
+    if (img.isNull()) {
         return nullptr;
+    }
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
@@ -153,8 +158,9 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
-    if (!brush)
+    if (!brush) {
         return nullptr;
+    }
     auto d = std::make_shared<GdiData>();
     d->color = brush->lbColor;
     d->style = brush->lbStyle == BS_NULL ? BS_NULL : BS_SOLID;
@@ -162,8 +168,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
 }
 
 HGDIOBJ GetStockObject(int index) {
-    if (index < 0 || index >= mfc::kStockCount || !mfc::StockData(index))
+    if (index < 0 || index >= mfc::kStockCount || !mfc::StockData(index)) {
         return nullptr;
+    }
     return reinterpret_cast<HGDIOBJ>(mfc::kStockBase + static_cast<std::uintptr_t>(index));
 }
 
@@ -172,11 +179,13 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
-    if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE))
+    if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) {
         return nullptr;
+    }
     auto img = mfc::ReadPicture(name);
-    if (!img)
+    if (!img) {
         return nullptr;
+    }
     return mfc::NewBitmapHandle(std::move(img));
 }
 
@@ -187,16 +196,18 @@ CGdiObject::~CGdiObject() {
 }
 
 BOOL CGdiObject::DeleteObject() {
-    if (!m_hObject)
+    if (!m_hObject) {
         return FALSE;
+    }
     mfc::DeleteGdiHandle(m_hObject);
     m_hObject = nullptr;
     return TRUE;
 }
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
-    if (m_hObject || !handle)
+    if (m_hObject || !handle) {
         return FALSE;
+    }
     m_hObject = handle;
     return TRUE;
 }
@@ -228,8 +239,9 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* brush) {
 BOOL CBrush::CreateStockObject(int index) {
     DeleteObject();
     auto stock = mfc::FindGdiHandle(GetStockObject(index));
-    if (!stock || stock->kind != GdiData::Brush)
+    if (!stock || stock->kind != GdiData::Brush) {
         return FALSE;
+    }
     m_hObject = mfc::NewGdiHandle(std::make_shared<GdiData>(*stock));
     return TRUE;
 }
@@ -249,8 +261,9 @@ BOOL CBitmap::LoadBitmap(UINT id) {
 
 BOOL CBitmap::LoadFromFile(const std::string& path) {
     auto img = mfc::ReadPicture(path);
-    if (!img)
+    if (!img) {
         return FALSE;
+    }
     DeleteObject();
     m_hObject = mfc::NewBitmapHandle(std::move(img));
     return TRUE;
@@ -262,11 +275,13 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const void* bits) {
     // Bounded so that a bad size cannot ask for gigabytes.
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         return FALSE;
+    }
     auto img = std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (img->isNull())
+    if (img->isNull()) {
         return FALSE;
+    }
     img->fill(Qt::black);
     if (bits && bitsPerPixel == 32) {
         // Rows of BGRA bytes, top-down, as a 32-bit DIB section holds them.
@@ -291,8 +306,9 @@ std::shared_ptr<QImage> CBitmap::Image() const {
 
 int CBitmap::GetBitmap(BITMAP* info) const {
     auto img = Image();
-    if (!img || !info)
+    if (!img || !info) {
         return 0;
+    }
     info->bmWidth = img->width();
     info->bmHeight = img->height();
     info->bmWidthBytes = static_cast<LONG>(img->bytesPerLine());

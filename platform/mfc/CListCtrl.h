@@ -212,16 +212,18 @@ public:
         LVHITTESTINFO info;
         info.pt = pt;
         int r = HitTest(&info);
-        if (flags)
+        if (flags) {
             *flags = info.flags;
+        }
         return r;
     }
     int SubItemHitTest(LVHITTESTINFO* info) {
         return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
     BOOL GetItemRect(int index, LPRECT rect, UINT code) const {
-        if (!rect)
+        if (!rect) {
             return FALSE;
+        }
         rect->left = static_cast<LONG>(code);
         return static_cast<BOOL>(SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(index),
                                              reinterpret_cast<LPARAM>(rect)));

@@ -32,9 +32,11 @@ void Fill(QMenu& q, const CMenu& menu, int depth) {
         QString text = QString::fromStdString(mfc::StripMnemonic(it.text));
         if (it.flags & MF_POPUP) {
             QMenu* sub = q.addMenu(text);
-            if (depth < 8)
-                if (CMenu* m = CMenu::FromHandle(reinterpret_cast<HMENU>(it.id)))
+            if (depth < 8) {
+                if (CMenu* m = CMenu::FromHandle(reinterpret_cast<HMENU>(it.id))) {
                     Fill(*sub, *m, depth + 1);
+                }
+            }
             sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
             continue;
         }
@@ -49,12 +51,14 @@ void Fill(QMenu& q, const CMenu& menu, int depth) {
 // Whether id is a command the user could choose in menu.
 bool Choosable(const CMenu& menu, UINT_PTR id, int depth) {
     for (const CMenu::Item& it : menu.Items()) {
-        if (it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED))
+        if (it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) {
             continue;
+        }
         if (it.flags & MF_POPUP) {
             CMenu* m = CMenu::FromHandle(reinterpret_cast<HMENU>(it.id));
-            if (m && depth < 8 && Choosable(*m, id, depth + 1))
+            if (m && depth < 8 && Choosable(*m, id, depth + 1)) {
                 return true;
+            }
         } else if (it.id == id) {
             return true;
         }
@@ -81,25 +85,30 @@ BOOL CMenu::DestroyMenu() {
 }
 
 CMenu::Item* CMenu::Find(UINT item, UINT flags) {
-    if (flags & MF_BYPOSITION)
+    if (flags & MF_BYPOSITION) {
         return item < m_items.size() ? &m_items[item] : nullptr;
-    for (Item& it : m_items)
-        if (!(it.flags & (MF_SEPARATOR | MF_POPUP)) && it.id == item)
+    }
+    for (Item& it : m_items) {
+        if (!(it.flags & (MF_SEPARATOR | MF_POPUP)) && it.id == item) {
             return &it;
+        }
+    }
     return nullptr;
 }
 
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, const char* text) {
     std::size_t at = m_items.size();
     if (flags & MF_BYPOSITION) {
-        if (position < m_items.size())
+        if (position < m_items.size()) {
             at = position;
+        }
     } else {
-        for (std::size_t i = 0; i < m_items.size(); ++i)
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
             if (m_items[i].id == position) {
                 at = i;
                 break;
             }
+        }
     }
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at),
                    {flags & ~MF_BYPOSITION, id, text ? text : ""});
@@ -108,24 +117,27 @@ BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, const char* text)
 
 BOOL CMenu::DeleteMenu(UINT item, UINT flags) {
     Item* it = Find(item, flags);
-    if (!it)
+    if (!it) {
         return FALSE;
+    }
     m_items.erase(m_items.begin() + (it - m_items.data()));
     return TRUE;
 }
 
 BOOL CMenu::ModifyMenu(UINT item, UINT flags, UINT_PTR id, const char* text) {
     Item* it = Find(item, flags);
-    if (!it)
+    if (!it) {
         return FALSE;
+    }
     *it = {flags & ~MF_BYPOSITION, id, text ? text : ""};
     return TRUE;
 }
 
 UINT CMenu::CheckMenuItem(UINT item, UINT check) {
     Item* it = Find(item, check);
-    if (!it)
+    if (!it) {
         return static_cast<UINT>(-1);
+    }
     UINT old = it->flags & MF_CHECKED;
     it->flags = (it->flags & ~MF_CHECKED) | (check & MF_CHECKED);
     return old;
@@ -133,8 +145,9 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check) {
 
 UINT CMenu::EnableMenuItem(UINT item, UINT enable) {
     Item* it = Find(item, enable);
-    if (!it)
+    if (!it) {
         return static_cast<UINT>(-1);
+    }
     UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
     it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return old;
@@ -146,27 +159,32 @@ UINT CMenu::GetMenuState(UINT item, UINT flags) const {
 }
 
 UINT CMenu::GetMenuItemID(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= m_items.size())
+    if (position < 0 || static_cast<std::size_t>(position) >= m_items.size()) {
         return static_cast<UINT>(-1);
+    }
     const Item& it = m_items[static_cast<std::size_t>(position)];
-    if (it.flags & MF_POPUP)
+    if (it.flags & MF_POPUP) {
         return static_cast<UINT>(-1);
+    }
     return (it.flags & MF_SEPARATOR) ? 0 : static_cast<UINT>(it.id);
 }
 
 int CMenu::GetMenuString(UINT item, char* buffer, int size, UINT flags) const {
     Item* it = const_cast<CMenu*>(this)->Find(item, flags);
-    if (!it)
+    if (!it) {
         return 0;
-    if (!buffer || size <= 0)
+    }
+    if (!buffer || size <= 0) {
         return static_cast<int>(it->text.size());
+    }
     return static_cast<int>(
         mfc::CopyWindowText(it->text, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 CMenu* CMenu::GetSubMenu(int position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= m_items.size())
+    if (position < 0 || static_cast<std::size_t>(position) >= m_items.size()) {
         return nullptr;
+    }
     const Item& it = m_items[static_cast<std::size_t>(position)];
     return (it.flags & MF_POPUP) ? FromHandle(reinterpret_cast<HMENU>(it.id)) : nullptr;
 }
@@ -175,18 +193,22 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT) {
     UINT_PTR chosen = 0;
     if (Responder()) {
         chosen = Responder()(*this);
-        if (chosen && !Choosable(*this, chosen, 0))
+        if (chosen && !Choosable(*this, chosen, 0)) {
             chosen = 0;
+        }
     } else {
         QMenu q;
         Fill(q, *this, 0);
         QAction* a = q.exec(QPoint(x, y));
-        if (a && a->isEnabled())
+        if (a && a->isEnabled()) {
             chosen = static_cast<UINT_PTR>(a->data().toULongLong());
+        }
     }
-    if (flags & TPM_RETURNCMD)
+    if (flags & TPM_RETURNCMD) {
         return static_cast<BOOL>(chosen);
-    if (chosen && wnd && !(flags & TPM_NONOTIFY))
+    }
+    if (chosen && wnd && !(flags & TPM_NONOTIFY)) {
         wnd->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+    }
     return chosen != 0;
 }

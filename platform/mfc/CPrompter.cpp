@@ -26,8 +26,9 @@ std::shared_ptr<CPrompter>& Current() {
 QString QtFilter(const std::string& filter) {
     QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
         out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
     return out.join(";;");
 }
 }  // namespace
@@ -48,8 +49,9 @@ int FirstButtonResult(UINT style) {
 
 std::string DefaultCaption() {
     CWinApp* app = AfxGetApp();
-    if (app && app->m_pszAppName)
+    if (app && app->m_pszAppName) {
         return app->m_pszAppName;
+    }
     std::string path = win32::ModulePath();
     return path.substr(path.rfind('/') + 1);
 }
@@ -67,23 +69,28 @@ int ShowPrompt(PromptRequest& request) {
         std::lock_guard<std::mutex> g(g_prompterLock);
         prompter = Current();
     }
-    if (!prompter)
+    if (!prompter) {
         prompter = std::make_shared<CQtPrompter>();
+    }
     auto run = [&]() -> LRESULT { return prompter->Prompt(request); };
-    if (IsUiThread())
+    if (IsUiThread()) {
         return static_cast<int>(run());
+    }
     return static_cast<int>(RunOnUiThread(run));
 }
 
 int CQtPrompter::Prompt(PromptRequest& r) {
     QWidget* owner = ClientWidget(r.owner);
-    if (owner)
+    if (owner) {
         owner = owner->window();
+    }
     if (r.kind == PromptRequest::Colour) {
-        QColor c = QColorDialog::getColor(QColor(GetRValue(r.colour), GetGValue(r.colour), GetBValue(r.colour)), owner,
-                                          QString::fromStdString(r.text));
-        if (!c.isValid())
+        QColor c = QColorDialog::getColor(
+            QColor(GetRValue(r.colour), GetGValue(r.colour), GetBValue(r.colour)), owner,
+            QString::fromStdString(r.text));
+        if (!c.isValid()) {
             return IDCANCEL;
+        }
         r.colour = RGB(c.red(), c.green(), c.blue());
         return IDOK;
     }
@@ -91,14 +98,16 @@ int CQtPrompter::Prompt(PromptRequest& r) {
         QString title = QString::fromStdString(r.text);
         QString initial = QString::fromStdString(r.initial);
         QString path;
-        if (r.kind == PromptRequest::FileOpen)
+        if (r.kind == PromptRequest::FileOpen) {
             path = QFileDialog::getOpenFileName(owner, title, initial, QtFilter(r.filter));
-        else if (r.kind == PromptRequest::FileSave)
+        } else if (r.kind == PromptRequest::FileSave) {
             path = QFileDialog::getSaveFileName(owner, title, initial, QtFilter(r.filter));
-        else
+        } else {
             path = QFileDialog::getExistingDirectory(owner, title, initial);
-        if (path.isEmpty())
+        }
+        if (path.isEmpty()) {
             return IDCANCEL;
+        }
         r.path = path.toStdString();
         return IDOK;
     }
@@ -156,36 +165,48 @@ int CQtPrompter::Prompt(PromptRequest& r) {
             break;
     }
     std::vector<QPushButton*> made;
-    for (const auto& b : buttons)
+    for (const auto& b : buttons) {
         made.push_back(box.addButton(QString::fromUtf8(b.text), b.role));
+    }
     std::size_t def = (r.style & MB_DEFMASK) >> 8;
-    if (def < made.size())
+    if (def < made.size()) {
         box.setDefaultButton(made[def]);
+    }
     bool timedOut = false;
-    if (r.timeoutMs > 0)
+    if (r.timeoutMs > 0) {
         QTimer::singleShot(static_cast<int>(r.timeoutMs), &box, [&] {
             timedOut = true;
             box.done(0);
         });
+    }
     HWND owner32 = nullptr;
-    if (CWnd* o = CWnd::FromHandle(r.owner))
-        if (CWnd* top = o->GetTopLevelParent())
+    if (CWnd* o = CWnd::FromHandle(r.owner)) {
+        if (CWnd* top = o->GetTopLevelParent()) {
             owner32 = top->m_hWnd;
+        }
+    }
     BOOL ownerWasEnabled = owner32 && IsWindowEnabled(owner32);
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner32, FALSE);
+    }
     box.exec();
-    if (ownerWasEnabled && IsWindow(owner32))
+    if (ownerWasEnabled && IsWindow(owner32)) {
         EnableWindow(owner32, TRUE);
-    if (timedOut)
+    }
+    if (timedOut) {
         return MB_TIMEDOUT;
-    for (std::size_t i = 0; i < made.size(); ++i)
-        if (box.clickedButton() == made[i])
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (box.clickedButton() == made[i]) {
             return buttons[i].result;
+        }
+    }
     // Closed without a button: Cancel where there is one, else the only button.
-    for (const auto& b : buttons)
-        if (b.result == IDCANCEL)
+    for (const auto& b : buttons) {
+        if (b.result == IDCANCEL) {
             return IDCANCEL;
+        }
+    }
     return buttons.size() == 1 ? buttons[0].result : IDCANCEL;
 }
 
@@ -200,7 +221,8 @@ int CScriptedPrompter::Prompt(PromptRequest& request) {
             request.path = a.second;
             m_prompts.back().path = a.second;
             // A colour prompt's answer is "#rrggbb".
-            if (request.kind == PromptRequest::Colour && a.second.size() == 7 && a.second[0] == '#') {
+            if (request.kind == PromptRequest::Colour && a.second.size() == 7 &&
+                a.second[0] == '#') {
                 unsigned long v = std::strtoul(a.second.c_str() + 1, nullptr, 16);
                 request.colour = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
             }
@@ -208,12 +230,15 @@ int CScriptedPrompter::Prompt(PromptRequest& request) {
         }
         responder = m_responder;
     }
-    if (responder)
+    if (responder) {
         return responder(request);
-    if (request.kind != PromptRequest::Message)
+    }
+    if (request.kind != PromptRequest::Message) {
         return IDCANCEL;
-    if (request.timeoutMs > 0)
+    }
+    if (request.timeoutMs > 0) {
         return MB_TIMEDOUT;
+    }
     return FirstButtonResult(request.style);
 }
 

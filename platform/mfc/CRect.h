@@ -69,10 +69,12 @@ public:
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
     void NormalizeRect() {
-        if (left > right)
+        if (left > right) {
             std::swap(left, right);
-        if (top > bottom)
+        }
+        if (top > bottom) {
             std::swap(top, bottom);
+        }
     }
     operator LPRECT() { return this; }         // NOLINT
     operator LPCRECT() const { return this; }  // NOLINT

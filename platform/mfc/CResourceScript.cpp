@@ -117,26 +117,30 @@ public:
         SkipBlanks();
         Token t;
         t.line = m_line;
-        if (m_pos >= m_text.size())
+        if (m_pos >= m_text.size()) {
             return t;
+        }
         char c = m_text[m_pos];
         if (c == '|') {
             ++m_pos;
             t.kind = Token::Bar;
             return t;
         }
-        if (c == '"')
+        if (c == '"') {
             return ReadString(t);
+        }
         if (std::isdigit(static_cast<unsigned char>(c)) ||
             (c == '-' && m_pos + 1 < m_text.size() &&
-             std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1]))))
+             std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1])))) {
             return ReadNumber(t);
+        }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             std::size_t b = m_pos;
             while (m_pos < m_text.size() &&
                    (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) ||
-                    m_text[m_pos] == '_' || m_text[m_pos] == '.'))
+                    m_text[m_pos] == '_' || m_text[m_pos] == '.')) {
                 ++m_pos;
+            }
             t.kind = Token::Word;
             t.text = m_text.substr(b, m_pos - b);
             return t;
@@ -168,8 +172,9 @@ private:
         }
     }
     void SkipLine() {
-        while (m_pos < m_text.size() && m_text[m_pos] != '\n')
+        while (m_pos < m_text.size() && m_text[m_pos] != '\n') {
             ++m_pos;
+        }
     }
     Token ReadString(Token& t) {
         ++m_pos;
@@ -186,8 +191,9 @@ private:
                 t.text = out;
                 return t;
             }
-            if (c == '\n')
+            if (c == '\n') {
                 break;
+            }
             if (c == '\\' && m_pos < m_text.size()) {
                 char e = m_text[m_pos++];
                 switch (e) {
@@ -223,8 +229,9 @@ private:
     Token ReadNumber(Token& t) {
         std::size_t b = m_pos;
         bool negative = m_text[m_pos] == '-';
-        if (negative)
+        if (negative) {
             ++m_pos;
+        }
         int base = 10;
         if (m_pos + 1 < m_text.size() && m_text[m_pos] == '0' &&
             (m_text[m_pos + 1] == 'x' || m_text[m_pos + 1] == 'X')) {
@@ -236,12 +243,14 @@ private:
         while (m_pos < m_text.size()) {
             int d = -1;
             char c = m_text[m_pos];
-            if (c >= '0' && c <= '9')
+            if (c >= '0' && c <= '9') {
                 d = c - '0';
-            else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
+            } else if (base == 16 && std::isxdigit(static_cast<unsigned char>(c))) {
                 d = std::tolower(c) - 'a' + 10;
-            if (d < 0)
+            }
+            if (d < 0) {
                 break;
+            }
             v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
             any = true;
             if (v > 0xFFFFFFFFull) {
@@ -253,8 +262,9 @@ private:
             ++m_pos;
         }
         if (m_pos < m_text.size() &&
-            (std::isalpha(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
+            (std::isalpha(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_')) {
             any = false;
+        }
         if (!any) {
             t.kind = Token::End;
             t.number = -1;
@@ -277,12 +287,14 @@ public:
 
     bool Run(std::string& error) {
         while (m_tok.kind != Token::End) {
-            if (!Statement())
+            if (!Statement()) {
                 break;
+            }
         }
         if (!m_error.empty() || m_tok.number == -1) {
-            if (m_error.empty())
+            if (m_error.empty()) {
                 m_error = m_tok.text;
+            }
             error =
                 "line " + std::to_string(m_errorLine ? m_errorLine : m_tok.line) + ": " + m_error;
             return false;
@@ -303,21 +315,24 @@ private:
     }
     bool IsWord(const char* w) const { return m_tok.kind == Token::Word && m_tok.text == w; }
     bool Expect(const char* w) {
-        if (!IsWord(w))
+        if (!IsWord(w)) {
             return Fail(std::string("expected ") + w);
+        }
         Advance();
         return true;
     }
     bool Int(int& value, long long lo, long long hi, const char* what) {
-        if (m_tok.kind != Token::Number || m_tok.number < lo || m_tok.number > hi)
+        if (m_tok.kind != Token::Number || m_tok.number < lo || m_tok.number > hi) {
             return Fail(std::string("expected ") + what);
+        }
         value = static_cast<int>(m_tok.number);
         Advance();
         return true;
     }
     bool Str(std::string& value, const char* what) {
-        if (m_tok.kind != Token::String)
+        if (m_tok.kind != Token::String) {
             return Fail(std::string("expected ") + what);
+        }
         value = m_tok.text;
         Advance();
         return true;
@@ -341,12 +356,14 @@ private:
                             (m_tok.text.empty() ? std::string("(none)") : m_tok.text));
             }
             Advance();
-            if (negate)
+            if (negate) {
                 removed |= v;
-            else
+            } else {
                 set |= v;
-            if (m_tok.kind != Token::Bar)
+            }
+            if (m_tok.kind != Token::Bar) {
                 return true;
+            }
             Advance();
         }
     }
@@ -365,8 +382,9 @@ private:
             {"IDHELP", IDHELP},     {"IDC_STATIC", IDC_STATIC}};
         if (m_tok.kind == Token::Word) {
             auto it = names.find(m_tok.text);
-            if (it == names.end())
+            if (it == names.end()) {
                 return Fail("unknown control id " + m_tok.text);
+            }
             id = it->second;
             Advance();
             return true;
@@ -375,39 +393,45 @@ private:
     }
     bool Id(UINT& id) {
         int v = 0;
-        if (!Int(v, 0, 65535, "resource id 0..65535"))
+        if (!Int(v, 0, 65535, "resource id 0..65535")) {
             return false;
+        }
         id = static_cast<UINT>(v);
         return true;
     }
 
     bool Statement() {
-        if (IsWord("STRINGTABLE"))
+        if (IsWord("STRINGTABLE")) {
             return StringTable();
+        }
         if (IsWord("ICON") || IsWord("BITMAP")) {
             bool icon = IsWord("ICON");
             Advance();
             UINT id;
             std::string path;
-            if (!Id(id) || !Str(path, "file name"))
+            if (!Id(id) || !Str(path, "file name")) {
                 return false;
+            }
             (icon ? m_out.icons : m_out.bitmaps)[id] = path;
             return true;
         }
-        if (IsWord("DIALOG") || IsWord("DIALOGEX"))
+        if (IsWord("DIALOG") || IsWord("DIALOGEX")) {
             return Dialog();
+        }
         return Fail("expected STRINGTABLE, ICON, BITMAP or DIALOG");
     }
 
     bool StringTable() {
         Advance();
-        if (!Expect("BEGIN"))
+        if (!Expect("BEGIN")) {
             return false;
+        }
         while (!IsWord("END")) {
             UINT id;
             std::string text;
-            if (!Id(id) || !Str(text, "string"))
+            if (!Id(id) || !Str(text, "string")) {
                 return false;
+            }
             m_out.strings[id] = text;
         }
         Advance();
@@ -417,69 +441,82 @@ private:
     bool Dialog() {
         Advance();
         DialogTemplate d;
-        if (!Id(d.id))
+        if (!Id(d.id)) {
             return false;
+        }
         if (!Int(d.x, -32768, 32767, "x") || !Int(d.y, -32768, 32767, "y") ||
-            !Int(d.cx, 0, 32767, "width") || !Int(d.cy, 0, 32767, "height"))
+            !Int(d.cx, 0, 32767, "width") || !Int(d.cy, 0, 32767, "height")) {
             return false;
+        }
         d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         for (;;) {
             if (IsWord("CAPTION")) {
                 Advance();
-                if (!Str(d.caption, "caption"))
+                if (!Str(d.caption, "caption")) {
                     return false;
+                }
             } else if (IsWord("FONT")) {
                 Advance();
-                if (!Int(d.pointSize, 1, 72, "point size 1..72") || !Str(d.face, "font face"))
+                if (!Int(d.pointSize, 1, 72, "point size 1..72") || !Str(d.face, "font face")) {
                     return false;
+                }
             } else if (IsWord("STYLE") || IsWord("EXSTYLE")) {
                 bool ex = IsWord("EXSTYLE");
                 Advance();
                 DWORD set, removed;
-                if (!Styles(set, removed))
+                if (!Styles(set, removed)) {
                     return false;
+                }
                 (ex ? d.exStyle : d.style) = set & ~removed;
             } else {
                 break;
             }
         }
-        if (!Expect("BEGIN"))
+        if (!Expect("BEGIN")) {
             return false;
+        }
         while (!IsWord("END")) {
-            if (!IsWord("CONTROL"))
+            if (!IsWord("CONTROL")) {
                 return Fail("expected CONTROL or END");
+            }
             Advance();
             ControlTemplate c;
-            if (!ControlId(c.id))
+            if (!ControlId(c.id)) {
                 return false;
+            }
             if (m_tok.kind == Token::Word || m_tok.kind == Token::String) {
                 c.className = m_tok.text;
                 Advance();
             } else {
                 return Fail("expected control class");
             }
-            if (!Str(c.text, "control text"))
+            if (!Str(c.text, "control text")) {
                 return false;
+            }
             if (!Int(c.x, -32768, 32767, "x") || !Int(c.y, -32768, 32767, "y") ||
-                !Int(c.cx, 0, 32767, "width") || !Int(c.cy, 0, 32767, "height"))
+                !Int(c.cx, 0, 32767, "width") || !Int(c.cy, 0, 32767, "height")) {
                 return false;
+            }
             c.style = WS_CHILD | WS_VISIBLE;
             if (StartsStyle()) {
                 DWORD set, removed;
-                if (!Styles(set, removed))
+                if (!Styles(set, removed)) {
                     return false;
+                }
                 c.style = (c.style | set) & ~removed;
             }
             if (IsWord("EXSTYLE")) {
                 Advance();
                 DWORD set, removed;
-                if (!Styles(set, removed))
+                if (!Styles(set, removed)) {
                     return false;
+                }
                 c.exStyle = set & ~removed;
             }
             d.controls.push_back(std::move(c));
-            if (d.controls.size() > 4096)
+            if (d.controls.size() > 4096) {
                 return Fail("too many controls");
+            }
         }
         Advance();
         m_out.dialogs.push_back(std::move(d));
@@ -498,8 +535,9 @@ private:
 bool ParseResourceScript(const std::string& text, ResourceScript& script, std::string& error) {
     ResourceScript out;
     Parser p(text, out);
-    if (!p.Run(error))
+    if (!p.Run(error)) {
         return false;
+    }
     script = std::move(out);
     return true;
 }
@@ -507,8 +545,9 @@ bool ParseResourceScript(const std::string& text, ResourceScript& script, std::s
 bool LookupStyleName(const std::string& name, DWORD& value) {
     std::lock_guard<std::mutex> g(StyleLock());
     auto it = Styles().find(name);
-    if (it == Styles().end())
+    if (it == Styles().end()) {
         return false;
+    }
     value = it->second;
     return true;
 }

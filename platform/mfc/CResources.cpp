@@ -23,30 +23,36 @@ bool AddParsed(CResources& res, const std::string& text, const std::string& base
     ResourceScript script;
     std::string why;
     if (!ParseResourceScript(text, script, why)) {
-        if (error)
+        if (error) {
             *error = why;
+        }
         return false;
     }
     auto resolve = [&](const std::string& p) {
         return (baseDir.empty() || p.empty() || p[0] == '/') ? p : baseDir + "/" + p;
     };
     std::lock_guard<std::mutex> g(lock);
-    for (auto& d : script.dialogs)
+    for (auto& d : script.dialogs) {
         dialogs[d.id] = std::make_shared<const DialogTemplate>(std::move(d));
-    for (auto& [id, s] : script.strings)
+    }
+    for (auto& [id, s] : script.strings) {
         strings[id] = s;
-    for (auto& [id, p] : script.icons)
+    }
+    for (auto& [id, p] : script.icons) {
         icons[id] = resolve(p);
-    for (auto& [id, p] : script.bitmaps)
+    }
+    for (auto& [id, p] : script.bitmaps) {
         bitmaps[id] = resolve(p);
+    }
     return true;
 }
 
 // The entry of id in one of the tables (the caller holds the lock).
 std::optional<std::string> Lookup(const std::map<UINT, std::string>& table, UINT id) {
     auto it = table.find(id);
-    if (it == table.end())
+    if (it == table.end()) {
         return std::nullopt;
+    }
     return it->second;
 }
 }  // namespace
@@ -58,8 +64,9 @@ bool CResources::AddScript(const std::string& text, std::string* error) {
 bool CResources::LoadScriptFile(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        if (error)
+        if (error) {
             *error = "cannot read " + path;
+        }
         return false;
     }
     std::ostringstream s;
@@ -100,8 +107,9 @@ void CResources::Clear() {
 
 ResourceScriptRegistrar::ResourceScriptRegistrar(const char* scriptText) {
     std::string error;
-    if (!CResources::Instance().AddScript(scriptText ? scriptText : "", &error))
+    if (!CResources::Instance().AddScript(scriptText ? scriptText : "", &error)) {
         std::fprintf(stderr, "resource script: %s\n", error.c_str());
+    }
 }
 
 }  // namespace mfc

@@ -15,17 +15,20 @@ bool IsLead(unsigned char c) {
 }
 
 std::string VFormat(const char* format, va_list args) {
-    if (format == nullptr)
+    if (format == nullptr) {
         return {};
+    }
     va_list copy;
     va_copy(copy, args);
     char small[256];
     int n = std::vsnprintf(small, sizeof(small), format, copy);
     va_end(copy);
-    if (n < 0)
+    if (n < 0) {
         return {};
-    if (static_cast<std::size_t>(n) < sizeof(small))
+    }
+    if (static_cast<std::size_t>(n) < sizeof(small)) {
         return std::string(small, static_cast<std::size_t>(n));
+    }
     std::vector<char> big(static_cast<std::size_t>(n) + 1);
     std::vsnprintf(big.data(), big.size(), format, args);
     return std::string(big.data(), static_cast<std::size_t>(n));
@@ -41,14 +44,16 @@ char Upper(char c) {
 }  // namespace
 
 std::size_t CString::ByteOffset(int index) const {
-    if (index <= 0)
+    if (index <= 0) {
         return 0;
+    }
     std::size_t i = 0;
     int chars = 0;
     while (i < m_text.size()) {
         if (IsLead(static_cast<unsigned char>(m_text[i]))) {
-            if (chars == index)
+            if (chars == index) {
                 return i;
+            }
             ++chars;
         }
         ++i;
@@ -58,9 +63,11 @@ std::size_t CString::ByteOffset(int index) const {
 
 int CString::CharIndex(std::size_t byteOffset) const {
     int chars = 0;
-    for (std::size_t i = 0; i < byteOffset && i < m_text.size(); ++i)
-        if (IsLead(static_cast<unsigned char>(m_text[i])))
+    for (std::size_t i = 0; i < byteOffset && i < m_text.size(); ++i) {
+        if (IsLead(static_cast<unsigned char>(m_text[i]))) {
             ++chars;
+        }
+    }
     return chars;
 }
 
@@ -69,16 +76,19 @@ int CString::GetLength() const {
 }
 
 unsigned CString::operator[](int index) const {
-    if (index < 0)
+    if (index < 0) {
         return 0;
+    }
     std::size_t b = ByteOffset(index);
-    if (b >= m_text.size())
+    if (b >= m_text.size()) {
         return 0;
+    }
     auto c = static_cast<unsigned char>(m_text[b]);
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     unsigned cp = extra == 0 ? c : (c & (0x3F >> extra));
-    for (int k = 1; k <= extra && b + k < m_text.size(); ++k)
+    for (int k = 1; k <= extra && b + k < m_text.size(); ++k) {
         cp = (cp << 6) | (static_cast<unsigned char>(m_text[b + k]) & 0x3F);
+    }
     return cp;
 }
 
@@ -88,8 +98,9 @@ CString CString::Left(int count) const {
 
 CString CString::Right(int count) const {
     int len = GetLength();
-    if (count >= len)
+    if (count >= len) {
         return *this;
+    }
     return Mid(len - std::max(count, 0));
 }
 
@@ -98,18 +109,21 @@ CString CString::Mid(int first) const {
 }
 
 CString CString::Mid(int first, int count) const {
-    if (first < 0)
+    if (first < 0) {
         first = 0;
-    if (count <= 0)
+    }
+    if (count <= 0) {
         return CString();
+    }
     std::size_t b = ByteOffset(first);
     std::size_t e = ByteOffset(first + count);
     return CString(m_text.substr(b, e - b));
 }
 
 int CString::Find(const char* sub, int start) const {
-    if (sub == nullptr)
+    if (sub == nullptr) {
         return -1;
+    }
     std::size_t pos = m_text.find(sub, ByteOffset(start));
     return pos == std::string::npos ? -1 : CharIndex(pos);
 }
@@ -135,8 +149,9 @@ CString CString::SpanExcluding(const char* set) const {
 }
 
 CString CString::Tokenize(const char* delimiters, int& start) const {
-    if (start < 0)
+    if (start < 0) {
         return CString();
+    }
     const std::string delims = delimiters ? delimiters : "";
     std::size_t b = m_text.find_first_not_of(delims, ByteOffset(start));
     if (b == std::string::npos || b >= m_text.size()) {
@@ -144,15 +159,17 @@ CString CString::Tokenize(const char* delimiters, int& start) const {
         return CString();
     }
     std::size_t e = m_text.find_first_of(delims, b);
-    if (e == std::string::npos)
+    if (e == std::string::npos) {
         e = m_text.size();
+    }
     start = CharIndex(e) + (e < m_text.size() ? 1 : 0);
     return CString(m_text.substr(b, e - b));
 }
 
 int CString::Replace(const char* from, const char* to) {
-    if (from == nullptr || *from == '\0')
+    if (from == nullptr || *from == '\0') {
         return 0;
+    }
     std::string f = from, t = to ? to : "";
     int count = 0;
     std::size_t pos = 0;
@@ -166,11 +183,12 @@ int CString::Replace(const char* from, const char* to) {
 
 int CString::Replace(char from, char to) {
     int count = 0;
-    for (auto& c : m_text)
+    for (auto& c : m_text) {
         if (c == from) {
             c = to;
             ++count;
         }
+    }
     return count;
 }
 
@@ -229,14 +247,16 @@ CString& CString::TrimRight(char ch) {
 }
 
 CString& CString::MakeUpper() {
-    for (auto& c : m_text)
+    for (auto& c : m_text) {
         c = Upper(c);
+    }
     return *this;
 }
 
 CString& CString::MakeLower() {
-    for (auto& c : m_text)
+    for (auto& c : m_text) {
         c = Lower(c);
+    }
     return *this;
 }
 
@@ -263,8 +283,9 @@ int CString::CompareNoCase(const char* other) const {
     const char* b = other ? other : "";
     for (;; ++a, ++b) {
         char x = Lower(*a), y = Lower(*b);
-        if (x != y || x == '\0')
+        if (x != y || x == '\0') {
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : (x != y);
+        }
     }
 }
 
@@ -284,15 +305,17 @@ void CString::AppendFormat(const char* format, ...) {
 
 BOOL CString::LoadString(UINT id) {
     auto s = mfc::CResources::Instance().FindString(id);
-    if (!s)
+    if (!s) {
         return FALSE;
+    }
     m_text = *s;
     return TRUE;
 }
 
 char* CString::GetBuffer(int minBytes) {
-    if (minBytes > 0 && m_text.size() < static_cast<std::size_t>(minBytes))
+    if (minBytes > 0 && m_text.size() < static_cast<std::size_t>(minBytes)) {
         m_text.resize(static_cast<std::size_t>(minBytes), '\0');
+    }
     return &m_text[0];
 }
 
@@ -302,8 +325,9 @@ char* CString::GetBufferSetLength(int bytes) {
 }
 
 void CString::ReleaseBuffer(int newBytes) {
-    if (newBytes < 0)
+    if (newBytes < 0) {
         m_text.resize(std::strlen(m_text.c_str()));
-    else if (static_cast<std::size_t>(newBytes) <= m_text.size())
+    } else if (static_cast<std::size_t>(newBytes) <= m_text.size()) {
         m_text.resize(static_cast<std::size_t>(newBytes));
+    }
 }

@@ -106,8 +106,9 @@ public:
         TVITEM it;
         it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
         it.hItem = item;
-        if (!GetItem(&it))
+        if (!GetItem(&it)) {
             return FALSE;
+        }
         image = it.iImage;
         selectedImage = it.iSelectedImage;
         return TRUE;
@@ -133,8 +134,9 @@ public:
         TVHITTESTINFO info;
         info.pt = pt;
         HTREEITEM h = HitTest(&info);
-        if (flags)
+        if (flags) {
             *flags = info.flags;
+        }
         return h;
     }
     HTREEITEM HitTest(TVHITTESTINFO* info) const {
@@ -142,8 +144,9 @@ public:
             SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
     BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
-        if (!rect)
+        if (!rect) {
             return FALSE;
+        }
         static_assert(sizeof(RECT) >= sizeof(HTREEITEM), "the item travels in the rectangle");
         std::memcpy(static_cast<void*>(rect), &item, sizeof(item));
         return static_cast<BOOL>(

@@ -32,18 +32,22 @@ WindowRecord* ItemRecord(CWnd& dlg, int id) {
 
 // The widget that takes a control's keys.
 QWidget* KeyTarget(WindowRecord& rec) {
-    if (auto* c = qobject_cast<QComboBox*>(rec.widget.data()))
-        if (c->lineEdit())
+    if (auto* c = qobject_cast<QComboBox*>(rec.widget.data())) {
+        if (c->lineEdit()) {
             return c->lineEdit();
+        }
+    }
     return rec.widget;
 }
 
 std::pair<int, QString> QtKey(UINT vk) {
-    if (vk >= 'A' && vk <= 'Z')
+    if (vk >= 'A' && vk <= 'Z') {
         return {Qt::Key_A + static_cast<int>(vk - 'A'),
                 QString(QChar(static_cast<char16_t>(vk + 32)))};
-    if (vk >= '0' && vk <= '9')
+    }
+    if (vk >= '0' && vk <= '9') {
         return {Qt::Key_0 + static_cast<int>(vk - '0'), QString(QChar(static_cast<char16_t>(vk)))};
+    }
     switch (vk) {
         case VK_RETURN:
             return {Qt::Key_Return, "\r"};
@@ -77,8 +81,9 @@ std::pair<int, QString> QtKey(UINT vk) {
 // One key event through the layer's translation, then to the widget.
 void SendKey(QWidget* target, QEvent::Type type, int key, const QString& text) {
     QKeyEvent ev(type, key, Qt::NoModifier, text);
-    if (!TranslateKeyEvent(target, ev))
+    if (!TranslateKeyEvent(target, ev)) {
         return;
+    }
     SetInputBypass(true);
     QKeyEvent again(type, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &again);
@@ -106,10 +111,12 @@ void SendMouse(QWidget* w, QEvent::Type type) {
 }  // namespace
 
 void CUiDriver::EnsureApplication() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance())
+    }
+    if (!QCoreApplication::instance()) {
         App() = std::make_unique<QApplication>(g_argc, g_argv);
+    }
     InitUiThread();
 }
 
@@ -131,8 +138,9 @@ CUiDriver::~CUiDriver() {
 
 void CUiDriver::OnModal(CWnd& dialog) {
     auto* dlg = dynamic_cast<CDialog*>(&dialog);
-    if (!dlg)
+    if (!dlg) {
         return;
+    }
     std::function<void(CDialog&)> script;
     if (!m_scripts.empty()) {
         script = std::move(m_scripts.front());
@@ -140,15 +148,17 @@ void CUiDriver::OnModal(CWnd& dialog) {
     }
     HWND h = dlg->m_hWnd;
     PostToUi([this, dlg, h, script] {
-        if (!IsWindow(h) || dlg->m_hWnd != h || !dlg->IsModal())
+        if (!IsWindow(h) || dlg->m_hWnd != h || !dlg->IsModal()) {
             return;
+        }
         if (!script) {
             m_failures.push_back("modal dialog " + std::to_string(dlg->m_nIDTemplate) +
                                  " without a script");
         } else {
             script(*dlg);
-            if (!IsWindow(h) || dlg->m_hWnd != h || !dlg->IsModal())
+            if (!IsWindow(h) || dlg->m_hWnd != h || !dlg->IsModal()) {
                 return;
+            }
             m_failures.push_back("modal dialog " + std::to_string(dlg->m_nIDTemplate) +
                                  " left open by its script");
         }
@@ -157,8 +167,9 @@ void CUiDriver::OnModal(CWnd& dialog) {
 }
 
 bool CUiDriver::OpenModeless(CDialog& dlg, UINT id, CWnd* parent) {
-    if (!dlg.Create(id, parent))
+    if (!dlg.Create(id, parent)) {
         return false;
+    }
     dlg.ShowWindow(SW_SHOW);
     PumpUntilIdle();
     return true;
@@ -179,78 +190,91 @@ CWnd* CUiDriver::Item(CWnd& dlg, int id) {
 
 bool CUiDriver::Click(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget || !rec->widget->isEnabled())
+    if (!rec || !rec->widget || !rec->widget->isEnabled()) {
         return false;
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(rec->widget.data())) {
         b->click();
         return true;
     }
     QWidget* w = rec->widget;
     SendMouse(w, QEvent::MouseButtonPress);
-    if (FindRecord(rec->hwnd))
+    if (FindRecord(rec->hwnd)) {
         SendMouse(w, QEvent::MouseButtonRelease);
+    }
     return true;
 }
 
 bool CUiDriver::DoubleClick(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget || !rec->widget->isEnabled())
+    if (!rec || !rec->widget || !rec->widget->isEnabled()) {
         return false;
+    }
     QPointer<QWidget> w = rec->widget;
     HWND h = rec->hwnd;
     SendMouse(w, QEvent::MouseButtonPress);
-    if (w && FindRecord(h))
+    if (w && FindRecord(h)) {
         SendMouse(w, QEvent::MouseButtonRelease);
-    if (w && FindRecord(h))
+    }
+    if (w && FindRecord(h)) {
         SendMouse(w, QEvent::MouseButtonDblClick);
-    if (w && FindRecord(h))
+    }
+    if (w && FindRecord(h)) {
         SendMouse(w, QEvent::MouseButtonRelease);
+    }
     return true;
 }
 
 bool CUiDriver::Type(CWnd& dlg, int id, const std::string& text) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget || !rec->widget->isEnabled())
+    if (!rec || !rec->widget || !rec->widget->isEnabled()) {
         return false;
+    }
     HWND h = rec->hwnd;
     QPointer<QWidget> target = KeyTarget(*rec);
     for (char32_t ch : QString::fromStdString(text).toUcs4()) {
-        if (!target || !FindRecord(h))
+        if (!target || !FindRecord(h)) {
             return false;
+        }
         QString s = QString::fromUcs4(&ch, 1);
         int key = 0;
-        if (ch >= 'a' && ch <= 'z')
+        if (ch >= 'a' && ch <= 'z') {
             key = Qt::Key_A + static_cast<int>(ch - 'a');
-        else if (ch >= 'A' && ch <= 'Z')
+        } else if (ch >= 'A' && ch <= 'Z') {
             key = Qt::Key_A + static_cast<int>(ch - 'A');
-        else if (ch >= '0' && ch <= '9')
+        } else if (ch >= '0' && ch <= '9') {
             key = Qt::Key_0 + static_cast<int>(ch - '0');
-        else if (ch == ' ')
+        } else if (ch == ' ') {
             key = Qt::Key_Space;
+        }
         SendKey(target, QEvent::KeyPress, key, s);
-        if (target)
+        if (target) {
             SendKey(target, QEvent::KeyRelease, key, s);
+        }
     }
     return true;
 }
 
 bool CUiDriver::PressKey(CWnd& dlg, int id, UINT vk) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return false;
+    }
     auto [key, text] = QtKey(vk);
     QPointer<QWidget> target = KeyTarget(*rec);
     SendKey(target, QEvent::KeyPress, key, text);
-    if (target)
+    if (target) {
         SendKey(target, QEvent::KeyRelease, key, text);
+    }
     return true;
 }
 
 bool CUiDriver::SelectCombo(CWnd& dlg, int id, int index) {
     WindowRecord* rec = ItemRecord(dlg, id);
     auto* c = rec ? qobject_cast<QComboBox*>(rec->widget.data()) : nullptr;
-    if (!c || !c->isEnabled() || index < 0 || index >= c->count())
+    if (!c || !c->isEnabled() || index < 0 || index >= c->count()) {
         return false;
+    }
     c->setCurrentIndex(index);
     emit c->activated(index);
     return true;
@@ -259,26 +283,30 @@ bool CUiDriver::SelectCombo(CWnd& dlg, int id, int index) {
 bool CUiDriver::SelectList(CWnd& dlg, int id, int index) {
     WindowRecord* rec = ItemRecord(dlg, id);
     auto* l = rec ? qobject_cast<QListWidget*>(rec->widget.data()) : nullptr;
-    if (!l || !l->isEnabled() || index < 0 || index >= l->count())
+    if (!l || !l->isEnabled() || index < 0 || index >= l->count()) {
         return false;
+    }
     l->setCurrentRow(index);
     return true;
 }
 
 bool CUiDriver::Check(CWnd& dlg, int id, int state) {
     for (int i = 0; i < 3; ++i) {
-        if (CheckState(dlg, id) == state)
+        if (CheckState(dlg, id) == state) {
             return true;
-        if (!Click(dlg, id))
+        }
+        if (!Click(dlg, id)) {
             return false;
+        }
     }
     return CheckState(dlg, id) == state;
 }
 
 bool CUiDriver::Focus(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return false;
+    }
     ::SetFocus(rec->hwnd);
     if (QApplication::focusWidget() != rec->widget) {
         // Offscreen windows are not always active: deliver the focus change itself.
@@ -290,8 +318,9 @@ bool CUiDriver::Focus(CWnd& dlg, int id) {
 
 bool CUiDriver::KillFocus(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return false;
+    }
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(rec->widget, &out);
     return true;
@@ -309,8 +338,9 @@ bool CUiDriver::PumpUntil(const std::function<bool()>& condition, int timeoutMs)
     QElapsedTimer t;
     t.start();
     while (!condition()) {
-        if (t.elapsed() > timeoutMs)
+        if (t.elapsed() > timeoutMs) {
             return false;
+        }
         PumpSentMessages();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
@@ -320,8 +350,9 @@ bool CUiDriver::PumpUntil(const std::function<bool()>& condition, int timeoutMs)
 
 CString CUiDriver::Text(CWnd& dlg, int id) {
     CString s;
-    if (CWnd* w = dlg.GetDlgItem(id))
+    if (CWnd* w = dlg.GetDlgItem(id)) {
         w->GetWindowText(s);
+    }
     return s;
 }
 
@@ -345,8 +376,9 @@ bool CUiDriver::IsEnabled(CWnd& dlg, int id) {
 
 bool CUiDriver::Screenshot(CWnd& wnd, const std::string& pngPath) {
     WindowRecord* rec = FindRecord(wnd.m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return false;
+    }
     QPixmap pixmap = rec->widget->grab();
     return !pixmap.isNull() && pixmap.save(QString::fromStdString(pngPath), "PNG");
 }

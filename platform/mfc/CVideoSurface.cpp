@@ -58,8 +58,9 @@ void Forget(HWND hwnd, const Surface* only = nullptr) {
     std::lock_guard<std::mutex> g(r.lock);
     auto it = r.surfaces.find(hwnd);
     // A widget going late must not drop a newer surface of the same window.
-    if (it != r.surfaces.end() && (!only || it->second.get() == only))
+    if (it != r.surfaces.end() && (!only || it->second.get() == only)) {
         r.surfaces.erase(it);
+    }
 }
 
 class VideoWidget : public QWidget {
@@ -76,8 +77,9 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (obj == parent() && e->type() == QEvent::Resize)
+        if (obj == parent() && e->type() == QEvent::Resize) {
             Fit();
+        }
         return false;
     }
     void paintEvent(QPaintEvent*) override {
@@ -125,8 +127,9 @@ std::uint8_t Clip(int v) {
 }
 
 bool Valid(const VideoFrame& f) {
-    if (f.width <= 0 || f.height <= 0 || f.width > 8192 || f.height > 8192 || !f.planes[0])
+    if (f.width <= 0 || f.height <= 0 || f.width > 8192 || f.height > 8192 || !f.planes[0]) {
         return false;
+    }
     switch (f.format) {
         case VideoFrame::RGB32:
             return f.strides[0] >= 4 * f.width;
@@ -143,9 +146,10 @@ bool Valid(const VideoFrame& f) {
 void Convert(const VideoFrame& f, QImage& out) {
     const int tw = out.width(), th = out.height();
     std::vector<int> xmap(static_cast<std::size_t>(tw));
-    for (int x = 0; x < tw; ++x)
+    for (int x = 0; x < tw; ++x) {
         xmap[static_cast<std::size_t>(x)] =
             static_cast<int>(static_cast<long long>(x) * f.width / tw);
+    }
     for (int y = 0; y < th; ++y) {
         int sy = static_cast<int>(static_cast<long long>(y) * f.height / th);
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -191,10 +195,12 @@ std::map<HWND, FullScreenState>& FullScreens() {
 
 bool CVideoSurface::Attach(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget || !IsUiThread())
+    if (!rec || !rec->widget || !IsUiThread()) {
         return false;
-    if (Find(hwnd))
+    }
+    if (Find(hwnd)) {
         return true;
+    }
     auto s = std::make_shared<Surface>();
     {
         Registry& r = Surfaces();
@@ -208,8 +214,9 @@ bool CVideoSurface::Attach(HWND hwnd) {
 void CVideoSurface::Detach(HWND hwnd) {
     auto s = Find(hwnd);
     Forget(hwnd);
-    if (s && s->widget)
+    if (s && s->widget) {
         s->widget->deleteLater();
+    }
 }
 
 bool CVideoSurface::IsSurface(HWND hwnd) {
@@ -222,24 +229,28 @@ bool CVideoSurface::Present(HWND hwnd, const VideoFrame& frame) {
         return false;
     }
     auto s = Find(hwnd);
-    if (!s || !Valid(frame))
+    if (!s || !Valid(frame)) {
         return false;
+    }
     QSize target;
     {
         std::lock_guard<std::mutex> g(s->lock);
         target = s->target;
     }
-    if (target.isEmpty())
+    if (target.isEmpty()) {
         target = QSize(frame.width, frame.height);
+    }
     auto picture = std::make_shared<QImage>(target, QImage::Format_RGB32);
-    if (picture->isNull())
+    if (picture->isNull()) {
         return false;
+    }
     Convert(frame, *picture);
     bool post = false;
     {
         std::lock_guard<std::mutex> g(s->lock);
-        if (!s->shown)
+        if (!s->shown) {
             ++s->stats.dropped;
+        }
         s->front = std::move(picture);
         s->shown = false;
         ++s->stats.presented;
@@ -250,14 +261,16 @@ bool CVideoSurface::Present(HWND hwnd, const VideoFrame& frame) {
         std::weak_ptr<Surface> weak = s;
         PostToUi([weak] {
             auto live = weak.lock();
-            if (!live)
+            if (!live) {
                 return;
+            }
             {
                 std::lock_guard<std::mutex> g(live->lock);
                 live->repaintPosted = false;
             }
-            if (live->widget)
+            if (live->widget) {
                 live->widget->update();
+            }
         });
     }
     return true;
@@ -265,8 +278,9 @@ bool CVideoSurface::Present(HWND hwnd, const VideoFrame& frame) {
 
 void CVideoSurface::Clear(HWND hwnd) {
     auto s = Find(hwnd);
-    if (!s)
+    if (!s) {
         return;
+    }
     {
         std::lock_guard<std::mutex> g(s->lock);
         s->front.reset();
@@ -274,41 +288,48 @@ void CVideoSurface::Clear(HWND hwnd) {
     }
     std::weak_ptr<Surface> weak = s;
     PostToUi([weak] {
-        if (auto live = weak.lock())
-            if (live->widget)
+        if (auto live = weak.lock()) {
+            if (live->widget) {
                 live->widget->update();
+            }
+        }
     });
 }
 
 VideoSurfaceStats CVideoSurface::Stats(HWND hwnd) {
     auto s = Find(hwnd);
-    if (!s)
+    if (!s) {
         return {};
+    }
     std::lock_guard<std::mutex> g(s->lock);
     return s->stats;
 }
 
 QImage CVideoSurface::Snapshot(HWND hwnd) {
     auto s = Find(hwnd);
-    if (!s)
+    if (!s) {
         return QImage();
+    }
     std::lock_guard<std::mutex> g(s->lock);
     return s->front ? s->front->copy() : QImage();
 }
 
 void CVideoSurface::SetDrawHook(HWND hwnd, std::function<void(CDC&, const RECT&)> hook) {
     auto s = Find(hwnd);
-    if (!s)
+    if (!s) {
         return;
+    }
     s->hook = std::move(hook);
-    if (s->widget)
+    if (s->widget) {
         s->widget->update();
+    }
 }
 
 bool CVideoSurface::EnterFullScreen(HWND panel) {
     WindowRecord* rec = FindRecord(panel);
-    if (!rec || !rec->widget || FullScreens().count(panel))
+    if (!rec || !rec->widget || FullScreens().count(panel)) {
         return false;
+    }
     QWidget* w = rec->widget;
     FullScreenState st;
     st.parent = w->parentWidget();
@@ -318,10 +339,11 @@ bool CVideoSurface::EnterFullScreen(HWND panel) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     FullScreens()[panel] = st;
-    if (!st.wasWindow)
+    if (!st.wasWindow) {
         w->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    else
+    } else {
         w->setWindowFlags(st.flags | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    }
     w->setGeometry(area);
     w->show();
     w->raise();
@@ -330,18 +352,21 @@ bool CVideoSurface::EnterFullScreen(HWND panel) {
 
 bool CVideoSurface::LeaveFullScreen(HWND panel) {
     auto it = FullScreens().find(panel);
-    if (it == FullScreens().end())
+    if (it == FullScreens().end()) {
         return false;
+    }
     FullScreenState st = it->second;
     FullScreens().erase(it);
     WindowRecord* rec = FindRecord(panel);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return false;
+    }
     QWidget* w = rec->widget;
-    if (!st.wasWindow && st.parent)
+    if (!st.wasWindow && st.parent) {
         w->setParent(st.parent, st.flags);
-    else
+    } else {
         w->setWindowFlags(st.flags);
+    }
     w->setGeometry(st.geometry);
     w->show();
     return true;

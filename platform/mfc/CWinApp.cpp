@@ -22,13 +22,15 @@ CWinApp::CWinApp(LPCTSTR appName) {
     m_appName = appName ? appName : m_exeName;
     m_pszAppName = m_appName.c_str();
     m_pszExeName = m_exeName.c_str();
-    if (!g_app)
+    if (!g_app) {
         g_app = this;
+    }
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+    }
 }
 
 HICON CWinApp::LoadIcon(UINT id) const {
@@ -61,8 +63,9 @@ int RunApplication(int argc, char** argv) {
     InitUiThread();
     int code = 0;
     CWinApp* app = AfxGetApp();
-    if (app)
+    if (app) {
         code = app->InitInstance() ? app->Run() : app->ExitInstance();
+    }
     ShutdownUiThread();
     return code;
 }

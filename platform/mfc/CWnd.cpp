@@ -30,11 +30,13 @@ const mfc::MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message, UINT code
     for (const mfc::MessageMap* map = GetMessageMap(); map;
          map = map->base ? map->base() : nullptr) {
         for (const mfc::MessageMapEntry* e = map->entries; e->thunk; ++e) {
-            if (e->message != message)
+            if (e->message != message) {
                 continue;
+            }
             if (message == WM_COMMAND || message == WM_NOTIFY) {
-                if (e->code == code && id >= e->id && id <= e->lastId)
+                if (e->code == code && id >= e->id && id <= e->lastId) {
                     return e;
+                }
             } else {
                 return e;
             }
@@ -45,8 +47,9 @@ const mfc::MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message, UINT code
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, void*) {
     const auto* e = FindMessageEntry(WM_COMMAND, static_cast<UINT>(nCode), nID);
-    if (!e)
+    if (!e) {
         return FALSE;
+    }
     e->thunk(this, MAKEWPARAM(static_cast<WORD>(nID), static_cast<WORD>(nCode)), 0);
     return TRUE;
 }
@@ -67,10 +70,12 @@ CWnd::~CWnd() {
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
-    if (rec->wnd)
+    }
+    if (rec->wnd) {
         return rec->wnd;
+    }
     if (!rec->temp) {
         rec->temp.reset(rec->cls && rec->cls->makeWrapper ? rec->cls->makeWrapper() : new CWnd);
         rec->temp->m_hWnd = hwnd;
@@ -85,8 +90,9 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 
 BOOL CWnd::Attach(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (m_hWnd || !rec || rec->wnd)
+    if (m_hWnd || !rec || rec->wnd) {
         return FALSE;
+    }
     rec->wnd = this;
     m_hWnd = hwnd;
     return TRUE;
@@ -94,23 +100,27 @@ BOOL CWnd::Attach(HWND hwnd) {
 
 HWND CWnd::Detach() {
     HWND h = m_hWnd;
-    if (WindowRecord* rec = FindRecord(h))
-        if (rec->wnd == this)
+    if (WindowRecord* rec = FindRecord(h)) {
+        if (rec->wnd == this) {
             rec->wnd = nullptr;
+        }
+    }
     m_hWnd = nullptr;
     return h;
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
-    if (!Attach(hwnd))
+    if (!Attach(hwnd)) {
         return FALSE;
+    }
     PreSubclassWindow();
     return TRUE;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
-    if (!parent)
+    if (!parent) {
         return FALSE;
+    }
     return SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
 }
 
@@ -121,20 +131,23 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
-    if (m_hWnd || !parent || !className)
+    if (m_hWnd || !parent || !className) {
         return FALSE;
+    }
     HWND h = mfc::CreateControl(className, text ? text : "", style | WS_CHILD, exStyle, rect,
                                 parent->m_hWnd, static_cast<int>(id));
-    if (!h)
+    if (!h) {
         return FALSE;
+    }
     Attach(h);
     PreSubclassWindow();
     return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() {
-    if (!m_hWnd)
+    if (!m_hWnd) {
         return FALSE;
+    }
     return mfc::DestroyWindowTree(m_hWnd) ? TRUE : FALSE;
 }
 
@@ -157,11 +170,13 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     HWND h = pMsg->hwnd;
     for (int depth = 0; h && depth < 256; ++depth) {
         if (CWnd* wnd = FromHandlePermanent(h)) {
-            if (wnd->PreTranslateMessage(pMsg))
+            if (wnd->PreTranslateMessage(pMsg)) {
                 return TRUE;
+            }
         }
-        if (h == hWndStop)
+        if (h == hWndStop) {
             break;
+        }
         h = ::GetParent(h);
     }
     return FALSE;
@@ -169,43 +184,51 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result))
+    if (!OnWndMsg(message, wParam, lParam, &result)) {
         result = DefWindowProc(message, wParam, lParam);
+    }
     return result;
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT result = 0;
     if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam))
+        if (!OnCommand(wParam, lParam)) {
             return FALSE;
+        }
         result = 1;
     } else if (message == WM_NOTIFY) {
-        if (!OnNotify(wParam, lParam, &result))
+        if (!OnNotify(wParam, lParam, &result)) {
             return FALSE;
+        }
     } else {
         const auto* e = FindMessageEntry(message, 0, 0);
-        if (!e)
+        if (!e) {
             return FALSE;
+        }
         result = e->thunk(this, wParam, lParam);
     }
-    if (pResult)
+    if (pResult) {
         *pResult = result;
+    }
     return TRUE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return 0;
+    }
     if (rec->cls && rec->cls->proc) {
         bool handled = false;
         LRESULT r = rec->cls->proc(*rec, message, wParam, lParam, handled);
-        if (handled)
+        if (handled) {
             return r;
+        }
         rec = FindRecord(m_hWnd);
-        if (!rec)
+        if (!rec) {
             return r;
+        }
     }
     return mfc::GenericWindowProc(*rec, message, wParam, lParam);
 }
@@ -220,14 +243,17 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-    if (!hdr)
+    if (!hdr) {
         return FALSE;
+    }
     const auto* e = FindMessageEntry(WM_NOTIFY, hdr->code, static_cast<UINT>(hdr->idFrom));
-    if (!e)
+    if (!e) {
         return FALSE;
+    }
     LRESULT r = e->thunk(this, static_cast<WPARAM>(hdr->idFrom), lParam);
-    if (pResult)
+    if (pResult) {
         *pResult = r;
+    }
     return TRUE;
 }
 
@@ -283,32 +309,39 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
 }
 
 void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
-    if (rect)
+    if (rect) {
         MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
                    repaint);
+    }
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return FALSE;
+    }
     QWidget* w = rec->widget;
     QRect g = w->geometry();
-    if (!(flags & SWP_NOMOVE))
+    if (!(flags & SWP_NOMOVE)) {
         g.moveTo(x, y);
-    if (!(flags & SWP_NOSIZE))
+    }
+    if (!(flags & SWP_NOSIZE)) {
         g.setSize(QSize(cx, cy));
+    }
     mfc::PlaceWindow(*rec, g.x(), g.y(), g.width(), g.height());
     if (!(flags & SWP_NOZORDER)) {
-        if (insertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM))
+        if (insertAfter == reinterpret_cast<const CWnd*>(HWND_BOTTOM)) {
             w->lower();
-        else if (!insertAfter)
+        } else if (!insertAfter) {
             w->raise();
+        }
     }
-    if (flags & SWP_SHOWWINDOW)
+    if (flags & SWP_SHOWWINDOW) {
         ShowWindow(SW_SHOW);
-    if (flags & SWP_HIDEWINDOW)
+    }
+    if (flags & SWP_HIDEWINDOW) {
         ShowWindow(SW_HIDE);
+    }
     return TRUE;
 }
 
@@ -324,8 +357,9 @@ namespace {
 // Moves point between hwnd's client and screen co-ordinates.
 void MapPoint(HWND hwnd, LPPOINT point, bool toScreen) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget || !point)
+    if (!rec || !rec->widget || !point) {
         return;
+    }
     QPoint q(point->x, point->y);
     QPoint p = toScreen ? rec->widget->mapToGlobal(q) : rec->widget->mapFromGlobal(q);
     point->x = p.x();
@@ -334,8 +368,9 @@ void MapPoint(HWND hwnd, LPPOINT point, bool toScreen) {
 
 // The same for both corners of rect.
 void MapRect(HWND hwnd, LPRECT rect, bool toScreen) {
-    if (!rect)
+    if (!rect) {
         return;
+    }
     POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
     MapPoint(hwnd, &a, toScreen);
     MapPoint(hwnd, &b, toScreen);
@@ -362,8 +397,9 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return;
+    }
     QRect area;
     CWnd* ref = alternateOwner ? alternateOwner : GetOwner();
     WindowRecord* r = ref ? FindRecord(ref->m_hWnd) : nullptr;
@@ -372,8 +408,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     } else if (QScreen* s = QGuiApplication::primaryScreen()) {
         area = s->availableGeometry();
     }
-    if (!area.isValid())
+    if (!area.isValid()) {
         return;
+    }
     QRect g = rec->widget->geometry();
     g.moveCenter(area.center());
     rec->widget->move(g.topLeft());
@@ -383,49 +420,60 @@ void CWnd::Invalidate(BOOL) {
     mfc::NotifyControlRefresh(m_hWnd);
     // The repaint covers what client DCs drew, as on Windows.
     mfc::ClearClientLayer(m_hWnd);
-    if (WindowRecord* rec = FindRecord(m_hWnd))
-        if (rec->widget)
+    if (WindowRecord* rec = FindRecord(m_hWnd)) {
+        if (rec->widget) {
             rec->widget->update();
+        }
+    }
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return;
+    }
     if (!rect) {
         Invalidate(erase);
         return;
     }
     mfc::NotifyControlRefresh(m_hWnd);
     rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return;
+    }
     rec->widget->update(
         QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
 }
 
 void CWnd::UpdateWindow() {
     mfc::NotifyControlRefresh(m_hWnd);
-    if (WindowRecord* rec = FindRecord(m_hWnd))
-        if (rec->widget)
+    if (WindowRecord* rec = FindRecord(m_hWnd)) {
+        if (rec->widget) {
             rec->widget->repaint();
+        }
+    }
 }
 
 void CWnd::SetRedraw(BOOL redraw) {
-    if (WindowRecord* rec = FindRecord(m_hWnd))
-        if (rec->widget)
+    if (WindowRecord* rec = FindRecord(m_hWnd)) {
+        if (rec->widget) {
             rec->widget->setUpdatesEnabled(redraw != FALSE);
+        }
+    }
 }
 
 DWORD CWnd::GetStyle() const {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return 0;
+    }
     DWORD s = rec->style & ~(WS_VISIBLE | WS_DISABLED);
-    if (rec->widget && !rec->widget->isHidden())
+    if (rec->widget && !rec->widget->isHidden()) {
         s |= WS_VISIBLE;
-    if (rec->widget && rec->widget->testAttribute(Qt::WA_ForceDisabled))
+    }
+    if (rec->widget && rec->widget->testAttribute(Qt::WA_ForceDisabled)) {
         s |= WS_DISABLED;
+    }
     return s;
 }
 
@@ -436,8 +484,9 @@ DWORD CWnd::GetExStyle() const {
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return FALSE;
+    }
     DWORD old = rec->style;
     rec->style = (rec->style & ~remove) | add;
     // Control classes apply what they can (read-only, password, ...).
@@ -471,18 +520,22 @@ CWnd* CWnd::GetCapture() {
 
 void CWnd::SetFont(CFont* font, BOOL) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !font)
+    if (!rec || !font) {
         return;
+    }
     rec->font = std::make_unique<CFont>(*font);
-    if (!rec->widget)
+    if (!rec->widget) {
         return;
+    }
     QFont f = rec->widget->font();
-    if (!font->Face().empty())
+    if (!font->Face().empty()) {
         f.setFamilies({QString::fromStdString(font->Face()), "WenQuanYi Micro Hei"});
-    if (font->PixelHeight() > 0)
+    }
+    if (font->PixelHeight() > 0) {
         f.setPixelSize(font->PixelHeight());
-    else if (font->PointSizeTenths() > 0)
+    } else if (font->PointSizeTenths() > 0) {
         f.setPointSizeF(font->PointSizeTenths() / 10.0);
+    }
     f.setBold(font->Weight() >= 600);
     f.setItalic(font->Italic());
     f.setUnderline(font->Underline());
@@ -491,8 +544,9 @@ void CWnd::SetFont(CFont* font, BOOL) {
 
 CFont* CWnd::GetFont() const {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
+    }
     if (!rec->font) {
         rec->font = std::make_unique<CFont>();
         if (rec->widget) {
@@ -506,8 +560,9 @@ CFont* CWnd::GetFont() const {
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
+    }
     HICON old = rec->icons[big ? 0 : 1];
     rec->icons[big ? 0 : 1] = icon;
     return old;
@@ -520,25 +575,30 @@ HICON CWnd::GetIcon(BOOL big) const {
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
-    if (revert || !rec->systemMenu)
+    }
+    if (revert || !rec->systemMenu) {
         rec->systemMenu = std::make_unique<CMenu>();
+    }
     return rec->systemMenu.get();
 }
 
 BOOL CWnd::SetForegroundWindow() {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return FALSE;
+    }
     rec->widget->activateWindow();
     return TRUE;
 }
 
 void CWnd::BringWindowToTop() {
-    if (WindowRecord* rec = FindRecord(m_hWnd))
-        if (rec->widget)
+    if (WindowRecord* rec = FindRecord(m_hWnd)) {
+        if (rec->widget) {
             rec->widget->raise();
+        }
+    }
 }
 
 // ---- Family --------------------------------------------------------------------------------
@@ -549,8 +609,9 @@ CWnd* CWnd::GetParent() const {
 
 CWnd* CWnd::GetOwner() const {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
+    }
     return FromHandle(rec->owner ? rec->owner : rec->parent);
 }
 
@@ -558,10 +619,12 @@ CWnd* CWnd::GetTopLevelParent() const {
     HWND h = m_hWnd;
     for (int i = 0; i < 256; ++i) {
         WindowRecord* rec = FindRecord(h);
-        if (!rec)
+        if (!rec) {
             return nullptr;
-        if (!rec->parent)
+        }
+        if (!rec->parent) {
             return FromHandle(h);
+        }
         h = rec->parent;
     }
     return nullptr;
@@ -576,8 +639,9 @@ int CWnd::GetDlgCtrlID() const {
 
 int CWnd::SetDlgCtrlID(int id) {
     WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec)
+    if (!rec) {
         return 0;
+    }
     int old = rec->id;
     rec->id = id;
     return old;
@@ -602,19 +666,22 @@ int CWnd::GetDlgItemText(int id, CString& text) const {
 
 void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
     CString s;
-    if (isSigned)
+    if (isSigned) {
         s.Format("%d", static_cast<int>(value));
-    else
+    } else {
         s.Format("%u", value);
+    }
     SetDlgItemText(id, s);
 }
 
 UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
     CString s;
-    if (translated)
+    if (translated) {
         *translated = FALSE;
-    if (!GetDlgItem(id))
+    }
+    if (!GetDlgItem(id)) {
         return 0;
+    }
     GetDlgItemText(id, s);
     s.Trim();
     const char* p = s.GetString();
@@ -623,20 +690,25 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
         negative = true;
         ++p;
     }
-    if (*p < '0' || *p > '9')
+    if (*p < '0' || *p > '9') {
         return 0;
+    }
     unsigned long long v = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > 0xFFFFFFFFull)
+        if (v > 0xFFFFFFFFull) {
             return 0;
+        }
     }
-    if (*p != '\0')
+    if (*p != '\0') {
         return 0;
-    if (isSigned && v > (negative ? 0x80000000ull : 0x7FFFFFFFull))
+    }
+    if (isSigned && v > (negative ? 0x80000000ull : 0x7FFFFFFFull)) {
         return 0;
-    if (translated)
+    }
+    if (translated) {
         *translated = TRUE;
+    }
     return negative ? static_cast<UINT>(0u - static_cast<UINT>(v)) : static_cast<UINT>(v);
 }
 
@@ -649,14 +721,17 @@ UINT CWnd::IsDlgButtonChecked(int id) const {
 }
 
 void CWnd::CheckRadioButton(int first, int last, int checked) {
-    for (int id = first; id <= last; ++id)
+    for (int id = first; id <= last; ++id) {
         SendDlgItemMessage(id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
 }
 
 int CWnd::GetCheckedRadioButton(int first, int last) const {
-    for (int id = first; id <= last; ++id)
-        if (IsDlgButtonChecked(id) == BST_CHECKED)
+    for (int id = first; id <= last; ++id) {
+        if (IsDlgButtonChecked(id) == BST_CHECKED) {
             return id;
+        }
+    }
     return 0;
 }
 

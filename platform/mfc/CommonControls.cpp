@@ -35,13 +35,15 @@ namespace mfc {
 
 LRESULT NotifyControl(HWND ctl, NMHDR& hdr) {
     WindowRecord* rec = FindRecord(ctl);
-    if (!rec)
+    if (!rec) {
         return 0;
+    }
     hdr.hwndFrom = ctl;
     hdr.idFrom = static_cast<UINT_PTR>(rec->id);
     if (CWnd* self = CWnd::FromHandlePermanent(ctl)) {
-        if (const MessageMapEntry* e = self->FindMessageEntry(WM_NOTIFY, hdr.code, kReflectId))
+        if (const MessageMapEntry* e = self->FindMessageEntry(WM_NOTIFY, hdr.code, kReflectId)) {
             return e->thunk(self, static_cast<WPARAM>(rec->id), reinterpret_cast<LPARAM>(&hdr));
+        }
     }
     return NotifyParent(ctl, hdr);
 }
@@ -105,8 +107,9 @@ LRESULT ProgressProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lPar
         case PBM_STEPIT: {
             // Windows wraps to the start when a step passes the end.
             long long next = static_cast<long long>(bar->value()) + *step;
-            if (next > bar->maximum())
+            if (next > bar->maximum()) {
                 next = bar->minimum() + (next - bar->maximum());
+            }
             return setPos(next);
         }
         default:
@@ -118,8 +121,9 @@ LRESULT ProgressProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lPar
 // ---- Slider ---------------------------------------------------------------------
 
 void SendScroll(WindowRecord& rec, bool vertical, UINT code, int pos) {
-    if (rec.suppressNotify > 0 || !rec.parent)
+    if (rec.suppressNotify > 0 || !rec.parent) {
         return;
+    }
     DeliverMessage(rec.parent, vertical ? WM_VSCROLL : WM_HSCROLL,
                    MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
                    reinterpret_cast<LPARAM>(rec.hwnd));
@@ -136,23 +140,27 @@ QWidget* CreateSlider(WindowRecord& rec, QWidget* parent, const std::string&) {
     HWND hwnd = rec.hwnd;
     QObject::connect(s, &QSlider::valueChanged, s, [hwnd, s, vertical](int v) {
         WindowRecord* r = FindRecord(hwnd);
-        if (!r)
+        if (!r) {
             return;
+        }
         SendScroll(*r, vertical, s->isSliderDown() ? TB_THUMBTRACK : TB_THUMBPOSITION, v);
-        if ((r = FindRecord(hwnd)) && !s->isSliderDown())
+        if ((r = FindRecord(hwnd)) && !s->isSliderDown()) {
             SendScroll(*r, vertical, TB_ENDTRACK, v);
+        }
     });
     QObject::connect(s, &QSlider::sliderReleased, s, [hwnd, s, vertical] {
-        if (WindowRecord* r = FindRecord(hwnd))
+        if (WindowRecord* r = FindRecord(hwnd)) {
             SendScroll(*r, vertical, TB_ENDTRACK, s->value());
+        }
     });
     return s;
 }
 
 LRESULT SliderProc(WindowRecord& rec, UINT message, WPARAM, LPARAM lParam, bool& handled) {
     auto* s = WidgetOf<QSlider>(rec, handled);
-    if (!s)
+    if (!s) {
         return 0;
+    }
     Quiet q(rec);
     int v = static_cast<int>(lParam);
     switch (message) {
@@ -205,25 +213,29 @@ struct SpinData {
 };
 
 void ShowBuddy(WindowRecord& rec, SpinData& d) {
-    if (!(rec.style & UDS_SETBUDDYINT) || !IsWindow(d.buddy))
+    if (!(rec.style & UDS_SETBUDDYINT) || !IsWindow(d.buddy)) {
         return;
+    }
     ::SetWindowText(d.buddy, std::to_string(d.pos).c_str());
 }
 
 // Reads the buddy's number back (UDS_SETBUDDYINT); false when it is no number.
 bool ReadBuddy(WindowRecord& rec, SpinData& d) {
-    if (!(rec.style & UDS_SETBUDDYINT) || !IsWindow(d.buddy))
+    if (!(rec.style & UDS_SETBUDDYINT) || !IsWindow(d.buddy)) {
         return true;
+    }
     char buf[32] = {0};
     ::GetWindowText(d.buddy, buf, sizeof(buf));
     std::string t(buf);
     t.erase(std::remove(t.begin(), t.end(), ','), t.end());
-    if (t.empty())
+    if (t.empty()) {
         return false;
+    }
     char* end = nullptr;
     long v = std::strtol(t.c_str(), &end, 10);
-    if (!end || *end != '\0')
+    if (!end || *end != '\0') {
         return false;
+    }
     int lo = std::min(d.lower, d.upper), hi = std::max(d.lower, d.upper);
     d.pos = static_cast<int>(std::clamp<long>(v, lo, hi));
     return true;
@@ -232,8 +244,9 @@ bool ReadBuddy(WindowRecord& rec, SpinData& d) {
 void AlignSpin(WindowRecord& rec, SpinData& d) {
     WindowRecord* b = FindRecord(d.buddy);
     if (d.aligned || !b || !b->widget || !rec.widget ||
-        !(rec.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)))
+        !(rec.style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) {
         return;
+    }
     d.aligned = true;
     QRect g = b->widget->geometry();
     int w = std::max(rec.widget->width(), 10);
@@ -250,30 +263,36 @@ void AlignSpin(WindowRecord& rec, SpinData& d) {
 void SpinStep(HWND hwnd, bool up) {
     WindowRecord* rec = FindRecord(hwnd);
     auto d = ClassDataOf<SpinData>(hwnd, UPDOWN_CLASS);
-    if (!rec || !d)
+    if (!rec || !d) {
         return;
+    }
     ReadBuddy(*rec, *d);
     int delta = (d->upper >= d->lower) == up ? 1 : -1;
     NMUPDOWN nm;
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = d->pos;
     nm.iDelta = delta;
-    if (NotifyControl(hwnd, nm.hdr) != 0)
+    if (NotifyControl(hwnd, nm.hdr) != 0) {
         return;
-    if (!(rec = FindRecord(hwnd)))
+    }
+    if (!(rec = FindRecord(hwnd))) {
         return;
+    }
     int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
     long long next = static_cast<long long>(d->pos) + nm.iDelta;
-    if (next > hi)
+    if (next > hi) {
         next = (rec->style & UDS_WRAP) ? lo : hi;
-    if (next < lo)
+    }
+    if (next < lo) {
         next = (rec->style & UDS_WRAP) ? hi : lo;
+    }
     d->pos = static_cast<int>(next);
     ShowBuddy(*rec, *d);
-    if ((rec = FindRecord(hwnd)) && rec->parent)
+    if ((rec = FindRecord(hwnd)) && rec->parent) {
         DeliverMessage(rec->parent, (rec->style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL,
                        MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(d->pos)),
                        reinterpret_cast<LPARAM>(hwnd));
+    }
 }
 
 QWidget* CreateSpin(WindowRecord& rec, QWidget* parent, const std::string&) {
@@ -301,10 +320,11 @@ QWidget* CreateSpin(WindowRecord& rec, QWidget* parent, const std::string&) {
         if (WindowRecord* p = FindRecord(rec.parent)) {
             auto& c = p->children;
             auto it = std::find(c.begin(), c.end(), rec.hwnd);
-            if (it != c.begin() && it != c.end())
+            if (it != c.begin() && it != c.end()) {
                 d->buddy = *(it - 1);
-            else if (it == c.end() && !c.empty())
+            } else if (it == c.end() && !c.empty()) {
                 d->buddy = c.back();
+            }
         }
     }
     // The dialog sets the geometry after creating the control.
@@ -342,10 +362,12 @@ LRESULT SpinProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case UDM_GETRANGE:
             return MAKELONG(static_cast<WORD>(d->upper), static_cast<WORD>(d->lower));
         case UDM_GETRANGE32:
-            if (wParam)
+            if (wParam) {
                 *reinterpret_cast<int*>(wParam) = d->lower;
-            if (lParam)
+            }
+            if (lParam) {
                 *reinterpret_cast<int*>(lParam) = d->upper;
+            }
             return 0;
         case UDM_SETPOS:
         case UDM_SETPOS32: {
@@ -359,10 +381,12 @@ LRESULT SpinProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case UDM_GETPOS:
         case UDM_GETPOS32: {
             bool ok = ReadBuddy(rec, *d);
-            if (message == UDM_GETPOS32 && lParam)
+            if (message == UDM_GETPOS32 && lParam) {
                 *reinterpret_cast<BOOL*>(lParam) = ok ? FALSE : TRUE;
-            if (message == UDM_GETPOS)
+            }
+            if (message == UDM_GETPOS) {
                 return MAKELONG(static_cast<WORD>(d->pos), ok ? 0 : 1);
+            }
             return d->pos;
         }
         case UDM_SETBUDDY: {
@@ -398,16 +422,18 @@ int FieldValue(const QLineEdit* f) {
 // changed, IPN_FIELDCHANGED goes out.
 void FieldDone(HWND hwnd, int i) {
     auto d = ClassDataOf<IpData>(hwnd, WC_IPADDRESS);
-    if (!d)
+    if (!d) {
         return;
+    }
     QLineEdit* f = d->fields[i];
     int v = FieldValue(f);
     if (v >= 0 && QString::number(v) != f->text()) {
         QSignalBlocker b(f);
         f->setText(QString::number(v));
     }
-    if (f->text() == d->last[i])
+    if (f->text() == d->last[i]) {
         return;
+    }
     d->last[i] = f->text();
     NMIPADDRESS nm;
     nm.hdr.code = IPN_FIELDCHANGED;
@@ -435,14 +461,16 @@ QWidget* CreateIp(WindowRecord& rec, QWidget* parent, const std::string&) {
         f->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), f));
         d->fields[i] = f;
         layout->addWidget(f, 1);
-        if (i < 3)
+        if (i < 3) {
             layout->addWidget(new QLabel(".", w));
+        }
         QObject::connect(f, &QLineEdit::textEdited, f, [hwnd, i](const QString& t) {
             NotifyCommand(hwnd, EN_CHANGE);
             // Three digits move on to the next field, as Windows does.
             auto dd = ClassDataOf<IpData>(hwnd, WC_IPADDRESS);
-            if (dd && t.size() == 3 && i < 3)
+            if (dd && t.size() == 3 && i < 3) {
                 dd->fields[i + 1]->setFocus();
+            }
         });
         QObject::connect(f, &QLineEdit::editingFinished, f, [hwnd, i] { FieldDone(hwnd, i); });
     }
@@ -482,12 +510,14 @@ LRESULT IpProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bo
             int filled = 0;
             for (int i = 0; i < 4; ++i) {
                 int v = FieldValue(d->fields[i]);
-                if (v >= 0)
+                if (v >= 0) {
                     ++filled;
+                }
                 a = (a << 8) | static_cast<DWORD>(v < 0 ? 0 : v);
             }
-            if (lParam)
+            if (lParam) {
                 *reinterpret_cast<DWORD*>(lParam) = a;
+            }
             return filled;
         }
         case IPM_ISBLANK:
@@ -502,8 +532,9 @@ LRESULT IpProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bo
             for (int i = 0; i < 4; ++i) {
                 int v = FieldValue(d->fields[i]);
                 t += std::to_string(v < 0 ? 0 : v);
-                if (i < 3)
+                if (i < 3) {
                     t += '.';
+                }
             }
             return message == WM_GETTEXT ? CopyWindowText(t, wParam, lParam)
                                          : static_cast<LRESULT>(t.size());
@@ -513,13 +544,15 @@ LRESULT IpProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bo
             QStringList parts =
                 QString::fromUtf8(lParam ? reinterpret_cast<const char*>(lParam) : "").split('.');
             QString t[4];
-            if (parts.size() == 4)
+            if (parts.size() == 4) {
                 for (int i = 0; i < 4; ++i) {
                     bool ok = false;
                     int v = parts[i].toInt(&ok);
-                    if (ok)
+                    if (ok) {
                         t[i] = QString::number(std::clamp(v, 0, 255));
+                    }
                 }
+            }
             setAll(t);
             return TRUE;
         }
@@ -539,8 +572,9 @@ QString QtFormat(const std::string& windows) {
     QString out;
     bool quoted = false;
     for (int i = 0; i < f.size(); ++i) {
-        if (f[i] == '\'')
+        if (f[i] == '\'') {
             quoted = !quoted;
+        }
         if (!quoted && f[i] == 't') {
             out += 'A';
             continue;
@@ -563,18 +597,20 @@ SYSTEMTIME ToSystemTime(const QDateTime& v) {
 QWidget* CreateDateTime(WindowRecord& rec, QWidget* parent, const std::string&) {
     auto* e = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
     DWORD kind = rec.style & DTS_TIMEFORMAT;
-    if (kind == DTS_TIMEFORMAT)
+    if (kind == DTS_TIMEFORMAT) {
         e->setDisplayFormat("HH:mm:ss");
-    else if (rec.style & DTS_LONGDATEFORMAT)
+    } else if (rec.style & DTS_LONGDATEFORMAT) {
         e->setDisplayFormat("yyyy'年'M'月'd'日'");
-    else
+    } else {
         e->setDisplayFormat("yyyy/M/d");
+    }
     e->setCalendarPopup(kind != DTS_TIMEFORMAT && !(rec.style & DTS_UPDOWN));
     HWND hwnd = rec.hwnd;
     QObject::connect(e, &QDateTimeEdit::dateTimeChanged, e, [hwnd](const QDateTime& t) {
         WindowRecord* r = FindRecord(hwnd);
-        if (!r || r->suppressNotify > 0)
+        if (!r || r->suppressNotify > 0) {
             return;
+        }
         NMDATETIMECHANGE nm;
         nm.nmhdr.code = DTN_DATETIMECHANGE;
         nm.dwFlags = static_cast<DWORD>(GDT_VALID);
@@ -586,29 +622,33 @@ QWidget* CreateDateTime(WindowRecord& rec, QWidget* parent, const std::string&) 
 
 LRESULT DateTimeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     auto* e = WidgetOf<QDateTimeEdit>(rec, handled);
-    if (!e)
+    if (!e) {
         return 0;
+    }
     switch (message) {
         case DTM_SETFORMAT:
             e->setDisplayFormat(
                 QtFormat(lParam ? reinterpret_cast<const char*>(lParam) : "HH:mm:ss"));
             return TRUE;
         case DTM_SETSYSTEMTIME: {
-            if (static_cast<LRESULT>(wParam) == GDT_NONE || !lParam)
+            if (static_cast<LRESULT>(wParam) == GDT_NONE || !lParam) {
                 return (rec.style & DTS_SHOWNONE) ? TRUE : FALSE;
+            }
             const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
             QDate d(st->wYear, st->wMonth, st->wDay);
             QTime t(st->wHour, st->wMinute, st->wSecond, st->wMilliseconds);
-            if (!d.isValid() || !t.isValid())
+            if (!d.isValid() || !t.isValid()) {
                 return FALSE;
+            }
             Quiet q(rec);
             e->setDateTime(QDateTime(d, t));
             return TRUE;
         }
         case DTM_GETSYSTEMTIME: {
             auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-            if (!st)
+            if (!st) {
                 return GDT_ERROR;
+            }
             *st = ToSystemTime(e->dateTime());
             return GDT_VALID;
         }
@@ -654,8 +694,9 @@ QWidget* CreateTab(WindowRecord& rec, QWidget* parent, const std::string&) {
         WindowRecord* r = FindRecord(hwnd);
         int old = *prev;
         *prev = index;
-        if (!r || r->suppressNotify > 0)
+        if (!r || r->suppressNotify > 0) {
             return;
+        }
         NMHDR hdr;
         hdr.code = TCN_SELCHANGING;
         if (NotifyControl(hwnd, hdr) != 0) {
@@ -666,8 +707,9 @@ QWidget* CreateTab(WindowRecord& rec, QWidget* parent, const std::string&) {
             }
             return;
         }
-        if (!FindRecord(hwnd))
+        if (!FindRecord(hwnd)) {
             return;
+        }
         NMHDR done;
         done.code = TCN_SELCHANGE;
         NotifyControl(hwnd, done);
@@ -689,27 +731,31 @@ LRESULT TabProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, b
     Quiet q(rec);
     switch (message) {
         case TCM_INSERTITEM: {
-            if (!item)
+            if (!item) {
                 return -1;
+            }
             int at = (index < 0 || index > bar->count()) ? bar->count() : index;
             bool first = bar->count() == 0;
             bar->insertTab(at, QString::fromUtf8(
                                    (item->mask & TCIF_TEXT) && item->pszText ? item->pszText : ""));
             w->params.insert(w->params.begin() + at, (item->mask & TCIF_PARAM) ? item->lParam : 0);
-            if (first)
+            if (first) {
                 bar->setCurrentIndex(0);
+            }
             w->bar->resize(w->width(), w->barHeight());
             return at;
         }
         case TCM_DELETEITEM:
-            if (!valid)
+            if (!valid) {
                 return FALSE;
+            }
             bar->removeTab(index);
             w->params.erase(w->params.begin() + index);
             return TRUE;
         case TCM_DELETEALLITEMS:
-            while (bar->count() > 0)
+            while (bar->count() > 0) {
                 bar->removeTab(0);
+            }
             w->params.clear();
             return TRUE;
         case TCM_GETITEMCOUNT:
@@ -717,42 +763,51 @@ LRESULT TabProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, b
         case TCM_GETCURSEL:
             return bar->currentIndex();
         case TCM_SETCURSEL: {
-            if (!valid)
+            if (!valid) {
                 return -1;
+            }
             int old = bar->currentIndex();
             bar->setCurrentIndex(index);
             return old;
         }
         case TCM_GETITEM:
-            if (!valid || !item)
+            if (!valid || !item) {
                 return FALSE;
-            if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0)
+            }
+            if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
                 CopyWindowText(bar->tabText(index).toStdString(),
                                static_cast<WPARAM>(item->cchTextMax),
                                reinterpret_cast<LPARAM>(item->pszText));
-            if (item->mask & TCIF_PARAM)
+            }
+            if (item->mask & TCIF_PARAM) {
                 item->lParam = w->params[static_cast<std::size_t>(index)];
+            }
             return TRUE;
         case TCM_SETITEM:
-            if (!valid || !item)
+            if (!valid || !item) {
                 return FALSE;
-            if (item->mask & TCIF_TEXT)
+            }
+            if (item->mask & TCIF_TEXT) {
                 bar->setTabText(index, QString::fromUtf8(item->pszText ? item->pszText : ""));
-            if (item->mask & TCIF_PARAM)
+            }
+            if (item->mask & TCIF_PARAM) {
                 w->params[static_cast<std::size_t>(index)] = item->lParam;
+            }
             return TRUE;
         case TCM_GETITEMRECT: {
             auto* r = reinterpret_cast<RECT*>(lParam);
-            if (!valid || !r)
+            if (!valid || !r) {
                 return FALSE;
+            }
             QRect t = bar->tabRect(index);
             *r = ToRect(t);
             return TRUE;
         }
         case TCM_ADJUSTRECT: {
             auto* r = reinterpret_cast<RECT*>(lParam);
-            if (!r)
+            if (!r) {
                 return 0;
+            }
             int top = w->barHeight() + 2;
             if (wParam) {
                 r->left -= 2, r->right += 2, r->top -= top, r->bottom += 2;
@@ -804,8 +859,9 @@ const bool g_registered = [] {
              {"DTS_SHOWNONE", DTS_SHOWNONE},
              {"DTS_SHORTDATEFORMAT", DTS_SHORTDATEFORMAT},
              {"DTS_LONGDATEFORMAT", DTS_LONGDATEFORMAT},
-             {"DTS_TIMEFORMAT", DTS_TIMEFORMAT}})
+             {"DTS_TIMEFORMAT", DTS_TIMEFORMAT}}) {
         RegisterStyleName(name, value);
+    }
     return true;
 }();
 
@@ -816,8 +872,9 @@ const bool g_registered = [] {
 bool CControlsDriver::MoveSlider(CWnd& slider, int pos) {
     WindowRecord* rec = FindRecord(slider.m_hWnd);
     auto* s = rec ? qobject_cast<QSlider*>(rec->widget.data()) : nullptr;
-    if (!s || !s->isEnabled())
+    if (!s || !s->isEnabled()) {
         return false;
+    }
     s->setValue(pos);
     return true;
 }
@@ -826,8 +883,9 @@ bool CControlsDriver::ClickSpin(CWnd& spin, bool up) {
     WindowRecord* rec = FindRecord(spin.m_hWnd);
     auto* b =
         rec && rec->widget ? rec->widget->findChild<QToolButton*>(up ? "up" : "down") : nullptr;
-    if (!b || !rec->widget->isEnabled())
+    if (!b || !rec->widget->isEnabled()) {
         return false;
+    }
     b->click();
     return true;
 }
@@ -835,16 +893,18 @@ bool CControlsDriver::ClickSpin(CWnd& spin, bool up) {
 bool CControlsDriver::SelectTab(CWnd& tab, int index) {
     WindowRecord* rec = FindRecord(tab.m_hWnd);
     auto* w = rec ? dynamic_cast<TabWidget*>(rec->widget.data()) : nullptr;
-    if (!w || index < 0 || index >= w->bar->count())
+    if (!w || index < 0 || index >= w->bar->count()) {
         return false;
+    }
     DriverMouse(w->bar, w->bar->tabRect(index).center(), Qt::LeftButton, false);
     return true;
 }
 
 bool CControlsDriver::TypeIpField(CWnd& ip, int field, const std::string& value) {
     auto d = ClassDataOf<IpData>(ip.m_hWnd, WC_IPADDRESS);
-    if (!d || field < 0 || field > 3)
+    if (!d || field < 0 || field > 3) {
         return false;
+    }
     QLineEdit* f = d->fields[field];
     f->setText(QString::fromStdString(value));
     emit f->textEdited(f->text());
@@ -855,8 +915,9 @@ bool CControlsDriver::TypeIpField(CWnd& ip, int field, const std::string& value)
 bool CControlsDriver::SetDateTime(CWnd& picker, const SYSTEMTIME& t) {
     WindowRecord* rec = FindRecord(picker.m_hWnd);
     auto* e = rec ? qobject_cast<QDateTimeEdit*>(rec->widget.data()) : nullptr;
-    if (!e)
+    if (!e) {
         return false;
+    }
     e->setDateTime(
         QDateTime(QDate(t.wYear, t.wMonth, t.wDay), QTime(t.wHour, t.wMinute, t.wSecond)));
     return true;
@@ -872,16 +933,18 @@ BOOL CToolTipCtrl::Create(CWnd*, DWORD) {
 
 void CToolTipCtrl::Apply(HWND tool) const {
     mfc::WindowRecord* rec = mfc::FindRecord(tool);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return;
+    }
     auto it = m_tips.find(tool);
     rec->widget->setToolTip(m_active && it != m_tips.end() ? QString::fromStdString(it->second)
                                                            : QString());
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCTSTR text, LPCRECT, UINT_PTR) {
-    if (!tool || !mfc::FindRecord(tool->m_hWnd))
+    if (!tool || !mfc::FindRecord(tool->m_hWnd)) {
         return FALSE;
+    }
     m_tips[tool->m_hWnd] = text ? text : "";
     Apply(tool->m_hWnd);
     return TRUE;
@@ -892,12 +955,15 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* tool, UINT_PTR id) {
 }
 
 void CToolTipCtrl::DelTool(CWnd* tool, UINT_PTR) {
-    if (!tool)
+    if (!tool) {
         return;
+    }
     m_tips.erase(tool->m_hWnd);
-    if (mfc::WindowRecord* rec = mfc::FindRecord(tool->m_hWnd))
-        if (rec->widget)
+    if (mfc::WindowRecord* rec = mfc::FindRecord(tool->m_hWnd)) {
+        if (rec->widget) {
             rec->widget->setToolTip(QString());
+        }
+    }
 }
 
 CString CToolTipCtrl::GetToolText(CWnd* tool) const {
@@ -907,6 +973,7 @@ CString CToolTipCtrl::GetToolText(CWnd* tool) const {
 
 void CToolTipCtrl::Activate(BOOL active) {
     m_active = active != FALSE;
-    for (const auto& [h, text] : m_tips)
+    for (const auto& [h, text] : m_tips) {
         Apply(h);
+    }
 }

@@ -16,14 +16,18 @@ const char* const kOwnPalette = "mfc_ctlcolor_palette";
 
 UINT MessageOf(const WindowRecord& rec) {
     const std::string& c = rec.className;
-    if (c == "Static")
+    if (c == "Static") {
         return WM_CTLCOLORSTATIC;
-    if (c == "Edit")
+    }
+    if (c == "Edit") {
         return (rec.style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    if (c == "Button")
+    }
+    if (c == "Button") {
         return WM_CTLCOLORBTN;
-    if (c == "ListBox")
+    }
+    if (c == "ListBox") {
         return WM_CTLCOLORLISTBOX;
+    }
     return 0;
 }
 
@@ -38,8 +42,9 @@ public:
 void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
     // The control's own palette is kept aside the first time, so that a
     // handler that stops colouring gives the control its colours back.
-    if (!w->property(kOwnPalette).isValid())
+    if (!w->property(kOwnPalette).isValid()) {
         w->setProperty(kOwnPalette, QVariant::fromValue(w->palette()));
+    }
     QPalette p = w->property(kOwnPalette).value<QPalette>();
     bool fill = false;
     if (auto d = FindGdiHandle(brush)) {
@@ -55,24 +60,29 @@ void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
         p.setColor(QPalette::ButtonText, ToQColor(dc.GetTextColor()));
     }
     // Setting an equal palette would repaint for ever; only changes are set.
-    if (w->palette() != p)
+    if (w->palette() != p) {
         w->setPalette(p);
-    if (w->autoFillBackground() != fill && !edit)
+    }
+    if (w->autoFillBackground() != fill && !edit) {
         w->setAutoFillBackground(fill);
+    }
 }
 
 class PaintFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() != QEvent::Paint)
+        if (e->type() != QEvent::Paint) {
             return false;
+        }
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || !IsUiThread())
+        if (!w || !IsUiThread()) {
             return false;
+        }
         HWND h = HandleOfWidget(w);
         WindowRecord* rec = FindRecord(h);
-        if (!rec || rec->widget != w)
+        if (!rec || rec->widget != w) {
             return false;
+        }
         if (!rec->cls) {
             // A dialog or plain window: WM_ERASEBKGND with its painter, inside
             // the paint (Qt filled the background already; the handler may paint over it).
@@ -82,16 +92,19 @@ public:
             return false;
         }
         UINT message = MessageOf(*rec);
-        if (!message || !rec->parent)
+        if (!message || !rec->parent) {
             return false;
+        }
         ColourDC dc;
         bool edit = message == WM_CTLCOLOREDIT;
         LRESULT r = DeliverMessage(rec->parent, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
                                    reinterpret_cast<LPARAM>(h));
-        if (!FindRecord(h))
+        if (!FindRecord(h)) {
             return false;
-        if (r == 0 && !w->property(kOwnPalette).isValid())
+        }
+        if (r == 0 && !w->property(kOwnPalette).isValid()) {
             return false;
+        }
         ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit);
         return false;
     }
@@ -103,8 +116,9 @@ PaintFilter* g_filter = nullptr;  // UI thread; lives with the application
 
 void InstallControlColours() {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || g_filter)
+    if (!app || g_filter) {
         return;
+    }
     g_filter = new PaintFilter;
     g_filter->setParent(app);
     QObject::connect(app, &QObject::destroyed, [] { g_filter = nullptr; });

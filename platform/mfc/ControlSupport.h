@@ -27,8 +27,9 @@ struct Quiet {
 template <typename T>
 std::shared_ptr<T> ClassDataOf(HWND hwnd, const char* cls) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->cls || rec->cls->name != cls)
+    if (!rec || !rec->cls || rec->cls->name != cls) {
         return nullptr;
+    }
     return std::static_pointer_cast<T>(rec->classData);
 }
 

@@ -89,8 +89,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         int r = index.row(), c = index.column();
-        if (!d->Valid(r) || c < 0 || c >= d->ColumnCount())
+        if (!d->Valid(r) || c < 0 || c >= d->ColumnCount()) {
             return {};
+        }
         const LvRow& row = d->rows[static_cast<std::size_t>(r)];
         switch (role) {
             case Qt::DisplayRole:
@@ -103,19 +104,23 @@ public:
                 return static_cast<int>(a | Qt::AlignVCenter);
             }
             case Qt::CheckStateRole: {
-                if (c != 0 || !(d->exStyle & LVS_EX_CHECKBOXES))
+                if (c != 0 || !(d->exStyle & LVS_EX_CHECKBOXES)) {
                     return {};
+                }
                 UINT img = STATEIMAGEINDEX(row.state);
-                if (img == 0)
+                if (img == 0) {
                     return {};
+                }
                 return img == 2 ? Qt::Checked : Qt::Unchecked;
             }
             case Qt::DecorationRole: {
                 int image = row.images[static_cast<std::size_t>(c)];
-                if (image < 0 || !d->images[LVSIL_SMALL])
+                if (image < 0 || !d->images[LVSIL_SMALL]) {
                     return {};
-                if (c > 0 && !(d->exStyle & LVS_EX_SUBITEMIMAGES))
+                }
+                if (c > 0 && !(d->exStyle & LVS_EX_SUBITEMIMAGES)) {
                     return {};
+                }
                 const QImage* img = d->images[LVSIL_SMALL]->Image(image);
                 return img ? QVariant(*img) : QVariant();
             }
@@ -125,11 +130,13 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o != Qt::Horizontal || section < 0 || section >= d->ColumnCount())
+        if (o != Qt::Horizontal || section < 0 || section >= d->ColumnCount()) {
             return {};
+        }
         const LvColumn& col = d->columns[static_cast<std::size_t>(section)];
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole) {
             return Q(col.text.c_str());
+        }
         if (role == Qt::TextAlignmentRole) {
             int fmt = col.fmt & LVCFMT_JUSTIFYMASK;
             Qt::Alignment a = fmt == LVCFMT_CENTER  ? Qt::AlignHCenter
@@ -142,8 +149,9 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.column() == 0 && (d->exStyle & LVS_EX_CHECKBOXES))
+        if (index.column() == 0 && (d->exStyle & LVS_EX_CHECKBOXES)) {
             f |= Qt::ItemIsUserCheckable;
+        }
         return f;
     }
 
@@ -160,14 +168,16 @@ public:
     void ColumnsRemoveEnd() { endRemoveColumns(); }
     void Reset(bool begin) { begin ? beginResetModel() : endResetModel(); }
     void Changed(int row, int col = -1) {
-        if (!d->Valid(row) || d->ColumnCount() == 0)
+        if (!d->Valid(row) || d->ColumnCount() == 0) {
             return;
+        }
         int c0 = col < 0 ? 0 : col, c1 = col < 0 ? d->ColumnCount() - 1 : col;
         emit dataChanged(index(row, c0), index(row, c1));
     }
     void AllChanged() {
-        if (d->rows.empty() || d->ColumnCount() == 0)
+        if (d->rows.empty() || d->ColumnCount() == 0) {
             return;
+        }
         emit dataChanged(index(0, 0),
                          index(static_cast<int>(d->rows.size()) - 1, d->ColumnCount() - 1));
     }
@@ -184,8 +194,9 @@ public:
         }
         d->rows = std::move(rows);
         QModelIndexList from = persistentIndexList(), to;
-        for (const QModelIndex& i : from)
+        for (const QModelIndex& i : from) {
             to << index(where[static_cast<std::size_t>(i.row())], i.column());
+        }
         changePersistentIndexList(from, to);
         emit layoutChanged();
     }
@@ -199,15 +210,17 @@ NMLISTVIEW MakeNm(ListData& d, UINT code, int row) {
     NMLISTVIEW nm;
     nm.hdr.code = code;
     nm.iItem = row;
-    if (d.Valid(row))
+    if (d.Valid(row)) {
         nm.lParam = d.rows[static_cast<std::size_t>(row)].param;
+    }
     return nm;
 }
 
 // Mirrors row's selection and focus bits into Qt's selection.
 void PushRow(ListData& d, int row) {
-    if (!d.view || !d.model || !d.Valid(row) || d.ColumnCount() == 0)
+    if (!d.view || !d.model || !d.Valid(row) || d.ColumnCount() == 0) {
         return;
+    }
     QItemSelectionModel* sm = d.view->selectionModel();
     ++d.syncing;
     UINT s = d.rows[static_cast<std::size_t>(row)].state;
@@ -215,23 +228,27 @@ void PushRow(ListData& d, int row) {
     sm->select(idx,
                ((s & LVIS_SELECTED) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
                    QItemSelectionModel::Rows);
-    if (s & LVIS_FOCUSED)
+    if (s & LVIS_FOCUSED) {
         sm->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
-    else if (sm->currentIndex().row() == row)
+    } else if (sm->currentIndex().row() == row) {
         sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
     --d.syncing;
 }
 
 void PushAll(ListData& d) {
-    if (!d.view || !d.model)
+    if (!d.view || !d.model) {
         return;
+    }
     ++d.syncing;
     d.view->selectionModel()->clearSelection();
     d.view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     --d.syncing;
-    for (int r = 0; r < static_cast<int>(d.rows.size()); ++r)
-        if (d.rows[static_cast<std::size_t>(r)].state & kSelFocus)
+    for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
+        if (d.rows[static_cast<std::size_t>(r)].state & kSelFocus) {
             PushRow(d, r);
+        }
+    }
 }
 
 // Changes the state bits of mask of row: LVN_ITEMCHANGING (a non-zero answer
@@ -239,27 +256,34 @@ void PushAll(ListData& d) {
 // fromUser: Qt shows the change already (a refusal undoes it there).
 bool ChangeState(std::shared_ptr<ListData> dp, int row, UINT state, UINT mask, bool fromUser) {
     ListData& d = *dp;
-    if (!d.Valid(row))
+    if (!d.Valid(row)) {
         return false;
+    }
     UINT old = d.rows[static_cast<std::size_t>(row)].state;
     UINT now = (old & ~mask) | (state & mask);
     // Only one row of a single-selection list is selected.
     if (d.view && d.view->selectionMode() == QAbstractItemView::SingleSelection &&
         (now & LVIS_SELECTED) && !(old & LVIS_SELECTED) && !fromUser) {
-        for (int r = 0; r < static_cast<int>(d.rows.size()); ++r)
-            if (r != row && (d.rows[static_cast<std::size_t>(r)].state & LVIS_SELECTED))
+        for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
+            if (r != row && (d.rows[static_cast<std::size_t>(r)].state & LVIS_SELECTED)) {
                 ChangeState(dp, r, 0, LVIS_SELECTED, false);
-        if (!d.Valid(row))
+            }
+        }
+        if (!d.Valid(row)) {
             return false;
+        }
     }
     if (now & LVIS_FOCUSED && !(old & LVIS_FOCUSED)) {
         // One focused row at most.
-        for (int r = 0; r < static_cast<int>(d.rows.size()); ++r)
-            if (r != row && (d.rows[static_cast<std::size_t>(r)].state & LVIS_FOCUSED))
+        for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
+            if (r != row && (d.rows[static_cast<std::size_t>(r)].state & LVIS_FOCUSED)) {
                 d.rows[static_cast<std::size_t>(r)].state &= ~LVIS_FOCUSED;
+            }
+        }
     }
-    if (now == old)
+    if (now == old) {
         return true;
+    }
     NMLISTVIEW nm = MakeNm(d, LVN_ITEMCHANGING, row);
     nm.uOldState = old;
     nm.uNewState = now;
@@ -267,18 +291,22 @@ bool ChangeState(std::shared_ptr<ListData> dp, int row, UINT state, UINT mask, b
     if (NotifyControl(d.hwnd, nm.hdr) != 0) {
         if (fromUser) {
             PushRow(d, row);
-            if (d.model)
+            if (d.model) {
                 d.model->Changed(row, 0);
+            }
         }
         return false;
     }
-    if (!DataOf(d.hwnd) || !d.Valid(row))
+    if (!DataOf(d.hwnd) || !d.Valid(row)) {
         return false;
+    }
     d.rows[static_cast<std::size_t>(row)].state = now;
-    if (!fromUser && ((old ^ now) & kSelFocus))
+    if (!fromUser && ((old ^ now) & kSelFocus)) {
         PushRow(d, row);
-    if (((old ^ now) & LVIS_STATEIMAGEMASK) && d.model)
+    }
+    if (((old ^ now) & LVIS_STATEIMAGEMASK) && d.model) {
         d.model->Changed(row, 0);
+    }
     nm = MakeNm(d, LVN_ITEMCHANGED, row);
     nm.uOldState = old;
     nm.uNewState = now;
@@ -291,8 +319,9 @@ bool ChangeState(std::shared_ptr<ListData> dp, int row, UINT state, UINT mask, b
 // their state bits change, those that lose bits first (as Windows sends them).
 void SyncFromQt(std::shared_ptr<ListData> dp) {
     ListData& d = *dp;
-    if (!d.view || d.syncing > 0 || d.batch > 0)
+    if (!d.view || d.syncing > 0 || d.batch > 0) {
         return;
+    }
     QItemSelectionModel* sm = d.view->selectionModel();
     for (int pass = 0; pass < 2; ++pass) {
         for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
@@ -300,11 +329,13 @@ void SyncFromQt(std::shared_ptr<ListData> dp) {
             UINT qt = (sm->isRowSelected(r, QModelIndex()) ? LVIS_SELECTED : 0u) |
                       (cur.isValid() && cur.row() == r ? LVIS_FOCUSED : 0u);
             UINT have = d.rows[static_cast<std::size_t>(r)].state & kSelFocus;
-            if (qt == have)
+            if (qt == have) {
                 continue;
+            }
             bool loses = (have & ~qt) != 0;
-            if ((pass == 0) != loses)
+            if ((pass == 0) != loses) {
                 continue;
+            }
             if (pass == 0) {
                 // Losing bits first; gained bits of the same row follow in pass 1.
                 ChangeState(dp, r, have & qt, kSelFocus, true);
@@ -316,8 +347,9 @@ void SyncFromQt(std::shared_ptr<ListData> dp) {
 }
 
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || index.column() != 0 || !d->Valid(index.row()))
+    if (role != Qt::CheckStateRole || index.column() != 0 || !d->Valid(index.row())) {
         return false;
+    }
     bool checked = value.toInt() == Qt::Checked;
     ChangeState(d, index.row(), INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK, true);
     return true;
@@ -357,10 +389,12 @@ public:
                 d->itemText = cd.clrText;
                 d->itemBk = cd.clrTextBk;
             }
-            if (!DataOf(d->hwnd) || !d->Valid(row))
+            if (!DataOf(d->hwnd) || !d->Valid(row)) {
                 return;
-            if (d->itemResult & CDRF_SKIPDEFAULT)
+            }
+            if (d->itemResult & CDRF_SKIPDEFAULT) {
                 return;
+            }
             text = d->itemText;
             bk = d->itemBk;
             if (d->itemResult & CDRF_NOTIFYSUBITEMDRAW) {
@@ -376,17 +410,20 @@ public:
                 cd.clrText = text;
                 cd.clrTextBk = bk;
                 LRESULT r2 = NotifyControl(d->hwnd, cd.nmcd.hdr);
-                if (!DataOf(d->hwnd) || !d->Valid(row) || (r2 & CDRF_SKIPDEFAULT))
+                if (!DataOf(d->hwnd) || !d->Valid(row) || (r2 & CDRF_SKIPDEFAULT)) {
                     return;
+                }
                 text = cd.clrText;
                 bk = cd.clrTextBk;
             }
         }
         QStyleOptionViewItem opt = option;
-        if (IsColour(bk))
+        if (IsColour(bk)) {
             painter->fillRect(option.rect, ToQColor(bk));
-        if (IsColour(text))
+        }
+        if (IsColour(text)) {
             opt.palette.setColor(QPalette::Text, ToQColor(text));
+        }
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
@@ -409,13 +446,15 @@ public:
         : QTableView(parent), d(std::move(data)) {}
 
     QRect CellRect(int row, int col) const {
-        if (!d->model)
+        if (!d->model) {
             return {};
+        }
         return visualRect(d->model->index(row, col));
     }
     QRect CheckRectOf(int row) {
-        if (!d->model)
+        if (!d->model) {
             return {};
+        }
         QStyleOptionViewItem opt;
         initViewItemOption(&opt);
         QModelIndex idx = d->model->index(row, 0);
@@ -443,8 +482,9 @@ protected:
         std::shared_ptr<ListData> keep = d;
         d->prepaint = NotifyControl(d->hwnd, cd.nmcd.hdr);
         d->paintRow = -1;
-        if (!DataOf(keep->hwnd))
+        if (!DataOf(keep->hwnd)) {
             return;
+        }
         QTableView::paintEvent(e);
         if (d->prepaint & CDRF_NOTIFYPOSTPAINT) {
             QPainter p(viewport());
@@ -469,10 +509,12 @@ protected:
             keep->skipClick = false;
             return;
         }
-        if (e->button() == Qt::LeftButton)
+        if (e->button() == Qt::LeftButton) {
             Activate(keep, NM_CLICK, e->position().toPoint());
-        if (e->button() == Qt::RightButton)
+        }
+        if (e->button() == Qt::RightButton) {
             Activate(keep, NM_RCLICK, e->position().toPoint());
+        }
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         std::shared_ptr<ListData> keep = d;
@@ -491,8 +533,9 @@ protected:
 
 private:
     static void Activate(const std::shared_ptr<ListData>& keep, UINT code, QPoint viewportPos) {
-        if (!keep->view || !DataOf(keep->hwnd))
+        if (!keep->view || !DataOf(keep->hwnd)) {
             return;
+        }
         QModelIndex idx = keep->view->indexAt(viewportPos);
         QPoint client = viewportPos + keep->view->viewport()->geometry().topLeft();
         NMITEMACTIVATE nm;
@@ -500,8 +543,9 @@ private:
         nm.iItem = idx.isValid() ? idx.row() : -1;
         nm.iSubItem = idx.isValid() ? idx.column() : 0;
         nm.ptAction = POINT{client.x(), client.y()};
-        if (keep->Valid(nm.iItem))
+        if (keep->Valid(nm.iItem)) {
             nm.lParam = keep->rows[static_cast<std::size_t>(nm.iItem)].param;
+        }
         NotifyControl(keep->hwnd, nm.hdr);
     }
 
@@ -510,29 +554,36 @@ public:
 };
 
 void ApplyExStyle(ListData& d) {
-    if (!d.view)
+    if (!d.view) {
         return;
+    }
     d.view->setShowGrid((d.exStyle & LVS_EX_GRIDLINES) != 0);
     d.view->horizontalHeader()->setSectionsMovable((d.exStyle & LVS_EX_HEADERDRAGDROP) != 0);
     if (d.exStyle & LVS_EX_CHECKBOXES) {
         // Rows of a check-box list start unchecked (state image 1).
-        for (auto& r : d.rows)
-            if (STATEIMAGEINDEX(r.state) == 0)
+        for (auto& r : d.rows) {
+            if (STATEIMAGEINDEX(r.state) == 0) {
                 r.state |= INDEXTOSTATEIMAGEMASK(1);
+            }
+        }
     }
-    if (d.model)
+    if (d.model) {
         d.model->AllChanged();
+    }
     d.view->viewport()->update();
 }
 
 void ApplyColours(ListData& d) {
-    if (!d.view)
+    if (!d.view) {
         return;
+    }
     QPalette p = d.view->palette();
-    if (IsColour(d.bkColor))
+    if (IsColour(d.bkColor)) {
         p.setColor(QPalette::Base, ToQColor(d.bkColor));
-    if (IsColour(d.textColor))
+    }
+    if (IsColour(d.textColor)) {
         p.setColor(QPalette::Text, ToQColor(d.textColor));
+    }
     d.view->setPalette(p);
     d.view->viewport()->update();
 }
@@ -566,15 +617,18 @@ QWidget* CreateList(WindowRecord& rec, QWidget* parent, const std::string&) {
     header->setHighlightSections(false);
     header->setSectionsClickable(!(rec.style & LVS_NOSORTHEADER));
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (rec.style & LVS_NOCOLUMNHEADER)
+    if (rec.style & LVS_NOCOLUMNHEADER) {
         header->hide();
-    if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER))
+    }
+    if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER)) {
         view->setFrameShape(QFrame::NoFrame);
+    }
     HWND hwnd = rec.hwnd;
     QObject::connect(header, &QHeaderView::sectionClicked, view, [hwnd](int section) {
         auto dp = DataOf(hwnd);
-        if (!dp)
+        if (!dp) {
             return;
+        }
         NMLISTVIEW nm = MakeNm(*dp, LVN_COLUMNCLICK, -1);
         nm.iSubItem = section;
         NotifyControl(hwnd, nm.hdr);
@@ -582,15 +636,17 @@ QWidget* CreateList(WindowRecord& rec, QWidget* parent, const std::string&) {
     QObject::connect(header, &QHeaderView::sectionResized, view,
                      [hwnd](int section, int, int size) {
                          auto dp = DataOf(hwnd);
-                         if (dp && section >= 0 && section < dp->ColumnCount())
+                         if (dp && section >= 0 && section < dp->ColumnCount()) {
                              dp->columns[static_cast<std::size_t>(section)].width = size;
+                         }
                      });
     // User actions sync at their end (Batch); any other move of Qt's
     // selection (the first row on focus-in) is Qt's own and is undone.
     auto sync = [hwnd] {
         auto dp = DataOf(hwnd);
-        if (dp && dp->syncing == 0 && dp->batch == 0)
+        if (dp && dp->syncing == 0 && dp->batch == 0) {
             PushAll(*dp);
+        }
     };
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, sync);
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, sync);
@@ -618,14 +674,17 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
     switch (message) {
         // ---- Columns ----
         case LVM_INSERTCOLUMN: {
-            if (!column)
+            if (!column) {
                 return -1;
+            }
             int at = ClampInsert(index, d.ColumnCount());
             LvColumn c;
-            if (column->mask & LVCF_TEXT)
+            if (column->mask & LVCF_TEXT) {
                 c.text = column->pszText ? column->pszText : "";
-            if (column->mask & LVCF_FMT)
+            }
+            if (column->mask & LVCF_FMT) {
                 c.fmt = column->fmt;
+            }
             c.width = (column->mask & LVCF_WIDTH) ? std::max(column->cx, 0) : 0;
             model->ColumnsInsert(at);
             d.columns.insert(d.columns.begin() + at, c);
@@ -638,8 +697,9 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return at;
         }
         case LVM_DELETECOLUMN: {
-            if (index < 0 || index >= d.ColumnCount())
+            if (index < 0 || index >= d.ColumnCount()) {
                 return FALSE;
+            }
             model->ColumnsRemove(index);
             d.columns.erase(d.columns.begin() + index);
             for (auto& r : d.rows) {
@@ -650,13 +710,16 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return TRUE;
         }
         case LVM_SETCOLUMN: {
-            if (!column || index < 0 || index >= d.ColumnCount())
+            if (!column || index < 0 || index >= d.ColumnCount()) {
                 return FALSE;
+            }
             LvColumn& c = d.columns[static_cast<std::size_t>(index)];
-            if (column->mask & LVCF_TEXT)
+            if (column->mask & LVCF_TEXT) {
                 c.text = column->pszText ? column->pszText : "";
-            if (column->mask & LVCF_FMT)
+            }
+            if (column->mask & LVCF_FMT) {
                 c.fmt = column->fmt;
+            }
             if (column->mask & LVCF_WIDTH) {
                 c.width = std::max(column->cx, 0);
                 view->setColumnWidth(index, c.width);
@@ -666,30 +729,37 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return TRUE;
         }
         case LVM_GETCOLUMN: {
-            if (!column || index < 0 || index >= d.ColumnCount())
+            if (!column || index < 0 || index >= d.ColumnCount()) {
                 return FALSE;
+            }
             const LvColumn& c = d.columns[static_cast<std::size_t>(index)];
-            if (column->mask & LVCF_FMT)
+            if (column->mask & LVCF_FMT) {
                 column->fmt = c.fmt;
-            if (column->mask & LVCF_WIDTH)
+            }
+            if (column->mask & LVCF_WIDTH) {
                 column->cx = view->columnWidth(index);
-            if (column->mask & LVCF_SUBITEM)
+            }
+            if (column->mask & LVCF_SUBITEM) {
                 column->iSubItem = index;
-            if ((column->mask & LVCF_TEXT) && column->pszText && column->cchTextMax > 0)
+            }
+            if ((column->mask & LVCF_TEXT) && column->pszText && column->cchTextMax > 0) {
                 CopyWindowText(c.text, static_cast<WPARAM>(column->cchTextMax),
                                reinterpret_cast<LPARAM>(column->pszText));
+            }
             return TRUE;
         }
         case LVM_GETCOLUMNWIDTH:
             return index >= 0 && index < d.ColumnCount() ? view->columnWidth(index) : 0;
         case LVM_SETCOLUMNWIDTH: {
-            if (index < 0 || index >= d.ColumnCount())
+            if (index < 0 || index >= d.ColumnCount()) {
                 return FALSE;
+            }
             int cx = static_cast<int>(lParam);
-            if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER)
+            if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
                 view->resizeColumnToContents(index);
-            else
+            } else {
                 view->setColumnWidth(index, std::max(cx, 0));
+            }
             d.columns[static_cast<std::size_t>(index)].width = view->columnWidth(index);
             return TRUE;
         }
@@ -698,20 +768,24 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_GETCOLUMNORDERARRAY: {
             auto* order = reinterpret_cast<int*>(lParam);
             int n = index < 0 ? d.ColumnCount() : std::min(index, d.ColumnCount());
-            if (!order)
+            if (!order) {
                 return FALSE;
-            for (int v = 0; v < n; ++v)
+            }
+            for (int v = 0; v < n; ++v) {
                 order[v] = view->horizontalHeader()->logicalIndex(v);
+            }
             return TRUE;
         }
         case LVM_SETCOLUMNORDERARRAY: {
             const auto* order = reinterpret_cast<const int*>(lParam);
-            if (!order || index != d.ColumnCount())
+            if (!order || index != d.ColumnCount()) {
                 return FALSE;
+            }
             QHeaderView* h = view->horizontalHeader();
             for (int v = 0; v < index; ++v) {
-                if (order[v] < 0 || order[v] >= d.ColumnCount())
+                if (order[v] < 0 || order[v] >= d.ColumnCount()) {
                     return FALSE;
+                }
                 h->moveSection(h->visualIndex(order[v]), v);
             }
             return TRUE;
@@ -719,22 +793,28 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
 
         // ---- Items ----
         case LVM_INSERTITEM: {
-            if (!item || d.rows.size() >= 1000000)
+            if (!item || d.rows.size() >= 1000000) {
                 return -1;
+            }
             int at = ClampInsert(item->iItem, static_cast<int>(d.rows.size()));
             LvRow r;
             r.texts.assign(d.columns.size(), QString());
             r.images.assign(d.columns.size(), -1);
-            if ((item->mask & LVIF_TEXT) && item->pszText && !r.texts.empty())
+            if ((item->mask & LVIF_TEXT) && item->pszText && !r.texts.empty()) {
                 r.texts[0] = Q(item->pszText);
-            if ((item->mask & LVIF_IMAGE) && !r.images.empty())
+            }
+            if ((item->mask & LVIF_IMAGE) && !r.images.empty()) {
                 r.images[0] = item->iImage;
-            if (item->mask & LVIF_PARAM)
+            }
+            if (item->mask & LVIF_PARAM) {
                 r.param = item->lParam;
-            if (item->mask & LVIF_STATE)
+            }
+            if (item->mask & LVIF_STATE) {
                 r.state = item->state & item->stateMask;
-            if ((d.exStyle & LVS_EX_CHECKBOXES) && STATEIMAGEINDEX(r.state) == 0)
+            }
+            if ((d.exStyle & LVS_EX_CHECKBOXES) && STATEIMAGEINDEX(r.state) == 0) {
                 r.state |= INDEXTOSTATEIMAGEMASK(1);
+            }
             UINT sel = r.state & kSelFocus;
             r.state &= ~kSelFocus;
             ++d.syncing;
@@ -744,17 +824,20 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             --d.syncing;
             NMLISTVIEW nm = MakeNm(d, LVN_INSERTITEM, at);
             NotifyControl(rec.hwnd, nm.hdr);
-            if (sel && DataOf(rec.hwnd))
+            if (sel && DataOf(rec.hwnd)) {
                 ChangeState(dp, at, sel, kSelFocus, false);
+            }
             return at;
         }
         case LVM_DELETEITEM: {
-            if (!d.Valid(index))
+            if (!d.Valid(index)) {
                 return FALSE;
+            }
             NMLISTVIEW nm = MakeNm(d, LVN_DELETEITEM, index);
             NotifyControl(rec.hwnd, nm.hdr);
-            if (!DataOf(rec.hwnd) || !d.Valid(index))
+            if (!DataOf(rec.hwnd) || !d.Valid(index)) {
                 return FALSE;
+            }
             ++d.syncing;
             model->RowsRemove(index, index);
             d.rows.erase(d.rows.begin() + index);
@@ -766,14 +849,16 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_DELETEALLITEMS: {
             NMLISTVIEW nm = MakeNm(d, LVN_DELETEALLITEMS, -1);
             bool quiet = NotifyControl(rec.hwnd, nm.hdr) != 0;
-            if (!DataOf(rec.hwnd))
+            if (!DataOf(rec.hwnd)) {
                 return FALSE;
+            }
             if (!quiet) {
                 for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
                     NMLISTVIEW one = MakeNm(d, LVN_DELETEITEM, r);
                     NotifyControl(rec.hwnd, one.hdr);
-                    if (!DataOf(rec.hwnd))
+                    if (!DataOf(rec.hwnd)) {
                         return FALSE;
+                    }
                 }
             }
             ++d.syncing;
@@ -786,71 +871,90 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_GETITEMCOUNT:
             return static_cast<LRESULT>(d.rows.size());
         case LVM_SETITEM: {
-            if (!item || !d.Valid(item->iItem))
+            if (!item || !d.Valid(item->iItem)) {
                 return FALSE;
+            }
             int sub = item->iSubItem;
-            if (sub < 0 || (sub >= d.ColumnCount() && (item->mask & (LVIF_TEXT | LVIF_IMAGE))))
+            if (sub < 0 || (sub >= d.ColumnCount() && (item->mask & (LVIF_TEXT | LVIF_IMAGE)))) {
                 return FALSE;
+            }
             LvRow& r = d.rows[static_cast<std::size_t>(item->iItem)];
-            if (item->mask & LVIF_TEXT)
+            if (item->mask & LVIF_TEXT) {
                 r.texts[static_cast<std::size_t>(sub)] = Q(item->pszText);
-            if (item->mask & LVIF_IMAGE)
+            }
+            if (item->mask & LVIF_IMAGE) {
                 r.images[static_cast<std::size_t>(sub)] = item->iImage;
-            if (item->mask & LVIF_PARAM)
+            }
+            if (item->mask & LVIF_PARAM) {
                 r.param = item->lParam;
+            }
             model->Changed(item->iItem);
-            if ((item->mask & LVIF_STATE) && sub == 0)
+            if ((item->mask & LVIF_STATE) && sub == 0) {
                 ChangeState(dp, item->iItem, item->state, item->stateMask, false);
+            }
             return TRUE;
         }
         case LVM_GETITEM: {
-            if (!item || !d.Valid(item->iItem))
+            if (!item || !d.Valid(item->iItem)) {
                 return FALSE;
+            }
             const LvRow& r = d.rows[static_cast<std::size_t>(item->iItem)];
             int sub = item->iSubItem;
-            if (sub < 0 || sub >= std::max(d.ColumnCount(), 1))
+            if (sub < 0 || sub >= std::max(d.ColumnCount(), 1)) {
                 return FALSE;
-            if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0)
+            }
+            if ((item->mask & LVIF_TEXT) && item->pszText && item->cchTextMax > 0) {
                 CopyWindowText(
                     sub < d.ColumnCount() ? r.texts[static_cast<std::size_t>(sub)].toStdString()
                                           : std::string(),
                     static_cast<WPARAM>(item->cchTextMax), reinterpret_cast<LPARAM>(item->pszText));
-            if ((item->mask & LVIF_IMAGE) && sub < d.ColumnCount())
+            }
+            if ((item->mask & LVIF_IMAGE) && sub < d.ColumnCount()) {
                 item->iImage = r.images[static_cast<std::size_t>(sub)];
-            if (item->mask & LVIF_PARAM)
+            }
+            if (item->mask & LVIF_PARAM) {
                 item->lParam = r.param;
-            if (item->mask & LVIF_STATE)
+            }
+            if (item->mask & LVIF_STATE) {
                 item->state = r.state & item->stateMask;
+            }
             return TRUE;
         }
         case LVM_SETITEMTEXT: {
-            if (!item || !d.Valid(index) || item->iSubItem < 0 || item->iSubItem >= d.ColumnCount())
+            if (!item || !d.Valid(index) || item->iSubItem < 0 ||
+                item->iSubItem >= d.ColumnCount()) {
                 return FALSE;
+            }
             d.rows[static_cast<std::size_t>(index)]
                 .texts[static_cast<std::size_t>(item->iSubItem)] = Q(item->pszText);
             model->Changed(index, item->iSubItem);
             return TRUE;
         }
         case LVM_GETITEMTEXT: {
-            if (!item)
+            if (!item) {
                 return 0;
+            }
             std::string text;
-            if (d.Valid(index) && item->iSubItem >= 0 && item->iSubItem < d.ColumnCount())
+            if (d.Valid(index) && item->iSubItem >= 0 && item->iSubItem < d.ColumnCount()) {
                 text = d.rows[static_cast<std::size_t>(index)]
                            .texts[static_cast<std::size_t>(item->iSubItem)]
                            .toStdString();
+            }
             // Without a buffer: the length, so that GetItemText can size its string.
-            if (!item->pszText)
+            if (!item->pszText) {
                 return static_cast<LRESULT>(text.size());
+            }
             return CopyWindowText(text, static_cast<WPARAM>(std::max(item->cchTextMax, 0)),
                                   reinterpret_cast<LPARAM>(item->pszText));
         }
         case LVM_SETITEMSTATE: {
-            if (!item)
+            if (!item) {
                 return FALSE;
+            }
             if (index == -1) {
-                for (int r = 0; r < static_cast<int>(d.rows.size()); ++r)
+                for (int r = 0; r < static_cast<int>(d.rows.size()); ++r) {
                     ChangeState(dp, r, item->state, item->stateMask, false);
+                }
                 return TRUE;
             }
             return ChangeState(dp, index, item->state, item->stateMask, false) ? TRUE : FALSE;
@@ -864,10 +968,12 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             UINT flags = static_cast<UINT>(lParam);
             for (int r = std::max(index + 1, 0); r < static_cast<int>(d.rows.size()); ++r) {
                 UINT s = d.rows[static_cast<std::size_t>(r)].state;
-                if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED))
+                if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED)) {
                     continue;
-                if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED))
+                }
+                if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED)) {
                     continue;
+                }
                 return r;
             }
             return -1;
@@ -876,8 +982,9 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return std::count_if(d.rows.begin(), d.rows.end(),
                                  [](const LvRow& r) { return (r.state & LVIS_SELECTED) != 0; });
         case LVM_ENSUREVISIBLE:
-            if (!d.Valid(index) || d.ColumnCount() == 0)
+            if (!d.Valid(index) || d.ColumnCount() == 0) {
                 return FALSE;
+            }
             view->scrollTo(model->index(index, 0));
             return TRUE;
 
@@ -892,8 +999,9 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_GETEXTENDEDLISTVIEWSTYLE:
             return d.exStyle;
         case LVM_SETIMAGELIST: {
-            if (index < 0 || index > 2)
+            if (index < 0 || index > 2) {
                 return 0;
+            }
             CImageList* old = d.images[index];
             d.images[index] = reinterpret_cast<CImageList*>(lParam);
             if (index == LVSIL_SMALL && d.images[index]) {
@@ -935,8 +1043,9 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_HITTEST:
         case LVM_SUBITEMHITTEST: {
             auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
-            if (!info)
+            if (!info) {
                 return -1;
+            }
             QPoint p = QPoint(info->pt.x, info->pt.y) - viewportOffset;
             QModelIndex idx = view->indexAt(p);
             info->iItem = idx.isValid() ? idx.row() : -1;
@@ -945,19 +1054,22 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             if (idx.isValid()) {
                 info->flags = LVHT_ONITEMLABEL;
                 if (idx.column() == 0 && (d.exStyle & LVS_EX_CHECKBOXES) &&
-                    view->CheckRectOf(idx.row()).contains(p))
+                    view->CheckRectOf(idx.row()).contains(p)) {
                     info->flags = LVHT_ONITEMSTATEICON;
+                }
             }
             return info->iItem;
         }
         case LVM_GETITEMRECT:
         case LVM_GETSUBITEMRECT: {
             auto* r = reinterpret_cast<RECT*>(lParam);
-            if (!r || !d.Valid(index) || d.ColumnCount() == 0)
+            if (!r || !d.Valid(index) || d.ColumnCount() == 0) {
                 return FALSE;
+            }
             int sub = message == LVM_GETSUBITEMRECT ? r->top : 0;
-            if (sub < 0 || sub >= d.ColumnCount())
+            if (sub < 0 || sub >= d.ColumnCount()) {
                 return FALSE;
+            }
             QRect q = view->CellRect(index, sub);
             if (message == LVM_GETITEMRECT && r->left == LVIR_BOUNDS) {
                 q.setLeft(-view->horizontalScrollBar()->value());
@@ -972,13 +1084,15 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case LVM_SORTITEMS:
         case LVM_SORTITEMSEX: {
             auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
-            if (!compare)
+            if (!compare) {
                 return FALSE;
+            }
             std::vector<int> order(d.rows.size());
             std::iota(order.begin(), order.end(), 0);
             std::vector<LPARAM> params;
-            for (const auto& r : d.rows)
+            for (const auto& r : d.rows) {
                 params.push_back(r.param);
+            }
             bool byIndex = message == LVM_SORTITEMSEX;
             // The compare function may read the list (by index); the rows stay
             // in place until the order is known.
@@ -987,8 +1101,9 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 LPARAM y = byIndex ? b : params[static_cast<std::size_t>(b)];
                 return compare(x, y, static_cast<LPARAM>(wParam)) < 0;
             });
-            if (!DataOf(rec.hwnd) || order.size() != d.rows.size())
+            if (!DataOf(rec.hwnd) || order.size() != d.rows.size()) {
                 return FALSE;
+            }
             ++d.syncing;
             model->Permute(order);
             --d.syncing;
@@ -1029,8 +1144,9 @@ const bool g_registered = [] {
              {"LVS_EDITLABELS", LVS_EDITLABELS},
              {"LVS_NOSCROLL", LVS_NOSCROLL},
              {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
-             {"LVS_NOSORTHEADER", LVS_NOSORTHEADER}})
+             {"LVS_NOSORTHEADER", LVS_NOSORTHEADER}}) {
         RegisterStyleName(name, value);
+    }
     return true;
 }();
 
@@ -1050,17 +1166,22 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton b
 
 // A click as the user makes it: press and release (and a double-click).
 void UserClick(QPointer<QWidget> target, QPoint pos, Qt::MouseButton button, bool twice) {
-    if (!target)
+    if (!target) {
         return;
+    }
     SendMouse(target, QEvent::MouseButtonPress, pos, button);
-    if (target)
+    if (target) {
         SendMouse(target, QEvent::MouseButtonRelease, pos, button);
-    if (!twice)
+    }
+    if (!twice) {
         return;
-    if (target)
+    }
+    if (target) {
         SendMouse(target, QEvent::MouseButtonDblClick, pos, button);
-    if (target)
+    }
+    if (target) {
         SendMouse(target, QEvent::MouseButtonRelease, pos, button);
+    }
 }
 }  // namespace
 
@@ -1070,33 +1191,38 @@ void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice
 
 bool CControlsDriver::ClickListItem(CWnd& list, int row, int col, bool right, bool twice) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view || !d->view->isEnabled())
+    if (!d || !d->view || !d->view->isEnabled()) {
         return false;
+    }
     QRect r = static_cast<ListView*>(d->view.data())->CellRect(row, col);
     QPoint pos = r.isValid()
                      ? r.center()
                      : QPoint(d->view->viewport()->width() - 2, d->view->viewport()->height() - 2);
-    if (r.isValid())
+    if (r.isValid()) {
         pos.setX(std::min(r.right() - 2, r.left() + 40));
+    }
     UserClick(d->view->viewport(), pos, right ? Qt::RightButton : Qt::LeftButton, twice);
     return true;
 }
 
 bool CControlsDriver::ToggleListCheck(CWnd& list, int row) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view || !d->Valid(row) || !(d->exStyle & LVS_EX_CHECKBOXES))
+    if (!d || !d->view || !d->Valid(row) || !(d->exStyle & LVS_EX_CHECKBOXES)) {
         return false;
+    }
     QRect r = static_cast<ListView*>(d->view.data())->CheckRectOf(row);
-    if (!r.isValid())
+    if (!r.isValid()) {
         return false;
+    }
     UserClick(d->view->viewport(), r.center(), Qt::LeftButton, false);
     return true;
 }
 
 bool CControlsDriver::ClickListColumn(CWnd& list, int col) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view || col < 0 || col >= d->ColumnCount())
+    if (!d || !d->view || col < 0 || col >= d->ColumnCount()) {
         return false;
+    }
     QHeaderView* h = d->view->horizontalHeader();
     int x = h->sectionViewportPosition(col) + h->sectionSize(col) / 2;
     UserClick(h->viewport(), QPoint(x, h->height() / 2), Qt::LeftButton, false);
@@ -1105,8 +1231,9 @@ bool CControlsDriver::ClickListColumn(CWnd& list, int col) {
 
 bool CControlsDriver::ListKey(CWnd& list, int qtKey) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view)
+    if (!d || !d->view) {
         return false;
+    }
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey == Qt::Key_Space ? " " : "");
     QCoreApplication::sendEvent(d->view, &press);
     return true;
@@ -1114,11 +1241,13 @@ bool CControlsDriver::ListKey(CWnd& list, int qtKey) {
 
 bool CControlsDriver::ListCellRect(CWnd& list, int row, int col, RECT& rect) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view)
+    if (!d || !d->view) {
         return false;
+    }
     QRect r = static_cast<ListView*>(d->view.data())->CellRect(row, col);
-    if (!r.isValid())
+    if (!r.isValid()) {
         return false;
+    }
     r.translate(d->view->viewport()->mapTo(d->view->window(), QPoint(0, 0)));
     rect = ToRect(r);
     return true;
@@ -1128,8 +1257,9 @@ bool CControlsDriver::ListCellRect(CWnd& list, int row, int col, RECT& rect) {
 
 CString CListCtrl::GetItemText(int index, int subItem) const {
     int n = GetItemText(index, subItem, nullptr, 0);
-    if (n <= 0)
+    if (n <= 0) {
         return CString();
+    }
     std::string buf(static_cast<std::size_t>(n) + 1, '\0');
     int got = GetItemText(index, subItem, &buf[0], n + 1);
     buf.resize(static_cast<std::size_t>(std::max(got, 0)));

@@ -45,10 +45,12 @@ public:
     FocusNotifier(QObject* parent, HWND hwnd, UINT setCode, UINT killCode)
         : QObject(parent), m_hwnd(hwnd), m_set(setCode), m_kill(killCode) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == QEvent::FocusIn) {
             NotifyCommand(m_hwnd, m_set);
-        if (e->type() == QEvent::FocusOut)
+        }
+        if (e->type() == QEvent::FocusOut) {
             NotifyCommand(m_hwnd, m_kill);
+        }
         return false;
     }
 
@@ -64,10 +66,12 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         // Windows reports the press as the click; the second press of a
         // double-click comes as the double-click.
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) {
             return false;
-        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+        }
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
             return false;
+        }
         NotifyCommand(m_hwnd, e->type() == QEvent::MouseButtonPress ? STN_CLICKED : STN_DBLCLK);
         return false;
     }
@@ -80,8 +84,9 @@ private:
 
 void ShowStaticText(WindowRecord& rec) {
     auto* label = qobject_cast<QLabel*>(rec.widget.data());
-    if (!label)
+    if (!label) {
         return;
+    }
     label->setText(
         Q((rec.style & SS_NOPREFIX) ? rec.text.c_str() : StripMnemonic(rec.text).c_str()));
 }
@@ -91,28 +96,33 @@ QWidget* CreateStatic(WindowRecord& rec, QWidget* parent, const std::string& tex
     label->setTextFormat(Qt::PlainText);
     DWORD type = rec.style & SS_TYPEMASK;
     Qt::Alignment align = Qt::AlignTop;
-    if (type == SS_CENTER)
+    if (type == SS_CENTER) {
         align |= Qt::AlignHCenter;
-    else if (type == SS_RIGHT)
+    } else if (type == SS_RIGHT) {
         align |= Qt::AlignRight;
-    else
+    } else {
         align |= Qt::AlignLeft;
-    if (rec.style & SS_CENTERIMAGE)
+    }
+    if (rec.style & SS_CENTERIMAGE) {
         align = (align & ~Qt::AlignTop) | Qt::AlignVCenter;
+    }
     label->setAlignment(align);
     label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
-    if (type == SS_BLACKFRAME || type == SS_ETCHEDFRAME)
+    if (type == SS_BLACKFRAME || type == SS_ETCHEDFRAME) {
         label->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    if ((rec.style & SS_SUNKEN) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
+    }
+    if ((rec.style & SS_SUNKEN) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
     rec.text = text;
     rec.widget = label;
     ShowStaticText(rec);
     // Without SS_NOTIFY a static lets clicks through to what lies beneath, as on Windows.
-    if (rec.style & SS_NOTIFY)
+    if (rec.style & SS_NOTIFY) {
         label->installEventFilter(new StaticNotifier(label, rec.hwnd));
-    else
+    } else {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     return label;
 }
 
@@ -151,31 +161,39 @@ bool IsRadio(DWORD type) {
 void UncheckGroup(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
     WindowRecord* parent = rec ? FindRecord(rec->parent) : nullptr;
-    if (!parent)
+    if (!parent) {
         return;
+    }
     const auto& sib = parent->children;
     std::size_t pos = 0;
-    while (pos < sib.size() && sib[pos] != hwnd)
+    while (pos < sib.size() && sib[pos] != hwnd) {
         ++pos;
-    if (pos == sib.size())
+    }
+    if (pos == sib.size()) {
         return;
+    }
     std::size_t first = pos;
     while (first > 0) {
         WindowRecord* r = FindRecord(sib[first]);
-        if (r && (r->style & WS_GROUP))
+        if (r && (r->style & WS_GROUP)) {
             break;
+        }
         --first;
     }
     for (std::size_t i = first; i < sib.size(); ++i) {
         WindowRecord* r = FindRecord(sib[i]);
-        if (!r)
+        if (!r) {
             continue;
-        if (i > first && (r->style & WS_GROUP))
+        }
+        if (i > first && (r->style & WS_GROUP)) {
             break;
-        if (sib[i] == hwnd || r->className != "Button" || !IsRadio(ButtonType(*r)))
+        }
+        if (sib[i] == hwnd || r->className != "Button" || !IsRadio(ButtonType(*r))) {
             continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(r->widget.data()))
+        }
+        if (auto* b = qobject_cast<QAbstractButton*>(r->widget.data())) {
             b->setChecked(false);
+        }
     }
 }
 
@@ -212,8 +230,9 @@ public:
 
 protected:
     void nextCheckState() override {
-        if (!m_auto)
+        if (!m_auto) {
             return;
+        }
         setChecked(true);
         UncheckGroup(m_hwnd);
     }
@@ -260,22 +279,26 @@ LRESULT ButtonProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
         case WM_SETTEXT:
             rec.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            if (button)
+            if (button) {
                 button->setText(Q(lParam));
-            if (auto* g = qobject_cast<QGroupBox*>(rec.widget.data()))
+            }
+            if (auto* g = qobject_cast<QGroupBox*>(rec.widget.data())) {
                 g->setTitle(Q(lParam));
+            }
             return TRUE;
         case WM_GETTEXT:
             return CopyWindowText(rec.text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(rec.text.size());
         case BM_GETCHECK:
-            if (check)
+            if (check) {
                 return check->checkState() == Qt::Checked            ? BST_CHECKED
                        : check->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                                      : BST_UNCHECKED;
-            if (button && button->isCheckable())
+            }
+            if (button && button->isCheckable()) {
                 return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+            }
             return BST_UNCHECKED;
         case BM_SETCHECK: {
             Quiet q(rec);
@@ -290,13 +313,15 @@ LRESULT ButtonProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         }
         case BM_CLICK:
-            if (button && button->isEnabled())
+            if (button && button->isEnabled()) {
                 button->click();
+            }
             return 0;
         case BM_SETSTYLE: {
             rec.style = (rec.style & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
-            if (auto* p = qobject_cast<QPushButton*>(rec.widget.data()))
+            if (auto* p = qobject_cast<QPushButton*>(rec.widget.data())) {
                 p->setDefault(ButtonType(rec) == BS_DEFPUSHBUTTON);
+            }
             return 0;
         }
         default:
@@ -316,11 +341,13 @@ struct EditData {
 bool OverLimit(HWND hwnd, const QKeyEvent* e, int length, int selected) {
     WindowRecord* rec = FindRecord(hwnd);
     auto data = rec ? std::static_pointer_cast<EditData>(rec->classData) : nullptr;
-    if (!data || data->limit <= 0 || e->text().isEmpty() || e->text()[0].isNull())
+    if (!data || data->limit <= 0 || e->text().isEmpty() || e->text()[0].isNull()) {
         return false;
+    }
     QChar c = e->text()[0];
-    if (c.unicode() < 0x20 && c != '\r' && c != '\n')
+    if (c.unicode() < 0x20 && c != '\r' && c != '\n') {
         return false;
+    }
     return length - selected + static_cast<int>(e->text().size()) > data->limit;
 }
 
@@ -331,8 +358,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (OverLimit(m_hwnd, e, static_cast<int>(text().size()),
-                      static_cast<int>(selectedText().size())))
+                      static_cast<int>(selectedText().size()))) {
             return;
+        }
         QLineEdit::keyPressEvent(e);
     }
 
@@ -348,8 +376,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         QTextCursor c = textCursor();
         if (OverLimit(m_hwnd, e, document()->characterCount() - 1,
-                      c.selectionEnd() - c.selectionStart()))
+                      c.selectionEnd() - c.selectionStart())) {
             return;
+        }
         QPlainTextEdit::keyPressEvent(e);
     }
 
@@ -362,8 +391,9 @@ void ApplyEditStyle(WindowRecord& rec) {
         e->setReadOnly(rec.style & ES_READONLY);
         e->setEchoMode((rec.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         if (rec.style & ES_NUMBER) {
-            if (!e->validator())
+            if (!e->validator()) {
                 e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+            }
         } else if (e->validator()) {
             const QValidator* v = e->validator();
             e->setValidator(nullptr);
@@ -398,16 +428,18 @@ QWidget* CreateEdit(WindowRecord& rec, QWidget* parent, const std::string& text)
     } else {
         auto* e = new LineEdit(parent, hwnd);
         e->setText(Q(text.c_str()));
-        if (rec.style & ES_RIGHT)
+        if (rec.style & ES_RIGHT) {
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        else if (rec.style & ES_CENTER)
+        } else if (rec.style & ES_CENTER) {
             e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        }
         QObject::connect(e, &QLineEdit::textChanged, e, [hwnd] { NotifyCommand(hwnd, EN_CHANGE); });
         w = e;
     }
     if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER)) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setFrame(false);
+        }
     }
     rec.widget = w;
     ApplyEditStyle(rec);
@@ -427,18 +459,20 @@ LRESULT EditProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
     auto text = [&] { return line ? line->text() : WindowsLines(multi->toPlainText()); };
     switch (message) {
         case WM_SETTEXT:
-            if (line)
+            if (line) {
                 line->setText(Q(lParam));
-            else
+            } else {
                 multi->setPlainText(Q(lParam).remove('\r'));
+            }
             return TRUE;
         case WM_GETTEXT:
             return CopyWindowText(S(text()), wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(S(text()).size());
         case EM_LIMITTEXT: {
-            if (data)
+            if (data) {
                 data->limit = wParam == 0 || wParam > 0x7FFFFFFE ? 0 : static_cast<int>(wParam);
+            }
             return 0;
         }
         case EM_GETLIMITTEXT:
@@ -449,17 +483,18 @@ LRESULT EditProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             int len = line ? static_cast<int>(line->text().size())
                            : multi->document()->characterCount() - 1;
             if (start < 0) {  // deselect, caret stays
-                if (line)
+                if (line) {
                     line->deselect();
-                else {
+                } else {
                     QTextCursor c = multi->textCursor();
                     c.clearSelection();
                     multi->setTextCursor(c);
                 }
                 return 0;
             }
-            if (end < 0 || end > len)
+            if (end < 0 || end > len) {
                 end = len;
+            }
             start = std::min(start, len);
             if (line) {
                 line->setSelection(start, end - start);
@@ -484,18 +519,20 @@ LRESULT EditProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(s), static_cast<WORD>(e)));
         }
         case EM_REPLACESEL:
-            if (line)
+            if (line) {
                 line->insert(Q(lParam));
-            else
+            } else {
                 multi->textCursor().insertText(Q(lParam).remove('\r'));
+            }
             return 0;
         case EM_SETREADONLY:
             rec.style = wParam ? (rec.style | ES_READONLY) : (rec.style & ~ES_READONLY);
             ApplyEditStyle(rec);
             return TRUE;
         case EM_SETPASSWORDCHAR:
-            if (line)
+            if (line) {
                 line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            }
             rec.style = wParam ? (rec.style | ES_PASSWORD) : (rec.style & ~ES_PASSWORD);
             return 0;
         case EM_GETLINECOUNT:
@@ -503,19 +540,22 @@ LRESULT EditProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         case EM_GETMODIFY:
             return line ? line->isModified() : multi->document()->isModified();
         case EM_SETMODIFY:
-            if (line)
+            if (line) {
                 line->setModified(wParam != 0);
-            else
+            } else {
                 multi->document()->setModified(wParam != 0);
+            }
             return 0;
         case EM_SCROLLCARET:
-            if (multi)
+            if (multi) {
                 multi->ensureCursorVisible();
+            }
             return TRUE;
         case EM_LINESCROLL:
-            if (multi)
+            if (multi) {
                 multi->verticalScrollBar()->setValue(multi->verticalScrollBar()->value() +
                                                      static_cast<int>(lParam));
+            }
             return TRUE;
         case WM_VSCROLL:
             if (multi) {
@@ -559,8 +599,9 @@ const int kDataRole = Qt::UserRole + 1;
 
 int SortedPosition(QComboBox* c, const QString& text) {
     int i = 0;
-    while (i < c->count() && QString::compare(c->itemText(i), text, Qt::CaseInsensitive) <= 0)
+    while (i < c->count() && QString::compare(c->itemText(i), text, Qt::CaseInsensitive) <= 0) {
         ++i;
+    }
     return i;
 }
 
@@ -569,22 +610,25 @@ int SortedPosition(QComboBox* c, const QString& text) {
 int InsertComboItem(QComboBox* c, int index, const QString& text) {
     int before = c->currentIndex();
     QString edit = c->isEditable() ? c->currentText() : QString();
-    if (index < 0 || index > c->count())
+    if (index < 0 || index > c->count()) {
         index = c->count();
+    }
     c->insertItem(index, text);
     c->setItemData(index, QVariant(static_cast<qulonglong>(0)), kDataRole);
     if (before < 0) {
         c->setCurrentIndex(-1);
-        if (c->isEditable())
+        if (c->isEditable()) {
             c->setEditText(edit);
+        }
     }
     return index;
 }
 
 int FindComboItem(QComboBox* c, WPARAM start, const QString& text, bool exact) {
     int n = c->count();
-    if (n == 0)
+    if (n == 0) {
         return CB_ERR;
+    }
     int first = static_cast<int>(static_cast<std::intptr_t>(start));
     first = (first < 0 || first >= n) ? 0 : first + 1;
     for (int k = 0; k < n; ++k) {
@@ -592,8 +636,9 @@ int FindComboItem(QComboBox* c, WPARAM start, const QString& text, bool exact) {
         QString item = c->itemText(i);
         bool hit = exact ? QString::compare(item, text, Qt::CaseInsensitive) == 0
                          : item.startsWith(text, Qt::CaseInsensitive);
-        if (hit)
+        if (hit) {
             return i;
+        }
     }
     return CB_ERR;
 }
@@ -609,17 +654,19 @@ QWidget* CreateCombo(WindowRecord& rec, QWidget* parent, const std::string&) {
         NotifyCommand(hwnd, CBN_SELENDOK);
         NotifyCommand(hwnd, CBN_SELCHANGE);
     });
-    if (c->lineEdit())
+    if (c->lineEdit()) {
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
                          [hwnd] { NotifyCommand(hwnd, CBN_EDITCHANGE); });
+    }
     c->installEventFilter(new FocusNotifier(c, hwnd, CBN_SETFOCUS, CBN_KILLFOCUS));
     return c;
 }
 
 LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     auto* c = WidgetOf<QComboBox>(rec, handled);
-    if (!c)
+    if (!c) {
         return 0;
+    }
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool valid = index >= 0 && index < c->count();
     Quiet q(rec);
@@ -630,14 +677,16 @@ LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam,
         case CB_INSERTSTRING:
             return InsertComboItem(c, index, Q(lParam));
         case CB_DELETESTRING:
-            if (!valid)
+            if (!valid) {
                 return CB_ERR;
+            }
             c->removeItem(index);
             return c->count();
         case CB_RESETCONTENT:
             c->clear();
-            if (c->isEditable())
+            if (c->isEditable()) {
                 c->setEditText(QString());
+            }
             return 0;
         case CB_GETCOUNT:
             return c->count();
@@ -650,13 +699,15 @@ LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam,
             return valid ? static_cast<LRESULT>(c->itemData(index, kDataRole).toULongLong())
                          : CB_ERR;
         case CB_SETITEMDATA:
-            if (!valid)
+            if (!valid) {
                 return CB_ERR;
+            }
             c->setItemData(index, QVariant(static_cast<qulonglong>(lParam)), kDataRole);
             return 0;
         case CB_GETLBTEXT: {
-            if (!valid || !lParam)
+            if (!valid || !lParam) {
                 return CB_ERR;
+            }
             // The caller's buffer holds CB_GETLBTEXTLEN + 1 bytes, as on Windows.
             std::string t = S(c->itemText(index));
             std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
@@ -670,26 +721,30 @@ LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam,
             return FindComboItem(c, wParam, Q(lParam), false);
         case CB_SELECTSTRING: {
             int i = FindComboItem(c, wParam, Q(lParam), false);
-            if (i >= 0)
+            if (i >= 0) {
                 c->setCurrentIndex(i);
+            }
             return i;
         }
         case CB_LIMITTEXT:
-            if (c->lineEdit())
+            if (c->lineEdit()) {
                 c->lineEdit()->setMaxLength(
                     wParam == 0 ? 32767 : std::min<int>(static_cast<int>(wParam), 32767));
+            }
             return TRUE;
         case CB_SHOWDROPDOWN:
-            if (wParam)
+            if (wParam) {
                 c->showPopup();
-            else
+            } else {
                 c->hidePopup();
+            }
             return TRUE;
         case CB_GETDROPPEDSTATE:
             return c->view() && c->view()->isVisible();
         case WM_SETTEXT:
-            if (!c->isEditable())
+            if (!c->isEditable()) {
                 return CB_ERR;
+            }
             c->setEditText(Q(lParam));
             return TRUE;
         case WM_GETTEXT:
@@ -720,14 +775,16 @@ QWidget* CreateList(WindowRecord& rec, QWidget* parent, const std::string&) {
 
 LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     auto* l = WidgetOf<QListWidget>(rec, handled);
-    if (!l)
+    if (!l) {
         return 0;
+    }
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool valid = index >= 0 && index < l->count();
     Quiet q(rec);
     auto insert = [&](int at, const QString& text) {
-        if (at < 0 || at > l->count())
+        if (at < 0 || at > l->count()) {
             at = l->count();
+        }
         auto* item = new QListWidgetItem(text);
         item->setData(kDataRole, QVariant(static_cast<qulonglong>(0)));
         l->insertItem(at, item);
@@ -739,16 +796,18 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             if (rec.style & LBS_SORT) {
                 at = 0;
                 while (at < l->count() &&
-                       QString::compare(l->item(at)->text(), Q(lParam), Qt::CaseInsensitive) <= 0)
+                       QString::compare(l->item(at)->text(), Q(lParam), Qt::CaseInsensitive) <= 0) {
                     ++at;
+                }
             }
             return insert(at, Q(lParam));
         }
         case LB_INSERTSTRING:
             return insert(index, Q(lParam));
         case LB_DELETESTRING:
-            if (!valid)
+            if (!valid) {
                 return LB_ERR;
+            }
             delete l->takeItem(index);
             return l->count();
         case LB_RESETCONTENT:
@@ -760,16 +819,19 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return l->currentRow() < 0 ? LB_ERR : l->currentRow();
         case LB_SETCURSEL:
             l->setCurrentRow(valid ? index : -1);
-            if (!valid)
+            if (!valid) {
                 l->clearSelection();
+            }
             return valid ? index : LB_ERR;
         case LB_GETSEL:
             return valid && l->item(index)->isSelected();
         case LB_SETSEL: {
             int i = static_cast<int>(lParam);
-            for (int k = 0; k < l->count(); ++k)
-                if (i == -1 || k == i)
+            for (int k = 0; k < l->count(); ++k) {
+                if (i == -1 || k == i) {
                     l->item(k)->setSelected(wParam != 0);
+                }
+            }
             return 0;
         }
         case LB_GETSELCOUNT:
@@ -778,13 +840,15 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             return valid ? static_cast<LRESULT>(l->item(index)->data(kDataRole).toULongLong())
                          : LB_ERR;
         case LB_SETITEMDATA:
-            if (!valid)
+            if (!valid) {
                 return LB_ERR;
+            }
             l->item(index)->setData(kDataRole, QVariant(static_cast<qulonglong>(lParam)));
             return 0;
         case LB_GETTEXT: {
-            if (!valid || !lParam)
+            if (!valid || !lParam) {
                 return LB_ERR;
+            }
             std::string t = S(l->item(index)->text());
             std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
             return static_cast<LRESULT>(t.size());
@@ -801,14 +865,16 @@ LRESULT ListProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 bool hit = message == LB_FINDSTRINGEXACT
                                ? QString::compare(t, Q(lParam), Qt::CaseInsensitive) == 0
                                : t.startsWith(Q(lParam), Qt::CaseInsensitive);
-                if (hit)
+                if (hit) {
                     return i;
+                }
             }
             return LB_ERR;
         }
         case LB_SETTOPINDEX:
-            if (!valid)
+            if (!valid) {
                 return LB_ERR;
+            }
             l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
             return 0;
         case LB_GETTOPINDEX: {

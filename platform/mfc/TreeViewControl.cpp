@@ -63,18 +63,23 @@ bool IsSpecial(HTREEITEM h) {
 
 void FillItem(TreeData& d, QTreeWidgetItem* q, TVITEM& out, UINT mask) {
     out.hItem = HandleOf(q);
-    if (mask & TVIF_PARAM)
+    if (mask & TVIF_PARAM) {
         out.lParam = static_cast<LPARAM>(q->data(0, kParamRole).toLongLong());
-    if (mask & TVIF_IMAGE)
+    }
+    if (mask & TVIF_IMAGE) {
         out.iImage = q->data(0, kImageRole).toInt();
-    if (mask & TVIF_SELECTEDIMAGE)
+    }
+    if (mask & TVIF_SELECTEDIMAGE) {
         out.iSelectedImage = q->data(0, kSelImageRole).toInt();
+    }
     if (mask & TVIF_STATE) {
         UINT s = 0;
-        if (q->isExpanded())
+        if (q->isExpanded()) {
             s |= TVIS_EXPANDED;
-        if (d.view && d.view->currentItem() == q)
+        }
+        if (d.view && d.view->currentItem() == q) {
             s |= TVIS_SELECTED;
+        }
         out.state = s;
     }
     out.cChildren = q->childCount() > 0 ? 1 : 0;
@@ -97,16 +102,20 @@ bool NotifySelection(std::shared_ptr<TreeData> dp, HTREEITEM old, HTREEITEM now,
     nm.hdr.code = TVN_SELCHANGING;
     nm.action = action;
     nm.itemOld.mask = nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM | TVIF_STATE;
-    if (QTreeWidgetItem* q = ItemOf(d, old))
+    if (QTreeWidgetItem* q = ItemOf(d, old)) {
         FillItem(d, q, nm.itemOld, TVIF_PARAM | TVIF_STATE);
-    if (QTreeWidgetItem* q = ItemOf(d, now))
+    }
+    if (QTreeWidgetItem* q = ItemOf(d, now)) {
         FillItem(d, q, nm.itemNew, TVIF_PARAM | TVIF_STATE);
+    }
     nm.itemOld.hItem = old;
     nm.itemNew.hItem = now;
-    if (NotifyControl(d.hwnd, nm.hdr) != 0)
+    if (NotifyControl(d.hwnd, nm.hdr) != 0) {
         return false;
-    if (!DataOf(d.hwnd))
+    }
+    if (!DataOf(d.hwnd)) {
         return false;
+    }
     d.selected = now;
     nm.hdr.code = TVN_SELCHANGED;
     NotifyControl(d.hwnd, nm.hdr);
@@ -115,18 +124,22 @@ bool NotifySelection(std::shared_ptr<TreeData> dp, HTREEITEM old, HTREEITEM now,
 
 // Moves Qt's current item to h without notifications.
 void SetCurrentQuiet(TreeData& d, HTREEITEM h) {
-    if (!d.view)
+    if (!d.view) {
         return;
+    }
     ++d.syncing;
     QTreeWidgetItem* q = ItemOf(d, h);
     QTreeWidgetItem* before = d.view->currentItem();
     d.view->setCurrentItem(q);
-    if (!q)
+    if (!q) {
         d.view->clearSelection();
-    if (before)
+    }
+    if (before) {
         ShowImage(d, before);
-    if (q)
+    }
+    if (q) {
         ShowImage(d, q);
+    }
     --d.syncing;
 }
 
@@ -151,16 +164,19 @@ public:
             cd.nmcd.lItemlParam = static_cast<LPARAM>(index.data(kParamRole).toLongLong());
             cd.nmcd.uItemState = (option.state & QStyle::State_Selected) ? CDIS_SELECTED : 0u;
             int level = 0;
-            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
                 ++level;
+            }
             cd.iLevel = level;
             cd.clrText = text;
             LRESULT r2 = NotifyControl(d->hwnd, cd.nmcd.hdr);
-            if (!DataOf(d->hwnd) || (r2 & CDRF_SKIPDEFAULT))
+            if (!DataOf(d->hwnd) || (r2 & CDRF_SKIPDEFAULT)) {
                 return;
+            }
             text = cd.clrText;
-            if (IsColour(cd.clrTextBk))
+            if (IsColour(cd.clrTextBk)) {
                 painter->fillRect(option.rect, ToQColor(cd.clrTextBk));
+            }
         }
         if (IsColour(text)) {
             opt.palette.setColor(QPalette::Text, ToQColor(text));
@@ -186,8 +202,9 @@ protected:
         cd.nmcd.rc = RECT{0, 0, viewport()->width(), viewport()->height()};
         std::shared_ptr<TreeData> keep = d;
         d->prepaint = NotifyControl(d->hwnd, cd.nmcd.hdr);
-        if (!DataOf(keep->hwnd))
+        if (!DataOf(keep->hwnd)) {
             return;
+        }
         QTreeWidget::paintEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override {
@@ -196,8 +213,9 @@ protected:
         NMHDR hdr;
         hdr.code = e->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK;
         NotifyControl(keep->hwnd, hdr);
-        if (!DataOf(keep->hwnd))
+        if (!DataOf(keep->hwnd)) {
             return;
+        }
         keep->action = TVC_BYMOUSE;
         QTreeWidget::mousePressEvent(e);
         keep->action = TVC_UNKNOWN;
@@ -207,8 +225,9 @@ protected:
         QTreeWidget::mouseDoubleClickEvent(e);
         NMHDR hdr;
         hdr.code = e->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK;
-        if (DataOf(keep->hwnd))
+        if (DataOf(keep->hwnd)) {
             NotifyControl(keep->hwnd, hdr);
+        }
     }
     void keyPressEvent(QKeyEvent* e) override {
         std::shared_ptr<TreeData> keep = d;
@@ -232,34 +251,41 @@ QWidget* CreateTree(WindowRecord& rec, QWidget* parent, const std::string&) {
     view->setRootIsDecorated((rec.style & TVS_LINESATROOT) != 0);
     view->setExpandsOnDoubleClick(true);
     view->setIndentation(19);
-    if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER))
+    if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER)) {
         view->setFrameShape(QFrame::NoFrame);
+    }
     HWND hwnd = rec.hwnd;
     QObject::connect(view, &QTreeWidget::currentItemChanged, view,
                      [hwnd](QTreeWidgetItem* now, QTreeWidgetItem* before) {
                          auto dp = DataOf(hwnd);
-                         if (!dp || dp->syncing > 0)
+                         if (!dp || dp->syncing > 0) {
                              return;
+                         }
                          if (dp->action == TVC_UNKNOWN) {
                              // Qt's own moves (the first item on focus-in) are not the user's.
                              SetCurrentQuiet(*dp, dp->selected);
                              return;
                          }
-                         if (before)
+                         if (before) {
                              ShowImage(*dp, before);
-                         if (now)
+                         }
+                         if (now) {
                              ShowImage(*dp, now);
+                         }
                          HTREEITEM old = dp->selected;
                          HTREEITEM next = HandleOf(now);
-                         if (old == next)
+                         if (old == next) {
                              return;
-                         if (!NotifySelection(dp, old, next, dp->action))
+                         }
+                         if (!NotifySelection(dp, old, next, dp->action)) {
                              SetCurrentQuiet(*dp, old);
+                         }
                      });
     auto expanded = [hwnd](QTreeWidgetItem* item, UINT action) {
         auto dp = DataOf(hwnd);
-        if (!dp || dp->syncing > 0)
+        if (!dp || dp->syncing > 0) {
             return;
+        }
         NMTREEVIEW nm;
         nm.hdr.code = TVN_ITEMEXPANDED;
         nm.action = action;
@@ -275,14 +301,16 @@ QWidget* CreateTree(WindowRecord& rec, QWidget* parent, const std::string&) {
 
 // Removes q and its descendants from the table, TVN_DELETEITEM for each (children first).
 void Forget(TreeData& d, QTreeWidgetItem* q) {
-    for (int i = 0; i < q->childCount(); ++i)
+    for (int i = 0; i < q->childCount(); ++i) {
         Forget(d, q->child(i));
+    }
     NMTREEVIEW nm;
     nm.hdr.code = TVN_DELETEITEM;
     FillItem(d, q, nm.itemOld, TVIF_PARAM);
     d.items.erase(reinterpret_cast<std::uintptr_t>(HandleOf(q)));
-    if (d.selected == nm.itemOld.hItem)
+    if (d.selected == nm.itemOld.hItem) {
         d.selected = nullptr;
+    }
     NotifyControl(d.hwnd, nm.hdr);
 }
 
@@ -300,13 +328,15 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
     switch (message) {
         case TVM_INSERTITEM: {
             const auto* tis = reinterpret_cast<const TVINSERTSTRUCT*>(lParam);
-            if (!tis || d.items.size() >= 1000000)
+            if (!tis || d.items.size() >= 1000000) {
                 return 0;
+            }
             QTreeWidgetItem* parent = nullptr;
             if (tis->hParent && tis->hParent != TVI_ROOT) {
                 parent = ItemOf(d, tis->hParent);
-                if (!parent)
+                if (!parent) {
                     return 0;
+                }
             }
             const TVITEM& it = tis->item;
             QString text = QString::fromUtf8((it.mask & TVIF_TEXT) && it.pszText ? it.pszText : "");
@@ -318,14 +348,16 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 at = 0;
                 while (at < count) {
                     QTreeWidgetItem* s = parent ? parent->child(at) : view->topLevelItem(at);
-                    if (QString::compare(s->text(0), text, Qt::CaseInsensitive) > 0)
+                    if (QString::compare(s->text(0), text, Qt::CaseInsensitive) > 0) {
                         break;
+                    }
                     ++at;
                 }
             } else if (tis->hInsertAfter && !IsSpecial(tis->hInsertAfter)) {
                 QTreeWidgetItem* s = ItemOf(d, tis->hInsertAfter);
-                if (s && s->parent() == parent)
+                if (s && s->parent() == parent) {
                     at = (parent ? parent->indexOfChild(s) : view->indexOfTopLevelItem(s)) + 1;
+                }
             }
             auto* q = new QTreeWidgetItem;
             std::uintptr_t h = d.next++;
@@ -337,22 +369,26 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             q->setData(0, kSelImageRole, (it.mask & TVIF_SELECTEDIMAGE) ? it.iSelectedImage : 0);
             d.items[h] = q;
             ++d.syncing;
-            if (parent)
+            if (parent) {
                 parent->insertChild(at, q);
-            else
+            } else {
                 view->insertTopLevelItem(at, q);
-            if ((it.mask & TVIF_STATE) && (it.stateMask & TVIS_EXPANDED))
+            }
+            if ((it.mask & TVIF_STATE) && (it.stateMask & TVIS_EXPANDED)) {
                 q->setExpanded((it.state & TVIS_EXPANDED) != 0);
+            }
             --d.syncing;
             ShowImage(d, q);
             return static_cast<LRESULT>(h);
         }
         case TVM_DELETEITEM: {
             if (target == TVI_ROOT || target == nullptr) {
-                for (int i = 0; i < view->topLevelItemCount(); ++i)
+                for (int i = 0; i < view->topLevelItemCount(); ++i) {
                     Forget(d, view->topLevelItem(i));
-                if (!DataOf(rec.hwnd))
+                }
+                if (!DataOf(rec.hwnd)) {
                     return FALSE;
+                }
                 ++d.syncing;
                 view->clear();
                 --d.syncing;
@@ -361,25 +397,29 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 return TRUE;
             }
             QTreeWidgetItem* q = ItemOf(d, target);
-            if (!q)
+            if (!q) {
                 return FALSE;
+            }
             Forget(d, q);
-            if (!DataOf(rec.hwnd))
+            if (!DataOf(rec.hwnd)) {
                 return FALSE;
+            }
             ++d.syncing;
             delete q;
             --d.syncing;
             // The selection may have moved to a neighbour in Qt; the tree keeps what it reported.
-            if (!d.selected)
+            if (!d.selected) {
                 SetCurrentQuiet(d, nullptr);
-            else
+            } else {
                 SetCurrentQuiet(d, d.selected);
+            }
             return TRUE;
         }
         case TVM_EXPAND: {
             QTreeWidgetItem* q = ItemOf(d, target);
-            if (!q)
+            if (!q) {
                 return FALSE;
+            }
             UINT code = static_cast<UINT>(wParam) & 0x3;
             bool open = code == TVE_EXPAND || (code == TVE_TOGGLE && !q->isExpanded());
             ++d.syncing;
@@ -397,21 +437,24 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 case TVGN_CARET:
                     return reinterpret_cast<LRESULT>(ItemOf(d, d.selected) ? d.selected : nullptr);
                 case TVGN_CHILD:
-                    if (!target || target == TVI_ROOT)
+                    if (!target || target == TVI_ROOT) {
                         return reinterpret_cast<LRESULT>(HandleOf(view->topLevelItem(0)));
+                    }
                     return q ? reinterpret_cast<LRESULT>(HandleOf(q->child(0))) : 0;
                 case TVGN_PARENT:
                     return q ? reinterpret_cast<LRESULT>(HandleOf(q->parent())) : 0;
                 case TVGN_NEXT:
                 case TVGN_PREVIOUS: {
-                    if (!q)
+                    if (!q) {
                         return 0;
+                    }
                     int step = wParam == TVGN_NEXT ? 1 : -1;
                     QTreeWidgetItem* p = q->parent();
                     int i = (p ? p->indexOfChild(q) : view->indexOfTopLevelItem(q)) + step;
                     int n = p ? p->childCount() : view->topLevelItemCount();
-                    if (i < 0 || i >= n)
+                    if (i < 0 || i >= n) {
                         return 0;
+                    }
                     return reinterpret_cast<LRESULT>(
                         HandleOf(p ? p->child(i) : view->topLevelItem(i)));
                 }
@@ -420,48 +463,61 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             }
         }
         case TVM_SELECTITEM: {
-            if (wParam != TVGN_CARET)
+            if (wParam != TVGN_CARET) {
                 return FALSE;
-            if (target && !ItemOf(d, target))
+            }
+            if (target && !ItemOf(d, target)) {
                 return FALSE;
-            if (target == d.selected)
+            }
+            if (target == d.selected) {
                 return TRUE;
+            }
             HTREEITEM old = d.selected;
-            if (!NotifySelection(dp, old, target, TVC_UNKNOWN))
+            if (!NotifySelection(dp, old, target, TVC_UNKNOWN)) {
                 return FALSE;
-            if (!DataOf(rec.hwnd))
+            }
+            if (!DataOf(rec.hwnd)) {
                 return FALSE;
+            }
             SetCurrentQuiet(d, d.selected);
             return TRUE;
         }
         case TVM_GETITEM: {
             auto* it = reinterpret_cast<TVITEM*>(lParam);
             QTreeWidgetItem* q = it ? ItemOf(d, it->hItem) : nullptr;
-            if (!q)
+            if (!q) {
                 return FALSE;
-            if ((it->mask & TVIF_TEXT) && it->pszText && it->cchTextMax > 0)
+            }
+            if ((it->mask & TVIF_TEXT) && it->pszText && it->cchTextMax > 0) {
                 CopyWindowText(q->text(0).toStdString(), static_cast<WPARAM>(it->cchTextMax),
                                reinterpret_cast<LPARAM>(it->pszText));
-            else if ((it->mask & TVIF_TEXT) && !it->pszText)
+            } else if ((it->mask & TVIF_TEXT) && !it->pszText) {
                 it->cchTextMax = static_cast<int>(q->text(0).toStdString().size());
+            }
             FillItem(d, q, *it, it->mask);
-            if (it->mask & TVIF_STATE)
+            if (it->mask & TVIF_STATE) {
                 it->state &= it->stateMask ? it->stateMask : 0xFFFFFFFFu;
+            }
             return TRUE;
         }
         case TVM_SETITEM: {
             const auto* it = reinterpret_cast<const TVITEM*>(lParam);
             QTreeWidgetItem* q = it ? ItemOf(d, it->hItem) : nullptr;
-            if (!q)
+            if (!q) {
                 return FALSE;
-            if (it->mask & TVIF_TEXT)
+            }
+            if (it->mask & TVIF_TEXT) {
                 q->setText(0, QString::fromUtf8(it->pszText ? it->pszText : ""));
-            if (it->mask & TVIF_PARAM)
+            }
+            if (it->mask & TVIF_PARAM) {
                 q->setData(0, kParamRole, static_cast<qlonglong>(it->lParam));
-            if (it->mask & TVIF_IMAGE)
+            }
+            if (it->mask & TVIF_IMAGE) {
                 q->setData(0, kImageRole, it->iImage);
-            if (it->mask & TVIF_SELECTEDIMAGE)
+            }
+            if (it->mask & TVIF_SELECTEDIMAGE) {
                 q->setData(0, kSelImageRole, it->iSelectedImage);
+            }
             if ((it->mask & TVIF_STATE) && (it->stateMask & TVIS_EXPANDED)) {
                 ++d.syncing;
                 q->setExpanded((it->state & TVIS_EXPANDED) != 0);
@@ -472,8 +528,9 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         }
         case TVM_HITTEST: {
             auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-            if (!info)
+            if (!info) {
                 return 0;
+            }
             QPoint p = QPoint(info->pt.x, info->pt.y) - viewportOffset;
             QTreeWidgetItem* q = view->itemAt(p);
             info->hItem = HandleOf(q);
@@ -481,11 +538,11 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
             if (q) {
                 QRect r = view->visualItemRect(q);
                 int indent = r.left();
-                if (p.x() < indent)
+                if (p.x() < indent) {
                     info->flags = TVHT_ONITEMINDENT;
-                else if (d.images && p.x() < indent + view->iconSize().width())
+                } else if (d.images && p.x() < indent + view->iconSize().width()) {
                     info->flags = TVHT_ONITEMICON;
-                else {
+                } else {
                     QFontMetrics fm(view->font());
                     int textEnd = indent + (d.images ? view->iconSize().width() + 4 : 0) +
                                   fm.horizontalAdvance(q->text(0)) + 6;
@@ -496,26 +553,31 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         }
         case TVM_GETITEMRECT: {
             auto* r = reinterpret_cast<RECT*>(lParam);
-            if (!r)
+            if (!r) {
                 return FALSE;
+            }
             HTREEITEM h;
             std::memcpy(&h, static_cast<const void*>(r), sizeof(h));
             QTreeWidgetItem* q = ItemOf(d, h);
-            if (!q)
+            if (!q) {
                 return FALSE;
+            }
             QRect vr = view->visualItemRect(q);
-            if (!vr.isValid())
+            if (!vr.isValid()) {
                 return FALSE;
-            if (!wParam)
+            }
+            if (!wParam) {
                 vr.setLeft(0), vr.setRight(view->viewport()->width() - 1);
+            }
             vr.translate(viewportOffset);
             *r = ToRect(vr);
             return TRUE;
         }
         case TVM_ENSUREVISIBLE: {
             QTreeWidgetItem* q = ItemOf(d, target);
-            if (!q)
+            if (!q) {
                 return FALSE;
+            }
             view->scrollToItem(q);
             return TRUE;
         }
@@ -527,8 +589,9 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
                 d.images->GetIconSize(&cx, &cy);
                 view->setIconSize(QSize(cx, cy));
             }
-            for (auto& [h, q] : d.items)
+            for (auto& [h, q] : d.items) {
                 ShowImage(d, q);
+            }
             return reinterpret_cast<LRESULT>(old);
         }
         case TVM_SETTEXTCOLOR: {
@@ -539,8 +602,9 @@ LRESULT TreeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
         }
         case TVM_SETBKCOLOR: {
             QPalette p = view->palette();
-            if (IsColour(static_cast<COLORREF>(lParam)))
+            if (IsColour(static_cast<COLORREF>(lParam))) {
                 p.setColor(QPalette::Base, ToQColor(static_cast<COLORREF>(lParam)));
+            }
             view->setPalette(p);
             return static_cast<LRESULT>(CLR_DEFAULT);
         }
@@ -567,8 +631,9 @@ const bool g_registered = [] {
              {"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS},
              {"TVS_CHECKBOXES", TVS_CHECKBOXES},
              {"TVS_TRACKSELECT", TVS_TRACKSELECT},
-             {"TVS_FULLROWSELECT", TVS_FULLROWSELECT}})
+             {"TVS_FULLROWSELECT", TVS_FULLROWSELECT}}) {
         RegisterStyleName(name, value);
+    }
     return true;
 }();
 
@@ -577,8 +642,9 @@ const bool g_registered = [] {
 bool CControlsDriver::ClickTreeItem(CWnd& tree, HTREEITEM item, bool right, bool twice) {
     auto d = DataOf(tree.m_hWnd);
     QTreeWidgetItem* q = d ? ItemOf(*d, item) : nullptr;
-    if (!q || !d->view || !d->view->isEnabled())
+    if (!q || !d->view || !d->view->isEnabled()) {
         return false;
+    }
     d->view->scrollToItem(q);
     QRect r = d->view->visualItemRect(q);
     QPoint p(r.left() + std::min(20, std::max(r.width() / 2, 1)), r.center().y());
@@ -589,11 +655,13 @@ bool CControlsDriver::ClickTreeItem(CWnd& tree, HTREEITEM item, bool right, bool
 bool CControlsDriver::TreeItemRect(CWnd& tree, HTREEITEM item, RECT& rect) {
     auto d = DataOf(tree.m_hWnd);
     QTreeWidgetItem* q = d ? ItemOf(*d, item) : nullptr;
-    if (!q || !d->view)
+    if (!q || !d->view) {
         return false;
+    }
     QRect r = d->view->visualItemRect(q);
-    if (!r.isValid())
+    if (!r.isValid()) {
         return false;
+    }
     r.translate(d->view->viewport()->mapTo(d->view->window(), QPoint(0, 0)));
     rect = ToRect(r);
     return true;
@@ -605,12 +673,14 @@ CString CTreeCtrl::GetItemText(HTREEITEM item) const {
     TVITEM it;
     it.mask = TVIF_TEXT;
     it.hItem = item;
-    if (!GetItem(&it))
+    if (!GetItem(&it)) {
         return CString();
+    }
     std::string buf(static_cast<std::size_t>(it.cchTextMax) + 1, '\0');
     it.pszText = &buf[0];
     it.cchTextMax = static_cast<int>(buf.size());
-    if (!GetItem(&it))
+    if (!GetItem(&it)) {
         return CString();
+    }
     return CString(buf.c_str());
 }

@@ -18,15 +18,17 @@ namespace {
 // Runs fn on the UI thread for the calls that other threads may make.
 template <typename Fn>
 LRESULT OnUi(Fn fn) {
-    if (mfc::IsUiThread())
+    if (mfc::IsUiThread()) {
         return static_cast<LRESULT>(fn());
+    }
     return mfc::RunOnUiThread([&] { return static_cast<LRESULT>(fn()); });
 }
 }  // namespace
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(hwnd))
+    if (!IsWindow(hwnd)) {
         return FALSE;
+    }
     return mfc::PostToUi([=] {
         MSG msg;
         msg.hwnd = hwnd;
@@ -41,10 +43,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (mfc::IsUiThread())
+    if (mfc::IsUiThread()) {
         return mfc::DeliverMessage(hwnd, message, wParam, lParam);
-    if (!IsWindow(hwnd))
+    }
+    if (!IsWindow(hwnd)) {
         return 0;
+    }
     return mfc::RunOnUiThread([=] { return mfc::DeliverMessage(hwnd, message, wParam, lParam); });
 }
 
@@ -64,22 +68,25 @@ BOOL IsWindowEnabled(HWND hwnd) {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return FALSE;
+    }
     BOOL wasDisabled = rec->widget->testAttribute(Qt::WA_ForceDisabled);
     rec->widget->setEnabled(enable != FALSE);
-    if (enable)
+    if (enable) {
         rec->style &= ~WS_DISABLED;
-    else
+    } else {
         rec->style |= WS_DISABLED;
+    }
     mfc::NotifyControlRefresh(hwnd);
     return wasDisabled;
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return FALSE;
+    }
     BOOL wasVisible = !rec->widget->isHidden();
     switch (cmd) {
         case SW_HIDE:
@@ -104,12 +111,16 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 
 HWND GetDlgItem(HWND dialog, int id) {
     WindowRecord* rec = FindRecord(dialog);
-    if (!rec)
+    if (!rec) {
         return nullptr;
-    for (HWND c : rec->children)
-        if (WindowRecord* child = FindRecord(c))
-            if (child->id == id)
+    }
+    for (HWND c : rec->children) {
+        if (WindowRecord* child = FindRecord(c)) {
+            if (child->id == id) {
                 return c;
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -120,26 +131,32 @@ int GetDlgCtrlID(HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
+    }
     return rec->parent ? rec->parent : rec->owner;
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec)
+    if (!rec) {
         return nullptr;
-    if (relation == GW_CHILD)
+    }
+    if (relation == GW_CHILD) {
         return rec->children.empty() ? nullptr : rec->children.front();
-    if (relation == GW_OWNER)
+    }
+    if (relation == GW_OWNER) {
         return rec->owner;
+    }
     WindowRecord* parent = FindRecord(rec->parent);
-    if (!parent)
+    if (!parent) {
         return nullptr;
+    }
     const auto& sib = parent->children;
     auto it = std::find(sib.begin(), sib.end(), hwnd);
-    if (it == sib.end())
+    if (it == sib.end()) {
         return nullptr;
+    }
     switch (relation) {
         case GW_HWNDFIRST:
             return sib.front();
@@ -163,10 +180,12 @@ HWND SetFocus(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
     if (rec && rec->widget) {
         QWidget* w = rec->widget;
-        if (w->focusProxy())
+        if (w->focusProxy()) {
             w = w->focusProxy();
-        if (QWidget* top = w->window())
+        }
+        if (QWidget* top = w->window()) {
             top->activateWindow();
+        }
         w->setFocus(Qt::OtherFocusReason);
     }
     return old;
@@ -192,8 +211,9 @@ HWND SetCapture(HWND hwnd) {
 
 BOOL ReleaseCapture() {
     WindowRecord* rec = FindRecord(g_capture);
-    if (rec && rec->widget)
+    if (rec && rec->widget) {
         rec->widget->releaseMouse();
+    }
     g_capture = nullptr;
     return TRUE;
 }
@@ -204,8 +224,9 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
-    if (!buffer || size <= 0)
+    if (!buffer || size <= 0) {
         return 0;
+    }
     buffer[0] = '\0';
     return static_cast<int>(
         SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
@@ -217,8 +238,9 @@ int GetWindowTextLength(HWND hwnd) {
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget || !rect)
+    if (!rec || !rec->widget || !rect) {
         return FALSE;
+    }
     QWidget* w = rec->widget;
     QPoint tl = w->isWindow() ? w->geometry().topLeft() : w->mapToGlobal(QPoint(0, 0));
     *rect = RECT{tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height()};
@@ -227,26 +249,30 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget || !rect)
+    if (!rec || !rec->widget || !rect) {
         return FALSE;
+    }
     *rect = RECT{0, 0, rec->widget->width(), rec->widget->height()};
     return TRUE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !rec->widget)
+    if (!rec || !rec->widget) {
         return FALSE;
+    }
     mfc::PlaceWindow(*rec, x, y, width, height);
-    if (repaint)
+    if (repaint) {
         rec->widget->update();
+    }
     return TRUE;
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec || !buffer || size <= 0)
+    if (!rec || !buffer || size <= 0) {
         return 0;
+    }
     return static_cast<int>(mfc::CopyWindowText(rec->className, static_cast<WPARAM>(size),
                                                 reinterpret_cast<LPARAM>(buffer)));
 }
@@ -274,12 +300,15 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
 
 int GetSystemMetrics(int index) {
     QScreen* s = qApp ? QGuiApplication::primaryScreen() : nullptr;
-    if (!s)
+    if (!s) {
         return 0;
-    if (index == SM_CXSCREEN)
+    }
+    if (index == SM_CXSCREEN) {
         return s->geometry().width();
-    if (index == SM_CYSCREEN)
+    }
+    if (index == SM_CYSCREEN) {
         return s->geometry().height();
+    }
     return 0;
 }
 

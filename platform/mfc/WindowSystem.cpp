@@ -101,12 +101,15 @@ std::vector<ControlClass>& Classes() {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -115,8 +118,9 @@ class Dispatcher : public QObject {
 protected:
     void timerEvent(QTimerEvent* e) override {
         System* sys = g_system;
-        if (!sys)
+        if (!sys) {
             return;
+        }
         auto it = sys->qtTimers.find(e->timerId());
         if (it == sys->qtTimers.end()) {
             killTimer(e->timerId());
@@ -132,12 +136,15 @@ protected:
 };
 
 UINT MapKey(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return static_cast<UINT>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         return static_cast<UINT>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    }
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -184,31 +191,39 @@ UINT MapKey(int key) {
 
 // Whether ancestor is a strict ancestor of hwnd (parent chain).
 bool IsAncestor(HWND ancestor, HWND hwnd) {
-    if (!ancestor || ancestor == hwnd)
+    if (!ancestor || ancestor == hwnd) {
         return false;
+    }
     for (int i = 0; hwnd && i < 256; ++i) {
         WindowRecord* rec = FindRecord(hwnd);
-        if (!rec)
+        if (!rec) {
             return false;
+        }
         hwnd = rec->parent;
-        if (hwnd == ancestor)
+        if (hwnd == ancestor) {
             return true;
+        }
     }
     return false;
 }
 
 WPARAM MouseFlags(const QMouseEvent& e) {
     WPARAM f = 0;
-    if (e.buttons() & Qt::LeftButton)
+    if (e.buttons() & Qt::LeftButton) {
         f |= MK_LBUTTON;
-    if (e.buttons() & Qt::RightButton)
+    }
+    if (e.buttons() & Qt::RightButton) {
         f |= MK_RBUTTON;
-    if (e.buttons() & Qt::MiddleButton)
+    }
+    if (e.buttons() & Qt::MiddleButton) {
         f |= MK_MBUTTON;
-    if (e.modifiers() & Qt::ShiftModifier)
+    }
+    if (e.modifiers() & Qt::ShiftModifier) {
         f |= MK_SHIFT;
-    if (e.modifiers() & Qt::ControlModifier)
+    }
+    if (e.modifiers() & Qt::ControlModifier) {
         f |= MK_CONTROL;
+    }
     return f;
 }
 
@@ -221,13 +236,15 @@ public:
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 auto* w = qobject_cast<QWidget*>(obj);
-                if (!w || g_inputBypass)
+                if (!w || g_inputBypass) {
                     return false;
+                }
                 QWidget* focus = QApplication::focusWidget();
                 // Qt offers an unaccepted key to the parents again; only the
                 // first receiver turns it into messages.
-                if (focus ? w != focus : !w->isWindow())
+                if (focus ? w != focus : !w->isWindow()) {
                     return false;
+                }
                 return !TranslateKeyEvent(w, *static_cast<QKeyEvent*>(e));
             }
             case QEvent::MouseButtonPress:
@@ -237,33 +254,40 @@ public:
                 auto* w = qobject_cast<QWidget*>(obj);
                 auto* me = static_cast<QMouseEvent*>(e);
                 System* sys = g_system;
-                if (!w || !sys)
+                if (!w || !sys) {
                     return false;
+                }
                 HWND hwnd = HandleOfWidget(w);
                 // Qt offers an ignored mouse event to the parents again: a
                 // copy for an ancestor of the window that just had it is the
                 // same press, not a second one.
                 if (sys->lastMouseType == e->type() && sys->lastMousePos == me->globalPosition() &&
-                    IsAncestor(hwnd, sys->lastMouseWindow))
+                    IsAncestor(hwnd, sys->lastMouseWindow)) {
                     return false;
+                }
                 sys->lastMouseType = e->type();
                 sys->lastMousePos = me->globalPosition();
                 sys->lastMouseWindow = hwnd;
                 WindowRecord* rec = FindRecord(hwnd);
-                if (!rec || !rec->widget)
+                if (!rec || !rec->widget) {
                     return false;
+                }
                 QPoint p = rec->widget->mapFromGlobal(me->globalPosition().toPoint());
                 UINT msgId = WM_MOUSEMOVE;
                 bool right = me->button() == Qt::RightButton;
-                if (e->type() == QEvent::MouseButtonPress)
+                if (e->type() == QEvent::MouseButtonPress) {
                     msgId = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-                if (e->type() == QEvent::MouseButtonRelease)
+                }
+                if (e->type() == QEvent::MouseButtonRelease) {
                     msgId = right ? WM_RBUTTONUP : WM_LBUTTONUP;
-                if (e->type() == QEvent::MouseButtonDblClick)
+                }
+                if (e->type() == QEvent::MouseButtonDblClick) {
                     msgId = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+                }
                 if (e->type() == QEvent::MouseMove && me->buttons() == Qt::NoButton &&
-                    !rec->widget->hasMouseTracking())
+                    !rec->widget->hasMouseTracking()) {
                     return false;
+                }
                 MSG msg;
                 msg.hwnd = hwnd;
                 msg.message = msgId;
@@ -280,25 +304,30 @@ public:
 
 void CollectSubtree(System& sys, HWND hwnd, std::vector<HWND>& out) {
     auto it = sys.table.find(hwnd);
-    if (it == sys.table.end())
+    if (it == sys.table.end()) {
         return;
+    }
     out.push_back(hwnd);
-    for (HWND c : it->second->children)
+    for (HWND c : it->second->children) {
         CollectSubtree(sys, c, out);
+    }
 }
 
 // Delivers with a context; reports whether default processing was asked.
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wantsDefault) {
     System* sys = g_system;
-    if (!sys)
+    if (!sys) {
         return 0;
+    }
     CWnd* wnd = CWnd::FromHandle(hwnd);
-    if (!wnd)
+    if (!wnd) {
         return 0;
+    }
     sys->contexts.push_back({hwnd, message, wParam, lParam, false});
     LRESULT r = wnd->WindowProc(message, wParam, lParam);
-    if (wantsDefault)
+    if (wantsDefault) {
         *wantsDefault = sys->contexts.back().defaultRequested;
+    }
     sys->contexts.pop_back();
     return r;
 }
@@ -307,26 +336,30 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wan
 
 void RegisterControlClass(const ControlClass& cls) {
     std::lock_guard<std::mutex> g(ClassLock());
-    for (auto& c : Classes())
+    for (auto& c : Classes()) {
         if (SameName(c.name, cls.name)) {
             c = cls;
             return;
         }
+    }
     Classes().push_back(cls);
 }
 
 const ControlClass* FindControlClass(const std::string& name) {
     std::lock_guard<std::mutex> g(ClassLock());
-    for (const auto& c : Classes())
-        if (SameName(c.name, name) || SameName(c.wrapperName, name))
+    for (const auto& c : Classes()) {
+        if (SameName(c.name, name) || SameName(c.wrapperName, name)) {
             return &c;
+        }
+    }
     return nullptr;
 }
 
 void InitUiThread() {
     std::lock_guard<std::mutex> g(g_systemLock);
-    if (g_system)
+    if (g_system) {
         return;
+    }
     auto* sys = new System;
     sys->uiThread = std::this_thread::get_id();
     sys->dispatcher = new Dispatcher;
@@ -347,21 +380,24 @@ void InitUiThread() {
 
 void ShutdownUiThread() {
     System* sys = g_system;
-    if (!sys || !IsUiThread())
+    if (!sys || !IsUiThread()) {
         return;
+    }
     // Top-level windows first; their children go with them.
     for (;;) {
         HWND top = nullptr;
         {
             std::lock_guard<std::mutex> g(sys->tableLock);
-            for (auto& [h, rec] : sys->table)
+            for (auto& [h, rec] : sys->table) {
                 if (!rec->parent && !rec->destroying) {
                     top = h;
                     break;
                 }
+            }
         }
-        if (!top || !DestroyWindowTree(top))
+        if (!top || !DestroyWindowTree(top)) {
             break;
+        }
     }
     g_closed = true;
     {
@@ -375,8 +411,9 @@ void ShutdownUiThread() {
     }
     win32::SetWaitPump(nullptr);
     std::lock_guard<std::mutex> g(g_systemLock);
-    if (qApp)
+    if (qApp) {
         qApp->removeEventFilter(sys->inputFilter);
+    }
     delete sys->inputFilter;
     delete sys->dispatcher;
     delete sys->wakeNotifier;
@@ -397,8 +434,9 @@ bool IsUiThread() {
 
 WindowRecord* FindRecord(HWND hwnd) {
     System* sys = g_system;
-    if (!sys || !hwnd)
+    if (!sys || !hwnd) {
         return nullptr;
+    }
     std::lock_guard<std::mutex> g(sys->tableLock);
     auto it = sys->table.find(hwnd);
     return it == sys->table.end() || it->second->destroying ? nullptr : it->second.get();
@@ -409,8 +447,9 @@ HWND HandleOfWidget(const QWidget* widget) {
         QVariant v = w->property(kHandleProperty);
         if (v.isValid() && v.toULongLong() != 0) {
             HWND h = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(v.toULongLong()));
-            if (FindRecord(h))
+            if (FindRecord(h)) {
                 return h;
+            }
         }
     }
     return nullptr;
@@ -434,8 +473,9 @@ WindowRecord* NewRecord(System& sys, const std::string& className, const Control
         std::lock_guard<std::mutex> g(sys.tableLock);
         sys.table.emplace(raw->hwnd, std::move(rec));
     }
-    if (WindowRecord* p = FindRecord(parent))
+    if (WindowRecord* p = FindRecord(parent)) {
         p->children.push_back(raw->hwnd);
+    }
     return raw;
 }
 
@@ -449,8 +489,9 @@ void BindWidget(WindowRecord& rec, QWidget* widget) {
 HWND RegisterWindow(QWidget* widget, const std::string& className, const ControlClass* cls,
                     HWND parent, HWND owner, int id, DWORD style, DWORD exStyle) {
     System* sys = g_system;
-    if (!sys || !widget)
+    if (!sys || !widget) {
         return nullptr;
+    }
     WindowRecord* rec = NewRecord(*sys, className, cls, parent, owner, id, style, exStyle);
     BindWidget(*rec, widget);
     return rec->hwnd;
@@ -458,10 +499,12 @@ HWND RegisterWindow(QWidget* widget, const std::string& className, const Control
 
 std::string ClassTag(HWND hwnd) {
     WindowRecord* rec = FindRecord(hwnd);
-    if (!rec)
+    if (!rec) {
         return {};
-    if (rec->cls)
+    }
+    if (rec->cls) {
         return rec->cls->wrapperName;
+    }
     return rec->className == "#32770" ? "CDialog" : "CWnd";
 }
 
@@ -470,8 +513,9 @@ HWND CreateControl(const std::string& className, const std::string& text, DWORD 
     System* sys = g_system;
     const ControlClass* cls = FindControlClass(className);
     QWidget* parentWidget = ClientWidget(parent);
-    if (!sys || !cls || !parentWidget)
+    if (!sys || !cls || !parentWidget) {
         return nullptr;
+    }
     WindowRecord* rec = NewRecord(*sys, cls->name, cls, parent, nullptr, id, style, exStyle);
     QWidget* w = cls->create(*rec, parentWidget, text);
     if (!w) {
@@ -489,20 +533,24 @@ HWND CreateControl(const std::string& className, const std::string& text, DWORD 
 bool DestroyWindowTree(HWND hwnd) {
     System* sys = g_system;
     WindowRecord* root = FindRecord(hwnd);
-    if (!sys || !root || root->destroyStarted)
+    if (!sys || !root || root->destroyStarted) {
         return false;
+    }
     std::vector<HWND> subtree;
     {
         std::lock_guard<std::mutex> g(sys->tableLock);
         CollectSubtree(*sys, hwnd, subtree);
         // A DestroyWindow from a WM_DESTROY handler must not start over.
-        for (HWND h : subtree)
+        for (HWND h : subtree) {
             sys->table[h]->destroyStarted = true;
+        }
     }
     // WM_DESTROY goes to the window first, then to its children.
-    for (HWND h : subtree)
-        if (FindRecord(h))
+    for (HWND h : subtree) {
+        if (FindRecord(h)) {
             Deliver(h, WM_DESTROY, 0, 0, nullptr);
+        }
+    }
     std::vector<CWnd*> attached;
     std::unique_ptr<WindowRecord> rootHolder;
     std::vector<std::unique_ptr<WindowRecord>> records;
@@ -510,8 +558,9 @@ bool DestroyWindowTree(HWND hwnd) {
         std::lock_guard<std::mutex> g(sys->tableLock);
         for (HWND h : subtree) {
             auto it = sys->table.find(h);
-            if (it == sys->table.end())
+            if (it == sys->table.end()) {
                 continue;
+            }
             it->second->destroying = true;
             records.push_back(std::move(it->second));
             sys->table.erase(it);
@@ -526,8 +575,9 @@ bool DestroyWindowTree(HWND hwnd) {
     for (auto& rec : records) {
         for (auto& [id, qid] : rec->timers) {
             sys->qtTimers.erase(qid);
-            if (sys->dispatcher)
+            if (sys->dispatcher) {
                 sys->dispatcher->killTimer(qid);
+            }
         }
         if (rec->widget) {
             rec->widget->blockSignals(true);
@@ -546,14 +596,17 @@ bool DestroyWindowTree(HWND hwnd) {
         rootWidget->hide();
         rootWidget->deleteLater();
     }
-    if (!sys->graveyard.empty())
+    if (!sys->graveyard.empty()) {
         PostToUi([] {
-            if (g_system)
+            if (g_system) {
                 g_system->graveyard.clear();
+            }
         });
+    }
     records.clear();
-    for (auto it = attached.rbegin(); it != attached.rend(); ++it)
+    for (auto it = attached.rbegin(); it != attached.rend(); ++it) {
         (*it)->PostNcDestroy();
+    }
     return true;
 }
 
@@ -562,20 +615,24 @@ LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void DispatchQueuedMessage(MSG& msg) {
-    if (!FindRecord(msg.hwnd))
+    if (!FindRecord(msg.hwnd)) {
         return;
+    }
     CWnd* main = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, &msg))
+    if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, &msg)) {
         return;
+    }
     Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam, nullptr);
 }
 
 bool DispatchInputMessage(MSG& msg) {
-    if (!FindRecord(msg.hwnd))
+    if (!FindRecord(msg.hwnd)) {
         return true;
+    }
     CWnd* main = AfxGetMainWnd();
-    if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, &msg))
+    if (CWnd::WalkPreTranslateTree(main ? main->m_hWnd : nullptr, &msg)) {
         return false;
+    }
     bool wantsDefault = false;
     Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam, &wantsDefault);
     return wantsDefault && FindRecord(msg.hwnd) != nullptr;
@@ -583,8 +640,9 @@ bool DispatchInputMessage(MSG& msg) {
 
 bool TranslateKeyEvent(QWidget* target, const QKeyEvent& event) {
     HWND hwnd = HandleOfWidget(target);
-    if (!hwnd)
+    if (!hwnd) {
         return true;
+    }
     bool press = event.type() == QEvent::KeyPress;
     UINT vk = MapKey(event.key());
     if (vk != 0) {
@@ -595,15 +653,18 @@ bool TranslateKeyEvent(QWidget* target, const QKeyEvent& event) {
         msg.lParam = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) |
                      (press ? 0 : static_cast<LPARAM>(0xC0000000u));
         msg.time = GetTickCount();
-        if (!DispatchInputMessage(msg))
+        if (!DispatchInputMessage(msg)) {
             return false;
+        }
     }
     QString text = event.text();
-    if (!press || text.isEmpty() || (event.modifiers() & Qt::ControlModifier))
+    if (!press || text.isEmpty() || (event.modifiers() & Qt::ControlModifier)) {
         return true;
+    }
     char32_t ch = text.toUcs4().value(0);
-    if (ch == 0 || ch == 0x7F)
+    if (ch == 0 || ch == 0x7F) {
         return true;
+    }
     MSG msg;
     msg.hwnd = hwnd;
     msg.message = WM_CHAR;
@@ -619,8 +680,9 @@ void SetInputBypass(bool bypass) {
 
 void RequestDefaultProcessing() {
     System* sys = g_system;
-    if (sys && !sys->contexts.empty())
+    if (sys && !sys->contexts.empty()) {
         sys->contexts.back().defaultRequested = true;
+    }
 }
 
 namespace {
@@ -636,8 +698,9 @@ void Wake(System& sys) {
 // serving the queue.
 void RunPosted() {
     System* sys = g_system;
-    if (!sys)
+    if (!sys) {
         return;
+    }
     std::uint64_t count = 0;
     if (::read(sys->wakeFd, &count, sizeof(count)) < 0) {
         // Nothing to read: a call already drained the queue.
@@ -646,17 +709,21 @@ void RunPosted() {
         std::function<void()> fn;
         {
             std::lock_guard<std::mutex> g(sys->postLock);
-            if (sys->posted.empty())
+            if (sys->posted.empty()) {
                 return;
+            }
             fn = std::move(sys->posted.front());
             sys->posted.pop_front();
-            if (!sys->posted.empty())
+            if (!sys->posted.empty()) {
                 Wake(*sys);
+            }
         }
-        if (fn)
+        if (fn) {
             fn();
-        if (g_system != sys)
+        }
+        if (g_system != sys) {
             return;
+        }
     }
 }
 }  // namespace
@@ -664,8 +731,9 @@ void RunPosted() {
 bool PostToUi(std::function<void()> fn) {
     std::lock_guard<std::mutex> g(g_systemLock);
     System* sys = g_system;
-    if (!sys || g_closed)
+    if (!sys || g_closed) {
         return false;
+    }
     {
         std::lock_guard<std::mutex> pg(sys->postLock);
         sys->posted.push_back(std::move(fn));
@@ -675,15 +743,17 @@ bool PostToUi(std::function<void()> fn) {
 }
 
 LRESULT RunOnUiThread(const std::function<LRESULT()>& fn) {
-    if (IsUiThread())
+    if (IsUiThread()) {
         return fn();
+    }
     auto call = std::make_shared<SentCall>();
     call->fn = &fn;
     {
         std::lock_guard<std::mutex> g(g_systemLock);
         System* sys = g_system;
-        if (!sys || g_closed)
+        if (!sys || g_closed) {
             return 0;
+        }
         {
             std::lock_guard<std::mutex> sg(sys->sentLock);
             sys->sent.push_back(call);
@@ -701,14 +771,16 @@ LRESULT RunOnUiThread(const std::function<LRESULT()>& fn) {
 
 void PumpSentMessages() {
     System* sys = g_system;
-    if (!sys || !IsUiThread())
+    if (!sys || !IsUiThread()) {
         return;
+    }
     for (;;) {
         std::shared_ptr<SentCall> call;
         {
             std::lock_guard<std::mutex> g(sys->sentLock);
-            if (sys->sent.empty())
+            if (sys->sent.empty()) {
                 return;
+            }
             call = sys->sent.front();
             sys->sent.pop_front();
         }
@@ -721,8 +793,9 @@ void PumpSentMessages() {
 }
 
 void JoinPumping(std::thread& t) {
-    if (!t.joinable())
+    if (!t.joinable()) {
         return;
+    }
     if (!IsUiThread()) {
         t.join();
         return;
@@ -747,8 +820,9 @@ void PumpUntilIdle(int maxRounds) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (!QCoreApplication::instance())
+        if (!QCoreApplication::instance()) {
             return;
+        }
         System* sys = g_system;
         bool pending = false;
         if (sys) {
@@ -756,15 +830,17 @@ void PumpUntilIdle(int maxRounds) {
             std::lock_guard<std::mutex> pg(sys->postLock);
             pending = !sys->sent.empty() || !sys->posted.empty();
         }
-        if (!pending && i >= 2)
+        if (!pending && i >= 2) {
             return;
+        }
     }
 }
 
 void NotifyCommand(HWND ctl, UINT code) {
     WindowRecord* rec = FindRecord(ctl);
-    if (!rec || rec->suppressNotify > 0 || !rec->parent)
+    if (!rec || rec->suppressNotify > 0 || !rec->parent) {
         return;
+    }
     DeliverMessage(rec->parent, WM_COMMAND,
                    MAKEWPARAM(static_cast<WORD>(rec->id), static_cast<WORD>(code)),
                    reinterpret_cast<LPARAM>(ctl));
@@ -772,8 +848,9 @@ void NotifyCommand(HWND ctl, UINT code) {
 
 LRESULT NotifyParent(HWND ctl, NMHDR& hdr) {
     WindowRecord* rec = FindRecord(ctl);
-    if (!rec || !rec->parent)
+    if (!rec || !rec->parent) {
         return 0;
+    }
     hdr.hwndFrom = ctl;
     hdr.idFrom = static_cast<UINT_PTR>(rec->id);
     return DeliverMessage(rec->parent, WM_NOTIFY, static_cast<WPARAM>(rec->id),
@@ -786,8 +863,9 @@ bool IsTimerRunning(HWND hwnd, UINT_PTR id) {
 }
 
 bool FireTimer(HWND hwnd, UINT_PTR id) {
-    if (!IsTimerRunning(hwnd, id))
+    if (!IsTimerRunning(hwnd, id)) {
         return false;
+    }
     MSG msg;
     msg.hwnd = hwnd;
     msg.message = WM_TIMER;
@@ -798,12 +876,14 @@ bool FireTimer(HWND hwnd, UINT_PTR id) {
 }
 
 void PlaceWindow(WindowRecord& rec, int x, int y, int width, int height) {
-    if (!rec.widget)
+    if (!rec.widget) {
         return;
+    }
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (rec.cls && rec.cls->dropDownHeight)
+    if (rec.cls && rec.cls->dropDownHeight) {
         height = std::min(height, rec.widget->sizeHint().height());
+    }
     rec.widget->setGeometry(x, y, width, height);
 }
 
@@ -829,11 +909,13 @@ std::string StripMnemonic(const std::string& text) {
 
 LRESULT CopyWindowText(const std::string& text, WPARAM size, LPARAM buffer) {
     auto* out = reinterpret_cast<char*>(buffer);
-    if (!out || size == 0)
+    if (!out || size == 0) {
         return 0;
+    }
     std::size_t n = std::min<std::size_t>(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
         --n;
+    }
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
     return static_cast<LRESULT>(n);
@@ -843,8 +925,9 @@ LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_SETTEXT: {
             rec.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            if (rec.widget && rec.widget->isWindow())
+            if (rec.widget && rec.widget->isWindow()) {
                 rec.widget->setWindowTitle(QString::fromStdString(rec.text));
+            }
             return TRUE;
         }
         case WM_GETTEXTLENGTH:
@@ -860,16 +943,19 @@ LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM
                     DeliverMessage(rec.hwnd, WM_CLOSE, 0, 0);
                     break;
                 case SC_MINIMIZE:
-                    if (rec.widget)
+                    if (rec.widget) {
                         rec.widget->showMinimized();
+                    }
                     break;
                 case SC_MAXIMIZE:
-                    if (rec.widget)
+                    if (rec.widget) {
                         rec.widget->showMaximized();
+                    }
                     break;
                 case SC_RESTORE:
-                    if (rec.widget)
+                    if (rec.widget) {
                         rec.widget->showNormal();
+                    }
                     break;
                 default:
                     break;
@@ -881,8 +967,9 @@ LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM
             return reinterpret_cast<LRESULT>(rec.icons[0]);
         default:
             if ((message >= WM_KEYDOWN && message <= WM_SYSKEYUP) ||
-                (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL))
+                (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL)) {
                 RequestDefaultProcessing();
+            }
             return 0;
     }
 }
@@ -894,26 +981,30 @@ void SetControlRefreshHook(void (*hook)(WindowRecord& control)) {
 void NotifyControlRefresh(HWND control) {
     auto* hook = g_refreshHook.load();
     WindowRecord* rec = FindRecord(control);
-    if (hook && rec && rec->cls)
+    if (hook && rec && rec->cls) {
         hook(*rec);
+    }
 }
 
 void SetModalObserver(std::function<void(CWnd&)> observer) {
-    if (g_system)
+    if (g_system) {
         g_system->modalObserver = std::move(observer);
+    }
 }
 
 void NotifyModalShown(CWnd& dialog) {
-    if (g_system && g_system->modalObserver)
+    if (g_system && g_system->modalObserver) {
         g_system->modalObserver(dialog);
+    }
 }
 
 // Timer table access for CWnd (same translation unit keeps System private).
 UINT_PTR StartTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
     System* sys = g_system;
     WindowRecord* rec = FindRecord(hwnd);
-    if (!sys || !rec)
+    if (!sys || !rec) {
         return 0;
+    }
     auto it = rec->timers.find(id);
     if (it != rec->timers.end()) {
         sys->qtTimers.erase(it->second);
@@ -923,8 +1014,9 @@ UINT_PTR StartTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
     // Windows raises periods below 10 ms to 10 ms.
     int qid = sys->dispatcher->startTimer(static_cast<int>(std::max<UINT>(elapseMs, 10)),
                                           Qt::PreciseTimer);
-    if (qid == 0)
+    if (qid == 0) {
         return 0;
+    }
     rec->timers[id] = qid;
     sys->qtTimers[qid] = {hwnd, id};
     return id == 0 ? 1 : id;
@@ -933,11 +1025,13 @@ UINT_PTR StartTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
 bool StopTimer(HWND hwnd, UINT_PTR id) {
     System* sys = g_system;
     WindowRecord* rec = FindRecord(hwnd);
-    if (!sys || !rec)
+    if (!sys || !rec) {
         return false;
+    }
     auto it = rec->timers.find(id);
-    if (it == rec->timers.end())
+    if (it == rec->timers.end()) {
         return false;
+    }
     sys->qtTimers.erase(it->second);
     sys->dispatcher->killTimer(it->second);
     rec->timers.erase(it);
@@ -946,8 +1040,9 @@ bool StopTimer(HWND hwnd, UINT_PTR id) {
 
 LRESULT CurrentDefault(CWnd& wnd) {
     System* sys = g_system;
-    if (!sys || sys->contexts.empty())
+    if (!sys || sys->contexts.empty()) {
         return 0;
+    }
     MessageContext c = sys->contexts.back();
     return wnd.DefWindowProc(c.message, c.wParam, c.lParam);
 }

@@ -123,8 +123,9 @@ bool TesseraConnection::sendFrame(const wire::Header& h, const std::string& payl
 
 int TesseraConnection::request(uint16_t command, int32_t channel, const std::string& payload,
                                int waitMs, int32_t* status, std::string* reply) {
-    if (waitMs < 0)
+    if (waitMs < 0) {
         waitMs = SDK_DEFAULT_WAIT_MS;
+    }
     auto pending = std::make_shared<Pending>();
     wire::Header h;
     h.command = command;
@@ -132,11 +133,13 @@ int TesseraConnection::request(uint16_t command, int32_t channel, const std::str
     h.length = static_cast<uint32_t>(payload.size());
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (dead_ || closing_)
+        if (dead_ || closing_) {
             return SDK_ERR_DISCONNECTED;
+        }
         h.seq = ++seq_;
-        if (h.seq == 0)
+        if (h.seq == 0) {
             h.seq = ++seq_;
+        }
         pending_[h.seq] = pending;
     }
     if (!sendFrame(h, payload)) {
@@ -159,8 +162,9 @@ int TesseraConnection::request(uint16_t command, int32_t channel, const std::str
 bool TesseraConnection::post(uint16_t command, int32_t channel, const std::string& payload) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (dead_ || closing_)
+        if (dead_ || closing_) {
             return false;
+        }
     }
     wire::Header h;
     h.command = command;
@@ -174,11 +178,13 @@ void TesseraConnection::readLoop() {
     for (;;) {
         uint8_t head[wire::kHeaderSize];
         wire::Header h;
-        if (!readFull(fd_, head, sizeof head) || !wire::decodeHeader(head, h))
+        if (!readFull(fd_, head, sizeof head) || !wire::decodeHeader(head, h)) {
             break;
+        }
         buf.resize(h.length);
-        if (h.length > 0 && !readFull(fd_, buf.data(), h.length))
+        if (h.length > 0 && !readFull(fd_, buf.data(), h.length)) {
             break;
+        }
         if (h.flags & wire::kFlagReply) {
             std::lock_guard<std::mutex> lock(mutex_);
             auto it = pending_.find(h.seq);
@@ -199,8 +205,9 @@ void TesseraConnection::readLoop() {
         notify = !closing_;
         cv_.notify_all();
     }
-    if (notify && closed_)
+    if (notify && closed_) {
         closed_();
+    }
 }
 
 void TesseraConnection::close() {

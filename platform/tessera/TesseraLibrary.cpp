@@ -67,10 +67,12 @@ void TesseraLibrary::cleanup() {
         reconnectCb_ = nullptr;
         soundHandle_ = 0;
     }
-    for (auto& l : logins)
+    for (auto& l : logins) {
         l.second->conn->close();
-    for (auto& s : streams)
+    }
+    for (auto& s : streams) {
         endStream(s.second);
+    }
 }
 
 void TesseraLibrary::setReconnect(fHaveReConnect cb, void* user) {
@@ -87,8 +89,9 @@ void TesseraLibrary::setMessageCallback(fMessageCallBack cb, void* user) {
 
 int32_t TesseraLibrary::takeHandleLocked() {
     // Handles share one counter so a login id is never mistaken for a stream handle.
-    if (++nextHandle_ <= 0)
+    if (++nextHandle_ <= 0) {
         nextHandle_ = 1;
+    }
     return nextHandle_;
 }
 
@@ -111,8 +114,9 @@ std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = logins_.find(id);
-        if (it == logins_.end())
+        if (it == logins_.end()) {
             return nullptr;
+        }
         login = it->second;
         logins_.erase(it);
         for (auto s = streams_.begin(); s != streams_.end();) {
@@ -124,8 +128,9 @@ std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
             }
         }
     }
-    for (auto& s : gone)
+    for (auto& s : gone) {
         endStream(s);
+    }
     return login;
 }
 
@@ -148,12 +153,14 @@ std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = streams_.find(handle);
-        if (it == streams_.end())
+        if (it == streams_.end()) {
             return nullptr;
+        }
         s = it->second;
         streams_.erase(it);
-        if (soundHandle_ == handle)
+        if (soundHandle_ == handle) {
             soundHandle_ = 0;
+        }
     }
     endStream(s);
     return s;
@@ -180,15 +187,18 @@ bool TesseraLibrary::removeFind(int32_t handle) {
 int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
                             const std::string& payload, int waitMs, std::string* reply) {
     auto l = login(loginId);
-    if (!l)
+    if (!l) {
         return SDK_ERR_BAD_ARGUMENT;
+    }
     int32_t status = 0;
     std::string answer;
     int err = l->conn->request(command, channel, payload, waitMs, &status, &answer);
-    if (err != SDK_ERR_NONE)
+    if (err != SDK_ERR_NONE) {
         return err;
-    if (reply)
+    }
+    if (reply) {
         *reply = std::move(answer);
+    }
     return mapStatus(status);
 }
 
@@ -199,8 +209,9 @@ bool TesseraLibrary::setOption(const std::string& key, const std::string& value)
     }
     if (key == "connect.timeout.ms") {
         int v = std::atoi(value.c_str());
-        if (v <= 0)
+        if (v <= 0) {
             return false;
+        }
         connectTimeoutMs_ = v;
         return true;
     }
@@ -214,8 +225,9 @@ int64_t TesseraLibrary::loginCount() {
 
 bool TesseraLibrary::openSound(int32_t playHandle) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (streams_.count(playHandle) == 0)
+    if (streams_.count(playHandle) == 0) {
         return false;
+    }
     soundHandle_ = playHandle;
     return true;
 }
@@ -230,16 +242,18 @@ bool TesseraLibrary::closeSound() {
 std::shared_ptr<Stream> TesseraLibrary::streamByDevice(int32_t loginId, uint32_t deviceStreamId) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = streams_.find(static_cast<int32_t>(deviceStreamId));
-    if (it == streams_.end() || it->second->loginId != loginId)
+    if (it == streams_.end() || it->second->loginId != loginId) {
         return nullptr;
+    }
     return it->second;
 }
 
 void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t type,
                                    const uint8_t* data, size_t len) {
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    if (s->stopped)
+    if (s->stopped) {
         return;
+    }
     auto* bytes = const_cast<uint8_t*>(data);
     auto n = static_cast<uint32_t>(len);
     switch (s->kind) {
@@ -248,32 +262,40 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
                 s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
                 ++s->videoFrames;
             }
-            if (s->file)
+            if (s->file) {
                 std::fwrite(data, 1, len, s->file);
-            if (s->realCb)
+            }
+            if (s->realCb) {
                 s->realCb(s->handle, type, bytes, n, s->realUser);
+            }
             break;
         case Stream::kPlayback:
             if (type == SDK_DATA_VIDEO) {
                 s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
                 ++s->videoFrames;
             }
-            if (type != SDK_DATA_SYSTEM_HEADER)
+            if (type != SDK_DATA_SYSTEM_HEADER) {
                 s->done += n;
-            if (s->dataCb)
+            }
+            if (s->dataCb) {
                 s->dataCb(s->handle, type, bytes, n, s->dataUser);
-            if (s->posCb)
+            }
+            if (s->posCb) {
                 s->posCb(s->handle, s->total, s->done, s->posUser);
+            }
             break;
         case Stream::kDownload:
             // The stream description is not part of the recording.
-            if (type == SDK_DATA_SYSTEM_HEADER)
+            if (type == SDK_DATA_SYSTEM_HEADER) {
                 break;
-            if (s->file)
+            }
+            if (s->file) {
                 std::fwrite(data, 1, len, s->file);
+            }
             s->done += n;
-            if (s->posCb)
+            if (s->posCb) {
                 s->posCb(s->handle, s->total, s->done, s->posUser);
+            }
             break;
         case Stream::kTalk:
             if (s->audioCb) {
@@ -298,15 +320,17 @@ void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8
                              size_t len) {
     if (h.command == wire::kStreamData && len >= 8) {
         auto s = streamByDevice(loginId, wire::getU32(data));
-        if (s)
+        if (s) {
             deliverStream(s, wire::getU32(data + 4), data + 8, len - 8);
+        }
     } else if (h.command == wire::kStreamEnd && len >= 4) {
         auto s = streamByDevice(loginId, wire::getU32(data));
         if (s) {
             std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
             s->ended = true;
-            if (s->kind == Stream::kDownload && s->file)
+            if (s->kind == Stream::kDownload && s->file) {
                 std::fflush(s->file);
+            }
             if (s->kind == Stream::kPlayback && s->posCb && !s->stopped) {
                 // A final report with done == total tells the caller the playback ended.
                 s->posCb(s->handle, s->total, s->total, s->posUser);
@@ -322,8 +346,9 @@ void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8
             cb = messageCb_;
             user = messageUser_;
             auto it = logins_.find(loginId);
-            if (it == logins_.end())
+            if (it == logins_.end()) {
                 return;
+            }
             ip = it->second->ip;
             port = it->second->port;
         }
@@ -345,8 +370,9 @@ void TesseraLibrary::onClosed(int32_t loginId) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = logins_.find(loginId);
-        if (it == logins_.end() || !it->second->established)
+        if (it == logins_.end() || !it->second->established) {
             return;
+        }
         ip = it->second->ip;
         port = it->second->port;
         msgCb = messageCb_;
@@ -356,8 +382,9 @@ void TesseraLibrary::onClosed(int32_t loginId) {
     }
     // The login stays registered (its handle stays valid for SDK_Logout); its requests
     // now fail with SDK_ERR_DISCONNECTED.
-    if (discCb)
+    if (discCb) {
         discCb(loginId, &ip[0], port, discUser);
+    }
     if (msgCb) {
         char none = 0;
         msgCb(SDK_MSG_DISCONNECT, loginId, &none, 0, &ip[0], port, msgUser);
@@ -365,11 +392,13 @@ void TesseraLibrary::onClosed(int32_t loginId) {
 }
 
 bool TesseraLibrary::startCapture() {
-    if (!audioCapture_)
+    if (!audioCapture_) {
         return false;
+    }
     std::lock_guard<std::mutex> lock(captureMutex_);
-    if (captureRun_)
+    if (captureRun_) {
         return true;
+    }
     captureRun_ = true;
     capture_ = std::thread([this] { captureLoop(); });
     return true;
@@ -378,8 +407,9 @@ bool TesseraLibrary::startCapture() {
 void TesseraLibrary::stopCapture() {
     std::lock_guard<std::mutex> lock(captureMutex_);
     captureRun_ = false;
-    if (!capture_.joinable())
+    if (!capture_.joinable()) {
         return;
+    }
     // A talk callback may stop the capture from the capture thread itself.
     if (capture_.get_id() == std::this_thread::get_id()) {
         capture_.detach();
@@ -396,8 +426,9 @@ void TesseraLibrary::captureLoop() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             for (auto& s : streams_) {
-                if (s.second->kind == Stream::kTalk)
+                if (s.second->kind == Stream::kTalk) {
                     talks.push_back(s.second);
+                }
             }
         }
         for (auto& s : talks) {

@@ -42,8 +42,9 @@ void appendTime(std::string& s, const SDK_TIME& t) {
 
 std::string fixedText(const char* text, size_t field) {
     std::string s(field, '\0');
-    if (text)
+    if (text) {
         std::strncpy(&s[0], text, field - 1);
+    }
     return s;
 }
 
@@ -72,8 +73,9 @@ int32_t openDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int
 
 int32_t stopDeviceStream(int32_t handle, Stream::Kind kind) {
     auto s = lib().stream(handle);
-    if (!s || s->kind != kind)
+    if (!s || s->kind != kind) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     lib().removeStream(handle);
     std::string id;
     wire::appendU32(id, s->deviceStreamId);
@@ -90,8 +92,9 @@ int32_t simpleRequest(int32_t loginId, uint16_t command, int32_t channel,
 
 int32_t playbackCtrl(int32_t playHandle, uint32_t op, int32_t value) {
     auto s = lib().stream(playHandle);
-    if (!s || s->kind != Stream::kPlayback)
+    if (!s || s->kind != Stream::kPlayback) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, s->deviceStreamId);
     wire::appendU32(p, op);
@@ -133,18 +136,22 @@ uint32_t SDK_GetSDKVersion(void) {
 int32_t SDK_Login(const char* ip, uint16_t port, const char* user, const char* password,
                   SDK_DEVICEINFO* info, int32_t* error, int32_t /*loginMode*/, void* /*reserved*/) {
     auto report = [&](int err) {
-        if (error)
+        if (error) {
             *error = err;
+        }
         return fail(err);
     };
-    if (!lib().initialised())
+    if (!lib().initialised()) {
         return report(SDK_ERR_NOT_INIT);
-    if (!ip || !user || !password)
+    }
+    if (!ip || !user || !password) {
         return report(SDK_ERR_BAD_ARGUMENT);
+    }
     int err = SDK_ERR_NONE;
     auto conn = tessera::TesseraConnection::connect(ip, port, lib().connectTimeoutMs(), &err);
-    if (!conn)
+    if (!conn) {
         return report(err);
+    }
     auto login = std::make_shared<Login>();
     login->ip = ip;
     login->port = port;
@@ -157,8 +164,9 @@ int32_t SDK_Login(const char* ip, uint16_t port, const char* user, const char* p
         fixedText(user, wire::kUserField) + fixedText(password, wire::kPasswordField);
     std::string reply;
     err = lib().request(id, wire::kLogin, 0, payload, SDK_DEFAULT_WAIT_MS, &reply);
-    if (err == SDK_ERR_NONE && reply.size() < sizeof(SDK_DEVICEINFO))
+    if (err == SDK_ERR_NONE && reply.size() < sizeof(SDK_DEVICEINFO)) {
         err = SDK_ERR_DEVICE;
+    }
     if (err != SDK_ERR_NONE) {
         lib().removeLogin(id);
         conn->close();
@@ -171,8 +179,9 @@ int32_t SDK_Login(const char* ip, uint16_t port, const char* user, const char* p
         info->reserved2[15] = 0;
         info->serialNumber[15] = 0;
     }
-    if (error)
+    if (error) {
         *error = SDK_ERR_NONE;
+    }
     tessera::setLastError(SDK_ERR_NONE);
     return id;
 }
@@ -180,8 +189,9 @@ int32_t SDK_Login(const char* ip, uint16_t port, const char* user, const char* p
 int32_t SDK_Logout(int32_t loginId) {
     // Unregistered first: the device closes after its answer, and that close is no loss.
     auto login = lib().removeLogin(loginId);
-    if (!login)
+    if (!login) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     int32_t status = 0;
     std::string reply;
     login->conn->request(wire::kLogout, 0, std::string(), 1000, &status, &reply);
@@ -200,18 +210,22 @@ int32_t SDK_StopListen(int32_t loginId) {
 int32_t SDK_GetDevConfig(int32_t loginId, uint32_t command, int32_t channel, void* buf, int32_t len,
                          int32_t* retLen, int32_t waitMs, int32_t /*reserved1*/,
                          int32_t /*reserved2*/) {
-    if (!buf || len < 0)
+    if (!buf || len < 0) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, command);
     std::string reply;
-    if (!simpleRequest(loginId, wire::kGetConfig, channel, p, waitMs, &reply))
+    if (!simpleRequest(loginId, wire::kGetConfig, channel, p, waitMs, &reply)) {
         return 0;
-    if (reply.size() > static_cast<size_t>(len))
+    }
+    if (reply.size() > static_cast<size_t>(len)) {
         return fail(SDK_ERR_BUFFER_SMALL);
+    }
     std::memcpy(buf, reply.data(), reply.size());
-    if (retLen)
+    if (retLen) {
         *retLen = static_cast<int32_t>(reply.size());
+    }
     return ok();
 }
 
@@ -228,43 +242,51 @@ int32_t SDK_SetDevConfig(int32_t loginId, uint32_t command, int32_t channel, con
 
 int32_t SDK_QueryAbility(int32_t loginId, int32_t type, void* out, int32_t size, int32_t* retLen,
                          int32_t waitMs) {
-    if (!out || size < 0)
+    if (!out || size < 0) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(type));
     std::string reply;
-    if (!simpleRequest(loginId, wire::kAbility, 0, p, waitMs, &reply))
+    if (!simpleRequest(loginId, wire::kAbility, 0, p, waitMs, &reply)) {
         return 0;
-    if (reply.size() > static_cast<size_t>(size))
+    }
+    if (reply.size() > static_cast<size_t>(size)) {
         return fail(SDK_ERR_BUFFER_SMALL);
+    }
     std::memcpy(out, reply.data(), reply.size());
-    if (retLen)
+    if (retLen) {
         *retLen = static_cast<int32_t>(reply.size());
+    }
     return ok();
 }
 
 int32_t SDK_SetDevTime(int32_t loginId, const SDK_TIME* time) {
-    if (!time)
+    if (!time) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     appendTime(p, *time);
     return simpleRequest(loginId, wire::kSetTime, 0, p, SDK_DEFAULT_WAIT_MS);
 }
 
 int32_t SDK_GetDevTime(int32_t loginId, SDK_TIME* time) {
-    if (!time)
+    if (!time) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string reply;
     if (!simpleRequest(loginId, wire::kGetTime, 0, std::string(), SDK_DEFAULT_WAIT_MS, &reply)) {
         return 0;
     }
-    if (reply.size() != sizeof(SDK_TIME))
+    if (reply.size() != sizeof(SDK_TIME)) {
         return fail(SDK_ERR_DEVICE);
+    }
     const auto* p = reinterpret_cast<const uint8_t*>(reply.data());
     int32_t* f[6] = {&time->year, &time->month,  &time->day,
                      &time->hour, &time->minute, &time->second};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         *f[i] = static_cast<int32_t>(wire::getU32(p + 4 * i));
+    }
     return 1;
 }
 
@@ -276,8 +298,9 @@ int32_t SDK_ResetDefault(int32_t loginId, uint32_t mask) {
 
 int32_t SDK_RealPlay(int32_t loginId, int32_t channel, void* /*window*/, int32_t streamType,
                      int32_t /*reserved*/) {
-    if (!lib().login(loginId))
+    if (!lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kLive;
     s->loginId = loginId;
@@ -292,8 +315,9 @@ int32_t SDK_StopRealPlay(int32_t playHandle) {
 
 int32_t SDK_SetRealDataCB(int32_t playHandle, fRealDataCallBack cb, void* user) {
     auto s = lib().stream(playHandle);
-    if (!s || s->kind != Stream::kLive)
+    if (!s || s->kind != Stream::kLive) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
     s->realCb = cb;
     s->realUser = user;
@@ -302,22 +326,26 @@ int32_t SDK_SetRealDataCB(int32_t playHandle, fRealDataCallBack cb, void* user) 
 
 int32_t SDK_SaveRealData(int32_t playHandle, const char* file) {
     auto s = lib().stream(playHandle);
-    if (!s || s->kind != Stream::kLive || !file)
+    if (!s || s->kind != Stream::kLive || !file) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    if (s->file)
+    if (s->file) {
         std::fclose(s->file);
+    }
     s->file = std::fopen(file, "wb");
     return s->file ? ok() : fail(SDK_ERR_BAD_ARGUMENT);
 }
 
 int32_t SDK_StopSaveRealData(int32_t playHandle) {
     auto s = lib().stream(playHandle);
-    if (!s || s->kind != Stream::kLive)
+    if (!s || s->kind != Stream::kLive) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    if (!s->file)
+    if (!s->file) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::fclose(s->file);
     s->file = nullptr;
     return ok();
@@ -325,18 +353,21 @@ int32_t SDK_StopSaveRealData(int32_t playHandle) {
 
 int32_t SDK_CapturePicture(int32_t playHandle, const char* file) {
     auto s = lib().stream(playHandle);
-    if (!s || !file)
+    if (!s || !file) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string frame;
     {
         std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
         frame = s->lastVideo;
     }
-    if (frame.empty())
+    if (frame.empty()) {
         return fail(SDK_ERR_DEVICE);
+    }
     FILE* f = std::fopen(file, "wb");
-    if (!f)
+    if (!f) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     bool written = std::fwrite(frame.data(), 1, frame.size(), f) == frame.size();
     written = std::fclose(f) == 0 && written;
     return written ? ok() : fail(SDK_ERR_BAD_ARGUMENT);
@@ -352,23 +383,28 @@ int32_t SDK_CloseSound(void) {
 
 int32_t SDK_FindFile(int32_t loginId, int32_t channel, int32_t fileType, const char* /*cardId*/,
                      const SDK_TIME* from, const SDK_TIME* to, int32_t /*isTime*/, int32_t waitMs) {
-    if (!from || !to)
+    if (!from || !to) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(fileType));
     appendTime(p, *from);
     appendTime(p, *to);
     std::string reply;
-    if (!simpleRequest(loginId, wire::kFindFile, channel, p, waitMs, &reply))
+    if (!simpleRequest(loginId, wire::kFindFile, channel, p, waitMs, &reply)) {
         return 0;
-    if (reply.size() % sizeof(SDK_FILEINFO) != 0)
+    }
+    if (reply.size() % sizeof(SDK_FILEINFO) != 0) {
         return fail(SDK_ERR_DEVICE);
+    }
     auto f = std::make_shared<FindResult>();
     f->files.resize(reply.size() / sizeof(SDK_FILEINFO));
-    if (!reply.empty())
+    if (!reply.empty()) {
         std::memcpy(f->files.data(), reply.data(), reply.size());
-    for (auto& file : f->files)
+    }
+    for (auto& file : f->files) {
         file.fileName[sizeof file.fileName - 1] = 0;
+    }
     tessera::setLastError(SDK_ERR_NONE);
     return lib().addFind(f);
 }
@@ -379,8 +415,9 @@ int32_t SDK_FindNextFile(int32_t findHandle, SDK_FILEINFO* info) {
         tessera::setLastError(SDK_ERR_BAD_ARGUMENT);
         return -1;
     }
-    if (f->next >= f->files.size())
+    if (f->next >= f->files.size()) {
         return 0;
+    }
     *info = f->files[f->next++];
     return 1;
 }
@@ -393,8 +430,9 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
                            const SDK_TIME* to, void* /*window*/, fDownLoadPosCallBack posCb,
                            void* posUser, fDataCallBack dataCb, int32_t streamType,
                            void* dataUser) {
-    if (!from || !to || !lib().login(loginId))
+    if (!from || !to || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kPlayback;
     s->loginId = loginId;
@@ -433,8 +471,9 @@ int32_t SDK_SetPlayPos(int32_t playHandle, int32_t offsetTime, uint32_t offsetBy
 
 uint32_t SDK_GetPlayedTime(int32_t playHandle) {
     auto s = lib().stream(playHandle);
-    if (!s || s->kind != Stream::kPlayback)
+    if (!s || s->kind != Stream::kPlayback) {
         return 0;
+    }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
     // The simulator sends five video frames per recorded second.
     return s->videoFrames / 5;
@@ -443,16 +482,18 @@ uint32_t SDK_GetPlayedTime(int32_t playHandle) {
 int32_t SDK_DownloadByTime(int32_t loginId, int32_t channel, int32_t fileType, const SDK_TIME* from,
                            const SDK_TIME* to, const char* file, fDownLoadPosCallBack cb,
                            void* user) {
-    if (!from || !to || !file || !lib().login(loginId))
+    if (!from || !to || !file || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kDownload;
     s->loginId = loginId;
     s->posCb = cb;
     s->posUser = user;
     s->file = std::fopen(file, "wb");
-    if (!s->file)
+    if (!s->file) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(fileType));
     appendTime(p, *from);
@@ -462,8 +503,9 @@ int32_t SDK_DownloadByTime(int32_t loginId, int32_t channel, int32_t fileType, c
 
 int32_t SDK_GetDownloadPos(int32_t downloadHandle, int32_t* total, int32_t* done) {
     auto s = lib().stream(downloadHandle);
-    if (!s || s->kind != Stream::kDownload || !total || !done)
+    if (!s || s->kind != Stream::kDownload || !total || !done) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
     *total = static_cast<int32_t>(s->total);
     *done = static_cast<int32_t>(s->done);
@@ -475,8 +517,9 @@ int32_t SDK_StopDownload(int32_t downloadHandle) {
 }
 
 int32_t SDK_StartTalk(int32_t loginId, fAudioDataCallBack cb, void* user) {
-    if (!lib().login(loginId))
+    if (!lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kTalk;
     s->loginId = loginId;
@@ -493,8 +536,9 @@ int32_t SDK_TalkSendData(int32_t talkHandle, const char* data, int32_t len) {
         return -1;
     }
     auto login = lib().login(s->loginId);
-    if (!login)
+    if (!login) {
         return -1;
+    }
     std::string p;
     wire::appendU32(p, s->deviceStreamId);
     p.append(data, static_cast<size_t>(len));
@@ -520,8 +564,9 @@ int32_t SDK_StopAudioCapture(void) {
 }
 
 int32_t SDK_AudioDecode(const char* data, int32_t len) {
-    if (!data || len < 0)
+    if (!data || len < 0) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     lib().audioDecoded += len;
     return ok();
 }
@@ -529,40 +574,51 @@ int32_t SDK_AudioDecode(const char* data, int32_t len) {
 int32_t TESSERA_Transact(int32_t loginId, uint32_t command, int32_t channel, const void* in,
                          uint32_t inLen, void* out, uint32_t outSize, uint32_t* outLen,
                          int32_t waitMs) {
-    if ((!in && inLen > 0) || inLen > wire::kMaxPayload - 4)
+    if ((!in && inLen > 0) || inLen > wire::kMaxPayload - 4) {
         return fail(SDK_ERR_BAD_ARGUMENT);
+    }
     std::string p;
     wire::appendU32(p, command);
-    if (inLen > 0)
+    if (inLen > 0) {
         p.append(static_cast<const char*>(in), inLen);
+    }
     std::string reply;
-    if (!simpleRequest(loginId, wire::kTransact, channel, p, waitMs, &reply))
+    if (!simpleRequest(loginId, wire::kTransact, channel, p, waitMs, &reply)) {
         return 0;
-    if (reply.size() > outSize || (!out && !reply.empty()))
+    }
+    if (reply.size() > outSize || (!out && !reply.empty())) {
         return fail(SDK_ERR_BUFFER_SMALL);
-    if (!reply.empty())
+    }
+    if (!reply.empty()) {
         std::memcpy(out, reply.data(), reply.size());
-    if (outLen)
+    }
+    if (outLen) {
         *outLen = static_cast<uint32_t>(reply.size());
+    }
     return ok();
 }
 
 int32_t TESSERA_SetOption(const char* key, const char* value) {
-    if (!key || !value)
+    if (!key || !value) {
         return 0;
+    }
     return lib().setOption(key, value) ? 1 : 0;
 }
 
 int64_t TESSERA_GetCounter(const char* key) {
-    if (!key)
+    if (!key) {
         return -1;
+    }
     std::string k(key);
-    if (k == "audio.decoded")
+    if (k == "audio.decoded") {
         return lib().audioDecoded.load();
-    if (k == "talk.sent")
+    }
+    if (k == "talk.sent") {
         return lib().talkSent.load();
-    if (k == "logins")
+    }
+    if (k == "logins") {
         return lib().loginCount();
+    }
     return -1;
 }
 

@@ -24,26 +24,30 @@ CChildProcess::~CChildProcess() {
 }
 
 void CChildProcess::ClosePipe() {
-    if (m_pipe >= 0)
+    if (m_pipe >= 0) {
         ::close(m_pipe);
+    }
     m_pipe = -1;
 }
 
 int CChildProcess::Start(const std::vector<std::string>& argv, const std::string& workDir) {
-    if (argv.empty() || (m_pid > 0 && !m_reaped))
+    if (argv.empty() || (m_pid > 0 && !m_reaped)) {
         return -1;
+    }
     ClosePipe();
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
         return -1;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    if (!workDir.empty())
+    if (!workDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
@@ -53,8 +57,9 @@ int CChildProcess::Start(const std::vector<std::string>& argv, const std::string
     posix_spawnattr_setsigmask(&attr, &none);
 
     std::vector<char*> args;
-    for (const auto& a : argv)
+    for (const auto& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
+    }
     args.push_back(nullptr);
     pid_t pid = 0;
     int rc = argv[0].find('/') == std::string::npos
@@ -75,26 +80,31 @@ int CChildProcess::Start(const std::vector<std::string>& argv, const std::string
 }
 
 int CChildProcess::Available() const {
-    if (m_pipe < 0)
+    if (m_pipe < 0) {
         return -1;
+    }
     int n = 0;
-    if (::ioctl(m_pipe, FIONREAD, &n) != 0)
+    if (::ioctl(m_pipe, FIONREAD, &n) != 0) {
         return -1;
+    }
     return n;
 }
 
 int CChildProcess::Read(char* buffer, int size, int timeoutMs) {
-    if (m_pipe < 0 || buffer == nullptr || size <= 0)
+    if (m_pipe < 0 || buffer == nullptr || size <= 0) {
         return -1;
+    }
     pollfd p{m_pipe, POLLIN, 0};
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
     } while (r < 0 && errno == EINTR);
-    if (r == 0)
+    if (r == 0) {
         return 0;
-    if (r < 0)
+    }
+    if (r < 0) {
         return -1;
+    }
     ssize_t n;
     do {
         n = ::read(m_pipe, buffer, static_cast<size_t>(size));
@@ -103,14 +113,16 @@ int CChildProcess::Read(char* buffer, int size, int timeoutMs) {
 }
 
 bool CChildProcess::Kill() {
-    if (m_pid <= 0 || m_reaped)
+    if (m_pid <= 0 || m_reaped) {
         return false;
+    }
     return KillProcessGroup(m_pid);
 }
 
 int CChildProcess::Wait(int timeoutMs, int* exitCode) {
-    if (m_pid <= 0)
+    if (m_pid <= 0) {
         return 0;
+    }
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!m_reaped) {
         int status = 0;
@@ -126,19 +138,22 @@ int CChildProcess::Wait(int timeoutMs, int* exitCode) {
             break;
         }
         if (timeoutMs >= 0) {
-            if (std::chrono::steady_clock::now() >= end)
+            if (std::chrono::steady_clock::now() >= end) {
                 return 0;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    if (exitCode)
+    if (exitCode) {
         *exitCode = m_status;
+    }
     return 1;
 }
 
 bool KillProcessGroup(pid_t pid) {
-    if (pid <= 0)
+    if (pid <= 0) {
         return false;
+    }
     return ::kill(-pid, SIGKILL) == 0 || ::kill(pid, SIGKILL) == 0;
 }
 

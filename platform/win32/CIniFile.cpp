@@ -15,8 +15,9 @@ const char* const kSpaces = " \t\r\n\v\f";
 
 std::string Trim(const std::string& s) {
     auto b = s.find_first_not_of(kSpaces);
-    if (b == std::string::npos)
+    if (b == std::string::npos) {
         return {};
+    }
     auto e = s.find_last_not_of(kSpaces);
     return s.substr(b, e - b + 1);
 }
@@ -27,11 +28,14 @@ char Lower(char c) {
 }  // namespace
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -39,8 +43,9 @@ CIniFile::Line CIniFile::Classify(const std::string& raw) {
     Line line;
     line.raw = raw;
     std::string t = Trim(raw);
-    if (t.empty() || t[0] == ';')
+    if (t.empty() || t[0] == ';') {
         return line;
+    }
     if (t[0] == '[') {
         auto close = t.find(']');
         if (close != std::string::npos) {
@@ -50,13 +55,15 @@ CIniFile::Line CIniFile::Classify(const std::string& raw) {
         return line;
     }
     auto eq = t.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string::npos) {
         return line;
+    }
     line.kind = Line::Key;
     line.name = Trim(t.substr(0, eq));
     std::string v = Trim(t.substr(eq + 1));
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
+    }
     line.value = v;
     return line;
 }
@@ -64,14 +71,16 @@ CIniFile::Line CIniFile::Classify(const std::string& raw) {
 bool CIniFile::Load(const std::string& path) {
     m_lines.clear();
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return false;
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string data = ss.str();
     m_bom = data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    if (m_bom)
+    if (m_bom) {
         data.erase(0, 3);
+    }
     Parse(ORLEX::toUtf8Auto(data));
     return true;
 }
@@ -83,27 +92,31 @@ void CIniFile::Parse(const std::string& utf8) {
     while (pos < utf8.size()) {
         auto nl = utf8.find('\n', pos);
         std::string raw = utf8.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r')
+        if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
+        }
         m_lines.push_back(Classify(raw));
-        if (nl == std::string::npos)
+        if (nl == std::string::npos) {
             break;
+        }
         pos = nl + 1;
     }
 }
 
 std::string CIniFile::Text() const {
     std::string out = m_bom ? "\xEF\xBB\xBF" : "";
-    for (const auto& l : m_lines)
+    for (const auto& l : m_lines) {
         out += l.raw + m_eol;
+    }
     return out;
 }
 
 bool CIniFile::Save(const std::string& path) const {
     std::string tmp = path + ".tmpXXXXXX";
     int fd = mkstemp(&tmp[0]);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     std::string text = Text();
     const char* p = text.data();
     std::size_t left = text.size();
@@ -120,51 +133,63 @@ bool CIniFile::Save(const std::string& path) const {
     // mkstemp creates 0600; the replaced file keeps its own mode.
     struct stat st {};
     ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    if (::close(fd) != 0)
+    if (::close(fd) != 0) {
         ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0)
+    }
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
-    if (!ok)
+    }
+    if (!ok) {
         ::unlink(tmp.c_str());
+    }
     return ok;
 }
 
 int CIniFile::FindSection(const std::string& section) const {
     std::string name = Trim(section);
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Line::Section && EqualsNoCase(m_lines[i].name, name))
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Line::Section && EqualsNoCase(m_lines[i].name, name)) {
             return static_cast<int>(i);
+        }
+    }
     return -1;
 }
 
 std::size_t CIniFile::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Line::Section)
+    while (i < m_lines.size() && m_lines[i].kind != Line::Section) {
         ++i;
+    }
     return i;
 }
 
 std::optional<std::string> CIniFile::Get(const std::string& section, const std::string& key) const {
     int s = FindSection(section);
-    if (s < 0)
+    if (s < 0) {
         return std::nullopt;
+    }
     std::string name = Trim(key);
-    for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i)
-        if (m_lines[i].kind == Line::Key && EqualsNoCase(m_lines[i].name, name))
+    for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
+        if (m_lines[i].kind == Line::Key && EqualsNoCase(m_lines[i].name, name)) {
             return m_lines[i].value;
+        }
+    }
     return std::nullopt;
 }
 
 std::vector<std::string> CIniFile::SectionNames() const {
     std::vector<std::string> names;
     for (const auto& l : m_lines) {
-        if (l.kind != Line::Section)
+        if (l.kind != Line::Section) {
             continue;
+        }
         bool seen = false;
-        for (const auto& n : names)
+        for (const auto& n : names) {
             seen = seen || EqualsNoCase(n, l.name);
-        if (!seen)
+        }
+        if (!seen) {
             names.push_back(l.name);
+        }
     }
     return names;
 }
@@ -172,16 +197,20 @@ std::vector<std::string> CIniFile::SectionNames() const {
 std::vector<std::string> CIniFile::KeyNames(const std::string& section) const {
     std::vector<std::string> names;
     int s = FindSection(section);
-    if (s < 0)
+    if (s < 0) {
         return names;
+    }
     for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
-        if (m_lines[i].kind != Line::Key)
+        if (m_lines[i].kind != Line::Key) {
             continue;
+        }
         bool seen = false;
-        for (const auto& n : names)
+        for (const auto& n : names) {
             seen = seen || EqualsNoCase(n, m_lines[i].name);
-        if (!seen)
+        }
+        if (!seen) {
             names.push_back(m_lines[i].name);
+        }
     }
     return names;
 }
@@ -204,16 +233,18 @@ void CIniFile::Set(const std::string& section, const std::string& key, const std
             l = Classify(l.name + "=" + value);
             return;
         }
-        if (!Trim(l.raw).empty())
+        if (!Trim(l.raw).empty()) {
             insertAt = i + 1;
+        }
     }
     m_lines.insert(m_lines.begin() + static_cast<long>(insertAt), Classify(name + "=" + value));
 }
 
 bool CIniFile::RemoveKey(const std::string& section, const std::string& key) {
     int s = FindSection(section);
-    if (s < 0)
+    if (s < 0) {
         return false;
+    }
     std::string name = Trim(key);
     for (std::size_t i = s + 1, e = SectionEnd(s); i < e; ++i) {
         if (m_lines[i].kind == Line::Key && EqualsNoCase(m_lines[i].name, name)) {
@@ -226,8 +257,9 @@ bool CIniFile::RemoveKey(const std::string& section, const std::string& key) {
 
 bool CIniFile::RemoveSection(const std::string& section) {
     int s = FindSection(section);
-    if (s < 0)
+    if (s < 0) {
         return false;
+    }
     m_lines.erase(m_lines.begin() + s, m_lines.begin() + static_cast<long>(SectionEnd(s)));
     return true;
 }

@@ -35,8 +35,9 @@ void SetDesktopOpener(const std::vector<std::string>& command) {
 
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& dir) {
     auto child = std::make_shared<CChildProcess>();
-    if (child->Start(argv, dir) != 0)
+    if (child->Start(argv, dir) != 0) {
         return false;
+    }
     // The pipe is not read: a reaper thread drains it so the child never
     // blocks on a full pipe, then collects its exit status.
     std::thread([child] {
@@ -54,25 +55,30 @@ HINSTANCE ShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir
     auto result = [](int code) {
         return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
     };
-    if (file == nullptr || *file == '\0')
+    if (file == nullptr || *file == '\0') {
         return result(SE_ERR_FNF);
-    if (verb != nullptr && *verb != '\0' && std::strcmp(verb, "open") != 0)
+    }
+    if (verb != nullptr && *verb != '\0' && std::strcmp(verb, "open") != 0) {
         return result(SE_ERR_NOASSOC);
+    }
     std::string target = file;
     std::string workDir = dir ? dir : "";
     std::string resolved = target;
-    if (target.find("://") == std::string::npos && target[0] != '/' && !workDir.empty())
+    if (target.find("://") == std::string::npos && target[0] != '/' && !workDir.empty()) {
         resolved = workDir + "/" + target;
+    }
     std::vector<std::string> argv;
     if (target.find("://") == std::string::npos && IsExecutableFile(resolved)) {
         argv.push_back(resolved[0] == '/' || resolved.rfind("./", 0) == 0 ? resolved
                                                                           : "./" + resolved);
         std::istringstream words(params ? params : "");
-        for (std::string w; words >> w;)
+        for (std::string w; words >> w;) {
             argv.push_back(w);
+        }
     } else {
-        if (target.find("://") == std::string::npos && ::access(resolved.c_str(), F_OK) != 0)
+        if (target.find("://") == std::string::npos && ::access(resolved.c_str(), F_OK) != 0) {
             return result(SE_ERR_FNF);
+        }
         {
             std::lock_guard<std::mutex> g(g_openerLock);
             argv = Opener();

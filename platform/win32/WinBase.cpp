@@ -49,19 +49,22 @@ void Sleep(DWORD ms) {
     for (;;) {
         win32::RunWaitPump();
         auto now = std::chrono::steady_clock::now();
-        if (now >= end)
+        if (now >= end) {
             return;
+        }
         std::this_thread::sleep_for(
             std::min<std::chrono::steady_clock::duration>(end - now, kPumpSlice));
     }
 }
 
 DWORD GetModuleFileName(HINSTANCE, LPSTR buffer, DWORD size) {
-    if (buffer == nullptr || size == 0)
+    if (buffer == nullptr || size == 0) {
         return 0;
+    }
     std::string path = win32::ModulePath();
-    if (path.empty())
+    if (path.empty()) {
         return 0;
+    }
     std::size_t n = std::min<std::size_t>(path.size(), size - 1);
     std::memcpy(buffer, path.data(), n);
     buffer[n] = '\0';
@@ -77,23 +80,26 @@ HANDLE CreateEvent(void*, BOOL manualReset, BOOL initialState, LPCSTR) {
 
 BOOL SetEvent(HANDLE event) {
     auto* e = static_cast<Event*>(event);
-    if (e == nullptr)
+    if (e == nullptr) {
         return FALSE;
+    }
     {
         std::lock_guard<std::mutex> g(e->lock);
         e->signaled = true;
     }
-    if (e->manual)
+    if (e->manual) {
         e->cv.notify_all();
-    else
+    } else {
         e->cv.notify_one();
+    }
     return TRUE;
 }
 
 BOOL ResetEvent(HANDLE event) {
     auto* e = static_cast<Event*>(event);
-    if (e == nullptr)
+    if (e == nullptr) {
         return FALSE;
+    }
     std::lock_guard<std::mutex> g(e->lock);
     e->signaled = false;
     return TRUE;
@@ -101,33 +107,39 @@ BOOL ResetEvent(HANDLE event) {
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD ms) {
     auto* e = static_cast<Event*>(handle);
-    if (e == nullptr)
+    if (e == nullptr) {
         return WAIT_FAILED;
+    }
     using clock = std::chrono::steady_clock;
     const bool forever = ms == INFINITE;
     const auto end = clock::now() + std::chrono::milliseconds(forever ? 0 : ms);
     const bool pump = OnPumpThread();
     for (;;) {
-        if (pump)
+        if (pump) {
             win32::RunWaitPump();
+        }
         std::unique_lock<std::mutex> g(e->lock);
         auto until = forever ? clock::now() + std::chrono::hours(1) : end;
-        if (pump)
+        if (pump) {
             until = std::min(until, clock::now() + kPumpSlice);
+        }
         e->cv.wait_until(g, until, [e] { return e->signaled; });
         if (e->signaled) {
-            if (!e->manual)
+            if (!e->manual) {
                 e->signaled = false;
+            }
             return WAIT_OBJECT_0;
         }
-        if (!forever && clock::now() >= end)
+        if (!forever && clock::now() >= end) {
             return WAIT_TIMEOUT;
+        }
     }
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    if (handle == nullptr)
+    if (handle == nullptr) {
         return FALSE;
+    }
     delete static_cast<Event*>(handle);
     return TRUE;
 }
@@ -137,8 +149,9 @@ namespace win32 {
 std::string ModulePath() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    if (n <= 0)
+    if (n <= 0) {
         return {};
+    }
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
@@ -156,8 +169,9 @@ void SetWaitPump(void (*pump)()) {
 void RunWaitPump() {
     if (OnPumpThread()) {
         auto* pump = g_pump.load();
-        if (pump)
+        if (pump) {
             pump();
+        }
     }
 }
 

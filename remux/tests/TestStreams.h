@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 
 #include "testing/Bytes.h"
@@ -61,9 +63,12 @@ private:
 };
 
 inline Bytes nal(std::initializer_list<unsigned char> header, const Bytes& payload) {
-    Bytes out = {0, 0, 0, 1};
-    out.insert(out.end(), header);
-    out.insert(out.end(), payload.begin(), payload.end());
+    // Sized once and copied into: GCC 12 warns falsely (array-bounds) on
+    // growing a 4-byte vector by insert at -O2.
+    Bytes out(4 + header.size() + payload.size(), 0);
+    out[3] = 1;
+    std::copy(header.begin(), header.end(), out.begin() + 4);
+    std::copy(payload.begin(), payload.end(), out.begin() + 4 + long(header.size()));
     return out;
 }
 

@@ -57,22 +57,26 @@ bool CQELSdkManger::AddDevice(int loginId, CQELSdkDevice* device) {
 void CQELSdkManger::DeviceLogout(int loginId) {
     ACE_Guard<ACE_Recursive_Thread_Mutex> guard(m_deviceLock);
     auto it = m_devices.find(loginId);
-    if (it == m_devices.end())
+    if (it == m_devices.end()) {
         return;
-    if (it->second)
+    }
+    if (it->second) {
         it->second->Close();
+    }
     RemoveDevice(loginId);
 }
 
 void CQELSdkManger::RemoveDevice(int loginId) {
     ACE_Guard<ACE_Recursive_Thread_Mutex> guard(m_deviceLock);
     auto it = m_devices.find(loginId);
-    if (it == m_devices.end())
+    if (it == m_devices.end()) {
         return;
+    }
     CQELSdkDevice* device = it->second;
     m_devices.erase(it);
-    if (device)
+    if (device) {
         device->release(10);
+    }
 }
 
 int CQELSdkManger::handle_timeout(const ACE_Time_Value&, const void*) {
@@ -82,13 +86,16 @@ int CQELSdkManger::handle_timeout(const ACE_Time_Value&, const void*) {
 
 void CQELSdkManger::sweep(unsigned elapsedSec) {
     m_seconds += elapsedSec;
-    if (m_seconds < 30)
+    if (m_seconds < 30) {
         return;
+    }
     m_seconds -= 30;
     ACE_Guard<ACE_Recursive_Thread_Mutex> guard(m_deviceLock);
-    for (auto& entry : m_devices)
-        if (entry.second)
+    for (auto& entry : m_devices) {
+        if (entry.second) {
             entry.second->CheckDevice();
+        }
+    }
 }
 
 void CQELSdkManger::OnSessionNotify(void*, void*) {}

@@ -21,8 +21,9 @@ int CQELSdkManger::_advDeviceConfig(const uint16_t id[2], int cmd, const void* i
         expected.head.id0 = request.head.id0;
         expected.head.id1 = request.head.id1;
         rc = _advConfigExchange(request, expected, timeoutMs, searchMode());
-        if (rc == 0)
+        if (rc == 0) {
             copyConfigReply(cmd, expected, out, outLen);
+        }
     }
     if (logOn(6)) {
         // The key and the payload stay out of the log.
@@ -31,8 +32,9 @@ int CQELSdkManger::_advDeviceConfig(const uint16_t id[2], int cmd, const void* i
            << (id ? id[1] : 0) << " result " << rc;
         logText(6, os.str(), __FILE__, __LINE__);
     }
-    if (rc != 0)
+    if (rc != 0) {
         setLastError(rc);
+    }
     return rc;
 }
 
@@ -45,16 +47,19 @@ int CQELSdkManger::_advConfigExchange(const NETMSGPACKET& request, NETMSGPACKET&
     // Only the expected reply of the addressed device answers: a stray packet
     // (type 0, another device, another command) never counts as success.
     PacketHandler matcher = [&](const NETMSGPACKET* p) -> bool {
-        if (p == nullptr)
+        if (p == nullptr) {
             return true;
-        if (p->head.type != type || p->head.id0 != id0 || p->head.id1 != id1)
+        }
+        if (p->head.type != type || p->head.id0 != id0 || p->head.id1 != id1) {
             return true;
+        }
         matched = true;
         std::memcpy(&expected, p, sizeof expected);
         return false;
     };
     unsigned wait = timeoutMs > 0 ? static_cast<unsigned>(timeoutMs) : 0;
-    if (_transact(&request, 0, matcher, wait, mode) != 0)
+    if (_transact(&request, 0, matcher, wait, mode) != 0) {
         return -1;
+    }
     return matched ? 0 : kErrNoReply;
 }

@@ -58,8 +58,9 @@ struct FdGuard {
     int fd;
     explicit FdGuard(int f) : fd(f) {}
     ~FdGuard() {
-        if (fd >= 0)
+        if (fd >= 0) {
             close(fd);
+        }
     }
 };
 
@@ -70,8 +71,9 @@ void printError(const char* what) {
 // Parses a local interface address; false for null, empty or "0.0.0.0" (any).
 bool parseLocal(const char* localAddr, in_addr* out) {
     out->s_addr = htonl(INADDR_ANY);
-    if (localAddr == nullptr || *localAddr == '\0')
+    if (localAddr == nullptr || *localAddr == '\0') {
         return false;
+    }
     if (inet_pton(AF_INET, localAddr, out) != 1) {
         out->s_addr = htonl(INADDR_ANY);
         return false;
@@ -82,8 +84,9 @@ bool parseLocal(const char* localAddr, in_addr* out) {
 // Index of the interface that owns addr, 0 when none does.
 unsigned interfaceOf(in_addr addr) {
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
+    if (getifaddrs(&list) != 0) {
         return 0;
+    }
     unsigned index = 0;
     for (ifaddrs* i = list; i; i = i->ifa_next) {
         if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET &&
@@ -124,8 +127,9 @@ ssize_t sendPinned(int sock, const void* data, size_t len, const sockaddr_in& de
 
 // Calls the handler, keeping the loop alive when it throws.
 bool callHandler(CQELSdkManger::RecvHandler& handler, const char* data, int len) {
-    if (!handler)
+    if (!handler) {
         return true;
+    }
     try {
         return handler(data, len);
     } catch (...) {
@@ -142,30 +146,37 @@ void receiveLoop(int sock, unsigned timeoutMs, CQELSdkManger::RecvHandler& handl
     char buf[kRecvBufSize];
     for (;;) {
         int64_t left = deadline - nowMs();
-        if (left <= 0)
+        if (left <= 0) {
             break;
+        }
         pollfd fds[2] = {{sock, POLLIN, 0}, {stopFd, POLLIN, 0}};
         int r = poll(fds, stopFd >= 0 ? 2 : 1, static_cast<int>(left));
         if (r < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             break;
         }
-        if (r == 0)
+        if (r == 0) {
             continue;
-        if (stopFd >= 0 && (fds[1].revents & POLLIN))
+        }
+        if (stopFd >= 0 && (fds[1].revents & POLLIN)) {
             break;
+        }
         if (fds[0].revents & POLLIN) {
             ssize_t n = recv(sock, buf, sizeof buf, MSG_DONTWAIT);
             if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                     continue;
-                if (!callHandler(handler, buf, -1))
+                }
+                if (!callHandler(handler, buf, -1)) {
                     return;
+                }
                 continue;
             }
-            if (!callHandler(handler, buf, static_cast<int>(n)))
+            if (!callHandler(handler, buf, static_cast<int>(n))) {
                 return;
+            }
         } else if (fds[0].revents & (POLLERR | POLLNVAL)) {
             break;
         }
@@ -209,13 +220,15 @@ bool CQELSdkManger::_sendBroadcastMessage(uint16_t port, const char* localAddr, 
                                           const char* data1, int len1, const char* data2,
                                           int len2) {
     int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
+    if (sock < 0) {
         return false;
+    }
     FdGuard guard(sock);
     int one = 1;
     if (setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
-        setsockopt(sock, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0)
+        setsockopt(sock, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0) {
         return false;
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     bool pinned = parseLocal(localAddr, &local.sin_addr);
@@ -230,8 +243,9 @@ bool CQELSdkManger::_sendBroadcastMessage(uint16_t port, const char* localAddr, 
     dest.sin_addr.s_addr = htonl(INADDR_BROADCAST);
 
     if (timeoutMs == 0) {
-        if (data1 && sendPinned(sock, data1, len1, dest, ifindex) < 0)
+        if (data1 && sendPinned(sock, data1, len1, dest, ifindex) < 0) {
             std::fprintf(stderr, "_sendBroadcastMessage sendto SOCKET_ERROR~ \r\n");
+        }
         return true;
     }
     // The first round leaves only after the spacing has passed, later rounds
@@ -252,8 +266,9 @@ bool CQELSdkManger::_sendBroadcastMessage(uint16_t port, const char* localAddr, 
                 break;
             }
         }
-        if (m_workers.sleepFor(kSenderPollMs))
+        if (m_workers.sleepFor(kSenderPollMs)) {
             break;
+        }
     }
     return true;
 }
@@ -296,13 +311,15 @@ bool CQELSdkManger::_recvUdpMessage(uint16_t port, const char*, unsigned timeout
             os << "search receiver cannot bind port " << port << ": " << std::strerror(errno);
             logText(3, os.str(), __FILE__, __LINE__);
         }
-        if (onReady)
+        if (onReady) {
             (*onReady)();
+        }
         callHandler(handler, nullptr, 0);
         return false;
     }
-    if (onReady)
+    if (onReady) {
         (*onReady)();
+    }
     receiveLoop(sock, timeoutMs, handler, m_workers.stopFd());
     return true;
 }
@@ -312,34 +329,41 @@ int CQELSdkManger::_recvMulticastMessage(uint16_t port, const char* localAddr, u
                                          const std::function<void()>* onReady) {
     auto fail = [&](const char* what, int code) {
         printError(what);
-        if (onReady)
+        if (onReady) {
             (*onReady)();
+        }
         callHandler(handler, nullptr, 0);
         return code;
     };
     int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
+    if (sock < 0) {
         return fail("socket()", -1);
+    }
     FdGuard guard(sock);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+    if (bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
         return fail("bind()", -2);
+    }
     int one = 1;
-    if (setsockopt(sock, IPPROTO_IP, IP_MULTICAST_LOOP, &one, sizeof one) != 0)
+    if (setsockopt(sock, IPPROTO_IP, IP_MULTICAST_LOOP, &one, sizeof one) != 0) {
         return fail("setsockopt():IP_MULTICAST_LOOP", -3);
+    }
     timeval tv{0, kMulticastRecvTimeoutMs * 1000};
-    if (setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+    if (setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) {
         return fail("socket option  SO_RCVTIMEO not support\n", -4);
+    }
     ip_mreq mreq{};
     inet_pton(AF_INET, kGroup, &mreq.imr_multiaddr);
     parseLocal(localAddr, &mreq.imr_interface);
-    if (setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &mreq, sizeof mreq) != 0)
+    if (setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &mreq, sizeof mreq) != 0) {
         return fail("setsockopt():IP_ADD_MEMBERSHIP", -5);
-    if (onReady)
+    }
+    if (onReady) {
         (*onReady)();
+    }
     receiveLoop(sock, timeoutMs, handler, m_workers.stopFd());
     setsockopt(sock, IPPROTO_IP, IP_DROP_MEMBERSHIP, &mreq, sizeof mreq);
     return 0;
@@ -347,8 +371,9 @@ int CQELSdkManger::_recvMulticastMessage(uint16_t port, const char* localAddr, u
 
 int CQELSdkManger::_sendAndReceive(const char* data, int len, unsigned sendTimeoutMs,
                                    RecvHandler& handler, unsigned recvTimeoutMs, int mode) {
-    if (mode < 1 || mode > 4)
+    if (mode < 1 || mode > 4) {
         return -1;
+    }
     const ModePorts ports = kModes[mode];
     // The receive ports are fixed: a second exchange of the same mode waits.
     std::lock_guard<std::mutex> serial(portLock(mode));
@@ -360,10 +385,11 @@ int CQELSdkManger::_sendAndReceive(const char* data, int len, unsigned sendTimeo
     Latch ready;
     const std::function<void()> onReady = [&ready] { ready.open(); };
     std::thread receiver([&, ports]() {
-        if (ports.multicast)
+        if (ports.multicast) {
             _recvMulticastMessage(ports.recvPort, localAddr, recvTimeoutMs, handler, &onReady);
-        else
+        } else {
             _recvUdpMessage(ports.recvPort, localAddr, recvTimeoutMs, handler, &onReady);
+        }
     });
     ready.wait();
     std::thread sender;
@@ -391,10 +417,12 @@ int CQELSdkManger::_sendAndReceive(const char* data, int len, unsigned sendTimeo
 int CQELSdkManger::_transact(const NETMSGPACKET* packet, unsigned sendTimeoutMs,
                              PacketHandler handler, unsigned recvTimeoutMs, int mode) {
     RecvHandler filter = [&handler](const char* data, int len) -> bool {
-        if (len == 0)
+        if (len == 0) {
             return handler ? handler(nullptr) : true;
-        if (!isPacket(data, len))
+        }
+        if (!isPacket(data, len)) {
             return true;
+        }
         NETMSGPACKET p;
         std::memcpy(&p, data, sizeof p);
         return handler ? handler(&p) : true;
@@ -409,14 +437,16 @@ int CQELSdkManger::_searchDevicesPacket(const NETMSGPACKET& request, fSearchDevi
     QELDEVSEARCHINFOREQ record;
     PacketHandler onPacket = [&](const NETMSGPACKET* p) -> bool {
         if (p == nullptr) {
-            if (cb)
+            if (cb) {
                 guardedCallback([&] { cb(nullptr, user); });
+            }
             return true;
         }
         if (p->head.type == kTypeSearchRep && seen.insert(p->head.id0).second) {
             packetToSearchRecord(*p, record);
-            if (cb)
+            if (cb) {
                 guardedCallback([&] { cb(&record, user); });
+            }
         }
         return true;  // a search always runs to its time limit
     };
@@ -436,8 +466,9 @@ int CQELSdkManger::_searchDevicesV3(fSearchDevicesExCallBack cb, void* user, uns
 }
 
 int CQELSdkManger::_searchDevicesText(fSearchDevicesCallBack cb, void* user, unsigned timeoutMs) {
-    if (cb == nullptr)
+    if (cb == nullptr) {
         return 0;
+    }
     std::vector<std::shared_ptr<qel_INETCONFIG>> reported;
     qel_PRODUCTINFO product;
     std::memset(&product, 0, sizeof product);
@@ -445,12 +476,14 @@ int CQELSdkManger::_searchDevicesText(fSearchDevicesCallBack cb, void* user, uns
         if (len == kTextReplyV1Len || len == kTextReplyV2Len) {
             uint32_t addr;
             uint16_t port;
-            if (textReplyKey(data, len, &addr, &port) == 0)
+            if (textReplyKey(data, len, &addr, &port) == 0) {
                 return true;
+            }
             for (const auto& r : reported) {
                 in_addr a{};
-                if (inet_pton(AF_INET, r->ip, &a) == 1 && a.s_addr == addr && r->port == port)
+                if (inet_pton(AF_INET, r->ip, &a) == 1 && a.s_addr == addr && r->port == port) {
                     return true;  // already reported
+                }
             }
             auto current = std::make_shared<qel_INETCONFIG>();
             decodeTextReply(data, len, product, *current);

@@ -37,25 +37,30 @@ int CQELSdkManger::waitUntil(int sock, bool forReading, int64_t deadlineMs) {
     const int stopFd = m_workers.stopFd();
     for (;;) {
         int64_t left = deadlineMs - nowMs();
-        if (left < 0)
+        if (left < 0) {
             left = 0;
+        }
         pollfd fds[2] = {{sock, static_cast<short>(forReading ? POLLIN : POLLOUT), 0},
                          {stopFd, POLLIN, 0}};
         int r = poll(fds, stopFd >= 0 ? 2 : 1, static_cast<int>(left));
         if (r < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return -1;
         }
         if (r == 0) {
-            if (left == 0)
+            if (left == 0) {
                 return kWaitTimeout;
+            }
             continue;
         }
-        if (stopFd >= 0 && (fds[1].revents & POLLIN))
+        if (stopFd >= 0 && (fds[1].revents & POLLIN)) {
             return -1;
-        if (fds[0].revents & (POLLNVAL))
+        }
+        if (fds[0].revents & (POLLNVAL)) {
             return -1;
+        }
         return 0;  // ready (errors and hang-ups show in the following call)
     }
 }
@@ -68,24 +73,28 @@ int CQELSdkManger::_connectNonBlocking(uint16_t port, const char* address, int s
     sockaddr_in dest{};
     dest.sin_family = AF_INET;
     dest.sin_port = htons(port);
-    if (address == nullptr || inet_pton(AF_INET, address, &dest.sin_addr) != 1)
+    if (address == nullptr || inet_pton(AF_INET, address, &dest.sin_addr) != 1) {
         return -1;
+    }
     int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
+    if (sock < 0) {
         return -1;
+    }
     int flags = fcntl(sock, F_GETFL, 0);
     if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) {
         close(sock);
         return -1;
     }
-    if (connect(sock, reinterpret_cast<sockaddr*>(&dest), sizeof dest) == 0)
+    if (connect(sock, reinterpret_cast<sockaddr*>(&dest), sizeof dest) == 0) {
         return sock;
+    }
     if (errno == EINPROGRESS) {
         if (waitUntil(sock, false, nowMs() + seconds * 1000LL) == 0) {
             int err = 0;
             socklen_t len = sizeof err;
-            if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+            if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0) {
                 return sock;
+            }
             shutdown(sock, SHUT_RDWR);
         }
     }
@@ -99,18 +108,22 @@ int CQELSdkManger::_recvAll(int sock, char* buf, int len, int seconds) {
     int got = 0;
     while (got < len) {
         int w = waitUntil(sock, true, deadline);
-        if (w == kWaitTimeout)
+        if (w == kWaitTimeout) {
             return kWaitTimeout;
-        if (w != 0)
+        }
+        if (w != 0) {
             return -1;
+        }
         ssize_t n = recv(sock, buf + got, len - got, 0);
         if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
                 continue;
+            }
             return -2;
         }
-        if (n == 0)
+        if (n == 0) {
             return -1;
+        }
         got += static_cast<int>(n);
     }
     return len;
@@ -128,12 +141,15 @@ int CQELSdkManger::_sendAll(int sock, const char* buf, int len, int seconds, boo
             sent += static_cast<int>(n);
             continue;
         }
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
             continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             return -2;
-        if (waitUntil(sock, false, deadline) != 0)
+        }
+        if (waitUntil(sock, false, deadline) != 0) {
             return -1;
+        }
     }
     return len;
 }
@@ -142,16 +158,20 @@ int CQELSdkManger::_checkUpgrade(const qel_IPCAMIFNO& target, const std::string&
                                  qel_UPGRADEFILEINFO* info) {
     uint32_t portWord;
     std::memcpy(&portWord, &target, sizeof portWord);
-    if (portWord == 0)
+    if (portWord == 0) {
         return -1;
-    if (path.empty())
+    }
+    if (path.empty()) {
         return -2;
+    }
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<uint64_t>(st.st_size) > UINT32_MAX)  // the size field has 32 bits
+        static_cast<uint64_t>(st.st_size) > UINT32_MAX) {  // the size field has 32 bits
         return -3;
-    if (info)
+    }
+    if (info) {
         *info = makeFileInfo(path, static_cast<uint32_t>(st.st_size));
+    }
     return 0;
 }
 
@@ -159,23 +179,27 @@ int CQELSdkManger::_prepareUpgrade(const qel_IPCAMIFNO& target, const std::strin
                                    fUpgradeProgressCallBack cb, unsigned cbArg, void* user) {
     qel_UPGRADEFILEINFO info;
     int rc = _checkUpgrade(target, path, &info);
-    if (rc == 0)
+    if (rc == 0) {
         rc = _upgradeFirmware(&target, &info, path.c_str(), cb, cbArg, user, m_settings.connectSec);
-    if (rc != 0)
+    }
+    if (rc != 0) {
         setLastError(rc);
+    }
     return rc;
 }
 
 int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRADEFILEINFO* info,
                                     const char* path, fUpgradeProgressCallBack cb, unsigned cbArg,
                                     void* user, int seconds) {
-    if (target == nullptr || info == nullptr || path == nullptr)
+    if (target == nullptr || info == nullptr || path == nullptr) {
         return -1;
+    }
     const CQELSdkSettings s = m_settings;
     // The caller's callback may throw; the session (and the device) go on.
     auto notify = [&](unsigned code, int value) {
-        if (cb == nullptr)
+        if (cb == nullptr) {
             return;
+        }
         try {
             cb(cbArg, code, value, user);
         } catch (...) {
@@ -199,8 +223,9 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
     struct SockGuard {
         int fd;
         ~SockGuard() {
-            if (fd >= 0)
+            if (fd >= 0) {
                 close(fd);
+            }
         }
     } sockGuard{sock};
 
@@ -251,8 +276,9 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
         // Never more than the announced size, even when the file grew.
         size_t want = static_cast<size_t>(std::min<uint64_t>(kPieceSize, size - done));
         ssize_t got = read(file, piece, want);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
+        }
         if (got <= 0) {  // a read error, or the file shrank since it was measured
             notify(1009, -6);
             break;
@@ -270,13 +296,15 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
             notify(1011, static_cast<int>(10 + percent / 5));
             lastPercent = percent;
         }
-        if (done == size)
+        if (done == size) {
             notify(1012, 30);
+        }
     }
     close(file);
     // A piece the device never got fails the session, even the last one.
-    if (done != size || sendFailed)
+    if (done != size || sendFailed) {
         return -1;
+    }
 
     notify(1013, 30);
     m_workers.sleepFor(s.pauseAfterTransferMs);
@@ -290,8 +318,9 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
         int r =
             _recvAll(sock, reinterpret_cast<char*>(packet.raw), kPacketSize, s.progressReplySec);
         if (r == kWaitTimeout && last >= 20 && last <= 98 && nowMs() < phaseEnd &&
-            !m_workers.stopped())
+            !m_workers.stopped()) {
             continue;
+        }
         int p = packet.head.progress;
         if (r != kPacketSize || packet.head.magic != kPacketMagic ||
             packet.head.type != kTypeUpgradeFileRep || p > 101) {
@@ -305,8 +334,9 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
         }
         if (p > last) {
             for (int i = last + 1; i <= p; ++i) {
-                if (i % 10 != 0)
+                if (i % 10 != 0) {
                     continue;
+                }
                 notify(1016, 30 + 7 * (i / 10));
                 m_workers.sleepFor(1);
             }

@@ -19,8 +19,9 @@ CWorkerThreads::CWorkerThreads() {
 
 CWorkerThreads::~CWorkerThreads() {
     stopAndJoin(0);
-    if (m_stopFd >= 0)
+    if (m_stopFd >= 0) {
         close(m_stopFd);
+    }
 }
 
 bool CWorkerThreads::start(std::function<void()> fn) {
@@ -29,8 +30,9 @@ bool CWorkerThreads::start(std::function<void()> fn) {
     // Forget workers that ended since the last start.
     for (auto it = m_workers.begin(); it != m_workers.end();) {
         if ((*it)->done) {
-            if ((*it)->thread.joinable())
+            if ((*it)->thread.joinable()) {
                 (*it)->thread.join();
+            }
             it = m_workers.erase(it);
         } else {
             ++it;
@@ -65,9 +67,11 @@ bool CWorkerThreads::stopAndJoin(int timeoutMs) {
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     auto allDone = [this] {
-        for (auto& w : m_workers)
-            if (!w->done)
+        for (auto& w : m_workers) {
+            if (!w->done) {
                 return false;
+            }
+        }
         return true;
     };
     bool ok =
@@ -98,16 +102,18 @@ bool CWorkerThreads::stopAndJoin(int timeoutMs) {
 }
 
 void CWorkerThreads::reset() {
-    if (m_stopFd < 0)
+    if (m_stopFd < 0) {
         return;
+    }
     uint64_t v;
     while (read(m_stopFd, &v, sizeof v) > 0) {
     }
 }
 
 bool CWorkerThreads::stopped() const {
-    if (m_stopFd < 0)
+    if (m_stopFd < 0) {
         return false;
+    }
     pollfd p{m_stopFd, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
 }
@@ -124,23 +130,29 @@ bool CWorkerThreads::sleepFor(int ms) const {
                         .count();
         pollfd p{m_stopFd, POLLIN, 0};
         int r = poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
-        if (r > 0)
+        if (r > 0) {
             return true;
-        if (r == 0 && left <= 0)
+        }
+        if (r == 0 && left <= 0) {
             return false;
-        if (r == 0)
+        }
+        if (r == 0) {
             continue;
-        if (errno != EINTR)
+        }
+        if (errno != EINTR) {
             return false;
+        }
     }
 }
 
 int CWorkerThreads::running() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     int n = 0;
-    for (auto& w : m_workers)
-        if (!w->done)
+    for (auto& w : m_workers) {
+        if (!w->done) {
             ++n;
+        }
+    }
     return n;
 }
 

@@ -42,10 +42,11 @@ int notSupported() {
 void sdkInitCallback(int32_t, char*, int32_t, void*) {}
 
 void talkData(int32_t talkHandle, char* data, int32_t len, uint8_t kind, void*) {
-    if (kind == 0)
+    if (kind == 0) {
         SDK_TalkSendData(talkHandle, data, len);
-    else if (kind == 1)
+    } else if (kind == 1) {
         SDK_AudioDecode(data, len);
+    }
 }
 
 SDK_TIME toSdkTime(const qel_TIME& t) {
@@ -147,8 +148,9 @@ void QELSDK_Destroy(void) {
 int QELSDK_DeviceCtrl(int loginId, int cmd, int, void*, int, int, int) {
     // Only the full reset is a device operation; the calibration requests
     // (0xC003, 0xC004) and every other cmd have no call and must not reset.
-    if (cmd == 0xC002)
+    if (cmd == 0xC002) {
         return SDK_ResetDefault(loginId, SDK_RESET_ALL);
+    }
     return notSupported();
 }
 
@@ -159,23 +161,27 @@ int QELSDK_DownloadByTime(int loginId, int channel, int type, const char* file, 
 
 int QELSDK_FindFileByTime(int loginId, const qel_FINDCOND* cond, qel_FILEINFO* list, int max,
                           int* count, int) {
-    if (count)
+    if (count) {
         *count = 0;
-    if (cond == nullptr)
+    }
+    if (cond == nullptr) {
         return 0;
+    }
     SDK_TIME from = toSdkTime(cond->from);
     SDK_TIME to = toSdkTime(cond->to);
     int32_t handle =
         SDK_FindFile(loginId, static_cast<int32_t>(cond->channel),
                      static_cast<int32_t>(cond->fileType), nullptr, &from, &to, 0, 10000);
-    if (handle == 0)
+    if (handle == 0) {
         return 0;
+    }
     int n = 0;
     while (list != nullptr && n < max) {
         SDK_FILEINFO record;
         std::memset(&record, 0, sizeof record);
-        if (SDK_FindNextFile(handle, &record) <= 0)
+        if (SDK_FindNextFile(handle, &record) <= 0) {
             break;
+        }
         qel_FILEINFO& e = list[n];
         e.value0 = record.channel;
         e.value4 = record.frameNum;
@@ -185,20 +191,23 @@ int QELSDK_FindFileByTime(int loginId, const qel_FINDCOND* cond, qel_FILEINFO* l
         fromSdkTime(record.endTime, e.end);
         ++n;
     }
-    if (count)
+    if (count) {
         *count = n;
+    }
     return handle;
 }
 
 int QELSDK_FirewareUpgrade(const qel_IPCAMIFNO* target, const char* path,
                            fUpgradeProgressCallBack cb, unsigned cbArg, void* user) {
-    if (target == nullptr || path == nullptr)
+    if (target == nullptr || path == nullptr) {
         return -1;
+    }
     CQELSdkManger* mgr = manager();
     qel_IPCAMIFNO copy = *target;
     std::string file = path;
-    if (cb == nullptr)
+    if (cb == nullptr) {
         return mgr->_prepareUpgrade(copy, file, noProgress, cbArg, user);
+    }
     // Preparation failures are reported here: the thread would end silently.
     int rc = mgr->_checkUpgrade(copy, file, nullptr);
     if (rc != 0) {
@@ -211,20 +220,24 @@ int QELSDK_FirewareUpgrade(const qel_IPCAMIFNO* target, const char* path,
 }
 
 int QELSDK_GetDeviceConfig(int loginId, int cmd, int channel, void* buf, int len, int* retLen) {
-    if (cmd != 260)
+    if (cmd != 260) {
         return notSupported();
+    }
     return SDK_GetDevConfig(loginId, 231, channel, buf, len, retLen, -1, 0, 0);
 }
 
 int QELSDK_GetDownloadPos(int handle) {
     int32_t total = 0;
     int32_t done = 0;
-    if (SDK_GetDownloadPos(handle, &total, &done) == 0)
+    if (SDK_GetDownloadPos(handle, &total, &done) == 0) {
         return -1;
-    if (total <= 0)
+    }
+    if (total <= 0) {
         return -1;  // size not announced yet: no percentage
-    if (done == total && handle != 0)
+    }
+    if (done == total && handle != 0) {
         SDK_StopDownload(handle);
+    }
     return static_cast<int>(static_cast<int64_t>(done) * 100 / total);
 }
 
@@ -235,8 +248,9 @@ int QELSDK_GetLastError(void) {
 int QELSDK_Init(void) {
     ACE::init();
     SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) != 0) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    }
     manager()->startTimer();
     // Host and account of the relay are settings (never logged).
     const CQELSdkSettings& s = manager()->settings();
@@ -247,22 +261,26 @@ int QELSDK_Init(void) {
 }
 
 int QELSDK_Login(const char* address, int port, const char* user, const char* password) {
-    if (address == nullptr)
+    if (address == nullptr) {
         return 0;
+    }
     SDK_DEVICEINFO info;
     std::memset(&info, 0, sizeof info);
-    if (isDottedAddress(address))
+    if (isDottedAddress(address)) {
         return SDK_Login(address, static_cast<uint16_t>(port), user, password, &info, nullptr, 0,
                          nullptr);
+    }
     // A device UID: reached through a local port the relay maps to it.
     ExportState& s = state();
     std::lock_guard<std::mutex> lock(s.loginLock);
     s.mappedPort = 0;
     KVX_HANDLE relay = s.relay.load();
-    if (relay == 0)
+    if (relay == 0) {
         return 0;
-    if (KVX_F_MPI_MON_DNP_AddPortByChNo(relay, address, 1, &s.mappedPort, 2000) != 0)
+    }
+    if (KVX_F_MPI_MON_DNP_AddPortByChNo(relay, address, 1, &s.mappedPort, 2000) != 0) {
         return 0;
+    }
     return SDK_Login("127.0.0.1", s.mappedPort, user, password, &info, nullptr, 0, nullptr);
 }
 
@@ -287,14 +305,16 @@ int QELSDK_PlayBackControl(int playHandle, int, int cmd, const int* in, int, voi
         case 4:
             return SDK_SlowPlayBack(playHandle);
         case 6:
-            if (in == nullptr)
+            if (in == nullptr) {
                 return 0;
+            }
             return SDK_SetPlayPos(playHandle, in[1], static_cast<uint32_t>(in[2]));
         case 7:
             if (out != nullptr && outLen != nullptr && *outLen != 0) {
                 int64_t t = static_cast<int32_t>(SDK_GetPlayedTime(playHandle));
-                if (*outLen == 8)
+                if (*outLen == 8) {
                     std::memcpy(out, &t, sizeof t);
+                }
             }
             return 1;
         default:
@@ -338,15 +358,17 @@ int QELSDK_SetAlarmMessageCallBack(fMessageCallBack cb, void* user) {
 void QELSDK_SetConnectTime(int, int) {}
 
 int QELSDK_SetDTime(int loginId, const qel_TIME* time, int) {
-    if (time == nullptr)
+    if (time == nullptr) {
         return notSupported();
+    }
     SDK_TIME t = toSdkTime(*time);
     return SDK_SetDevTime(loginId, &t);
 }
 
 int QELSDK_SetDeviceConfig(int loginId, int cmd, int channel, const void* buf, int len) {
-    if (cmd != 260)
+    if (cmd != 260) {
         return notSupported();
+    }
     return SDK_SetDevConfig(loginId, 231, channel, buf, len, -1);
 }
 

@@ -62,8 +62,9 @@ NETMSGPACKET emptyPacket(uint16_t type) {
 NETMSGPACKET makeSearchRequest(int generation) {
     NETMSGPACKET p = emptyPacket(kTypeSearchReq);
     p.raw[kSearchMarkOffset] = kSearchMark;
-    if (generation == 3)
+    if (generation == 3) {
         p.head.flag = kThirdGenFlag;
+    }
     return p;
 }
 
@@ -80,8 +81,9 @@ void packetToSearchRecord(const NETMSGPACKET& packet, QELDEVSEARCHINFOREQ& recor
 }
 
 int textReplyKey(const void* data, int len, uint32_t* addr, uint16_t* port) {
-    if (data == nullptr)
+    if (data == nullptr) {
         return 0;
+    }
     int generation;
     int netOffset;
     const char* tag;
@@ -100,13 +102,16 @@ int textReplyKey(const void* data, int len, uint32_t* addr, uint16_t* port) {
     char head[kTagLen + 1];
     std::memcpy(head, p, kTagLen);
     head[kTagLen] = '\0';
-    if (strncasecmp(head, tag, kTagLen) != 0)
+    if (strncasecmp(head, tag, kTagLen) != 0) {
         return 0;
+    }
     const uint8_t* net = p + netOffset;
-    if (addr)
+    if (addr) {
         *addr = rawAddr(net + 4);
-    if (port)
+    }
+    if (port) {
         *port = le16(net + 24);
+    }
     return generation;
 }
 
@@ -122,8 +127,9 @@ int decodeTextReply(const void* data, int len, qel_PRODUCTINFO& product, qel_INE
     std::memset(&product, 0, sizeof product);
     std::memset(&net, 0, sizeof net);
     int generation = textReplyKey(data, len, nullptr, nullptr);
-    if (generation == 0)
+    if (generation == 0) {
         return 0;
+    }
     const auto* p = static_cast<const uint8_t*>(data);
     const uint8_t* prod = p + kProductOffset;
     const uint8_t* nw = p + (generation == 1 ? kNetOffsetV1 : kNetOffsetV2);
@@ -158,8 +164,9 @@ int decodeTextReply(const void* data, int len, qel_PRODUCTINFO& product, qel_INE
 
 int makeConfigRequest(const uint16_t id[2], int cmd, const void* in, int inLen, const void* out,
                       int outLen, NETMSGPACKET& request, uint16_t* expectedType) {
-    if (id == nullptr)
+    if (id == nullptr) {
         return kErrBadArgs;
+    }
     uint16_t reqType;
     uint16_t repType;
     bool needIn = false;
@@ -187,10 +194,12 @@ int makeConfigRequest(const uint16_t id[2], int cmd, const void* in, int inLen, 
         default:
             return kErrUnknownCmd;
     }
-    if (needIn && (in == nullptr || inLen != size))
+    if (needIn && (in == nullptr || inLen != size)) {
         return kErrBadArgs;
-    if (needOut && (out == nullptr || outLen != size))
+    }
+    if (needOut && (out == nullptr || outLen != size)) {
         return kErrBadArgs;
+    }
 
     request = emptyPacket(reqType);
     request.head.id0 = id[0];
@@ -200,26 +209,31 @@ int makeConfigRequest(const uint16_t id[2], int cmd, const void* in, int inLen, 
     switch (cmd) {
         case kCmdWriteParams: {
             for (const Span& s : kReadFields) {
-                if (s.offset == 56)
+                if (s.offset == 56) {
                     continue;  // the MAC goes into the device number
+                }
                 std::memcpy(pl + s.offset, src + s.offset, s.size);
             }
             char* devNo = reinterpret_cast<char*>(pl + kDevNoOffset);
             size_t textLen = strnlen(devNo, kDevNoSize);
             const void* dash = memrchr(devNo, '-', textLen);
-            if (dash == nullptr)
+            if (dash == nullptr) {
                 return kErrBadArgs;
+            }
             size_t at = static_cast<const char*>(dash) - devNo + 1;
-            if (at + 12 > kDevNoSize)
+            if (at + 12 > kDevNoSize) {
                 return kErrBadArgs;  // no room for the 12 digits
-            for (int i = 0; i < 12; ++i)
+            }
+            for (int i = 0; i < 12; ++i) {
                 devNo[at + i] = static_cast<char>(src[56 + kMacDigitPos[i]]);
+            }
             break;
         }
         case kCmdWriteNet:
         case kCmdReboot:
-            for (const Span& s : kNetFields)
+            for (const Span& s : kNetFields) {
                 std::memcpy(pl + s.offset, src + s.offset, s.size);
+            }
             break;
         case kCmdWriteKey:
             std::memcpy(pl, src, kKeySize);
@@ -227,27 +241,32 @@ int makeConfigRequest(const uint16_t id[2], int cmd, const void* in, int inLen, 
         default:
             break;
     }
-    if (expectedType)
+    if (expectedType) {
         *expectedType = repType;
+    }
     return 0;
 }
 
 void copyConfigReply(int cmd, const NETMSGPACKET& reply, void* out, int outLen) {
-    if (out == nullptr)
+    if (out == nullptr) {
         return;
+    }
     auto* dst = static_cast<uint8_t*>(out);
     const uint8_t* pl = reply.head.payload;
     switch (cmd) {
         case kCmdReadParams:
-            if (outLen != kPayloadSize)
+            if (outLen != kPayloadSize) {
                 return;
-            for (const Span& s : kReadFields)
+            }
+            for (const Span& s : kReadFields) {
                 std::memcpy(dst + s.offset, pl + s.offset, s.size);
+            }
             break;
         case kCmdReadKey:
         case kCmdWriteKey:
-            if (outLen == kKeySize)
+            if (outLen == kKeySize) {
                 std::memcpy(dst, pl, kKeySize);
+            }
             break;
         default:
             break;
@@ -284,13 +303,16 @@ NETMSGPACKET makeFileInfoPacket(const NETMSGPACKET& loginReply, const qel_UPGRAD
 }
 
 void copyText(char* dst, size_t size, const char* src, size_t srcSize) {
-    if (size == 0)
+    if (size == 0) {
         return;
+    }
     size_t n = src ? strnlen(src, srcSize) : 0;
-    if (n > size - 1)
+    if (n > size - 1) {
         n = size - 1;
-    if (n)
+    }
+    if (n) {
         std::memcpy(dst, src, n);
+    }
     std::memset(dst + n, 0, size - n);
 }
 

@@ -28,8 +28,10 @@ bool CPlayManager::close(int handle) {
 }
 
 CPlayChannel* CPlayManager::find(int handle) {
-    for (auto& c : m_channels)
-        if (c && c->handle() == handle)
+    for (auto& c : m_channels) {
+        if (c && c->handle() == handle) {
             return c.get();
+        }
+    }
     return nullptr;
 }

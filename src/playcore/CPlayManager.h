@@ -26,8 +26,9 @@ public:
     bool withChannel(int handle, Fn&& fn) {
         std::lock_guard<std::mutex> lock(m_mutex);
         CPlayChannel* c = find(handle);
-        if (c == nullptr)
+        if (c == nullptr) {
             return false;
+        }
         fn(*c);
         return true;
     }

@@ -9,8 +9,9 @@ namespace playcore {
 
 void logLine(const std::string& line) {
     int sock = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
+    if (sock < 0) {
         return;
+    }
     sockaddr_in dest{};
     dest.sin_family = AF_INET;
     dest.sin_port = htons(7000);

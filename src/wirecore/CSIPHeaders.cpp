@@ -336,10 +336,12 @@ std::vector<CData> CSIPListHeader::splitItems(const CData& text) {
         // Trim spaces and tabs at both ends.
         int b = 0;
         int e = piece.length();
-        while (b < e && (piece[b] == ' ' || piece[b] == '\t'))
+        while (b < e && (piece[b] == ' ' || piece[b] == '\t')) {
             ++b;
-        while (e > b && (piece[e - 1] == ' ' || piece[e - 1] == '\t'))
+        }
+        while (e > b && (piece[e - 1] == ' ' || piece[e - 1] == '\t')) {
             --e;
+        }
         pieces.push_back(piece.substr(b, e - b));
     };
     for (int i = 0; i < n; ++i) {

@@ -212,18 +212,24 @@ int CSIPMessage::parse(const char* text, int length) {
 }
 
 void CSIPMessage::retarget(CSIPHeader* old, CSIPHeader* h) {
-    if (old == m_cseq)
+    if (old == m_cseq) {
         m_cseq = static_cast<CSeq*>(h);
-    if (old == m_from)
+    }
+    if (old == m_from) {
         m_from = static_cast<CFrom*>(h);
-    if (old == m_to)
+    }
+    if (old == m_to) {
         m_to = static_cast<CTo*>(h);
-    if (old == m_callId)
+    }
+    if (old == m_callId) {
         m_callId = static_cast<CCallID*>(h);
-    if (old == m_maxForwards)
+    }
+    if (old == m_maxForwards) {
         m_maxForwards = static_cast<CMaxForwards*>(h);
-    if (old == m_contentLength)
+    }
+    if (old == m_contentLength) {
         m_contentLength = static_cast<CContentLength*>(h);
+    }
 }
 
 int CSIPMessage::parseHeaderLine(const CData& line) {

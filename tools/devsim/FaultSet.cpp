@@ -62,8 +62,9 @@ bool FaultSet::parse(const std::string& text, std::string* name, Entry* e, std::
 bool FaultSet::add(const std::string& text, std::string* error) {
     std::string name;
     Entry e;
-    if (!parse(text, &name, &e, error))
+    if (!parse(text, &name, &e, error)) {
         return false;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.emplace(name, e);
     return true;
@@ -74,8 +75,9 @@ bool FaultSet::replace(const std::vector<std::string>& texts, std::string* error
     for (const auto& text : texts) {
         std::string name;
         Entry e;
-        if (!parse(text, &name, &e, error))
+        if (!parse(text, &name, &e, error)) {
             return false;
+        }
         next.emplace(name, e);
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -88,13 +90,15 @@ bool FaultSet::on(const std::string& name, int index, int64_t* value) const {
     auto range = faults_.equal_range(name);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.device < 0 || it->second.device == index) {
-            if (value)
+            if (value) {
                 *value = it->second.value;
+            }
             return true;
         }
     }
-    if (value)
+    if (value) {
         *value = 0;
+    }
     return false;
 }
 

@@ -57,18 +57,21 @@ void putTime(uint8_t* out, int64_t t) {
     std::tm tm{};
     ::gmtime_r(&tt, &tm);
     int32_t f[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         wire::putU32(out + 4 * i, static_cast<uint32_t>(f[i]));
+    }
 }
 
 // Seconds between the two times at payload offsets `at` and `at + 24` (0 when invalid).
 int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
-    if (payload.size() < at + 48)
+    if (payload.size() < at + 48) {
         return 0;
+    }
     const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     int64_t a = timeOf(p + at), b = timeOf(p + at + 24);
-    if (from)
+    if (from) {
         *from = a;
+    }
     return a < 0 || b < a ? 0 : b - a;
 }
 
@@ -93,8 +96,9 @@ std::string describe(const wire::Header& h, const std::string& payload) {
     // u32 at `at`, then from and to; the stream requests and the file search.
     auto range = [&](const char* what, const char* key, size_t at) {
         std::string s = what + ch;
-        if (n < at + 52)
+        if (n < at + 52) {
             return s + " len=" + std::to_string(n);
+        }
         return s + " " + key + "=" + u32at(at) + " from=" + timeText(p + at + 4) +
                " to=" + timeText(p + at + 28);
     };
@@ -114,8 +118,9 @@ std::string describe(const wire::Header& h, const std::string& payload) {
             const char* what = h.command == wire::kGetConfig   ? "get-config"
                                : h.command == wire::kSetConfig ? "set-config"
                                                                : "transact";
-            if (n < 4)
+            if (n < 4) {
                 return what + ch + " len=" + std::to_string(n);
+            }
             return what + ch + " command=" + u32at(0) + " len=" + std::to_string(n - 4);
         }
         case wire::kAbility:
@@ -125,8 +130,9 @@ std::string describe(const wire::Header& h, const std::string& payload) {
         case wire::kGetTime:
             return "get-time";
         case wire::kReset: {
-            if (n < 4)
+            if (n < 4) {
                 return "reset len=" + std::to_string(n);
+            }
             char m[32];
             std::snprintf(m, sizeof m, "reset mask=0x%08X", wire::getU32(p));
             return m;
@@ -192,8 +198,9 @@ bool SdkSession::reply(const wire::Header& req, int32_t status, const std::strin
 }
 
 bool SdkSession::sendAlarm(uint32_t type, const std::string& data) {
-    if (!listening_)
+    if (!listening_) {
         return false;
+    }
     return send(wire::kAlarm, wire::kFlagEvent, 0, 0, 0, u32s(type) + data);
 }
 
@@ -207,8 +214,9 @@ void SdkSession::run() {
         uint8_t head[wire::kHeaderSize];
         wire::Header h;
         IoResult r = readFull(fd_, head, sizeof head, kIdleMs, ctx_.stopping);
-        if (r != IoResult::kOk || closing_)
+        if (r != IoResult::kOk || closing_) {
             break;
+        }
         if (!wire::decodeHeader(head, h)) {
             ctx_.log(false, "device %d: bad SDK frame header, closing", dev_.index);
             break;
@@ -219,8 +227,9 @@ void SdkSession::run() {
             break;
         }
         handle(h, payload);
-        if (closing_)
+        if (closing_) {
             break;
+        }
     }
     closing_ = true;
     stopAllStreams();
@@ -230,8 +239,9 @@ void SdkSession::handle(const wire::Header& h, const std::string& payload) {
     const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     // Journalled before the reply, so a client that has its answer finds the line.
     std::string line = describe(h, payload);
-    if (!line.empty())
+    if (!line.empty()) {
         ctx_.journal(dev_, line);
+    }
     if (h.command == wire::kLogin) {
         if (payload.size() != wire::kUserField + wire::kPasswordField) {
             reply(h, wire::kBadRequest);
@@ -318,10 +328,12 @@ void SdkSession::handle(const wire::Header& h, const std::string& payload) {
             std::string text;
             {
                 std::lock_guard<std::mutex> lock(dev_.mutex);
-                if (type == SDK_ABILITY_VERSION)
+                if (type == SDK_ABILITY_VERSION) {
                     text = getText(dev_.payload.data(), kSwVersion);
-                if (type == SDK_ABILITY_SERIAL)
+                }
+                if (type == SDK_ABILITY_SERIAL) {
                     text = getText(dev_.payload.data(), kDevNo);
+                }
             }
             if (text.empty()) {
                 reply(h, wire::kNotSupported);
@@ -365,8 +377,9 @@ void SdkSession::handle(const wire::Header& h, const std::string& payload) {
                 std::lock_guard<std::mutex> lock(dev_.mutex);
                 ++dev_.resets;
                 dev_.lastResetMask = mask;
-                if (mask & SDK_RESET_ALL)
+                if (mask & SDK_RESET_ALL) {
                     dev_.seedRecords();
+                }
             }
             reply(h, wire::kOk);
             return;
@@ -425,12 +438,14 @@ void SdkSession::handle(const wire::Header& h, const std::string& payload) {
                     s.paused = false;
                     break;
                 case wire::kOpFast:
-                    if (s.speed < 3)
+                    if (s.speed < 3) {
                         ++s.speed;
+                    }
                     break;
                 case wire::kOpSlow:
-                    if (s.speed > -3)
+                    if (s.speed > -3) {
                         --s.speed;
+                    }
                     break;
                 case wire::kOpSeek:
                     s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * kFramesPerSecond;
@@ -465,8 +480,9 @@ std::string SdkSession::findFiles(int32_t channel, const std::string& payload) {
     int64_t from = 0;
     int64_t seconds = rangeSeconds(payload, 4, &from);
     std::string out;
-    if (seconds <= 0)
+    if (seconds <= 0) {
         return out;
+    }
     int64_t count = std::min<int64_t>((seconds + 3599) / 3600, 32);
     for (int64_t i = 0; i < count; ++i) {
         SDK_FILEINFO f{};
@@ -534,14 +550,16 @@ void SdkSession::stopStream(uint32_t id) {
     {
         std::lock_guard<std::mutex> lock(streamsMutex_);
         auto it = streams_.find(id);
-        if (it == streams_.end())
+        if (it == streams_.end()) {
             return;
+        }
         s = std::move(it->second);
         streams_.erase(it);
     }
     s->stop = true;
-    if (s->thread.joinable())
+    if (s->thread.joinable()) {
         s->thread.join();
+    }
 }
 
 void SdkSession::stopAllStreams() {
@@ -550,11 +568,13 @@ void SdkSession::stopAllStreams() {
         std::lock_guard<std::mutex> lock(streamsMutex_);
         all.swap(streams_);
     }
-    for (auto& s : all)
-        s.second->stop = true;
     for (auto& s : all) {
-        if (s.second->thread.joinable())
+        s.second->stop = true;
+    }
+    for (auto& s : all) {
+        if (s.second->thread.joinable()) {
             s.second->thread.join();
+        }
     }
 }
 
@@ -579,8 +599,9 @@ void SdkSession::produce(DevStream& s) {
     switch (s.kind) {
         case DevStream::kLive:
             for (uint32_t n = 0; !s.stop && !closing_; ++n) {
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n)))
+                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
                     return;
+                }
                 if (n % 5 == 0 && !streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
                     return;
                 }
@@ -590,16 +611,19 @@ void SdkSession::produce(DevStream& s) {
         case DevStream::kPlayback:
             for (uint32_t n = 0; n < s.frames && !s.stop && !closing_;) {
                 int64_t seek = s.seek.exchange(-1);
-                if (seek >= 0)
+                if (seek >= 0) {
                     n = static_cast<uint32_t>(std::min<int64_t>(seek, s.frames));
+                }
                 if (s.paused) {
                     sleepMs(10);
                     continue;
                 }
-                if (n >= s.frames)
+                if (n >= s.frames) {
                     break;
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n)))
+                }
+                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
                     return;
+                }
                 ++n;
                 int sp = s.speed;
                 sleepMs(sp >= 0 ? 40 >> sp : 40 << -sp);
@@ -618,14 +642,16 @@ void SdkSession::produce(DevStream& s) {
             break;
         case DevStream::kTalk:
             while (!s.stop && !closing_) {
-                if (!streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0)))
+                if (!streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
                     return;
+                }
                 sleepMs(20);
             }
             return;
     }
-    if (!s.stop && !closing_)
+    if (!s.stop && !closing_) {
         send(wire::kStreamEnd, wire::kFlagEvent, 0, 0, 0, u32s(s.id));
+    }
 }
 
 }  // namespace devsim

@@ -93,8 +93,9 @@ inline void wr16(uint8_t* p, uint16_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
 }
 inline void wr32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
 }
 
 // Writes text NUL-padded into a fixed field (cut to the field; no terminator when full).
@@ -107,8 +108,9 @@ inline void putText(uint8_t* base, Field f, const std::string& text) {
 inline std::string getText(const uint8_t* base, Field f) {
     const char* s = reinterpret_cast<const char*>(base + f.offset);
     size_t n = 0;
-    while (n < f.size && s[n] != 0)
+    while (n < f.size && s[n] != 0) {
         ++n;
+    }
     return std::string(s, n);
 }
 

@@ -59,8 +59,9 @@ SearchResponder::~SearchResponder() {
 
 bool SearchResponder::answer(SimDevice& dev, const Packet& request, int rebootMs, Packet* reply) {
     const uint8_t* r = request.data();
-    if (rd16(r + kOffMagic) != kMagic)
+    if (rd16(r + kOffMagic) != kMagic) {
         return false;
+    }
     uint16_t type = rd16(r + kOffType);
     uint16_t id0 = rd16(r + kOffId0);
     uint16_t id1 = rd16(r + kOffId1);
@@ -68,11 +69,13 @@ bool SearchResponder::answer(SimDevice& dev, const Packet& request, int rebootMs
     auto now = std::chrono::steady_clock::now();
 
     std::lock_guard<std::mutex> lock(dev.mutex);
-    if (now < dev.silentUntil)
+    if (now < dev.silentUntil) {
         return false;
+    }
     bool search = type == kSearchRequest && id0 == 0 && id1 == 0;
-    if (!search && (id0 != dev.id0 || id1 != dev.id1))
+    if (!search && (id0 != dev.id0 || id1 != dev.id1)) {
         return false;
+    }
 
     uint16_t replyType;
     bool keyBody = false;
@@ -125,8 +128,9 @@ std::string SearchResponder::textReply(SimDevice& dev, int generation, bool lowe
     auto* o = reinterpret_cast<uint8_t*>(&out[0]);
     std::string tag = generation == 1 ? kProbeTagV1 : kProbeTagV2;
     if (lowerCaseTag) {
-        for (char& c : tag)
+        for (char& c : tag) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
     }
     std::memcpy(o, tag.data(), kTagSize);
 
@@ -158,8 +162,9 @@ std::string SearchResponder::textReply(SimDevice& dev, int generation, bool lowe
 
 bool SearchResponder::openListener(Channel c, uint16_t port, uint16_t replyPort,
                                    std::string* error) {
-    if (port == 0)
+    if (port == 0) {
         return true;
+    }
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         *error = std::string("socket: ") + std::strerror(errno);
@@ -253,44 +258,54 @@ void SearchResponder::stop() {
         ssize_t n = ::write(wakeFd_, &v, sizeof v);
         (void)n;
     }
-    if (receiver_.joinable())
+    if (receiver_.joinable()) {
         receiver_.join();
-    if (sender_.joinable())
+    }
+    if (sender_.joinable()) {
         sender_.join();
-    for (auto& l : listeners_)
+    }
+    for (auto& l : listeners_) {
         ::close(l.fd);
+    }
     listeners_.clear();
-    if (sendFd_ >= 0)
+    if (sendFd_ >= 0) {
         ::close(sendFd_);
-    if (wakeFd_ >= 0)
+    }
+    if (wakeFd_ >= 0) {
         ::close(wakeFd_);
+    }
     sendFd_ = wakeFd_ = -1;
 }
 
 void SearchResponder::receiveLoop() {
     std::vector<pollfd> fds;
-    for (auto& l : listeners_)
+    for (auto& l : listeners_) {
         fds.push_back(pollfd{l.fd, POLLIN, 0});
+    }
     fds.push_back(pollfd{wakeFd_, POLLIN, 0});
     uint8_t buf[2048];
     for (;;) {
         int r = ::poll(fds.data(), fds.size(), 1000);
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            if (stop_)
+            if (stop_) {
                 return;
+            }
         }
-        if (r <= 0)
+        if (r <= 0) {
             continue;
+        }
         for (size_t i = 0; i < listeners_.size(); ++i) {
-            if (!(fds[i].revents & POLLIN))
+            if (!(fds[i].revents & POLLIN)) {
                 continue;
+            }
             sockaddr_in from{};
             socklen_t fl = sizeof from;
             ssize_t n = ::recvfrom(listeners_[i].fd, buf, sizeof buf, MSG_DONTWAIT,
                                    reinterpret_cast<sockaddr*>(&from), &fl);
-            if (n > 0)
+            if (n > 0) {
                 onDatagram(listeners_[i], buf, static_cast<size_t>(n), from);
+            }
         }
     }
 }
@@ -318,8 +333,9 @@ sockaddr_in SearchResponder::replyDest(const Listener& l, const sockaddr_in& fro
         d.sin_port = htons(l.replyPort);
         return d;
     }
-    if (mode != "auto")
+    if (mode != "auto") {
         return makeAddr(mode, l.replyPort);
+    }
     if (l.channel == Channel::kMcast || l.channel == Channel::kMcast2) {
         return makeAddr(ctx_.options.mcastGroup, l.replyPort);
     }
@@ -328,32 +344,38 @@ sockaddr_in SearchResponder::replyDest(const Listener& l, const sockaddr_in& fro
 
 void SearchResponder::onProbe(const Listener& l, const uint8_t* data, size_t len,
                               const sockaddr_in& from) {
-    if (len < kTagSize)
+    if (len < kTagSize) {
         return;
+    }
     int generation = sameTag(data, kProbeTagV1) ? 1 : sameTag(data, kProbeTagV2) ? 2 : 0;
-    if (generation == 0)
+    if (generation == 0) {
         return;
+    }
     sockaddr_in dest = replyDest(l, from);
     for (auto& dev : ctx_.devices) {
         int i = dev->index;
         {
             std::lock_guard<std::mutex> lock(dev->mutex);
-            if (std::chrono::steady_clock::now() < dev->silentUntil)
+            if (std::chrono::steady_clock::now() < dev->silentUntil) {
                 continue;
+            }
         }
-        if (ctx_.faults.on("missing", i))
+        if (ctx_.faults.on("missing", i)) {
             continue;
+        }
         int64_t lateMs = 0;
         ctx_.faults.on("late", i, &lateMs);
         auto delay =
             std::chrono::microseconds(static_cast<int64_t>(i) * ctx_.options.replySpacingUs) +
             std::chrono::milliseconds(lateMs);
         std::string reply = textReply(*dev, generation, ctx_.faults.on("text-case", i));
-        if (ctx_.faults.on("bad-length", i))
+        if (ctx_.faults.on("bad-length", i)) {
             queue(delay, dest, reply.substr(0, 150));
+        }
         queue(delay, dest, reply);
-        if (ctx_.faults.on("dup", i))
+        if (ctx_.faults.on("dup", i)) {
             queue(delay, dest, reply);
+        }
     }
 }
 
@@ -364,12 +386,14 @@ void SearchResponder::onPacket(const Listener& l, const Packet& req, const socka
     for (auto& dev : ctx_.devices) {
         int i = dev->index;
         Packet reply;
-        if (!answer(*dev, req, ctx_.options.rebootMs, &reply))
+        if (!answer(*dev, req, ctx_.options.rebootMs, &reply)) {
             continue;
+        }
         ctx_.log(true, "device %d answers type 0x%04X to %s", i, rd16(req.data() + kOffType),
                  addrText(dest).c_str());
-        if (ctx_.faults.on("missing", i))
+        if (ctx_.faults.on("missing", i)) {
             continue;
+        }
         int64_t lateMs = 0;
         ctx_.faults.on("late", i, &lateMs);
         // Spacing keeps a search of many devices from overrunning the client's buffer.
@@ -403,8 +427,9 @@ void SearchResponder::onPacket(const Listener& l, const Packet& req, const socka
             queue(delay, dest, bytesOf(f));
         }
         queue(delay, dest, bytesOf(reply));
-        if (ctx_.faults.on("dup", i))
+        if (ctx_.faults.on("dup", i)) {
             queue(delay, dest, bytesOf(reply));
+        }
     }
 }
 
@@ -413,8 +438,9 @@ void SearchResponder::queue(std::chrono::microseconds delay, const sockaddr_in& 
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         // A request flood with long delays must not grow the queue without end.
-        if (queue_.size() >= kMaxQueued)
+        if (queue_.size() >= kMaxQueued) {
             return;
+        }
         queue_.push(
             Outgoing{std::chrono::steady_clock::now() + delay, order_++, dest, std::move(bytes)});
     }

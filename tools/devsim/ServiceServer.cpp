@@ -42,8 +42,9 @@ bool ServiceServer::start(std::string* error) {
             ::listen(fd, 64) != 0) {
             *error = "listen tcp " + ctx_.options.bindIp + ":" + std::to_string(port) + ": " +
                      std::strerror(errno);
-            if (fd >= 0)
+            if (fd >= 0) {
                 ::close(fd);
+            }
             stop();
             return false;
         }
@@ -66,22 +67,26 @@ void ServiceServer::stop() {
         ssize_t n = ::write(wakeFd_, &v, sizeof v);
         (void)n;
     }
-    if (acceptor_.joinable())
+    if (acceptor_.joinable()) {
         acceptor_.join();
-    for (auto& l : listeners_)
+    }
+    for (auto& l : listeners_) {
         ::close(l.first);
+    }
     listeners_.clear();
     {
         std::lock_guard<std::mutex> lock(connsMutex_);
         for (auto& c : conns_) {
-            if (c->sdk)
+            if (c->sdk) {
                 c->sdk->drop();
+            }
             ::shutdown(c->fd, SHUT_RDWR);
         }
     }
     reap(true);
-    if (wakeFd_ >= 0)
+    if (wakeFd_ >= 0) {
         ::close(wakeFd_);
+    }
     wakeFd_ = -1;
 }
 
@@ -99,30 +104,36 @@ void ServiceServer::reap(bool all) {
         }
     }
     for (auto& c : finished) {
-        if (c->thread.joinable())
+        if (c->thread.joinable()) {
             c->thread.join();
+        }
         ::close(c->fd);
     }
 }
 
 void ServiceServer::acceptLoop() {
     std::vector<pollfd> fds;
-    for (auto& l : listeners_)
+    for (auto& l : listeners_) {
         fds.push_back(pollfd{l.first, POLLIN, 0});
+    }
     fds.push_back(pollfd{wakeFd_, POLLIN, 0});
     while (!ctx_.stopping) {
         int r = ::poll(fds.data(), fds.size(), 500);
-        if (fds.back().revents & POLLIN)
+        if (fds.back().revents & POLLIN) {
             return;
+        }
         reap(false);
-        if (r <= 0)
+        if (r <= 0) {
             continue;
+        }
         for (size_t i = 0; i < listeners_.size(); ++i) {
-            if (!(fds[i].revents & POLLIN))
+            if (!(fds[i].revents & POLLIN)) {
                 continue;
+            }
             int fd = ::accept4(listeners_[i].first, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
                 continue;
+            }
             auto c = std::make_unique<Conn>();
             c->fd = fd;
             c->dev = listeners_[i].second;
@@ -142,13 +153,16 @@ void ServiceServer::serve(Conn& c) {
     uint8_t first[2];
     for (int waited = 0; waited < kSniffMs && !ctx_.stopping; waited += 100) {
         pollfd pf{c.fd, POLLIN, 0};
-        if (::poll(&pf, 1, 100) <= 0)
+        if (::poll(&pf, 1, 100) <= 0) {
             continue;
+        }
         ssize_t n = ::recv(c.fd, first, sizeof first, MSG_PEEK);
-        if (n <= 0)
+        if (n <= 0) {
             return;
-        if (n < 2)
+        }
+        if (n < 2) {
             continue;
+        }
         if (rd16(first) == kMagic) {
             UpgradeSession(ctx_, *c.dev, c.fd).run();
             return;
@@ -175,13 +189,15 @@ int ServiceServer::raiseAlarm(int device, uint32_t type, const std::string& data
     {
         std::lock_guard<std::mutex> lock(connsMutex_);
         for (auto& c : conns_) {
-            if (c->sdk && c->dev->index == device)
+            if (c->sdk && c->dev->index == device) {
                 targets.push_back(c->sdk);
+            }
         }
     }
     int n = 0;
-    for (auto& s : targets)
+    for (auto& s : targets) {
         n += s->sendAlarm(type, data) ? 1 : 0;
+    }
     return n;
 }
 

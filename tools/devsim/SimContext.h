@@ -31,11 +31,13 @@ struct SimContext {
         {
             std::lock_guard<std::mutex> lock(dev.mutex);
             dev.sdkRequests.push_back(line);
-            if (dev.sdkRequests.size() > SimDevice::kMaxSdkRequests)
+            if (dev.sdkRequests.size() > SimDevice::kMaxSdkRequests) {
                 dev.sdkRequests.pop_front();
+            }
         }
-        if (options.journalFile.empty())
+        if (options.journalFile.empty()) {
             return;
+        }
         std::lock_guard<std::mutex> lock(journalMutex);
         if (FILE* f = std::fopen(options.journalFile.c_str(), "a")) {
             std::fprintf(f, "device %d %s\n", dev.index, line.c_str());
@@ -45,8 +47,9 @@ struct SimContext {
 
     // One log line on stderr; verbose lines only with --verbose. Never pass secrets.
     void log(bool verboseOnly, const char* fmt, ...) __attribute__((format(printf, 3, 4))) {
-        if (verboseOnly && !options.verbose)
+        if (verboseOnly && !options.verbose) {
             return;
+        }
         std::lock_guard<std::mutex> lock(logMutex);
         va_list ap;
         va_start(ap, fmt);

@@ -18,8 +18,9 @@ std::string fmt(const char* f, int a, int b = 0) {
 bool parseU16(const std::string& v, uint16_t* out) {
     char* end = nullptr;
     unsigned long n = std::strtoul(v.c_str(), &end, 0);
-    if (v.empty() || *end != 0 || n > 0xFFFF)
+    if (v.empty() || *end != 0 || n > 0xFFFF) {
         return false;
+    }
     *out = static_cast<uint16_t>(n);
     return true;
 }
@@ -50,7 +51,8 @@ SimDevice::Profile SimDevice::defaultProfile(int index) {
     return s;
 }
 
-bool SimDevice::parseProfile(const std::string& line, int index, Profile* profile, std::string* error) {
+bool SimDevice::parseProfile(const std::string& line, int index, Profile* profile,
+                             std::string* error) {
     *profile = defaultProfile(index);
     std::istringstream in(line);
     std::string item;
@@ -109,8 +111,9 @@ bool SimDevice::parseProfile(const std::string& line, int index, Profile* profil
 std::string SimDevice::macDigits(const std::string& macText) {
     std::string d;
     for (char c : macText) {
-        if (std::isxdigit(static_cast<unsigned char>(c)))
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
             d += c;
+        }
     }
     return d.substr(0, 12);
 }
@@ -142,18 +145,21 @@ SimDevice::SimDevice(int idx, const Profile& s)
     putText(p, kUuid, s.uuid);
     putText(p, kCmei, s.cmei);
     // Opaque fields get recognisable values so a client that drops them shows up.
-    for (size_t i = 0; i < 26; ++i)
+    for (size_t i = 0; i < 26; ++i) {
         p[196 + i] = static_cast<uint8_t>(0xB0 + i);
+    }
     p[278] = 0x5A;
     p[282] = 0xA5;
     wr32(p + 284, 0x01020304u);
-    for (size_t i = 0; i < 32; ++i)
+    for (size_t i = 0; i < 32; ++i) {
         p[352 + i] = static_cast<uint8_t>(0xC0 + i);
+    }
     wr32(p + 384, 384);
     wr32(p + 388, 388);
     wr32(p + 392, 392);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
         wr32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
+    }
     wr32(p + kFreeMem.offset, 32u << 20);
     std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
     seedRecords();
@@ -165,8 +171,9 @@ void SimDevice::seedRecords() {
     std::string camera(28, '\0');
     camera[15] = 1;
     camera[24] = 2;
-    for (int ch = 0; ch < channels; ++ch)
+    for (int ch = 0; ch < channels; ++ch) {
         records[{231u, ch}] = camera;
+    }
 }
 
 void SimDevice::macBytes(uint8_t out[6]) {

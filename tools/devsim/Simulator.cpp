@@ -20,8 +20,9 @@ namespace {
 
 bool readFile(const std::string& path, std::string* text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return false;
+    }
     std::ostringstream s;
     s << in.rdbuf();
     *text = s.str();
@@ -33,8 +34,9 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
+        }
         out.push_back(line);
     }
     return out;
@@ -79,8 +81,9 @@ bool Simulator::loadDevices(std::string* error) {
     int n = 0;
     for (const auto& raw : lines(text)) {
         std::string line = raw.substr(0, raw.find('#'));
-        if (line.find_first_not_of(" \t") == std::string::npos)
+        if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
+        }
         SimDevice::Profile profile;
         std::string e;
         if (!SimDevice::parseProfile(line, n, &profile, &e)) {
@@ -99,11 +102,13 @@ bool Simulator::loadDevices(std::string* error) {
 }
 
 bool Simulator::start(std::string* error) {
-    if (running_)
+    if (running_) {
         return true;
+    }
     ctx_.stopping = false;
-    if (!loadDevices(error))
+    if (!loadDevices(error)) {
         return false;
+    }
     std::string e;
     if (!ctx_.faults.replace(ctx_.options.faults, &e)) {
         *error = e;
@@ -131,8 +136,9 @@ bool Simulator::start(std::string* error) {
         return false;
     }
     running_ = true;
-    if (!ctx_.options.controlFile.empty())
+    if (!ctx_.options.controlFile.empty()) {
         control_ = std::thread([this] { controlLoop(); });
+    }
     if (!ctx_.options.statusFile.empty()) {
         std::string tmp = ctx_.options.statusFile + ".tmp";
         std::ofstream out(tmp);
@@ -147,20 +153,24 @@ bool Simulator::start(std::string* error) {
 
 void Simulator::stop() {
     ctx_.stopping = true;
-    if (control_.joinable())
+    if (control_.joinable()) {
         control_.join();
-    if (search_)
+    }
+    if (search_) {
         search_->stop();
-    if (service_)
+    }
+    if (service_) {
         service_->stop();
+    }
     search_.reset();
     service_.reset();
     running_ = false;
 }
 
 int Simulator::raiseAlarm(int device, uint32_t type, int channel) {
-    if (!service_ || channel < 0 || channel >= 32)
+    if (!service_ || channel < 0 || channel >= 32) {
         return 0;
+    }
     std::string mask(32, '\0');
     mask[static_cast<size_t>(channel)] = 1;
     return service_->raiseAlarm(device, type, mask);
@@ -180,8 +190,9 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
     for (const auto& raw : lines(text)) {
         std::istringstream in(raw.substr(0, raw.find('#')));
         std::string verb;
-        if (!(in >> verb))
+        if (!(in >> verb)) {
             continue;
+        }
         if (verb == "fault") {
             std::string profile;
             if (!(in >> profile)) {
@@ -207,8 +218,9 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
             return false;
         }
     }
-    if (!ctx_.faults.replace(faultSpecs, error))
+    if (!ctx_.faults.replace(faultSpecs, error)) {
         return false;
+    }
     for (size_t i = *executed; i < actions.size(); ++i) {
         const Action& act = actions[i];
         if (act.verb == "alarm") {
@@ -218,8 +230,9 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
             dropSessions(static_cast<int>(act.a));
         }
     }
-    if (actions.size() > *executed)
+    if (actions.size() > *executed) {
         *executed = actions.size();
+    }
     return true;
 }
 
@@ -295,16 +308,18 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
     auto port = [&](const std::string& v, uint16_t* out) {
         char* end = nullptr;
         unsigned long n = std::strtoul(v.c_str(), &end, 10);
-        if (v.empty() || *end != 0 || n > 65535)
+        if (v.empty() || *end != 0 || n > 65535) {
             return false;
+        }
         *out = static_cast<uint16_t>(n);
         return true;
     };
     auto number = [&](const std::string& v, int* out) {
         char* end = nullptr;
         long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end != 0 || n < 0 || n > 100000000)
+        if (v.empty() || *end != 0 || n < 0 || n > 100000000) {
             return false;
+        }
         *out = static_cast<int>(n);
         return true;
     };
@@ -328,55 +343,55 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
         }
         std::string v = argv[++i];
         bool ok = true;
-        if (a == "--devices")
+        if (a == "--devices") {
             o->devicesFile = v;
-        else if (a == "--count")
+        } else if (a == "--count") {
             ok = number(v, &o->count);
-        else if (a == "--bind-ip")
+        } else if (a == "--bind-ip") {
             o->bindIp = v;
-        else if (a == "--port-base")
+        } else if (a == "--port-base") {
             ok = port(v, &o->portBase);
-        else if (a == "--iface")
+        } else if (a == "--iface") {
             o->iface = v;
-        else if (a == "--probe-port")
+        } else if (a == "--probe-port") {
             ok = port(v, &o->probePort);
-        else if (a == "--probe-reply-port")
+        } else if (a == "--probe-reply-port") {
             ok = port(v, &o->probeReplyPort);
-        else if (a == "--mcast-group")
+        } else if (a == "--mcast-group") {
             o->mcastGroup = v;
-        else if (a == "--mcast-port")
+        } else if (a == "--mcast-port") {
             ok = port(v, &o->mcastPort);
-        else if (a == "--mcast-reply-port")
+        } else if (a == "--mcast-reply-port") {
             ok = port(v, &o->mcastReplyPort);
-        else if (a == "--mcast2-port")
+        } else if (a == "--mcast2-port") {
             ok = port(v, &o->mcast2Port);
-        else if (a == "--mcast2-reply-port")
+        } else if (a == "--mcast2-reply-port") {
             ok = port(v, &o->mcast2ReplyPort);
-        else if (a == "--bcast-port")
+        } else if (a == "--bcast-port") {
             ok = port(v, &o->bcastPort);
-        else if (a == "--bcast-reply-port")
+        } else if (a == "--bcast-reply-port") {
             ok = port(v, &o->bcastReplyPort);
-        else if (a == "--reply-to")
+        } else if (a == "--reply-to") {
             o->replyTo = v;
-        else if (a == "--reply-spacing-us")
+        } else if (a == "--reply-spacing-us") {
             ok = number(v, &o->replySpacingUs);
-        else if (a == "--reboot-ms")
+        } else if (a == "--reboot-ms") {
             ok = number(v, &o->rebootMs);
-        else if (a == "--upgrade-step-ms")
+        } else if (a == "--upgrade-step-ms") {
             ok = number(v, &o->upgradeStepMs);
-        else if (a == "--upgrade-dir")
+        } else if (a == "--upgrade-dir") {
             o->upgradeDir = v;
-        else if (a == "--fault")
+        } else if (a == "--fault") {
             o->faults.push_back(v);
-        else if (a == "--control")
+        } else if (a == "--control") {
             o->controlFile = v;
-        else if (a == "--status")
+        } else if (a == "--status") {
             o->statusFile = v;
-        else if (a == "--journal")
+        } else if (a == "--journal") {
             o->journalFile = v;
-        else if (a == "--run-ms")
+        } else if (a == "--run-ms") {
             ok = number(v, runMs);
-        else {
+        } else {
             *error = "unknown option " + a;
             return false;
         }
@@ -394,8 +409,9 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
     }
     FaultSet check;
     for (const auto& f : o->faults) {
-        if (!check.add(f, error))
+        if (!check.add(f, error)) {
             return false;
+        }
     }
     return true;
 }

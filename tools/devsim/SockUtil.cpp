@@ -20,15 +20,18 @@ IoResult readFull(int fd, void* buf, size_t len, int timeoutMs, const std::atomi
     size_t got = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (got < len) {
-        if (stop)
+        if (stop) {
             return IoResult::kStopped;
+        }
         pollfd pf{fd, POLLIN, 0};
         int r = ::poll(&pf, 1, kSliceMs);
-        if (r < 0 && errno != EINTR)
+        if (r < 0 && errno != EINTR) {
             return IoResult::kClosed;
+        }
         if (r <= 0) {
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (std::chrono::steady_clock::now() >= deadline) {
                 return IoResult::kTimeout;
+            }
             continue;
         }
         ssize_t n = ::recv(fd, p + got, len - got, 0);
@@ -48,14 +51,17 @@ bool writeFull(int fd, const void* buf, size_t len, const std::atomic<bool>& sto
     const auto* p = static_cast<const uint8_t*>(buf);
     size_t sent = 0;
     while (sent < len) {
-        if (stop)
+        if (stop) {
             return false;
+        }
         pollfd pf{fd, POLLOUT, 0};
         int r = ::poll(&pf, 1, kSliceMs);
-        if (r < 0 && errno != EINTR)
+        if (r < 0 && errno != EINTR) {
             return false;
-        if (r <= 0)
+        }
+        if (r <= 0) {
             continue;
+        }
         ssize_t n = ::send(fd, p + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<size_t>(n);
@@ -73,8 +79,9 @@ void waitPeerClose(int fd, int timeoutMs, const std::atomic<bool>& stop) {
     while (!stop && std::chrono::steady_clock::now() < deadline) {
         pollfd pf{fd, POLLRDHUP, 0};
         int r = ::poll(&pf, 1, kSliceMs);
-        if (r > 0 && (pf.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+        if (r > 0 && (pf.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
             return;
+        }
     }
 }
 
@@ -86,8 +93,9 @@ sockaddr_in makeAddr(const std::string& ip, uint16_t port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    if (!parseIpv4(ip, &a.sin_addr))
+    if (!parseIpv4(ip, &a.sin_addr)) {
         a.sin_addr.s_addr = htonl(INADDR_ANY);
+    }
     return a;
 }
 

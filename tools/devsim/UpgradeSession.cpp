@@ -25,20 +25,23 @@ constexpr size_t kFieldUser = 16;
 
 std::string field(const uint8_t* p, size_t n) {
     size_t len = 0;
-    while (len < n && p[len] != 0)
+    while (len < n && p[len] != 0) {
         ++len;
+    }
     return std::string(reinterpret_cast<const char*>(p), len);
 }
 
 std::string fileSha256(const std::string& path) {
     Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    if (!f) {
         return std::string();
+    }
     std::vector<char> buf(1 << 20);
     size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
         sha.update(buf.data(), n);
+    }
     std::fclose(f);
     return Poco::DigestEngine::digestToHex(sha.digest());
 }
@@ -54,8 +57,9 @@ std::string UpgradeSession::safeName(const std::string& name) {
         bool keep = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
         out += keep ? c : '_';
     }
-    if (out.empty() || out[0] == '.')
+    if (out.empty() || out[0] == '.') {
         out = "_" + out;
+    }
     return out;
 }
 
@@ -110,10 +114,12 @@ void UpgradeSession::run() {
         return;
     }
     ctx_.log(true, "device %d: upgrade kind %u, %u bytes, '%s'", i, kind, size, name.c_str());
-    if (!sendPacket(kUpgradeInfoReply, 1, 0))
+    if (!sendPacket(kUpgradeInfoReply, 1, 0)) {
         return;
-    if (!receiveFile(size, name))
+    }
+    if (!receiveFile(size, name)) {
         return;
+    }
     reportProgress();
 }
 
@@ -134,10 +140,12 @@ bool UpgradeSession::receiveFile(uint32_t size, const std::string& name) {
         return false;
     }
     int64_t closeAt = -1, stallAt = -1, v = 0;
-    if (ctx_.faults.on("upgrade-close", i, &v))
+    if (ctx_.faults.on("upgrade-close", i, &v)) {
         closeAt = v;
-    if (ctx_.faults.on("upgrade-stall", i, &v))
+    }
+    if (ctx_.faults.on("upgrade-stall", i, &v)) {
         stallAt = v;
+    }
 
     std::vector<uint8_t> buf(256 * 1024);
     uint64_t got = 0;
@@ -207,25 +215,32 @@ void UpgradeSession::reportProgress() {
     if (ctx_.faults.on("progress-skip", i)) {
         steps = {50, 101};
     } else {
-        for (uint16_t p = 10; p <= 100; p = static_cast<uint16_t>(p + 10))
+        for (uint16_t p = 10; p <= 100; p = static_cast<uint16_t>(p + 10)) {
             steps.push_back(p);
+        }
         steps.push_back(101);
     }
     int64_t stallAt = -1, closeAt = -1, v = 0;
-    if (ctx_.faults.on("progress-stall", i, &v))
+    if (ctx_.faults.on("progress-stall", i, &v)) {
         stallAt = v;
-    if (ctx_.faults.on("progress-close", i, &v))
+    }
+    if (ctx_.faults.on("progress-close", i, &v)) {
         closeAt = v;
+    }
     for (uint16_t p : steps) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ctx_.options.upgradeStepMs));
-        if (ctx_.stopping)
+        if (ctx_.stopping) {
             return;
-        if (!sendPacket(kUpgradeInfoReply, 1, p))
+        }
+        if (!sendPacket(kUpgradeInfoReply, 1, p)) {
             return;
-        if (closeAt >= 0 && p >= closeAt)
+        }
+        if (closeAt >= 0 && p >= closeAt) {
             return;
-        if (stallAt >= 0 && p >= stallAt)
+        }
+        if (stallAt >= 0 && p >= stallAt) {
             break;
+        }
     }
     // The client closes after the last report (or gives up on a stall).
     waitPeerClose(fd_, stallAt >= 0 ? kCloseWaitMs * 40 : kCloseWaitMs, ctx_.stopping);

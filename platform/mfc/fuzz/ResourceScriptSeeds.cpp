@@ -4,8 +4,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    if (argc < 2) {
         return 1;
+    }
     std::string dir = argv[1];
     std::ofstream(dir + "/strings.rc")
         << "STRINGTABLE\nBEGIN\n 101 \"关于 \"\"Q\"\" \\t(&A)\"\nEND\nICON 128 \"a.png\"\n";

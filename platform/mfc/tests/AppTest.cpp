@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/win32/WinBase.h"
@@ -8,6 +10,9 @@ namespace {
 // The layer's main creates the Qt application, runs InitInstance and ends
 // the process with ExitInstance's code.
 TEST(AppTest, ApplicationObjectRunsOnTheLayersMain) {
+    // The sample is a program of its own: it needs the headless platform the
+    // test driver chooses for this process (kept when the caller set one).
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     orlextest::RunOptions options;
     options.timeoutMs = 10000;
     auto app = orlextest::run({win32::ModuleDirectory() + "mfc_sample_app"}, options);

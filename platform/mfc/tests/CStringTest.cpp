@@ -18,8 +18,9 @@ TEST(CStringTest, CharacterIndexedOperationsOnChineseText) {
         {"Mid past end", s.Mid(5, 9), "文"}, {"Left beyond", s.Left(99), "网卡ab中文"},
         {"GetAt", s.GetAt(4), "中"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_STREQ(c.got.GetString(), c.expected) << c.name;
+    }
     EXPECT_EQ(s.Find("中"), 4);
     EXPECT_EQ(s.Find('b'), 3);
     EXPECT_EQ(s.Find("x"), -1);
@@ -53,8 +54,9 @@ TEST(CStringTest, EditingAndComparing) {
     CString t("a,b,,c");
     int pos = 0;
     std::string parts;
-    for (CString tok = t.Tokenize(",", pos); pos >= 0; tok = t.Tokenize(",", pos))
+    for (CString tok = t.Tokenize(",", pos); pos >= 0; tok = t.Tokenize(",", pos)) {
         parts += tok.str() + "|";
+    }
     EXPECT_EQ(parts, "a|b|c|");
     char* buf = f.GetBuffer(64);
     std::snprintf(buf, 64, "raw");

@@ -24,9 +24,11 @@ public:
     std::vector<Note> notes;
     std::vector<Note> Of(int id) const {
         std::vector<Note> out;
-        for (const auto& n : notes)
-            if (n.first == id)
+        for (const auto& n : notes) {
+            if (n.first == id) {
                 out.push_back(n);
+            }
+        }
         return out;
     }
 };
@@ -147,8 +149,9 @@ TEST_F(ControlsTest, ComboBoxesSelectionDataAndSorting) {
     EXPECT_EQ(list->SetCurSel(1), 1);
     auto selChanges = [&] {
         int n = 0;
-        for (const auto& note : dlg.Of(1001))
+        for (const auto& note : dlg.Of(1001)) {
             n += note.second == CBN_SELCHANGE;
+        }
         return n;
     };
     EXPECT_EQ(selChanges(), 0);  // SetCurSel does not notify
@@ -238,8 +241,9 @@ class CClickDlg : public CDialog {
 public:
     CClickDlg() : CDialog(102) {}
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (msg->message == WM_LBUTTONDOWN)
+        if (msg->message == WM_LBUTTONDOWN) {
             pre.push_back(::GetDlgCtrlID(msg->hwnd));
+        }
         return CDialog::PreTranslateMessage(msg);
     }
     std::vector<int> pre;

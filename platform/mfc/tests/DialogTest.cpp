@@ -23,8 +23,9 @@ TEST_F(DialogTest, SampleDialogFromTheResourceScript) {
     EXPECT_EQ(caption, "产测工具");
     // Children in Z order with their class tags.
     std::vector<int> ids;
-    for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetNextWindow())
+    for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetNextWindow()) {
         ids.push_back(c->GetDlgCtrlID());
+    }
     ASSERT_EQ(ids.size(), 27u);
     EXPECT_EQ(ids.front(), 1099);
     EXPECT_EQ(ids[1], 1001);
@@ -84,10 +85,13 @@ TEST_F(DialogTest, ScreenshotRendersChineseText) {
     dlg.GetDlgItem(1199)->GetWindowRect(&label);
     dlg.ScreenToClient(&label);
     int dark = 0;
-    for (int y = label.top; y < label.bottom; ++y)
-        for (int x = label.left; x < label.right; ++x)
-            if (qGray(image.pixel(x, y)) < 100)
+    for (int y = label.top; y < label.bottom; ++y) {
+        for (int x = label.left; x < label.right; ++x) {
+            if (qGray(image.pixel(x, y)) < 100) {
                 ++dark;
+            }
+        }
+    }
     EXPECT_GT(dark, 20);
 }
 
@@ -235,8 +239,9 @@ class CCloseDlg : public CDialog {
 public:
     CCloseDlg() : CDialog(105) {}
     void OnClose() {
-        if (MessageBox("确定要退出吗？", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+        if (MessageBox("确定要退出吗？", "提示", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
             CDialog::OnClose();
+        }
     }
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
@@ -322,8 +327,9 @@ TEST_F(DialogTest, QtKeyEventsOfTheFocusWidgetAreTranslated) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
         QCoreApplication::sendEvent(focus, &enter);
     });
-    if (!focused)
+    if (!focused) {
         GTEST_SKIP() << "no keyboard focus on this platform";
+    }
     EXPECT_EQ(r, IDOK);
 }
 

@@ -15,10 +15,12 @@ public:
     CRecordingDlg(UINT id, std::string name, Log* log, CWnd* parent = nullptr)
         : CDialog(id, parent), m_name(std::move(name)), m_log(log) {}
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (msg->message >= WM_USER)
+        if (msg->message >= WM_USER) {
             m_log->push_back(m_name + ":pre");
-        if (msg->message == WM_USER + 9)
+        }
+        if (msg->message == WM_USER + 9) {
             return TRUE;
+        }
         return CDialog::PreTranslateMessage(msg);
     }
     LRESULT OnUser(WPARAM w, LPARAM) {
@@ -50,8 +52,9 @@ class CRecordingEdit : public CEdit {
 public:
     explicit CRecordingEdit(Log* log) : m_log(log) {}
     BOOL PreTranslateMessage(MSG* msg) override {
-        if (msg->message >= WM_USER)
+        if (msg->message >= WM_USER) {
             m_log->push_back("edit:pre");
+        }
         return FALSE;
     }
 

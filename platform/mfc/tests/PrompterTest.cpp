@@ -40,8 +40,9 @@ TEST_F(PrompterTest, DefaultAnswersPerButtonSet) {
         {MB_YESNO | MB_ICONQUESTION, IDYES},
         {MB_RETRYCANCEL, IDRETRY},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(::MessageBox(nullptr, "t", "c", c.style), c.expected) << c.style;
+    }
     driver.Prompter().SetResponder(
         [](mfc::PromptRequest& r) { return r.text == "no" ? IDNO : IDCANCEL; });
     EXPECT_EQ(::MessageBox(nullptr, "no", "c", MB_YESNO), IDNO);

@@ -54,8 +54,9 @@ TEST_F(ThreadTest, CrossThreadSendWhileTheUiThreadWaits) {
         ::SendMessage(h, WM_USER + 1, 1, 0);
         sent = true;
     });
-    for (int i = 0; i < 500 && !sent; ++i)
+    for (int i = 0; i < 500 && !sent; ++i) {
         Sleep(5);
+    }
     second.join();
     EXPECT_TRUE(sent.load());
     EXPECT_TRUE(dlg.uiThreadOnly);
@@ -67,8 +68,9 @@ TEST_F(ThreadTest, JoiningAWorkerThatSendsDoesNotDeadlock) {
     ASSERT_TRUE(driver.OpenModeless(dlg, 105));
     HWND h = dlg.m_hWnd;
     std::thread worker([h] {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             ::SendMessage(h, WM_USER + 1, 1, 0);
+        }
     });
     mfc::JoinPumping(worker);
     EXPECT_FALSE(worker.joinable());
@@ -81,13 +83,16 @@ TEST_F(ThreadTest, PostsFromManyThreadsAllArrive) {
     ASSERT_TRUE(driver.OpenModeless(dlg, 105));
     HWND h = dlg.m_hWnd;
     std::vector<std::thread> posters;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < 4; ++t) {
         posters.emplace_back([h] {
-            for (int i = 0; i < 50; ++i)
+            for (int i = 0; i < 50; ++i) {
                 ::PostMessage(h, WM_USER + 1, 1, 0);
+            }
         });
-    for (auto& p : posters)
+    }
+    for (auto& p : posters) {
         p.join();
+    }
     EXPECT_TRUE(driver.PumpUntil([&] { return dlg.calls >= 200; }, 5000));
     EXPECT_EQ(dlg.calls, 200);
     EXPECT_TRUE(dlg.uiThreadOnly);

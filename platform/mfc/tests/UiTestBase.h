@@ -40,8 +40,9 @@ protected:
     void SetUp() override { Prepare(); }
     void TearDown() override {
         driver.PumpUntilIdle();
-        for (const auto& f : driver.Failures())
+        for (const auto& f : driver.Failures()) {
             ADD_FAILURE() << f;
+        }
     }
     mfc::CUiDriver driver;
 };

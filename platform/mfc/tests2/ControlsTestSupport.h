@@ -59,8 +59,9 @@ public:
 // The window's picture as the screen shows it.
 inline QImage Grab(CWnd& wnd, const std::string& dir) {
     std::string file = dir + "/shot.png";
-    if (!mfc::CUiDriver::Screenshot(wnd, file))
+    if (!mfc::CUiDriver::Screenshot(wnd, file)) {
         return QImage();
+    }
     return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 

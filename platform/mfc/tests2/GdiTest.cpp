@@ -33,8 +33,9 @@ public:
     // The row y as a string: '#' for colour c, '.' otherwise.
     std::string Row(int y, COLORREF c, int w = 16) const {
         std::string s;
-        for (int x = 0; x < w; ++x)
+        for (int x = 0; x < w; ++x) {
             s += At(x, y) == c ? '#' : '.';
+        }
         return s;
     }
     CBitmap bitmap;
@@ -134,10 +135,13 @@ TEST_F(GdiTest, TextWithTransparentAndOpaqueBackgrounds) {
     EXPECT_LE(ext.cy, 30);
     EXPECT_EQ(c.At(2, 2), kBlue);  // the opaque box
     int red = 0;
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 30; ++x)
-            if (c.At(x, y) == kRed)
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            if (c.At(x, y) == kRed) {
                 ++red;
+            }
+        }
+    }
     EXPECT_GT(red, 20);  // bold glyph strokes
     c.dc.SetBkMode(TRANSPARENT);
     c.dc.TextOut(40, 2, "测");
@@ -255,14 +259,17 @@ TEST_F(WindowPaintTest, PaintEraseAndControlColours) {
     dlg.GetDlgItem(1090)->GetWindowRect(&r);
     dlg.ScreenToClient(&r);
     int green = 0, white = 0;
-    for (int y = r.top; y < r.bottom; ++y)
+    for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             QRgb p = shot.pixel(x, y);
-            if (p == qRgb(0, 200, 0))
+            if (p == qRgb(0, 200, 0)) {
                 ++green;
-            if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200)
+            }
+            if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200) {
                 ++white;
+            }
         }
+    }
     EXPECT_GT(green, r.Width() * r.Height() / 2);
     EXPECT_GT(white, 5);
     // Invalidate repaints on the next pump; UpdateWindow at once.

@@ -45,8 +45,9 @@ public:
         if (propagateChecks && oldImg == 1 && newImg == 2 &&
             (m_list.GetItemState(nm->iItem, LVIS_SELECTED) & LVIS_SELECTED)) {
             POSITION pos = m_list.GetFirstSelectedItemPosition();
-            while (pos)
+            while (pos) {
                 m_list.SetCheck(m_list.GetNextSelectedItem(pos), TRUE);
+            }
         }
         *result = 0;
     }
@@ -65,8 +66,9 @@ public:
     void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
         auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
         *result = CDRF_DODEFAULT;
-        if (!colourCells)
+        if (!colourCells) {
             return;
+        }
         if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
             ++prepaints;
             *result = CDRF_NOTIFYITEMDRAW;
@@ -101,8 +103,9 @@ protected:
                            LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
         const char* heads[] = {"序号", "设备名称", "IP地址", "端口号"};
         const int widths[] = {54, 100, 120, 0};
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             l.InsertColumn(c, heads[c], c == 0 ? LVCFMT_LEFT : LVCFMT_CENTER, widths[c]);
+        }
         const char* ips[] = {"192.168.1.5", "10.0.0.5", "172.16.0.1"};
         for (int r = 0; r < 3; ++r) {
             l.InsertItem(r, std::to_string(r + 1).c_str());
@@ -170,9 +173,11 @@ TEST_F(ListCtrlTest, CheckBoxChangesCarryStateImagesOneAndTwo) {
     ASSERT_TRUE(CControlsDriver::ToggleListCheck(l, 2));
     EXPECT_TRUE(l.GetCheck(2));
     std::vector<Change> checks;
-    for (const auto& c : dlg.changes)
-        if ((c.oldState ^ c.newState) & LVIS_STATEIMAGEMASK)
+    for (const auto& c : dlg.changes) {
+        if ((c.oldState ^ c.newState) & LVIS_STATEIMAGEMASK) {
             checks.push_back(c);
+        }
+    }
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].row, 2);
     EXPECT_EQ(STATEIMAGEINDEX(checks[0].oldState), 1u);
@@ -204,8 +209,9 @@ TEST_F(ListCtrlTest, SelectionByProgramAndUser) {
     l.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(l.GetSelectedCount(), 2u);
     std::vector<int> selected;
-    for (POSITION pos = l.GetFirstSelectedItemPosition(); pos;)
+    for (POSITION pos = l.GetFirstSelectedItemPosition(); pos;) {
         selected.push_back(l.GetNextSelectedItem(pos));
+    }
     EXPECT_EQ(selected, (std::vector<int>{0, 2}));
     EXPECT_EQ(l.GetNextItem(-1, LVNI_FOCUSED), 2);
     // A user's click on row 1 selects it alone: the others lose their state first.
@@ -217,8 +223,9 @@ TEST_F(ListCtrlTest, SelectionByProgramAndUser) {
     ASSERT_GE(dlg.changes.size(), 3u);
     EXPECT_EQ(dlg.changes.back().row, 1);
     EXPECT_TRUE(dlg.changes.back().newState & LVIS_SELECTED);
-    for (std::size_t i = 0; i + 1 < dlg.changes.size(); ++i)
+    for (std::size_t i = 0; i + 1 < dlg.changes.size(); ++i) {
         EXPECT_NE(dlg.changes[i].row, 1) << i;
+    }
     ASSERT_EQ(dlg.events.size(), 1u);
     EXPECT_EQ(dlg.events[0], "click 1,2");
     // Clearing every row's selection at once.
@@ -291,7 +298,9 @@ TEST_F(ListCtrlTest, HeaderDragOrderAndRedraw) {
     EXPECT_EQ(l.GetItemText(0, 2), "192.168.1.5");
     // Filling with redrawing off, as the check window does.
     l.SetRedraw(FALSE);
-    for (int i = 0; i < 50; ++i) l.InsertItem(l.GetItemCount(), "x");
+    for (int i = 0; i < 50; ++i) {
+        l.InsertItem(l.GetItemCount(), "x");
+    }
     l.SetRedraw(TRUE);
     EXPECT_EQ(l.GetItemCount(), 53);
 }
@@ -300,8 +309,9 @@ TEST_F(ListCtrlTest, WorkerThreadChangesCellsThroughSentMessages) {
     CListCtrl& l = dlg.m_list;
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 20; ++i) {
             l.SetItemText(i % 3, 1, ("检测中" + std::to_string(i)).c_str());
+        }
         l.SetCheck(1, TRUE);
         done = true;
     });
@@ -337,12 +347,14 @@ TEST_F(ListCtrlTest, CustomDrawColoursEachCell) {
     RECT r;
     ASSERT_TRUE(CControlsDriver::ListCellRect(dlg.m_list, 0, 2, r));
     int blue = 0;
-    for (int y = r.top; y < r.bottom; ++y)
+    for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             QRgb p = shot.pixel(x, y);
-            if (qBlue(p) > 150 && qRed(p) < 120 && qGreen(p) < 120)
+            if (qBlue(p) > 150 && qRed(p) < 120 && qGreen(p) < 120) {
                 ++blue;
+            }
         }
+    }
     EXPECT_GT(blue, 5);
 }
 

@@ -289,8 +289,9 @@ TEST_F(SmallControlsTest, TooltipsAndPopupMenus) {
     EXPECT_EQ(menu.GetMenuItemID(1), 0u);
     std::vector<std::string> seen;
     CControlsDriver::SetPopupMenuResponder([&](const CMenu& m) -> UINT_PTR {
-        for (const auto& it : m.Items())
+        for (const auto& it : m.Items()) {
             seen.push_back(it.text);
+        }
         return 5002;  // greyed: cannot be chosen
     });
     EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 10, 10, &dlg), 0);

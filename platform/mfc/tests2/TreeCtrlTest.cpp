@@ -91,8 +91,9 @@ TEST_F(TreeCtrlTest, WalksTextsAndData) {
     EXPECT_EQ(t.GetClassName(), "SysTreeView32");
     EXPECT_EQ(t.GetCount(), 4u);
     std::vector<std::string> top;
-    for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h))
+    for (HTREEITEM h = t.GetRootItem(); h; h = t.GetNextSiblingItem(h)) {
         top.push_back(t.GetItemText(h).GetString());
+    }
     EXPECT_EQ(top, (std::vector<std::string>{"192.168.1.10", "192.168.1.11", "192.168.1.12"}));
     EXPECT_EQ(t.GetChildItem(b), ch);
     EXPECT_EQ(t.GetParentItem(ch), b);
@@ -171,12 +172,14 @@ TEST_F(TreeCtrlTest, CustomDrawPaintsTheCurrentItemRed) {
         RECT r;
         EXPECT_TRUE(CControlsDriver::TreeItemRect(dlg.m_tree, item, r));
         int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
+        for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
                 QRgb p = shot.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90)
+                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) < 90) {
                     ++n;
+                }
             }
+        }
         return n;
     };
     EXPECT_GT(redPixels(b), 10);
@@ -220,10 +223,13 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     RECT r;
     ASSERT_TRUE(CControlsDriver::TreeItemRect(dlg.m_tree, a, r));
     int blue = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (shot.pixel(x, y) == qRgb(0, 0, 255))
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            if (shot.pixel(x, y) == qRgb(0, 0, 255)) {
                 ++blue;
+            }
+        }
+    }
     EXPECT_GT(blue, 50);
     dlg.m_tree.SetImageList(nullptr, TVSIL_NORMAL);
 }

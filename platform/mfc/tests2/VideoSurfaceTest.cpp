@@ -40,15 +40,20 @@ struct YuvPicture {
 };
 
 bool Uniform(const QImage& img, QRect area, QRgb* colour) {
-    if (img.isNull())
+    if (img.isNull()) {
         return false;
+    }
     QRgb c = img.pixel(area.topLeft());
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (img.pixel(x, y) != c)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (img.pixel(x, y) != c) {
                 return false;
-    if (colour)
+            }
+        }
+    }
+    if (colour) {
         *colour = c;
+    }
     return true;
 }
 
@@ -81,8 +86,9 @@ TEST_F(VideoSurfaceTest, ConvertsAndScalesPictures) {
     EXPECT_LT(qBlue(p), 30);
     // RGB32 rows of B, G, R, X.
     std::vector<std::uint8_t> bgrx(8 * 4 * 4, 0);
-    for (std::size_t i = 0; i < bgrx.size(); i += 4)
+    for (std::size_t i = 0; i < bgrx.size(); i += 4) {
         bgrx[i] = 255;  // blue
+    }
     VideoFrame rgb;
     rgb.format = VideoFrame::RGB32;
     rgb.width = 8;
@@ -125,8 +131,9 @@ TEST_F(VideoSurfaceTest, WorkerPresentsAt25FramesPerSecondWithoutTearing) {
     std::thread worker([&] {
         auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < 50 && !stop; ++i) {  // two seconds of pictures
-            if (CVideoSurface::Present(pane, pictures[i % 2].frame))
+            if (CVideoSurface::Present(pane, pictures[i % 2].frame)) {
                 ++sent;
+            }
             next += std::chrono::milliseconds(40);
             std::this_thread::sleep_until(next);
         }
@@ -143,8 +150,9 @@ TEST_F(VideoSurfaceTest, WorkerPresentsAt25FramesPerSecondWithoutTearing) {
         QImage shot = ctltest::Grab(dlg, tmp.path());
         ++grabs;
         QRgb c = 0;
-        if (!Uniform(shot, area, &c) || (c != qRgb(255, 255, 255) && c != qRgb(0, 0, 0)))
+        if (!Uniform(shot, area, &c) || (c != qRgb(255, 255, 255) && c != qRgb(0, 0, 0))) {
             ++torn;
+        }
     }
     stop = true;
     worker.join();
@@ -163,10 +171,11 @@ TEST_F(VideoSurfaceTest, PresentsAfterTheWindowIsGoneAreRefused) {
     std::atomic<int> accepted{0}, refused{0};
     std::thread worker([&] {
         for (int i = 0; i < 2000 && !stop; ++i) {
-            if (CVideoSurface::Present(pane, pic.frame))
+            if (CVideoSurface::Present(pane, pic.frame)) {
                 ++accepted;
-            else
+            } else {
                 ++refused;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -226,15 +235,17 @@ public:
         *result = cd->nmcd.dwDrawStage == CDDS_PREPAINT       ? CDRF_NOTIFYITEMDRAW
                   : cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT ? CDRF_NOTIFYSUBITEMDRAW
                                                               : CDRF_DODEFAULT;
-        if (cd->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM) && cd->iSubItem == 3)
+        if (cd->nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM) && cd->iSubItem == 3) {
             cd->clrTextBk = cd->nmcd.dwItemSpec % 2 ? RGB(255, 80, 80) : RGB(120, 220, 120);
+        }
     }
     void OnTreeDraw(NMHDR* hdr, LRESULT* result) {
         auto* cd = reinterpret_cast<NMTVCUSTOMDRAW*>(hdr);
         *result = cd->nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
         if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT &&
-            reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == current)
+            reinterpret_cast<HTREEITEM>(cd->nmcd.dwItemSpec) == current) {
             cd->clrText = RGB(255, 0, 0);
+        }
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -252,8 +263,9 @@ TEST_F(SampleScreenshotTest, CheckedListTreeAndVideoPane) {
     l.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     const char* heads[] = {"序号", "设备名称", "IP地址", "结果"};
     const int widths[] = {54, 90, 110, 80};
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c) {
         l.InsertColumn(c, heads[c], c ? LVCFMT_CENTER : LVCFMT_LEFT, widths[c]);
+    }
     for (int r = 0; r < 5; ++r) {
         l.InsertItem(r, std::to_string(r + 1).c_str());
         l.SetItemText(r, 1, "IPC");
@@ -271,12 +283,15 @@ TEST_F(SampleScreenshotTest, CheckedListTreeAndVideoPane) {
     ASSERT_TRUE(CVideoSurface::Attach(pane));
     // A picture with a gradient, as a decoder would hand it over.
     YuvPicture pic(352, 288, 128, 128, 128);
-    for (int y = 0; y < 288; ++y)
-        for (int x = 0; x < 352; ++x)
+    for (int y = 0; y < 288; ++y) {
+        for (int x = 0; x < 352; ++x) {
             pic.Y[static_cast<std::size_t>(y * 352 + x)] =
                 static_cast<std::uint8_t>(16 + (x * 219) / 352);
-    for (auto& u : pic.U)
+        }
+    }
+    for (auto& u : pic.U) {
         u = 160;
+    }
     ASSERT_TRUE(CVideoSurface::Present(pane, pic.frame));
     CVideoSurface::SetDrawHook(pane, [](CDC& dc, const RECT& rc) {
         CBrush frame(RGB(0x70, 0xAE, 0xE7));  // the selection frame colour 0xE7AE70

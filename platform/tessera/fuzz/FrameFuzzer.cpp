@@ -12,11 +12,13 @@
 #include "platform/tessera/TesseraLibrary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 60000)
+    if (size > 60000) {
         return 0;  // stays within one socket buffer
+    }
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
         return 0;
+    }
     ssize_t n = ::send(sv[1], data, size, MSG_NOSIGNAL);
     ::close(sv[1]);
     if (n != static_cast<ssize_t>(size)) {

@@ -30,8 +30,9 @@ template <typename F>
 bool waitFor(F cond, int ms = 3000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
-        if (cond())
+        if (cond()) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return cond();
@@ -203,10 +204,12 @@ void onLive(int32_t, uint32_t type, uint8_t* buf, uint32_t size, void* user) {
         ++s->headers;
         s->first.assign(reinterpret_cast<char*>(buf), size);
     }
-    if (type == SDK_DATA_VIDEO)
+    if (type == SDK_DATA_VIDEO) {
         ++s->video;
-    if (type == SDK_DATA_AUDIO)
+    }
+    if (type == SDK_DATA_AUDIO) {
         ++s->audio;
+    }
 }
 
 TEST_F(TesseraClientTest, DeviceSeesWhatWasAsked) {
@@ -394,8 +397,9 @@ TEST_F(TesseraClientTest, StopFromInsideItsOwnCallbackDoesNotHang) {
     } ctx;
     auto cb = [](int32_t handle, uint32_t, uint8_t*, uint32_t, void* user) {
         auto* c = static_cast<Ctx*>(user);
-        if (++c->calls == 3)
+        if (++c->calls == 3) {
             SDK_StopRealPlay(handle);
+        }
     };
     int32_t play = SDK_RealPlay(id, 0, nullptr, 3, 0);
     ASSERT_NE(play, 0);

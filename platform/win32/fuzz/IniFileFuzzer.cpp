@@ -12,9 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ORLEX::toUtf8Auto(std::string(reinterpret_cast<const char*>(data), size));
     win32::CIniFile ini;
     ini.Parse(text);
-    for (const auto& s : ini.SectionNames())
-        for (const auto& k : ini.KeyNames(s))
+    for (const auto& s : ini.SectionNames()) {
+        for (const auto& k : ini.KeyNames(s)) {
             ini.Get(s, k);
+        }
+    }
     ini.Set("public", "UserName", "admin");
     ini.RemoveKey("public", "Password");
     ini.RemoveSection("language");

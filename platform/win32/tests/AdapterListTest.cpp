@@ -28,27 +28,32 @@ TEST(AdapterListTest, DefaultGatewaysFromRouteTable) {
 // In a network namespace of its own: a veth pair with an address and a
 // default route; loopback (no gateway) is not listed.
 TEST(AdapterListTest, ListsOnlyAdaptersWithAGatewayInANamespace) {
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         GTEST_SKIP() << "needs root for a network namespace";
+    }
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         close(fds[0]);
-        if (unshare(CLONE_NEWNET) != 0)
+        if (unshare(CLONE_NEWNET) != 0) {
             _exit(2);
+        }
         const char* setup =
             "ip link set lo up && ip link add w32a type veth peer name w32b && "
             "ip addr add 10.77.0.2/24 dev w32a && ip link set w32a up && ip link set w32b up && "
             "ip addr add 10.78.0.2/16 dev w32b && ip route add default via 10.77.0.1 dev w32a";
-        if (system(setup) != 0)
+        if (system(setup) != 0) {
             _exit(3);
+        }
         std::string out;
-        for (const auto& a : win32::GetAdapterList())
+        for (const auto& a : win32::GetAdapterList()) {
             out += a.name + " " + a.address + " " + a.mask + " " + a.gateway + "\n";
-        if (write(fds[1], out.data(), out.size()) < 0)
+        }
+        if (write(fds[1], out.data(), out.size()) < 0) {
             _exit(4);
+        }
         _exit(0);
     }
     close(fds[1]);
@@ -56,11 +61,13 @@ TEST(AdapterListTest, ListsOnlyAdaptersWithAGatewayInANamespace) {
     orlextest::ChildExit child = orlextest::waitForExit(pid, 10000);
     std::string out;
     char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;)
+    for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;) {
         out.append(buf, static_cast<size_t>(n));
+    }
     close(fds[0]);
-    if (child.exited && child.code == 2)
+    if (child.exited && child.code == 2) {
         GTEST_SKIP() << "no network namespaces";
+    }
     ASSERT_FALSE(child.timedOut);
     ASSERT_TRUE(child.exited && child.code == 0) << child.code;
     EXPECT_EQ(out, "w32a 10.77.0.2 255.255.255.0 10.77.0.1\n");

@@ -17,8 +17,9 @@ std::string ReadAll(win32::CChildProcess& p) {
     char buf[256];
     for (int i = 0; i < 500; ++i) {
         int n = p.Read(buf, sizeof(buf), 20);
-        if (n < 0)
+        if (n < 0) {
             break;
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
@@ -64,8 +65,9 @@ TEST(ChildProcessTest, KillEndsTheWholeGroup) {
         std::string s;
         std::getline(stat, s);
         gone = !stat || s.find(") Z") != std::string::npos;
-        if (!gone)
+        if (!gone) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
     EXPECT_TRUE(gone);
 }

@@ -19,8 +19,9 @@ protected:
                     DWORD* ret = nullptr) {
         std::vector<char> buf(size + 1, 'X');
         DWORD n = GetPrivateProfileString(sec, key, def, buf.data(), size, path.c_str());
-        if (ret)
+        if (ret) {
             *ret = n;
+        }
         return std::string(buf.data(), n);
     }
     orlextest::TempDir tmp{"win32ini"};
@@ -68,8 +69,9 @@ TEST_F(PrivateProfileTest, ReadRulesTable) {
         {"null default is empty", "Nope", "k", nullptr, ""},
         {"blank-padded names", " language ", " LangContext ", "x", "CorvalaLang_en.ini"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Get(c.section, c.key, c.def), c.expected) << c.name;
+    }
 }
 
 TEST_F(PrivateProfileTest, MissingFileGivesDefaults) {
@@ -88,8 +90,9 @@ TEST_F(PrivateProfileTest, IntegerTable) {
         {"Mixed", 0, 12},     {"Text", 7, 0},
         {"Empty", 7, 0},      {"Missing", 7, 7},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(GetPrivateProfileInt("public", c.key, c.def, path.c_str()), c.expected) << c.key;
+    }
 }
 
 TEST_F(PrivateProfileTest, BufferLimitsTable) {
@@ -171,20 +174,23 @@ TEST_F(PrivateProfileTest, SectionListing) {
 
 TEST_F(PrivateProfileTest, ConcurrentWritersLoseNothing) {
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < 10; ++i) {
                 std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
                 WritePrivateProfileString("s", key.c_str(), "v", path.c_str());
             }
         });
-    for (auto& th : threads)
+    }
+    for (auto& th : threads) {
         th.join();
-    for (int t = 0; t < 4; ++t)
+    }
+    for (int t = 0; t < 4; ++t) {
         for (int i = 0; i < 10; ++i) {
             std::string key = "k" + std::to_string(t) + "_" + std::to_string(i);
             EXPECT_EQ(Get("s", key.c_str()), "v") << key;
         }
+    }
 }
 
 }  // namespace

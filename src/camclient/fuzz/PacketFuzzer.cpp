@@ -23,10 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decodeTextReply(d, len, product, net);
     textReplyKey(d, len, &addr, &port);
     // Text fields stay terminated.
-    if (strnlen(net.ip, sizeof net.ip) == sizeof net.ip)
+    if (strnlen(net.ip, sizeof net.ip) == sizeof net.ip) {
         __builtin_trap();
-    if (strnlen(product.mac, sizeof product.mac) == sizeof product.mac)
+    }
+    if (strnlen(product.mac, sizeof product.mac) == sizeof product.mac) {
         __builtin_trap();
+    }
 
     if (isPacket(d, len)) {
         NETMSGPACKET p;

@@ -36,9 +36,10 @@ void expectGolden(const void* data, size_t size, const std::vector<ByteRun>& run
         std::memcpy(want.data() + r.offset, b.data(), b.size());
     }
     const auto* got = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
+    for (size_t i = 0; i < size; ++i) {
         ASSERT_EQ(got[i], want[i]) << "byte " << i << ": got " << toHex(got, size).substr(i * 2, 32)
                                    << " want " << toHex(want.data(), size).substr(i * 2, 32);
+    }
 }
 
 TEST(Codec, SearchRequests) {
@@ -66,8 +67,9 @@ NETMSGPACKET sampleReply() {
     p.head.type = kTypeSearchRep;
     p.head.id0 = 0x1234;
     p.head.id1 = 0xBEEF;
-    for (int i = 0; i < kPayloadSize; ++i)
+    for (int i = 0; i < kPayloadSize; ++i) {
         p.head.payload[i] = static_cast<uint8_t>(i * 7 + 1);
+    }
     std::memset(p.head.tail, 0x5A, sizeof p.head.tail);
     return p;
 }
@@ -121,8 +123,9 @@ TEST(Codec, TextRepliesOfBothGenerations) {
         qel_PRODUCTINFO product;
         qel_INETCONFIG net;
         ASSERT_EQ(decodeTextReply(d.data(), static_cast<int>(d.size()), product, net), c.expected);
-        if (c.expected == 0)
+        if (c.expected == 0) {
             continue;
+        }
         std::vector<ByteRun> prod = {{0, "c8000000"},
                                      {4, "0102030411002200"},
                                      {12, "3344"},
@@ -165,8 +168,9 @@ TEST(Codec, TextReplyOfOtherLengthIsNone) {
 // Caller's 488-byte payload with every byte set, and a device number with a '-'.
 std::vector<uint8_t> callerPayload() {
     std::vector<uint8_t> in(488);
-    for (int i = 0; i < 488; ++i)
+    for (int i = 0; i < 488; ++i) {
         in[i] = static_cast<uint8_t>(0x80 | (i % 0x7f));
+    }
     const char mac[] = "aB-12-cD-34-eF-56";
     std::memcpy(in.data() + 56, mac, sizeof mac);
     char devNo[64] = "QEL-X1-000000000000zz";
@@ -182,8 +186,9 @@ TEST(Codec, ConfigRequests) {
     const uint16_t id[2] = {0x0102, 0x0304};
     auto in = callerPayload();
     std::vector<uint8_t> key(76);
-    for (int i = 0; i < 76; ++i)
+    for (int i = 0; i < 76; ++i) {
         key[i] = static_cast<uint8_t>('A' + i % 26);
+    }
     std::vector<uint8_t> out488(488), out76(76);
     const std::string head = "afe0";
     const std::string ids = "02010403";
@@ -193,8 +198,9 @@ TEST(Codec, ConfigRequests) {
     const int fields[][2] = {{112, 20}, {196, 26}, {222, 24}, {246, 32}, {278, 1},
                              {282, 1},  {284, 4},  {288, 32}, {352, 32}, {384, 4},
                              {388, 4},  {396, 16}, {412, 32}, {456, 32}};
-    for (auto& f : fields)
+    for (auto& f : fields) {
         w1025.push_back({12 + f[0], hexOf(in, f[0], f[1])});
+    }
     char devNo[64] = {};
     std::memcpy(devNo, "QEL-X1-aB12cD34eF56zz", 21);
     w1025.push_back({12 + 132, toHex(reinterpret_cast<uint8_t*>(devNo), 64)});
@@ -261,8 +267,9 @@ TEST(Codec, ConfigRequests) {
         NETMSGPACKET req;
         uint16_t reply = 0;
         ASSERT_EQ(makeConfigRequest(id, c.cmd, c.in, c.inLen, c.out, c.outLen, req, &reply), c.rc);
-        if (c.rc != 0)
+        if (c.rc != 0) {
             continue;
+        }
         EXPECT_EQ(reply, c.reply);
         expectGolden(&req, 544, c.golden);
     }
@@ -307,11 +314,14 @@ TEST(Codec, ConfigReplyCopiesOnlyReadFields) {
     const int fields[][2] = {{56, 24}, {112, 20}, {132, 64}, {196, 26}, {222, 24}, {246, 32},
                              {278, 1}, {282, 1},  {284, 4},  {288, 32}, {352, 32}, {384, 4},
                              {388, 4}, {396, 16}, {412, 32}, {456, 32}};
-    for (auto& f : fields)
-        for (int i = 0; i < f[1]; ++i)
+    for (auto& f : fields) {
+        for (int i = 0; i < f[1]; ++i) {
             copied[f[0] + i] = true;
-    for (int i = 0; i < 488; ++i)
+        }
+    }
+    for (int i = 0; i < 488; ++i) {
         ASSERT_EQ(out[i], copied[i] ? reply.head.payload[i] : 0xEE) << "byte " << i;
+    }
 
     std::vector<uint8_t> key(76, 0);
     copyConfigReply(1280, reply, key.data(), 76);
@@ -359,8 +369,9 @@ TEST(Codec, FirmwareNames) {
                  {"C:\\fw\\fw.bin", "fw.bin"},
                  {"mixed\\a/b\\c.bin", "c.bin"},
                  {"dir/", ""}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(firmwareBaseName(c.path), c.base) << c.path;
+    }
 
     // 125 characters and more fill the 128 bytes without a terminator.
     std::string longName(130, 'n');

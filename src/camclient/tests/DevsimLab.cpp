@@ -24,9 +24,10 @@ DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::stri
     m_journalFile = m_dir + "/journal.txt";
     {
         std::ofstream f(list);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             f << "ip=" << NetnsLab::deviceAddr(0) << " port=" << 37000 + i << " " << deviceWords
               << "\n";
+        }
     }
     std::vector<std::string> args = {"--devices",          list,   "--iface",       "eth0",
                                      "--status",           status, "--upgrade-dir", m_upgradeDir,
@@ -35,8 +36,9 @@ DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::stri
     std::error_code ec;
     std::filesystem::create_directories(m_upgradeDir, ec);
     m_pid = lab.spawnInDevice(0, NetnsLab::buildProgram("devsim"), args);
-    if (m_pid <= 0)
+    if (m_pid <= 0) {
         return;
+    }
     // Status: "device N id0=0x... id1=0x... port=P ip=..." lines, then "ready".
     for (int tries = 0; tries < 500; ++tries) {
         std::string text = orlextest::readText(status);
@@ -48,12 +50,14 @@ DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::stri
                 char ip[32];
                 int index;
                 if (std::sscanf(line.c_str(), "device %d id0=0x%x id1=0x%x port=%u ip=%31s", &index,
-                                &id0, &id1, &port, ip) != 5)
+                                &id0, &id1, &port, ip) != 5) {
                     continue;
+                }
                 std::string uid;
                 auto at = line.find(" uid=");
-                if (at != std::string::npos)
+                if (at != std::string::npos) {
                     uid = line.substr(at + 5, line.find(' ', at + 5) - (at + 5));
+                }
                 m_devices.push_back({static_cast<uint16_t>(id0), static_cast<uint16_t>(id1),
                                      static_cast<uint16_t>(port), ip, uid});
             }
@@ -68,8 +72,9 @@ std::vector<std::string> DevsimLab::journal() const {
     std::vector<std::string> lines;
     std::ifstream in(m_journalFile);
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
         lines.push_back(line);
+    }
     return lines;
 }
 

@@ -38,10 +38,11 @@ struct Records {
     static int cb(QELDEVSEARCHINFOREQ* r, void* user) {
         auto* self = static_cast<Records*>(user);
         std::lock_guard<std::mutex> l(self->m);
-        if (r)
+        if (r) {
             self->list.push_back(*r);
-        else
+        } else {
             ++self->ends;
+        }
         return 0;
     }
     // Waits for the end call of an asynchronous search.
@@ -49,8 +50,9 @@ struct Records {
         for (int i = 0; i < ms / 10; ++i) {
             {
                 std::lock_guard<std::mutex> l(m);
-                if (ends)
+                if (ends) {
                     return true;
+                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -61,19 +63,23 @@ struct Records {
 // devsim's journal lines of device 0 without their "device 0 " prefix.
 std::vector<std::string> requestsOf(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
-    for (const auto& l : lines)
-        if (l.rfind("device 0 ", 0) == 0)
+    for (const auto& l : lines) {
+        if (l.rfind("device 0 ", 0) == 0) {
             out.push_back(l.substr(9));
+        }
+    }
     return out;
 }
 
 class Devsim : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!NetnsLab::available())
+        if (!NetnsLab::available()) {
             GTEST_SKIP() << "needs root for network namespaces";
-        if (access(NetnsLab::buildProgram("devsim").c_str(), X_OK) != 0)
+        }
+        if (access(NetnsLab::buildProgram("devsim").c_str(), X_OK) != 0) {
             GTEST_SKIP() << "devsim is not built";
+        }
         lab = std::make_unique<NetnsLab>(1);
         ASSERT_TRUE(lab->ok());
         mgr = CQELSdkManger::Instance();
@@ -88,8 +94,9 @@ protected:
     }
     // Ends and joins the workers the exports started (what QELSDK_Destroy does).
     void TearDown() override {
-        if (mgr)
+        if (mgr) {
             mgr->workers().stopAndJoin(3000);
+        }
     }
     void startSim(int count, const std::vector<std::string>& extra = {},
                   const std::string& deviceWords = std::string()) {
@@ -98,14 +105,16 @@ protected:
     }
     std::set<uint32_t> simIds() const {
         std::set<uint32_t> ids;
-        for (auto& d : sim->devices())
+        for (auto& d : sim->devices()) {
             ids.insert(d.id0 << 16 | d.id1);
+        }
         return ids;
     }
     static std::set<uint32_t> idsOf(const std::vector<QELDEVSEARCHINFOREQ>& list) {
         std::set<uint32_t> ids;
-        for (auto& r : list)
+        for (auto& r : list) {
             ids.insert(static_cast<uint32_t>(r.id0) << 16 | r.id1);
+        }
         return ids;
     }
 
@@ -121,10 +130,11 @@ TEST_F(Devsim, PacketSearchesWithNoisyDevices) {
     for (int generation : {3, 2}) {
         SCOPED_TRACE(generation);
         Records r;
-        if (generation == 3)
+        if (generation == 3) {
             mgr->_searchDevicesV3(&Records::cb, &r, 3000);
-        else
+        } else {
             mgr->_searchDevicesV2(&Records::cb, &r, 1000);
+        }
         EXPECT_EQ(r.ends, 1);
         // A reply of another id is another device to a search; all else is dropped.
         std::set<uint32_t> want = simIds();
@@ -133,8 +143,9 @@ TEST_F(Devsim, PacketSearchesWithNoisyDevices) {
         EXPECT_EQ(r.list.size(), 5u);  // none twice
         EXPECT_EQ(idsOf(r.list), want);
         EXPECT_EQ(mgr->searchMode(), generation == 3 ? 4 : 3);
-        for (auto& rec : r.list)
+        for (auto& rec : r.list) {
             EXPECT_STREQ(rec.payload.ip, NetnsLab::deviceAddr(0).c_str());
+        }
     }
 }
 
@@ -152,10 +163,11 @@ struct TextRecords {
     int ends = 0;
     static int cb(qel_PRODUCTINFO* p, qel_INETCONFIG* n, void* user) {
         auto* self = static_cast<TextRecords*>(user);
-        if (!p && !n)
+        if (!p && !n) {
             ++self->ends;
-        else
+        } else {
             self->devices.push_back({n->ip, n->port});
+        }
         return 0;
     }
 };
@@ -168,11 +180,13 @@ TEST_F(Devsim, TextProbeSearch) {
     std::set<std::pair<std::string, uint16_t>> unique(r.devices.begin(), r.devices.end());
     EXPECT_EQ(unique.size(), r.devices.size());  // none twice
     std::set<uint16_t> ports;
-    for (auto& d : r.devices)
+    for (auto& d : r.devices) {
         ports.insert(d.second);
+    }
     std::set<uint16_t> want;
-    for (auto& d : sim->devices())
+    for (auto& d : sim->devices()) {
         want.insert(d.port);
+    }
     EXPECT_EQ(ports, want);
 }
 
@@ -219,9 +233,11 @@ TEST_F(Devsim, SearchChannelCommands) {
     Records r;
     mgr->_searchDevicesV2(&Records::cb, &r, 600);
     bool found = false;
-    for (auto& x : r.list)
-        if (x.id0 == d.id0)
+    for (auto& x : r.list) {
+        if (x.id0 == d.id0) {
             found = fieldText(x.payload.ip, 16) == "10.99.5.5";
+        }
+    }
     EXPECT_TRUE(found);
 
     // Reboot: answered, then silent for a while.
@@ -260,8 +276,9 @@ struct Progress {
         std::lock_guard<std::mutex> l(self->m);
         self->steps.push_back({code, value});
         if (code == 1017 || code == 1015 || code == 1018 ||
-            (code >= 1001 && code <= 1010 && value < 0))
+            (code >= 1001 && code <= 1010 && value < 0)) {
             self->done = true;
+        }
         return 0;
     }
 };
@@ -269,8 +286,9 @@ struct Progress {
 std::string writeFirmware(const std::string& dir, size_t size) {
     std::string path = dir + "/cam_fw.bin";
     std::ofstream f(path, std::ios::binary);
-    for (size_t i = 0; i < size; ++i)
+    for (size_t i = 0; i < size; ++i) {
         f.put(static_cast<char>(i * 13 + 5));
+    }
     return path;
 }
 
@@ -295,8 +313,9 @@ TEST_F(Devsim, UpgradeEndToEnd) {
     for (int i = 0; i < 1000; ++i) {
         {
             std::lock_guard<std::mutex> l(p.m);
-            if (p.done)
+            if (p.done) {
                 break;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -305,9 +324,11 @@ TEST_F(Devsim, UpgradeEndToEnd) {
     ASSERT_FALSE(p.steps.empty());
     EXPECT_EQ(p.steps.back(), (std::pair<unsigned, int>{1017, 100}));
     std::vector<int> device;
-    for (auto& s : p.steps)
-        if (s.first == 1016)
+    for (auto& s : p.steps) {
+        if (s.first == 1016) {
             device.push_back(s.second);
+        }
+    }
     EXPECT_EQ(device, (std::vector<int>{37, 44, 51, 58, 65, 72, 79, 86, 93, 100, 99}));
     // The simulator stored the file under its name, byte for byte.
     std::string stored = sim->upgradeDir() + "/dev000-1-appcam_fw.bin";
@@ -374,8 +395,9 @@ class DevsimSdk : public Devsim {
 protected:
     void SetUp() override {
         Devsim::SetUp();
-        if (IsSkipped())
+        if (IsSkipped()) {
             return;
+        }
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         EXPECT_EQ(QELSDK_Init(), 1);
@@ -383,8 +405,9 @@ protected:
     }
     // (Re)starts devsim (two channels) with extra arguments and logs in again.
     void restartSim(const std::vector<std::string>& extra) {
-        if (login)
+        if (login) {
             QELSDK_Logout(login);
+        }
         login = 0;
         sim.reset();
         std::vector<std::string> args = {"--no-alarm-on-listen"};
@@ -395,10 +418,12 @@ protected:
         ASSERT_NE(login, 0);
     }
     void TearDown() override {
-        if (login)
+        if (login) {
             QELSDK_Logout(login);
-        if (!IsSkipped())
+        }
+        if (!IsSkipped()) {
             QELSDK_Destroy();
+        }
         Devsim::TearDown();
     }
     int login = 0;
@@ -429,16 +454,18 @@ TEST_F(DevsimSdk, UidLoginThroughTheRelay) {
     EXPECT_EQ(requestsOf(sim->newRequests()),
               (std::vector<std::string>{"login user=admin", "ability ch=0 type=50", "logout"}));
     // Texts that are not a dotted IPv4 address take the relay path too.
-    for (const char* uid : {"255.255.255.255", "10.99.0", "devsim-uuid-999999"})
+    for (const char* uid : {"255.255.255.255", "10.99.0", "devsim-uuid-999999"}) {
         EXPECT_EQ(QELSDK_Login(uid, d.port, "admin", "admin"), 0) << uid;
+    }
     EXPECT_TRUE(sim->newRequests().empty());
 }
 
 TEST_F(DevsimSdk, ConfigurationPassThrough) {
     // 260 is the device library's 231, both ways.
     std::vector<uint8_t> rec(64);
-    for (size_t i = 0; i < rec.size(); ++i)
+    for (size_t i = 0; i < rec.size(); ++i) {
         rec[i] = static_cast<uint8_t>(i + 1);
+    }
     EXPECT_EQ(QELSDK_SetDeviceConfig(login, 260, 0, rec.data(), 64), 1);
     std::vector<uint8_t> back(64, 0);
     int retLen = 0;
@@ -530,9 +557,10 @@ TEST_F(DevsimSdk, CallsReachTheDeviceAsAsked) {
          [&] {
              handle = QELSDK_PlaybackByTime(login, 1, 1, nullptr, from, to);
              ASSERT_NE(handle, 0);
-             for (int cmd : {2, 1, 3, 4})
+             for (int cmd : {2, 1, 3, 4}) {
                  EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, cmd, nullptr, 0, nullptr, nullptr), 1)
                      << cmd;
+             }
              const int in[3] = {9, 3, 0};
              EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, 6, in, 12, nullptr, nullptr), 1);
              EXPECT_EQ(QELSDK_PlayBackControl(handle, 0, 5, in, 12, nullptr, nullptr), 0);
@@ -594,7 +622,7 @@ TEST_F(DevsimSdk, CallsReachTheDeviceAsAsked) {
         {"listen", [&] { EXPECT_EQ(QELSDK_StartListen(login), 1); }, {"listen-start"}},
         {"talk",
          [&] {
-             handle = QELSDK_AudioStartTalk(login, 0);
+             handle = QELSDK_AudioStartTalk(login, nullptr);
              ASSERT_NE(handle, 0);
              EXPECT_EQ(QELSDK_AudioStopTalk(handle), 1);
          },

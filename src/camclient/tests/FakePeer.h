@@ -57,10 +57,11 @@ inline void sendDatagram(int fd, const Datagram& d, const sockaddr_in& from) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(d.port);
-    if (d.to.empty())
+    if (d.to.empty()) {
         to.sin_addr = from.sin_addr;
-    else
+    } else {
         inet_pton(AF_INET, d.to.c_str(), &to.sin_addr);
+    }
     sendto(fd, d.bytes.data(), d.bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
@@ -71,30 +72,36 @@ inline std::vector<Received> servePort(
     const char* group = nullptr, std::atomic<bool>* ready = nullptr) {
     std::vector<Received> got;
     int fd = udpSocket(port, group);
-    if (ready)
+    if (ready) {
         ready->store(true);
-    if (fd < 0)
+    }
+    if (fd < 0) {
         return got;
+    }
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         end - std::chrono::steady_clock::now())
                         .count();
-        if (left <= 0)
+        if (left <= 0) {
             break;
+        }
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0)
+        if (poll(&p, 1, static_cast<int>(left)) <= 0) {
             continue;
+        }
         Received r;
         r.bytes.resize(2048);
         socklen_t len = sizeof r.from;
         ssize_t n = recvfrom(fd, r.bytes.data(), r.bytes.size(), 0,
                              reinterpret_cast<sockaddr*>(&r.from), &len);
-        if (n < 0)
+        if (n < 0) {
             continue;
+        }
         r.bytes.resize(static_cast<size_t>(n));
-        for (const Datagram& d : script(r))
+        for (const Datagram& d : script(r)) {
             sendDatagram(fd, d, r.from);
+        }
         got.push_back(std::move(r));
     }
     close(fd);

@@ -47,8 +47,9 @@ TEST(Manager, SweepEveryThirtySecondsInKeyOrder) {
     auto* dup = new FakeDevice("dup");
     EXPECT_FALSE(m->AddDevice(3, dup));
     delete dup;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         m->sweep(5);
+    }
     EXPECT_TRUE(g_calls.empty());
     m->sweep(5);  // 30 s
     EXPECT_EQ(g_calls, (std::vector<std::string>{"check three", "check seven"}));
@@ -58,8 +59,9 @@ TEST(Manager, SweepEveryThirtySecondsInKeyOrder) {
     m->DeviceLogout(42);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"close three"}));
     g_calls.clear();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         m->sweep(5);
+    }
     EXPECT_EQ(g_calls, (std::vector<std::string>{"check seven"}));
     m->RemoveDevice(7);
 }

@@ -36,15 +36,18 @@ namespace {
 // Device namespaces left by test processes that died before their clean-up.
 void removeStale() {
     DIR* d = opendir("/var/run/netns");
-    if (d == nullptr)
+    if (d == nullptr) {
         return;
+    }
     while (dirent* e = readdir(d)) {
         int pid = 0;
         int device = 0;
-        if (std::sscanf(e->d_name, "camc%dd%d", &pid, &device) != 2 || pid <= 0)
+        if (std::sscanf(e->d_name, "camc%dd%d", &pid, &device) != 2 || pid <= 0) {
             continue;
-        if (kill(pid, 0) != 0 && errno == ESRCH)
+        }
+        if (kill(pid, 0) != 0 && errno == ESRCH) {
             NetnsLab::sh(std::string("ip netns del ") + e->d_name);
+        }
     }
     closedir(d);
 }
@@ -52,24 +55,28 @@ void removeStale() {
 }  // namespace
 
 NetnsLab::NetnsLab(int devices) {
-    if (!available())
+    if (!available()) {
         return;
+    }
     removeStale();
     m_homeNs = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (m_homeNs < 0 || unshare(CLONE_NEWNET) != 0)
+    if (m_homeNs < 0 || unshare(CLONE_NEWNET) != 0) {
         return;
+    }
     m_prefix = "camc" + std::to_string(getpid());
     // Snooping off: without a querier the bridge would drop group traffic.
     if (!sh("ip link set lo up") ||
         !sh("ip link add cbr0 type bridge mcast_snooping 0 && ip link set cbr0 up") ||
         !sh(std::string("ip addr add ") + stationAddr() + "/16 brd 10.99.255.255 dev cbr0") ||
-        !sh("ip route add default dev cbr0"))
+        !sh("ip route add default dev cbr0")) {
         return;
+    }
     for (int i = 0; i < devices; ++i) {
         std::string ns = deviceNs(i);
         std::string s = "cs" + std::to_string(i);
-        if (!sh("ip netns add " + ns))
+        if (!sh("ip netns add " + ns)) {
             return;
+        }
         m_devices = i + 1;
         if (!sh("ip link add " + s + " type veth peer name eth0 netns " + ns) ||
             !sh("ip link set " + s + " master cbr0 up") ||
@@ -77,18 +84,21 @@ NetnsLab::NetnsLab(int devices) {
             !sh("ip netns exec " + ns + " ip addr add " + deviceAddr(i) +
                 "/16 brd 10.99.255.255 dev eth0") ||
             !sh("ip netns exec " + ns + " ip link set eth0 up") ||
-            !sh("ip netns exec " + ns + " ip route add default dev eth0"))
+            !sh("ip netns exec " + ns + " ip route add default dev eth0")) {
             return;
+        }
     }
     m_ok = true;
 }
 
 NetnsLab::~NetnsLab() {
-    for (int i = 0; i < m_devices; ++i)
+    for (int i = 0; i < m_devices; ++i) {
         sh("ip netns del " + deviceNs(i));
+    }
     if (m_homeNs >= 0) {
-        if (setns(m_homeNs, CLONE_NEWNET) != 0)
+        if (setns(m_homeNs, CLONE_NEWNET) != 0) {
             std::perror("setns back to the home namespace");
+        }
         close(m_homeNs);
     }
 }
@@ -97,8 +107,9 @@ bool NetnsLab::addDeviceAddrs(int i, int count) {
     std::string ns = deviceNs(i);
     for (int k = 0; k < count; ++k) {
         std::string a = "10.99." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250);
-        if (!sh("ip netns exec " + ns + " ip addr add " + a + "/16 dev eth0"))
+        if (!sh("ip netns exec " + ns + " ip addr add " + a + "/16 dev eth0")) {
             return false;
+        }
     }
     return true;
 }
@@ -109,8 +120,9 @@ std::thread NetnsLab::runInDevice(int i, std::function<void()> fn) const {
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || setns(fd, CLONE_NEWNET) != 0) {
             std::fprintf(stderr, "cannot enter %s\n", path.c_str());
-            if (fd >= 0)
+            if (fd >= 0) {
                 close(fd);
+            }
             return;
         }
         close(fd);
@@ -123,8 +135,9 @@ pid_t NetnsLab::spawnInDevice(int i, const std::string& program,
     std::vector<std::string> all = {"ip", "netns", "exec", deviceNs(i), program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : all)
+    for (auto& a : all) {
         argv.push_back(const_cast<char*>(a.c_str()));
+    }
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -135,12 +148,14 @@ pid_t NetnsLab::spawnInDevice(int i, const std::string& program,
 }
 
 void NetnsLab::stopProcess(pid_t pid) {
-    if (pid <= 0)
+    if (pid <= 0) {
         return;
+    }
     kill(pid, SIGTERM);
     for (int i = 0; i < 300; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
             return;
+        }
         usleep(10000);
     }
     kill(pid, SIGKILL);
@@ -150,8 +165,9 @@ void NetnsLab::stopProcess(pid_t pid) {
 std::string NetnsLab::buildProgram(const std::string& name) {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
+    if (n <= 0) {
         return name;
+    }
     self[n] = 0;
     std::string dir(self);
     dir = dir.substr(0, dir.rfind('/'));

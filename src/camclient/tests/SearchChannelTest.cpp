@@ -56,8 +56,9 @@ std::function<std::vector<Datagram>(const Received&)> searchDevice(uint16_t id0,
 struct TextLogForCpu {
     int ends = 0;
     static int onDevice(qel_PRODUCTINFO* p, qel_INETCONFIG*, void* user) {
-        if (p == nullptr)
+        if (p == nullptr) {
             ++static_cast<TextLogForCpu*>(user)->ends;
+        }
         return 0;
     }
 };
@@ -65,8 +66,9 @@ struct TextLogForCpu {
 class SearchChannel : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!NetnsLab::available())
+        if (!NetnsLab::available()) {
             GTEST_SKIP() << "needs root for network namespaces";
+        }
         lab = std::make_unique<NetnsLab>(2);
         ASSERT_TRUE(lab->ok());
         mgr = CQELSdkManger::Instance();
@@ -84,8 +86,9 @@ std::function<std::vector<Datagram>(const Received&)> searchDevice(uint16_t id0,
     return [=](const Received& r) {
         std::vector<Datagram> out;
         const NETMSGPACKET* p = asPacket(r);
-        if (p == nullptr || p->head.type != kTypeSearchReq)
+        if (p == nullptr || p->head.type != kTypeSearchReq) {
             return out;
+        }
         out.push_back({packetBytes(kTypeSearchRep, id0, id1, 0x31), to, replyPort});
         if (noisy) {
             out.push_back({packetBytes(kTypeSearchRep, id0, id1, 0x32), to, replyPort});  // again
@@ -363,8 +366,9 @@ std::function<std::vector<Datagram>(const Received&)> configDevice(uint16_t id0,
     return [=](const Received& r) {
         std::vector<Datagram> out;
         const NETMSGPACKET* p = asPacket(r);
-        if (p == nullptr || p->head.id0 != id0)
+        if (p == nullptr || p->head.id0 != id0) {
             return out;
+        }
         uint16_t replyType = 0;
         switch (p->head.type) {
             case kTypeSearchReq:
@@ -395,8 +399,9 @@ std::function<std::vector<Datagram>(const Received&)> configDevice(uint16_t id0,
         std::vector<uint8_t> reply = r.bytes;
         auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
         rp->head.type = replyType;
-        if (replyType == kTypeSearchRep || replyType == kTypeKeyReadRep)
+        if (replyType == kTypeSearchRep || replyType == kTypeKeyReadRep) {
             std::memset(rp->head.payload, 0x42, sizeof rp->head.payload);
+        }
         out.push_back({reply, "255.255.255.255", replyPort});
         return out;
     };
@@ -475,8 +480,9 @@ TEST_F(SearchChannel, StrayRepliesNeverMatch) {
         servePort(50009, 1500, [](const Received& r) {
             std::vector<Datagram> out;
             const NETMSGPACKET* p = asPacket(r);
-            if (!p)
+            if (!p) {
                 return out;
+            }
             out.push_back({packetBytes(0, p->head.id0, p->head.id1), "", 50008});
             out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0 + 1, p->head.id1), "", 50008});
             out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0, p->head.id1 + 1), "", 50008});

@@ -72,11 +72,13 @@ bool readAll(int fd, void* buf, size_t n) {
     size_t got = 0;
     while (got < n) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (poll(&p, 1, 5000) <= 0) {
             return false;
+        }
         ssize_t r = recv(fd, static_cast<char*>(buf) + got, n - got, 0);
-        if (r <= 0)
+        if (r <= 0) {
             return false;
+        }
         got += static_cast<size_t>(r);
     }
     return true;
@@ -97,39 +99,45 @@ public:
         m_thread = std::thread([this] { run(); });
     }
     ~FakeUpgradeDevice() {
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
+        }
         close(m_listen);
     }
     uint16_t port() const { return m_port; }
     const DeviceSeen& seen() {
-        if (m_thread.joinable())
+        if (m_thread.joinable()) {
             m_thread.join();
+        }
         return m_seen;
     }
 
 private:
     void run() {
         pollfd p{m_listen, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
+        if (poll(&p, 1, 5000) <= 0) {
             return;
+        }
         int fd = accept(m_listen, nullptr, nullptr);
-        if (fd < 0)
+        if (fd < 0) {
             return;
+        }
         serve(fd);
         close(fd);
     }
     void serve(int fd) {
         NETMSGPACKET pk;
-        if (!readAll(fd, &pk, 544) || pk.head.type != kTypeUpgradeLoginReq)
+        if (!readAll(fd, &pk, 544) || pk.head.type != kTypeUpgradeLoginReq) {
             return;
+        }
         m_seen.user = fieldText(reinterpret_cast<char*>(pk.raw + 12), 16);
         m_seen.password = fieldText(reinterpret_cast<char*>(pk.raw + 28), 16);
         pk.head.type = m_script.loginReplyType;
         pk.head.id0 = 0x1111;
         send(fd, &pk, 544, MSG_NOSIGNAL);
-        if (!readAll(fd, &pk, 544) || pk.head.type != kTypeUpgradeFileReq)
+        if (!readAll(fd, &pk, 544) || pk.head.type != kTypeUpgradeFileReq) {
             return;
+        }
         qel_UPGRADEFILEINFO info;
         std::memcpy(&info, pk.head.payload, sizeof info);
         m_seen.kind = info.kind;
@@ -144,15 +152,18 @@ private:
         std::vector<uint8_t> buf(65536);
         while (m_seen.file.size() < info.size) {
             if (m_script.closeAfterBytes >= 0 &&
-                static_cast<long>(m_seen.file.size()) >= m_script.closeAfterBytes)
+                static_cast<long>(m_seen.file.size()) >= m_script.closeAfterBytes) {
                 return;
+            }
             size_t want = std::min<size_t>(buf.size(), info.size - m_seen.file.size());
             pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0)
+            if (poll(&p, 1, 5000) <= 0) {
                 return;
+            }
             ssize_t r = recv(fd, buf.data(), want, 0);
-            if (r <= 0)
+            if (r <= 0) {
                 return;
+            }
             m_seen.file.insert(m_seen.file.end(), buf.begin(), buf.begin() + r);
         }
         for (int v : m_script.progress) {
@@ -164,8 +175,9 @@ private:
             send(fd, &rep, 544, MSG_NOSIGNAL);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (m_script.silentAfterMs)
+        if (m_script.silentAfterMs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(m_script.silentAfterMs));
+        }
     }
 
     DeviceScript m_script;
@@ -193,8 +205,9 @@ protected:
     std::string makeFile(const std::string& name, size_t size) {
         std::string path = tmp + "/" + name;
         std::ofstream f(path, std::ios::binary);
-        for (size_t i = 0; i < size; ++i)
+        for (size_t i = 0; i < size; ++i) {
             f.put(static_cast<char>((i * 31 + 7) & 0xFF));
+        }
         return path;
     }
     qel_IPCAMIFNO target(uint16_t port) {
@@ -351,8 +364,9 @@ TEST_F(Upgrade, DeviceClosingMidTransfer) {
     EXPECT_EQ(mgr->_prepareUpgrade(target(dev.port()), path, &CallLog::onProgress, 77, &log), -1);
     ASSERT_FALSE(log.steps.empty());
     EXPECT_EQ(log.steps.back(), (Step{1010, -7}));
-    for (const Step& s : log.steps)
+    for (const Step& s : log.steps) {
         EXPECT_NE(s.code, 1013u);
+    }
 }
 
 TEST_F(Upgrade, SilentDeviceBetween20And98GivesUpAtTheLimit) {
@@ -421,19 +435,23 @@ TEST_F(Upgrade, LargeFileProgressRises) {
     {
         std::ofstream f(path, std::ios::binary);
         std::vector<char> block(1 << 20, 'x');
-        for (int i = 0; i < 32; ++i)
+        for (int i = 0; i < 32; ++i) {
             f.write(block.data(), block.size());
+        }
     }
     FakeUpgradeDevice dev({0x0102, 0x2102, 544, -1, {101}, 0});
     CallLog log;
     EXPECT_EQ(mgr->_prepareUpgrade(target(dev.port()), path, &CallLog::onProgress, 77, &log), 0);
     std::vector<int> transfer;
-    for (const Step& s : log.steps)
-        if (s.code == 1011)
+    for (const Step& s : log.steps) {
+        if (s.code == 1011) {
             transfer.push_back(s.value);
+        }
+    }
     std::vector<int> want;
-    for (int v = 11; v <= 30; ++v)
+    for (int v = 11; v <= 30; ++v) {
         want.push_back(v);
+    }
     EXPECT_EQ(transfer, want);
 }
 

@@ -67,7 +67,10 @@ TEST(BitReader, WritesAndSkips) {
 }
 
 TEST(CAVIOBuffer, CursorMoves) {
-    const unsigned char d[6] = {1, 2, 3, 4, 5, 6};
+    // The buffer covers the first 6 bytes; the spare two let the test name a
+    // position past its end without leaving the array.
+    const unsigned char backing[8] = {1, 2, 3, 4, 5, 6, 0, 0};
+    const unsigned char* d = backing;
     CAVIOBuffer c(d, 6);
     EXPECT_EQ(c.readint(2), 0x0102u);
     EXPECT_EQ(c.getReaded(), 2);

@@ -42,11 +42,13 @@ TEST(PlaycoreApi, ChannelTakesFormatAndFrames) {
 
 TEST(PlaycoreApi, TableHoldsSixtyFourChannels) {
     std::vector<int> handles;
-    for (int i = 0; i < CPlayManager::kChannels; ++i)
+    for (int i = 0; i < CPlayManager::kChannels; ++i) {
         handles.push_back(CPlayManager::instance().openChannel());
+    }
     EXPECT_EQ(CPlayManager::instance().openChannel(), -1);
-    for (int h : handles)
+    for (int h : handles) {
         closeStream(h);
+    }
 }
 
 TEST(PlaycoreApi, ConcurrentPushAndClose) {
@@ -54,8 +56,9 @@ TEST(PlaycoreApi, ConcurrentPushAndClose) {
     ASSERT_GT(h, 0);
     std::thread pusher([h] {
         const char data[32] = {};
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000; ++i) {
             pushFrameData(h, data, 32, i, i % 25 ? 1 : 0);
+        }
     });
     std::this_thread::yield();
     closeStream(h);

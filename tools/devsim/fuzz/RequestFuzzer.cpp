@@ -38,11 +38,13 @@ devsim::SimContext& context() {
 // Runs a session over a socket pair whose client side sent `input`, then only reads.
 template <typename Session>
 void overSocket(const uint8_t* input, size_t len) {
-    if (len > 60000)
+    if (len > 60000) {
         return;
+    }
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
         return;
+    }
     ssize_t n = ::send(sv[1], input, len, MSG_NOSIGNAL);
     ::shutdown(sv[1], SHUT_WR);
     std::thread drain([fd = sv[1]] {
@@ -71,8 +73,9 @@ void overSocket(const uint8_t* input, size_t len) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1)
+    if (size < 1) {
         return 0;
+    }
     const uint8_t* in = data + 1;
     size_t len = size - 1;
     switch (data[0] % 5) {

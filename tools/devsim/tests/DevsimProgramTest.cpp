@@ -29,8 +29,9 @@ std::string programDir() {
 
 pid_t spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const auto& a : args)
+    for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
+    }
     argv.push_back(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -49,8 +50,9 @@ std::string slurp(const std::string& path) {
 
 TEST(DevsimProgramTest, RunsFromItsCommandLineAndStopsOnSigterm) {
     std::string exe = programDir() + "/devsim";
-    if (::access(exe.c_str(), X_OK) != 0)
+    if (::access(exe.c_str(), X_OK) != 0) {
         GTEST_SKIP() << "devsim not built beside the tests";
+    }
     std::string dir = ::testing::TempDir() + "devsim-program-" + std::to_string(::getpid());
     std::string list = dir + ".devices", status = dir + ".status";
     {

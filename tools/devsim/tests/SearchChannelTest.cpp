@@ -23,8 +23,12 @@ namespace {
 using devsim_test::UdpPeer;
 
 // Bounds-checked: a short packet fails the test instead of reading past it.
-uint16_t u16(const std::string& s, size_t off) { return orlextest::le16(s, off); }
-uint32_t u32(const std::string& s, size_t off) { return orlextest::le32(s, off); }
+uint16_t u16(const std::string& s, size_t off) {
+    return orlextest::le16(s, off);
+}
+uint32_t u32(const std::string& s, size_t off) {
+    return orlextest::le32(s, off);
+}
 std::string text(const std::string& s, size_t off, size_t n) {
     std::string t = s.substr(off, n);
     return t.substr(0, t.find('\0'));
@@ -40,8 +44,9 @@ std::string request(uint16_t type, uint16_t id0, uint16_t id1, const std::string
     p[5] = static_cast<char>(id0 >> 8);
     p[6] = static_cast<char>(id1 & 0xFF);
     p[7] = static_cast<char>(id1 >> 8);
-    if (type == 0x2001 && id0 == 0 && id1 == 0)
+    if (type == 0x2001 && id0 == 0 && id1 == 0) {
         p[293] = static_cast<char>(0xA1);
+    }
     p.replace(12, payload.size(), payload);
     return p;
 }
@@ -111,8 +116,9 @@ TEST_F(SearchChannelTest, SearchReplyCarriesThePayloadLayout) {
         std::string devno = text(r, p + 132, 64);
         std::string digits;
         for (char ch : std::string(mac)) {
-            if (ch != '-')
+            if (ch != '-') {
                 digits += ch;
+            }
         }
         EXPECT_EQ(devno.substr(devno.rfind('-') + 1), digits);
         EXPECT_EQ(text(r, p + 222, 24), "devsim-00" + std::to_string(idx));
@@ -161,8 +167,9 @@ TEST_F(SearchChannelTest, CommandsChangeTheDeviceAndLaterRepliesShowIt) {
     auto after = exchange(request(0x2001, 0, 0), 2);
     ASSERT_EQ(after.size(), 2u);
     for (auto& a : after) {
-        if (u16(a, 4) != 0x1001)
+        if (u16(a, 4) != 0x1001) {
             continue;
+        }
         EXPECT_EQ(text(a, 12 + 8, 16), "10.1.2.3");
         EXPECT_EQ(text(a, 12 + 222, 24), "devsim-001");
     }
@@ -337,8 +344,8 @@ TEST(DevsimCommandLine, ParsesAndRejects) {
 TEST(DevsimDeviceList, ParsesLinesAndRejectsUnknownKeys) {
     devsim::SimDevice::Profile s;
     std::string error;
-    ASSERT_TRUE(devsim::SimDevice::parseProfile("id0=0x10 id1=7 name=cam ip=10.0.0.5 port=4000", 3, &s,
-                                             &error))
+    ASSERT_TRUE(devsim::SimDevice::parseProfile("id0=0x10 id1=7 name=cam ip=10.0.0.5 port=4000", 3,
+                                                &s, &error))
         << error;
     EXPECT_EQ(s.id0, 0x10);
     EXPECT_EQ(s.id1, 7);

@@ -84,14 +84,17 @@ public:
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             end - std::chrono::steady_clock::now())
                             .count();
-            if (left <= 0)
+            if (left <= 0) {
                 break;
+            }
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+            if (::poll(&p, 1, static_cast<int>(left)) <= 0) {
                 continue;
+            }
             ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n >= 0)
+            if (n >= 0) {
                 out.emplace_back(buf, static_cast<size_t>(n));
+            }
         }
         return out;
     }

@@ -42,7 +42,9 @@ std::string packet(uint16_t type) {
     return p;
 }
 
-uint16_t u16(const std::string& s, size_t off) { return orlextest::le16(s, off); }
+uint16_t u16(const std::string& s, size_t off) {
+    return orlextest::le16(s, off);
+}
 
 // Reads one 544-byte packet within ms; empty when the peer closed or nothing came.
 std::string readPacket(int fd, int ms, bool* closed) {
@@ -50,8 +52,9 @@ std::string readPacket(int fd, int ms, bool* closed) {
     char buf[544];
     while (out.size() < 544) {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0)
+        if (::poll(&p, 1, ms) <= 0) {
             return "";
+        }
         ssize_t n = ::recv(fd, buf, 544 - out.size(), 0);
         if (n <= 0) {
             *closed = true;
@@ -102,23 +105,28 @@ Outcome upgrade(uint16_t port, const std::string& user, const std::string& passw
     size_t sent = 0;
     while (sent < file.size()) {
         pollfd p{fd, POLLOUT, 0};
-        if (::poll(&p, 1, 500) <= 0)
+        if (::poll(&p, 1, 500) <= 0) {
             break;  // a stalled device stops taking bytes
+        }
         ssize_t n = ::send(fd, file.data() + sent, std::min<size_t>(4096, file.size() - sent),
                            MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n <= 0)
+        if (n <= 0) {
             break;
+        }
         sent += static_cast<size_t>(n);
     }
     o.sentAll = sent == file.size();
     for (int i = 0; i < 20; ++i) {
         r = readPacket(fd, 500, &o.closedByDevice);
-        if (r.empty())
+        if (r.empty()) {
             break;
-        if (u16(r, 2) == 0x2102)
+        }
+        if (u16(r, 2) == 0x2102) {
             o.progress.push_back(u16(r, 10));
-        if (u16(r, 10) == 101)
+        }
+        if (u16(r, 10) == 101) {
             break;
+        }
     }
     ::close(fd);
     return o;
@@ -156,8 +164,9 @@ protected:
 
 std::string firmware(size_t n) {
     std::string f(n, '\0');
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         f[i] = static_cast<char>((i * 131) ^ (i >> 9));
+    }
     return f;
 }
 

@@ -1,4 +1,5 @@
 #include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 #include <unistd.h>
 
@@ -106,6 +107,26 @@ TEST_F(CLogTest, LogMsgPassesTextLevelFileLine) {
     msgs = channel->take();
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[1].getPriority(), Poco::Message::PRIO_FATAL);
+}
+
+TEST_F(CLogTest, MacroBuildsTheTextOnlyWhenTheLevelIsOn) {
+    int built = 0;
+    auto text = [&built](const char* t) {
+        ++built;
+        return t;
+    };
+    ORLEX_LOG_WARNING("port " << 80 << ' ' << text("w"));
+    ORLEX_LOG_DEBUG("hidden " << text("d"));
+    const int line = __LINE__ + 1;
+    ORLEX_LOG(ORLEX::LOG_ERROR, text("runtime level"));
+    EXPECT_EQ(built, 2);
+    auto msgs = channel->take();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].getText(), "port 80 w");
+    EXPECT_EQ(msgs[0].getPriority(), Poco::Message::PRIO_WARNING);
+    EXPECT_EQ(msgs[1].getPriority(), Poco::Message::PRIO_ERROR);
+    EXPECT_STREQ(msgs[1].getSourceFile(), __FILE__);
+    EXPECT_EQ(msgs[1].getSourceLine(), line);
 }
 
 TEST_F(CLogTest, ThreadsPocoDidNotCreateAreNamedMain) {

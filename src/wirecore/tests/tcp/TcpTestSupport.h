@@ -270,8 +270,9 @@ public:
         m_port = ntohs(a.sin_port);
     }
     ~RawPeer() {
-        if (m_conn >= 0)
+        if (m_conn >= 0) {
             ::close(m_conn);
+        }
         ::close(m_listen);
     }
     int port() const { return m_port; }
