@@ -16,12 +16,13 @@
 
 #include "FakePeer.h"
 #include "LogCapture.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
+#include "testing/NetnsLab.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::NetnsLab;
 
 namespace {
 
