@@ -59,7 +59,8 @@ DevsimLab::DevsimLab(const NetnsLab& lab, int count, const std::vector<std::stri
 }
 
 DevsimLab::DevsimLab(const NetnsLab& lab, const std::vector<std::string>& deviceLines,
-                     const std::vector<std::string>& extra) {
+                     const std::vector<std::string>& extra,
+                     const std::vector<std::vector<std::string>>& lineExtra) {
     m_tmp = std::make_unique<TempDir>("devsim-lab");
     m_dir = m_tmp->path();
     m_upgradeDir = m_dir + "/upgrades";
@@ -71,6 +72,9 @@ DevsimLab::DevsimLab(const NetnsLab& lab, const std::vector<std::string>& device
         writeFile(list, deviceLines[i] + "\n");
         std::vector<std::string> args = {"--bind-ip", wordOf(deviceLines[i], "ip")};
         args.insert(args.end(), extra.begin(), extra.end());
+        if (i < lineExtra.size()) {
+            args.insert(args.end(), lineExtra[i].begin(), lineExtra[i].end());
+        }
         m_ok = startSim(lab, list, args, 1);
     }
 }

@@ -38,8 +38,10 @@ public:
               const std::string& deviceWords = std::string());
     // One simulator per line of deviceLines (devsim's device-list words; each
     // line needs ip= and should name its id0=/id1=, port=), bound to that ip.
+    // extra goes to every simulator, lineExtra[i] (when given) to line i's only.
     DevsimLab(const NetnsLab& lab, const std::vector<std::string>& deviceLines,
-              const std::vector<std::string>& extra = {});
+              const std::vector<std::string>& extra = {},
+              const std::vector<std::vector<std::string>>& lineExtra = {});
     ~DevsimLab();
     DevsimLab(const DevsimLab&) = delete;
     DevsimLab& operator=(const DevsimLab&) = delete;
