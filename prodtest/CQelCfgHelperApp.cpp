@@ -1,5 +1,6 @@
 #include "prodtest/CQelCfgHelperApp.h"
 
+#include "camclient/QELSdkApi.h"
 #include "prodtest/CQelCfgHelperDlg.h"
 
 CQelCfgHelperApp::CQelCfgHelperApp() : CWinApp("corvala") {}
@@ -15,4 +16,11 @@ BOOL CQelCfgHelperApp::InitInstance() {
     dlg.DoModal();
     m_pMainWnd = nullptr;
     return FALSE;
+}
+
+int CQelCfgHelperApp::ExitInstance() {
+    // An exit with camclient's threads still running could abort in the
+    // static destructors; ending the library first makes the end clean.
+    QELSDK_Destroy();
+    return CWinApp::ExitInstance();
 }

@@ -11,4 +11,6 @@ public:
     // Initialises the common controls, runs the main dialog and returns
     // FALSE, so that the program ends.
     BOOL InitInstance() override;
+    // Ends camclient (its search and timer threads) before the process exits.
+    int ExitInstance() override;
 };
