@@ -145,6 +145,13 @@ std::vector<std::string> DevsimLab::newRequests() {
     return fresh;
 }
 
+void DevsimLab::stop(size_t s) {
+    if (s < m_sims.size()) {
+        NetnsLab::stopProcess(m_sims[s].pid);
+        m_sims[s].pid = -1;
+    }
+}
+
 DevsimLab::~DevsimLab() {
     for (const Sim& sim : m_sims) {
         NetnsLab::stopProcess(sim.pid);

@@ -60,6 +60,8 @@ public:
     std::vector<std::string> journal() const;
     // The requests of simulator s only (the per-line shape: of device line s).
     std::vector<std::string> journalOf(size_t s) const;
+    // Stops simulator s (its devices vanish from the network); the journal stays.
+    void stop(size_t s);
     // The journal lines added since the last call (or since the start), simulator by simulator.
     std::vector<std::string> newRequests();
 

@@ -115,6 +115,10 @@ TEST_F(DeviceCommands, LoginSetTimeRestoreDefaultsAndLogout) {
     EXPECT_EQ(Cell(0, 9), "");
     EXPECT_EQ(m_dlg->LoginHandleOfRow(0), 0);
     EXPECT_NE(m_dlg->LoginHandleOfRow(2), 0);
+
+    // Closing the window logs out the checked rows that still hold a login.
+    m_dlg->DestroyWindow();
+    EXPECT_EQ(Requests(2).back(), "logout");
 }
 
 TEST_F(DeviceCommands, LoginFailuresNameTheirReason) {
@@ -131,6 +135,20 @@ TEST_F(DeviceCommands, LoginFailuresNameTheirReason) {
     ASSERT_TRUE(m_driver->Click(*m_dlg, IDC_RESTORE_DEFAULTS));
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].text, "请先登录设备！");
+}
+
+TEST_F(DeviceCommands, RestoreDefaultsAfterAFailureReportsEveryLaterRowFailed) {
+    CheckRow(0);
+    CheckRow(2);
+    ASSERT_TRUE(m_driver->Click(*m_dlg, IDC_LOGIN));
+    ASSERT_EQ(Cell(0, 9), "成功");
+    ASSERT_EQ(Cell(2, 9), "成功");
+    m_sim->stop(kSimOfRow[0]);  // the first device goes away after its login
+    ASSERT_TRUE(m_driver->Click(*m_dlg, IDC_RESTORE_DEFAULTS));
+    EXPECT_EQ(Cell(0, 9), "恢复默认参数失败");
+    EXPECT_EQ(Cell(2, 9), "恢复默认参数失败");  // reached, but after a failure
+    EXPECT_TRUE(HasRequest(2, "reset mask=0x80000000"));
+    EXPECT_EQ(m_driver->Prompter().Count(), 0u);
 }
 
 TEST_F(DeviceCommands, ALoginAgainAndANewSearchLogTheOldHandleOut) {
