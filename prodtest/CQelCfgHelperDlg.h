@@ -13,6 +13,7 @@
 // the devices from it: GetDeviceContexts, GetSelectedDeviceIndex and
 // GetLocalNicAddress (see prodtest/README.md).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,12 @@ protected:
     std::string LoginRow(int row, const std::string& address, int port,
                          const std::string& account, const std::string& password);
     void LogoutRow(int row);
+    // Runs command(row, handle) on every checked row that holds a login, in
+    // list order; the number of such rows.
+    int ForEachCheckedLogin(const std::function<void(int, int)>& command);
+    // The end of a device command: "请先登录设备！" when no row was logged in,
+    // else the "Set" box with lastText when the command was done.
+    void ReportDeviceCommand(int counted, bool done, const std::string& lastText);
     void OnSetTime();
     void OnRestoreDefaults();
     void OnBatchIP();

@@ -3,6 +3,7 @@
 // row, and the operations the device pages call on the main dialog.
 
 #include <cstdint>
+#include <functional>
 
 #include "bedrock/ByteOrder.h"
 #include "bedrock/Logging.h"
@@ -144,6 +145,28 @@ std::string CQelCfgHelperDlg::LoginRow(int row, const std::string& address, int 
 
 // ---- Clock and factory defaults ------------------------------------------------------------
 
+int CQelCfgHelperDlg::ForEachCheckedLogin(const std::function<void(int, int)>& command) {
+    int counted = 0;
+    int count = m_listDevices.GetItemCount();
+    for (int r = 0; r < count; ++r) {
+        int handle = m_listDevices.GetCheck(r) ? LoginHandleOfRow(r) : 0;
+        if (handle != 0) {
+            ++counted;
+            command(r, handle);
+        }
+    }
+    return counted;
+}
+
+void CQelCfgHelperDlg::ReportDeviceCommand(int counted, bool done, const std::string& lastText) {
+    if (counted == 0) {
+        MessageBox(kLoginFirst, "DeviceCtrl", MB_OK | MB_ICONINFORMATION);
+    } else if (done) {
+        MessageBox(lastText.empty() ? kChangedOk : lastText.c_str(), "Set",
+                   MB_OK | MB_ICONINFORMATION);
+    }
+}
+
 void CQelCfgHelperDlg::OnSetTime() {
     SYSTEMTIME date;
     SYSTEMTIME time;
@@ -157,16 +180,9 @@ void CQelCfgHelperDlg::OnSetTime() {
     record.minute = time.wMinute;
     record.second = time.wSecond;
 
-    int counted = 0;
     bool lastDone = false;
     std::string lastText;
-    int count = m_listDevices.GetItemCount();
-    for (int r = 0; r < count; ++r) {
-        int handle = m_listDevices.GetCheck(r) ? LoginHandleOfRow(r) : 0;
-        if (handle == 0) {
-            continue;
-        }
-        ++counted;
+    int counted = ForEachCheckedLogin([&](int row, int handle) {
         int rc = QELSDK_SetDTime(handle, &record, sizeof record);
         QCHELPER::CallOutcome outcome = QCHELPER::ReadCallResult(QCHELPER::QelCall::SetDTime, rc);
         lastDone = outcome == QCHELPER::CallOutcome::Done;
@@ -178,30 +194,18 @@ void CQelCfgHelperDlg::OnSetTime() {
             lastText = GetLangText("configuration", "msgSetCameraInfoFailed");
         }
         if (!lastText.empty()) {
-            m_listDevices.SetItemText(r, kColumnResult, lastText.c_str());
+            m_listDevices.SetItemText(row, kColumnResult, lastText.c_str());
         }
-    }
-    if (counted == 0) {
-        MessageBox(kLoginFirst, "DeviceCtrl", MB_OK | MB_ICONINFORMATION);
-    } else if (lastDone) {
-        MessageBox(lastText.empty() ? kChangedOk : lastText.c_str(), "Set",
-                   MB_OK | MB_ICONINFORMATION);
-    }
+    });
+    ReportDeviceCommand(counted, lastDone, lastText);
 }
 
 void CQelCfgHelperDlg::OnRestoreDefaults() {
-    int counted = 0;
     bool failed = false;  // once one device failed, it and every later row show the failure
     std::string lastText;
-    int count = m_listDevices.GetItemCount();
-    for (int r = 0; r < count; ++r) {
-        int handle = m_listDevices.GetCheck(r) ? LoginHandleOfRow(r) : 0;
-        if (handle == 0) {
-            continue;
-        }
-        ++counted;
+    int counted = ForEachCheckedLogin([&](int row, int handle) {
         uint8_t reset[8];
-        bool ipc = m_listDevices.GetItemText(r, kColumnName) == "IPC";
+        bool ipc = m_listDevices.GetItemText(row, kColumnName) == "IPC";
         ORLEX::Bytes::storeLE32(reset, ipc ? 8u : 0xFFEEDDCCu);
         ORLEX::Bytes::storeLE32(reset + 4, ipc ? 0x80000000u : 8u);
         int rc = QELSDK_DeviceCtrl(handle, kRestoreAllDefaults, 0, reset, sizeof reset, 0, 0);
@@ -215,14 +219,9 @@ void CQelCfgHelperDlg::OnRestoreDefaults() {
         } else {
             lastText = GetLangTextOr("configuration", "msgResetsuccess", "恢复默认参数成功");
         }
-        m_listDevices.SetItemText(r, kColumnResult, lastText.c_str());
-    }
-    if (counted == 0) {
-        MessageBox(kLoginFirst, "DeviceCtrl", MB_OK | MB_ICONINFORMATION);
-    } else if (!failed) {
-        MessageBox(lastText.empty() ? kChangedOk : lastText.c_str(), "Set",
-                   MB_OK | MB_ICONINFORMATION);
-    }
+        m_listDevices.SetItemText(row, kColumnResult, lastText.c_str());
+    });
+    ReportDeviceCommand(counted, !failed, lastText);
 }
 
 // ---- Pages and tool dialogs ----------------------------------------------------------------
