@@ -47,7 +47,8 @@ int CConfigIni::ReadInt(const std::string& section, const std::string& key, int 
     if (m_path.empty()) {
         return def;
     }
-    return static_cast<int>(GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path.c_str()));
+    return static_cast<int>(
+        GetPrivateProfileInt(section.c_str(), key.c_str(), def, m_path.c_str()));
 }
 
 int CConfigIni::WriteInt(const std::string& section, const std::string& key, int value) const {

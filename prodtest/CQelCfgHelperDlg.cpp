@@ -27,12 +27,18 @@ struct CaptionKey {
     const char* key;
 };
 const CaptionKey kCaptionKeys[] = {
-    {IDC_SEARCH, "btnSearch"},          {IDC_UPGRADE, "btnUpgrade"},
-    {IDC_SELECT_ALL, "btnAll"},         {IDC_BATCH_IP, "btnBatchIP"},
-    {IDC_SET_TIME, "btnSetTime"},       {IDC_RESTORE_DEFAULTS, "btnDefault"},
-    {IDC_LOGIN, "btnLogin"},            {IDC_NIC_LABEL, "txtNic"},
-    {IDC_LANGUAGE_LABEL, "txtLanguage"}, {IDC_ACCOUNT_LABEL, "txtAccount"},
-    {IDC_PASSWORD_LABEL, "txtPwd"},     {IDC_SYNC_PC, "txtSyncPC"},
+    {IDC_SEARCH, "btnSearch"},
+    {IDC_UPGRADE, "btnUpgrade"},
+    {IDC_SELECT_ALL, "btnAll"},
+    {IDC_BATCH_IP, "btnBatchIP"},
+    {IDC_SET_TIME, "btnSetTime"},
+    {IDC_RESTORE_DEFAULTS, "btnDefault"},
+    {IDC_LOGIN, "btnLogin"},
+    {IDC_NIC_LABEL, "txtNic"},
+    {IDC_LANGUAGE_LABEL, "txtLanguage"},
+    {IDC_ACCOUNT_LABEL, "txtAccount"},
+    {IDC_PASSWORD_LABEL, "txtPwd"},
+    {IDC_SYNC_PC, "txtSyncPC"},
 };
 
 const char* const kPageModeNames[] = {"CONFIGURATION", "DEBUGER", "DEVICEMONITOR"};
@@ -132,7 +138,8 @@ void CQelCfgHelperDlg::LoadAccount() {
     const QCHELPER::CConfigIni* ini = QCHELPER::CConfigIni::Instance();
     SetDlgItemText(IDC_ACCOUNT, ini->ReadString("public", "UserName", "admin").c_str());
     // The device password is a secret: the store keeps it, the box masks it.
-    std::string password = QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462");
+    std::string password =
+        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462");
     SetDlgItemText(IDC_PASSWORD, password.c_str());
 }
 
@@ -145,8 +152,8 @@ BOOL CQelCfgHelperDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CQelCfgHelperDlg::LoadCaptions() {
-    std::string language = QCHELPER::ReadIniText("language", "LangContext",
-                                                 QCHELPER::GetConfigIniPath());
+    std::string language =
+        QCHELPER::ReadIniText("language", "LangContext", QCHELPER::GetConfigIniPath());
     if (language.empty()) {
         return;  // the resource texts stay
     }
@@ -167,8 +174,8 @@ void CQelCfgHelperDlg::FillPageModes() {
 void CQelCfgHelperDlg::FillLanguages() {
     m_comboLanguage.AddString("English");
     m_comboLanguage.AddString("中文");
-    std::string language = QCHELPER::ReadIniText("language", "LangContext",
-                                                 QCHELPER::GetConfigIniPath());
+    std::string language =
+        QCHELPER::ReadIniText("language", "LangContext", QCHELPER::GetConfigIniPath());
     m_comboLanguage.SetCurSel(language.empty() ? 1 : 0);
 }
 

@@ -96,8 +96,8 @@ protected:
     // ---- Device commands (CQelCfgHelperDlgCommands.cpp) ----
     void OnLogin();
     // Logs row in (an existing login of the row is logged out first); the result text.
-    std::string LoginRow(int row, const std::string& address, int port,
-                         const std::string& account, const std::string& password);
+    std::string LoginRow(int row, const std::string& address, int port, const std::string& account,
+                         const std::string& password);
     void LogoutRow(int row);
     // Runs command(row, handle) on every checked row that holds a login, in
     // list order; the number of such rows.
@@ -114,13 +114,13 @@ protected:
     void OnOpenWebPage(NMHDR* hdr, LRESULT* result);
     void OnItemChanged(NMHDR* hdr, LRESULT* result);
 
-    CListCtrl m_listDevices;  // 1000
-    CComboBox m_comboNic;     // 1001
+    CListCtrl m_listDevices;    // 1000
+    CComboBox m_comboNic;       // 1001
     CComboBox m_comboPageMode;  // 1119
     CComboBox m_comboLanguage;  // 1007
     CString m_localNicAddress;
-    CDateTimeCtrl m_date;  // 1203
-    CDateTimeCtrl m_time;  // 1204
+    CDateTimeCtrl m_date;   // 1203
+    CDateTimeCtrl m_time;   // 1204
     CButton m_checkSyncPC;  // 1205
     CMacDatFile m_macDat;
     std::string m_pendingMacDat;  // lines of the running search not yet written

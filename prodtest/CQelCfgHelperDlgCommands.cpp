@@ -131,9 +131,9 @@ std::string CQelCfgHelperDlg::LoginRow(int row, const std::string& address, int 
     // A second login of a row ends the first: its handle would stay open on
     // the device with nobody to end it.
     LogoutRow(row);
-    int handle = QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), port,
-                              QCHELPER::WideToAnsi(account).c_str(),
-                              QCHELPER::WideToAnsi(password).c_str());
+    int handle =
+        QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), port,
+                     QCHELPER::WideToAnsi(account).c_str(), QCHELPER::WideToAnsi(password).c_str());
     auto context = m_rowContexts.find(row);
     if (handle != 0 && context != m_rowContexts.end()) {
         m_loginHandles[context->second.get()] = handle;
@@ -209,8 +209,7 @@ void CQelCfgHelperDlg::OnRestoreDefaults() {
         ORLEX::Bytes::storeLE32(reset, ipc ? 8u : 0xFFEEDDCCu);
         ORLEX::Bytes::storeLE32(reset + 4, ipc ? 0x80000000u : 8u);
         int rc = QELSDK_DeviceCtrl(handle, kRestoreAllDefaults, 0, reset, sizeof reset, 0, 0);
-        QCHELPER::CallOutcome outcome =
-            QCHELPER::ReadCallResult(QCHELPER::QelCall::DeviceCtrl, rc);
+        QCHELPER::CallOutcome outcome = QCHELPER::ReadCallResult(QCHELPER::QelCall::DeviceCtrl, rc);
         failed = failed || outcome != QCHELPER::CallOutcome::Done;
         if (outcome == QCHELPER::CallOutcome::NotSupported) {
             lastText = QCHELPER::UnsupportedText();

@@ -23,9 +23,9 @@ struct Column {
 };
 // Columns 0..9 of the device list (language keys Column0..Column9).
 const Column kColumns[] = {
-    {"序号", 54, LVCFMT_LEFT},       {"设备名称", 100, LVCFMT_CENTER},
-    {"IP地址", 120, LVCFMT_CENTER},  {"端口号", 0, LVCFMT_CENTER},
-    {"UUID", 130, LVCFMT_CENTER},    {"MAC地址", 130, LVCFMT_CENTER},
+    {"序号", 54, LVCFMT_LEFT},        {"设备名称", 100, LVCFMT_CENTER},
+    {"IP地址", 120, LVCFMT_CENTER},   {"端口号", 0, LVCFMT_CENTER},
+    {"UUID", 130, LVCFMT_CENTER},     {"MAC地址", 130, LVCFMT_CENTER},
     {"软件版本", 150, LVCFMT_CENTER}, {"在线时长", 130, LVCFMT_CENTER},
     {"空闲内存", 90, LVCFMT_CENTER},  {"描述信息", 200, LVCFMT_CENTER},
 };
@@ -48,8 +48,7 @@ void CQelCfgHelperDlg::LoadVersionDescriptions() {
 void CQelCfgHelperDlg::InitColumns() {
     m_listDevices.DeleteAllItems();
     m_listDevices.SetExtendedStyle(m_listDevices.GetExtendedStyle() | LVS_EX_GRIDLINES |
-                                   LVS_EX_SUBITEMIMAGES | LVS_EX_CHECKBOXES |
-                                   LVS_EX_FULLROWSELECT);
+                                   LVS_EX_SUBITEMIMAGES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     bool language = !ReadLanguageSetting().empty();
     for (int c = 0; c < 10; ++c) {
         std::string heading = kColumns[c].heading;
@@ -202,7 +201,8 @@ void CQelCfgHelperDlg::SortByColumn(int column) {
         } else {
             row.textKey = cell;
         }
-        row.state = m_listDevices.GetItemState(r, LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED);
+        row.state =
+            m_listDevices.GetItemState(r, LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED);
         auto it = m_rowContexts.find(r);
         if (it != m_rowContexts.end()) {
             row.context = it->second;
@@ -233,7 +233,8 @@ void CQelCfgHelperDlg::SortByColumn(int column) {
         for (int c = 1; c < 10; ++c) {
             m_listDevices.SetItemText(r, c, row.cells[static_cast<size_t>(c)].c_str());
         }
-        m_listDevices.SetItemState(r, row.state, LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED);
+        m_listDevices.SetItemState(r, row.state,
+                                   LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED);
     }
     m_sorting = false;
 }

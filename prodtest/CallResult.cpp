@@ -9,11 +9,11 @@ namespace {
 
 // How one call answers.
 enum class Rule {
-    Handle,         // non-zero done, 0 failed
-    SdkResult,      // 1 done, -1 not supported, anything else failed
-    OwnCode,        // 0 done, -1002 not supported, anything else failed
-    ZeroIsDone,     // 0 done, anything else failed
-    NotSupported,   // camclient sends nothing: -1 not supported (0 would be the old stand-in)
+    Handle,        // non-zero done, 0 failed
+    SdkResult,     // 1 done, -1 not supported, anything else failed
+    OwnCode,       // 0 done, -1002 not supported, anything else failed
+    ZeroIsDone,    // 0 done, anything else failed
+    NotSupported,  // camclient sends nothing: -1 not supported (0 would be the old stand-in)
 };
 
 struct Row {
@@ -39,7 +39,7 @@ const Row kRows[] = {
     {QelCall::CheckBandwidth, Rule::ZeroIsDone},
 };
 
-constexpr int kNotSupported = -1;     // camclient: sent nothing
+constexpr int kNotSupported = -1;       // camclient: sent nothing
 constexpr int kUnknownCommand = -1002;  // search channel: command not supported
 
 Rule RuleOf(QelCall call) {

@@ -13,8 +13,8 @@ DeviceContextPtr MakeDeviceContext(const QELSDK::QELDEVSEARCHINFOREQ& record) {
     return context;
 }
 
-#define QEL_FIELD_TEXT(name, field) \
-    std::string name(const QELSDK::QELDEVSEARCHINFOREQ& r) { \
+#define QEL_FIELD_TEXT(name, field)                                \
+    std::string name(const QELSDK::QELDEVSEARCHINFOREQ& r) {       \
         return FieldText(r.payload.field, sizeof r.payload.field); \
     }
 

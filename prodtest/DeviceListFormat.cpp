@@ -18,8 +18,8 @@ std::string FormatOnlineTime(uint32_t seconds) {
     unsigned rest = seconds % 86400;
     char text[96];
     if (days != 0) {
-        std::snprintf(text, sizeof text, "%u day, %uh,%um,%us", days, rest / 3600,
-                      rest % 3600 / 60, rest % 60);
+        std::snprintf(text, sizeof text, "%u day, %uh,%um,%us", days, rest / 3600, rest % 3600 / 60,
+                      rest % 60);
     } else {
         std::snprintf(text, sizeof text, "%uh,%um,%us", rest / 3600, rest % 3600 / 60, rest % 60);
     }

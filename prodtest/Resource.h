@@ -8,13 +8,13 @@ constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDD_QELCFGHELPER_DIALOG = 102;
 
 // String resources.
-constexpr unsigned IDS_ABOUTBOX = 101;           // "关于 QelCfgHelper(&A)..."
-constexpr unsigned IDS_SUCCESSFULLY = 113;       // "成功"
-constexpr unsigned IDS_LOGIN_FAILED = 2024;      // "登录设备失败"
-constexpr unsigned IDS_CONNECT_TIMEOUT = 2025;   // "连接设备超时"
-constexpr unsigned IDS_ACCOUNT_OR_PWD = 2026;    // "错误的用户名或密码"
-constexpr unsigned IDS_ACCOUNT_LOCKED = 2027;    // "账号已锁定"
-constexpr unsigned IDS_ACCOUNT_BLACKLIST = 2029; // "账号黑名单"
+constexpr unsigned IDS_ABOUTBOX = 101;            // "关于 QelCfgHelper(&A)..."
+constexpr unsigned IDS_SUCCESSFULLY = 113;        // "成功"
+constexpr unsigned IDS_LOGIN_FAILED = 2024;       // "登录设备失败"
+constexpr unsigned IDS_CONNECT_TIMEOUT = 2025;    // "连接设备超时"
+constexpr unsigned IDS_ACCOUNT_OR_PWD = 2026;     // "错误的用户名或密码"
+constexpr unsigned IDS_ACCOUNT_LOCKED = 2027;     // "账号已锁定"
+constexpr unsigned IDS_ACCOUNT_BLACKLIST = 2029;  // "账号黑名单"
 
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;

@@ -85,10 +85,10 @@ bool DevsimLab::startSim(const NetnsLab& lab, const std::string& listFile,
     std::string tag = std::to_string(m_sims.size());
     sim.statusFile = m_dir + "/status-" + tag + ".txt";
     sim.journalFile = m_dir + "/journal-" + tag + ".txt";
-    std::vector<std::string> args = {"--devices",          listFile,       "--iface",
-                                     "eth0",               "--status",     sim.statusFile,
-                                     "--upgrade-dir",      m_upgradeDir,   "--reply-spacing-us",
-                                     "100",                "--journal",    sim.journalFile};
+    std::vector<std::string> args = {"--devices",     listFile,     "--iface",
+                                     "eth0",          "--status",   sim.statusFile,
+                                     "--upgrade-dir", m_upgradeDir, "--reply-spacing-us",
+                                     "100",           "--journal",  sim.journalFile};
     args.insert(args.end(), extra.begin(), extra.end());
     sim.pid = lab.spawnInDevice(0, NetnsLab::buildProgram("devsim"), args);
     m_sims.push_back(sim);

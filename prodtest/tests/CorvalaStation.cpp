@@ -21,7 +21,8 @@ std::vector<std::string> ThreeDevices() {
         // A UUID that fills its 32-byte field (no NUL).
         "id0=0x1000 id1=0x2000 name=IPC ip=" + NetnsLab::extraDeviceAddr(1) +
             " mac=02-00-00-00-00-0A version=V1.2.3 uuid=UUIDA000000000000000000000000032"
-            " cmei=CMEI0000000A" + common,
+            " cmei=CMEI0000000A" +
+            common,
         "id0=0x1001 id1=0x2001 name=cam-b ip=" + NetnsLab::deviceAddr(0) +
             " mac=02-00-00-00-00-0B version=V1.0.7 uuid=UUID-B cmei=CMEI0000000B" + common,
         "id0=0x1002 id1=0x2002 name=cam-c ip=" + NetnsLab::extraDeviceAddr(0) +
@@ -83,8 +84,8 @@ void StationTest::StartDevices(const std::vector<std::string>& lines,
 
 void StationTest::WriteIni(const std::string& section, const std::string& key,
                            const std::string& value) {
-    ASSERT_TRUE(WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(),
-                                          IniPath().c_str()));
+    ASSERT_TRUE(
+        WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), IniPath().c_str()));
 }
 
 void StationTest::OpenDialog() {
@@ -97,8 +98,8 @@ void StationTest::FinishSearch(int rows) {
         << "rows: " << List().GetItemCount();
     // The real countdown (about four seconds) outlasts camclient's own search,
     // so a search started next never meets this one.
-    ASSERT_TRUE(m_driver->PumpUntil(
-        [&] { return mfc::CUiDriver::IsEnabled(*m_dlg, IDC_SEARCH); }, 15000));
+    ASSERT_TRUE(
+        m_driver->PumpUntil([&] { return mfc::CUiDriver::IsEnabled(*m_dlg, IDC_SEARCH); }, 15000));
     EXPECT_EQ(List().GetItemCount(), rows);
 }
 

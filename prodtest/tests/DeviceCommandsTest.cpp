@@ -158,8 +158,8 @@ TEST_F(DeviceCommands, ALoginAgainAndANewSearchLogTheOldHandleOut) {
     ASSERT_NE(first, 0);
     ASSERT_TRUE(m_driver->Click(*m_dlg, IDC_LOGIN));
     EXPECT_NE(m_dlg->LoginHandleOfRow(0), 0);
-    EXPECT_EQ(Requests(0), (std::vector<std::string>{"login user=admin", "logout",
-                                                     "login user=admin"}));
+    EXPECT_EQ(Requests(0),
+              (std::vector<std::string>{"login user=admin", "logout", "login user=admin"}));
     // Sorting keeps each row's login with its device.
     ASSERT_TRUE(CControlsDriver::ClickListColumn(List(), 2));  // descending: row 0 moves to 2
     EXPECT_EQ(Cell(2, 2), NetnsLab::deviceAddr(0));

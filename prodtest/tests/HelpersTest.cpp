@@ -76,8 +76,8 @@ TEST(ConfigIni, LimitsAndDefaults) {
     for (int i = 0; i < 300; ++i) {
         chinese += "测";
     }
-    orlextest::writeFile(ini, "[public]\nUserName=" + longValue + "\nTcpPort=9010\n[main]\ncaption=" +
-                                  chinese + "\n");
+    orlextest::writeFile(ini, "[public]\nUserName=" + longValue +
+                                  "\nTcpPort=9010\n[main]\ncaption=" + chinese + "\n");
     CConfigIni config;
     config.UsePath(ini);
     EXPECT_EQ(config.ReadString("public", "UserName", "admin"), std::string(1023, 'x'));
@@ -156,9 +156,9 @@ TEST_F(LangTextTest, WithAndWithoutALanguageFile) {
     // The English file: its texts; a missing key is empty, the resource unused.
     Language(kEnglishLangFile);
     EXPECT_EQ(GetLangText("string", "szSuccessfully", 113), "");  // file not there yet
-    orlextest::writeFile(m_tmp.file(kEnglishLangFile),
-                         orlextest::readText(std::string(ORLEX_SOURCE_DIR) +
-                                             "/prodtest/CorvalaLang_en.ini"));
+    orlextest::writeFile(
+        m_tmp.file(kEnglishLangFile),
+        orlextest::readText(std::string(ORLEX_SOURCE_DIR) + "/prodtest/CorvalaLang_en.ini"));
     EXPECT_EQ(GetLangText("string", "szSuccessfully", 113), "Succeeded");
     EXPECT_EQ(GetLangText("main", "Column2"), "IP address");
     EXPECT_EQ(GetLangText("main", "noSuchKey", 113), "");
@@ -172,9 +172,10 @@ TEST_F(LangTextTest, WithAndWithoutALanguageFile) {
 TEST_F(LangTextTest, EnglishFileHasEveryKeyTheMainDialogReads) {
     std::string file = std::string(ORLEX_SOURCE_DIR) + "/prodtest/CorvalaLang_en.ini";
     std::vector<std::string> mainKeys = {
-        "caption", "btnSearch", "btnUpgrade", "btnAll", "btnBatchIP", "btnSetTime",
-        "btnDefault", "btnLogin", "txtNic", "txtLanguage", "txtAccount", "txtPwd",
-        "txtSyncPC", "txtStartSearch", "txtSearching", "txtClose", "txtTip", "msgRestartFailed"};
+        "caption",    "btnSearch",  "btnUpgrade",      "btnAll",         "btnBatchIP",
+        "btnSetTime", "btnDefault", "btnLogin",        "txtNic",         "txtLanguage",
+        "txtAccount", "txtPwd",     "txtSyncPC",       "txtStartSearch", "txtSearching",
+        "txtClose",   "txtTip",     "msgRestartFailed"};
     for (int c = 0; c < 10; ++c) {
         mainKeys.push_back("Column" + std::to_string(c));
     }
@@ -216,7 +217,10 @@ TEST(DeviceListFormat, OnlineTimeAndMemory) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0 min"}, {1, "0h,0m,1s"}, {300, "0h,5m,0s"}, {93784, "1 day, 2h,3m,4s"},
+        {0, "0 min"},
+        {1, "0h,0m,1s"},
+        {300, "0h,5m,0s"},
+        {93784, "1 day, 2h,3m,4s"},
         {86400 * 3, "3 day, 0h,0m,0s"},
     };
     for (const Case& c : cases) {
@@ -256,7 +260,7 @@ TEST(DeviceListFormat, MacDatLineOfAFullUuidField) {
     QELSDK::QELDEVSEARCHINFOREQ r;
     std::memset(&r, 0, sizeof r);
     std::memset(r.payload.uuid, 'U', sizeof r.payload.uuid);  // 32 bytes, no NUL
-    r.payload.onlineTime = 0x41414141;                         // the bytes after the field
+    r.payload.onlineTime = 0x41414141;                        // the bytes after the field
     std::strcpy(r.payload.mac, "02-00-00-00-00-0A");
     std::strcpy(r.payload.swVersion, "V1");
     std::string uuid(32, 'U');
@@ -272,22 +276,30 @@ TEST(CallResult, Table) {
         CallOutcome outcome;
     };
     const Case cases[] = {
-        {C::Login, 7, O::Done},           {C::Login, 0, O::Failed},
-        {C::SetDTime, 1, O::Done},        {C::SetDTime, 0, O::Failed},
+        {C::Login, 7, O::Done},
+        {C::Login, 0, O::Failed},
+        {C::SetDTime, 1, O::Done},
+        {C::SetDTime, 0, O::Failed},
         {C::SetDTime, -1, O::NotSupported},
-        {C::DeviceCtrl, 1, O::Done},      {C::DeviceCtrl, 0, O::Failed},
+        {C::DeviceCtrl, 1, O::Done},
+        {C::DeviceCtrl, 0, O::Failed},
         {C::DeviceCtrl, -1, O::NotSupported},
-        {C::GetDeviceConfig, 1, O::Done}, {C::GetDeviceConfig, -1, O::NotSupported},
+        {C::GetDeviceConfig, 1, O::Done},
+        {C::GetDeviceConfig, -1, O::NotSupported},
         {C::SetDeviceConfig, 0, O::Failed},
         {C::PTZControl, -1, O::NotSupported},
         {C::AudioStartBroadcast, -1, O::NotSupported},
         {C::AudioStartBroadcast, 0, O::Failed},
-        {C::AdvDeviceConfig, 0, O::Done}, {C::AdvDeviceConfig, -101, O::Failed},
-        {C::AdvDeviceConfig, -1, O::Failed}, {C::AdvDeviceConfig, -1002, O::NotSupported},
+        {C::AdvDeviceConfig, 0, O::Done},
+        {C::AdvDeviceConfig, -101, O::Failed},
+        {C::AdvDeviceConfig, -1, O::Failed},
+        {C::AdvDeviceConfig, -1002, O::NotSupported},
         {C::AdvDeviceConfig, -1003, O::Failed},
-        {C::FirewareUpgrade, 0, O::Done}, {C::FirewareUpgrade, -3, O::Failed},
+        {C::FirewareUpgrade, 0, O::Done},
+        {C::FirewareUpgrade, -3, O::Failed},
         {C::CheckBandwidth, 0, O::Done},
-        {C::VideoRealPlay, 0, O::Failed}, {C::AudioStartTalk, 3, O::Done},
+        {C::VideoRealPlay, 0, O::Failed},
+        {C::AudioStartTalk, 3, O::Done},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadCallResult(c.call, c.result), c.outcome)
@@ -360,8 +372,8 @@ TEST(DeviceWebPage, OnlyDottedIPv4Addresses) {
     for (const char* good : {"10.99.0.10", "192.168.1.5"}) {
         EXPECT_TRUE(IsDottedIPv4(good)) << good;
     }
-    for (const char* bad : {"1.2.3.4;rm", "", "1.2.3", "host.example", "1.2.3.4 -x", "$(id)",
-                            "::1", "1.2.3.256"}) {
+    for (const char* bad :
+         {"1.2.3.4;rm", "", "1.2.3", "host.example", "1.2.3.4 -x", "$(id)", "::1", "1.2.3.256"}) {
         EXPECT_FALSE(IsDottedIPv4(bad)) << bad;
         EXPECT_FALSE(OpenDeviceWebPage(bad)) << bad;
     }

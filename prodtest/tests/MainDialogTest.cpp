@@ -202,8 +202,8 @@ TEST_F(MainDialog, AboutBoxFromTheSystemMenu) {
     m_driver->ExpectModal([&](CDialog& about) {
         shown = true;
         EXPECT_EQ(CUiDriver::Text(about, IDC_ABOUT_VERSION).Left(14), "Corvala build ");
-        EXPECT_TRUE(CUiDriver::Screenshot(about, std::string(PRODTEST_SCREENSHOT_DIR) +
-                                                     "/corvala_about_zh.png"));
+        EXPECT_TRUE(CUiDriver::Screenshot(
+            about, std::string(PRODTEST_SCREENSHOT_DIR) + "/corvala_about_zh.png"));
         about.EndDialog(IDOK);
     });
     m_dlg->SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);

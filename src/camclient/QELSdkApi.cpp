@@ -285,8 +285,8 @@ int QELSDK_Login(const char* address, int port, const char* user, const char* pa
     int32_t sdkError = SDK_ERR_NONE;
     int32_t login = 0;
     if (isDottedAddress(address)) {
-        login = SDK_Login(address, static_cast<uint16_t>(port), user, password, &info, &sdkError,
-                          0, nullptr);
+        login = SDK_Login(address, static_cast<uint16_t>(port), user, password, &info, &sdkError, 0,
+                          nullptr);
     } else {
         // A device UID: reached through a local port the relay maps to it.
         ExportState& s = state();
@@ -297,8 +297,8 @@ int QELSDK_Login(const char* address, int port, const char* user, const char* pa
             KVX_F_MPI_MON_DNP_AddPortByChNo(relay, address, 1, &s.mappedPort, 2000) != 0) {
             sdkError = SDK_ERR_CONNECT;  // the device cannot be reached
         } else {
-            login = SDK_Login("127.0.0.1", s.mappedPort, user, password, &info, &sdkError, 0,
-                              nullptr);
+            login =
+                SDK_Login("127.0.0.1", s.mappedPort, user, password, &info, &sdkError, 0, nullptr);
         }
     }
     mgr->setLastError(login != 0 ? 0 : loginErrorCode(sdkError));
