@@ -29,6 +29,10 @@
 #include "wirecore/CSimpleTimer.h"
 
 class CQELSdkDevice;
+namespace ORLEX {
+template <typename T>
+class Singleton;
+}  // namespace ORLEX
 
 class CAMCLIENT_API CQELSdkManger : public ACE_Event_Handler {
 public:
@@ -143,6 +147,7 @@ public:
     int _sendAll(int sock, const char* buf, int len, int seconds, bool more = false);
 
 private:
+    friend class ORLEX::Singleton<CQELSdkManger>;
     CQELSdkManger();
     // Waits for sock (and the stop signal) until deadline: 0 ready, -1 error
     // or stop, kWaitTimeout.

@@ -1,11 +1,10 @@
 // Configuration over the search channel.
 
 #include <cstring>
-#include <sstream>
 
+#include "bedrock/Logging.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 
 using namespace QELSDK;
 
@@ -25,13 +24,9 @@ int CQELSdkManger::_advDeviceConfig(const uint16_t id[2], int cmd, const void* i
             copyConfigReply(cmd, expected, out, outLen);
         }
     }
-    if (logOn(6)) {
-        // The key and the payload stay out of the log.
-        std::ostringstream os;
-        os << "search-channel cmd " << cmd << " device " << (id ? id[0] : 0) << "/"
-           << (id ? id[1] : 0) << " result " << rc;
-        logText(6, os.str(), __FILE__, __LINE__);
-    }
+    // The key and the payload stay out of the log.
+    ORLEX_LOG_INFO("search-channel cmd " << cmd << " device " << (id ? id[0] : 0) << "/"
+                                         << (id ? id[1] : 0) << " result " << rc);
     if (rc != 0) {
         setLastError(rc);
     }

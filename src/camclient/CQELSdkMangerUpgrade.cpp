@@ -13,11 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
+#include "bedrock/Logging.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 
 using namespace QELSDK;
 
@@ -203,17 +202,14 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
         try {
             cb(cbArg, code, value, user);
         } catch (...) {
-            logText(3, "upgrade callback threw; ignored", __FILE__, __LINE__);
+            ORLEX_LOG_ERROR("upgrade callback threw; ignored");
         }
     };
     char ip[17];
     copyText(ip, sizeof ip, target->ip, sizeof target->ip);
-    if (logOn(6)) {
-        std::ostringstream os;
-        os << "firmware upgrade of " << ip << ":" << target->port << " with "
-           << fieldText(info->name, sizeof info->name) << " (" << info->size << " bytes)";
-        logText(6, os.str(), __FILE__, __LINE__);
-    }
+    ORLEX_LOG_INFO("firmware upgrade of " << ip << ":" << target->port << " with "
+                                          << fieldText(info->name, sizeof info->name) << " ("
+                                          << info->size << " bytes)");
 
     int sock = _connectNonBlocking(target->port, ip, seconds);
     if (sock < 0) {

@@ -18,6 +18,7 @@
 #include "LogCapture.h"
 #include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
+#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkCodec.h"
 
 using namespace QELSDK;
@@ -304,7 +305,7 @@ std::vector<uint8_t> textReply(int generation, uint8_t lastOctet, uint16_t port)
     uint8_t* net = d.data() + (generation == 1 ? 120 : 164);
     const uint8_t ip[4] = {10, 99, 0, lastOctet};
     std::memcpy(net + 4, ip, 4);
-    net[24] = static_cast<uint8_t>(port), net[25] = static_cast<uint8_t>(port >> 8);
+    ORLEX::Bytes::storeLE16(net + 24, port);
     return d;
 }
 
