@@ -143,8 +143,7 @@ public:
     // len once len bytes arrived; kWaitTimeout; -2 receive error; -1 closed or stop.
     int _recvAll(int sock, char* buf, int len, int seconds);
     // len once all is sent; -2 send error; -1 not writable in time or stop.
-    // more: further data follows at once (the kernel may hold a partial segment).
-    int _sendAll(int sock, const char* buf, int len, int seconds, bool more = false);
+    int _sendAll(int sock, const char* buf, int len, int seconds);
 
 private:
     friend class ORLEX::Singleton<CQELSdkManger>;

@@ -38,14 +38,14 @@ int CQELSdkManger::_advConfigExchange(const NETMSGPACKET& request, NETMSGPACKET&
     bool matched = false;
     const uint16_t type = expected.head.type;
     const uint16_t id0 = expected.head.id0;
-    const uint16_t id1 = expected.head.id1;
-    // Only the expected reply of the addressed device answers: a stray packet
-    // (type 0, another device, another command) never counts as success.
+    // A reply matches on its type and the first device id (devices may fill
+    // the second id differently in replies); a stray packet (type 0, another
+    // device, another command) never counts as success.
     PacketHandler matcher = [&](const NETMSGPACKET* p) -> bool {
         if (p == nullptr) {
             return true;
         }
-        if (p->head.type != type || p->head.id0 != id0 || p->head.id1 != id1) {
+        if (p->head.type != type || p->head.id0 != id0) {
             return true;
         }
         matched = true;

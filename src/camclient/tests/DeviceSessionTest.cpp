@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "SessionTestUtil.h"
 #include "camclient/CAudioCodecAACDec.h"
 #include "camclient/CQELSdkAudioSession.h"
 #include "camclient/CQELSdkDevice.h"
@@ -30,14 +29,8 @@ namespace {
 const char* const kUser = "operator";
 const char* const kPassword = "s3cret!x";
 
-class DeviceSession : public ::testing::Test {
+class DeviceSession : public sessiontest::DummyAudioSuite {
 protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
-
     void TearDown() override {
         device.reset();
         if (server) {
@@ -245,22 +238,6 @@ TEST_F(DeviceMedia, OversizedLengthAndCloseMidMessageEndTheSession) {
     }
 }
 
-// ADTS frames of an AAC stream.
-std::vector<Bytes> adtsFrames(const Bytes& s) {
-    std::vector<Bytes> frames;
-    size_t at = 0;
-    while (at + 7 <= s.size() && s[at] == 0xFF && (s[at + 1] & 0xF0) == 0xF0) {
-        const size_t len = ((s[at + 3] & 0x03u) << 11) | (s[at + 4] << 3) | (s[at + 5] >> 5);
-        if (len < 7 || at + len > s.size()) {
-            break;
-        }
-        frames.emplace_back(s.begin() + static_cast<long>(at),
-                            s.begin() + static_cast<long>(at + len));
-        at += len;
-    }
-    return frames;
-}
-
 TEST_F(DeviceSession, TalkFramesOfEveryCodecArePlayed) {
     orlextest::StreamSet set = orlextest::makeStreams(
         "camclient-talk-aac",
@@ -283,7 +260,7 @@ TEST_F(DeviceSession, TalkFramesOfEveryCodecArePlayed) {
     CAudioCodecAACDec reference;
     ASSERT_EQ(reference.init(), 0);
     std::vector<uint8_t> pcm;
-    for (const Bytes& f : adtsFrames(set.read("talk.aac"))) {
+    for (const Bytes& f : sessiontest::adtsFrames(set.read("talk.aac"))) {
         config.talkFrames.push_back({20, 7, f, -1});
         int bytes = 0;
         ASSERT_EQ(reference.decode(f.data(), static_cast<int>(f.size()), pcm, &bytes), 0);

@@ -395,7 +395,6 @@ std::function<std::vector<Datagram>(const Received&)> configDevice(uint16_t id0,
         }
         out.push_back({packetBytes(0, 0x5555, 0x5555, 0x66), "", replyPort});        // type 0
         out.push_back({packetBytes(replyType, id0 + 1, id1, 0x66), "", replyPort});  // other id0
-        out.push_back({packetBytes(replyType, id0, id1 + 1, 0x66), "", replyPort});  // other id1
         out.push_back({packetBytes(p->head.type, id0, id1, 0x66), "", replyPort});   // request type
         std::vector<uint8_t> reply = r.bytes;
         auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
@@ -447,6 +446,28 @@ TEST_F(SearchChannel, EveryCommandOverBroadcast) {
     EXPECT_EQ(keyOut, std::vector<uint8_t>(76, 0x42));
     ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(asPacket(seen[1])->head.type, kTypeParamWriteReq);
+}
+
+TEST_F(SearchChannel, ReplyWithAnotherSecondIdMatches) {
+    // The device answers with its second id changed: type and first id decide.
+    auto d0 = lab->runInDevice(0, [&] {
+        servePort(50009, 1500, [](const Received& r) {
+            std::vector<Datagram> out;
+            std::vector<uint8_t> reply = r.bytes;
+            auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
+            rp->head.type = kTypeKeyReadRep;
+            rp->head.id1 = static_cast<uint16_t>(rp->head.id1 ^ 0x00FF);
+            std::memset(rp->head.payload, 0x24, sizeof rp->head.payload);
+            out.push_back({reply, "255.255.255.255", 50008});
+            return out;
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint16_t id[2] = {0x0101, 0x0202};
+    std::vector<uint8_t> key(76, 0);
+    EXPECT_EQ(mgr->_advDeviceConfig(id, 1280, nullptr, 0, key.data(), 76, 1000), 0);
+    d0.join();
+    EXPECT_EQ(key, std::vector<uint8_t>(76, 0x24));
 }
 
 TEST_F(SearchChannel, KeysNeverLogged) {

@@ -14,6 +14,7 @@
 #include "camclient/QELSdkDvrip.h"
 #include "camclient/QELSdkPrivateStream.h"
 #include "camclient/QELSdkTalkFrame.h"
+#include "SessionTestUtil.h"
 #include "testing/Bytes.h"
 #include "testing/FfmpegStreams.h"
 #include "testing/Files.h"
@@ -366,28 +367,12 @@ TEST(G711Decoder, EqualsFfmpegForEveryByte) {
     EXPECT_EQ(bad.encode(in.data(), 4, out, &bytes), -1);
 }
 
-// ADTS frames of an AAC stream (the 13-bit frame length of each header).
-std::vector<Bytes> adtsFrames(const Bytes& s) {
-    std::vector<Bytes> frames;
-    size_t at = 0;
-    while (at + 7 <= s.size() && s[at] == 0xFF && (s[at + 1] & 0xF0) == 0xF0) {
-        const size_t len = ((s[at + 3] & 0x03u) << 11) | (s[at + 4] << 3) | (s[at + 5] >> 5);
-        if (len < 7 || at + len > s.size()) {
-            break;
-        }
-        frames.emplace_back(s.begin() + static_cast<long>(at),
-                            s.begin() + static_cast<long>(at + len));
-        at += len;
-    }
-    return frames;
-}
-
 TEST(AacDecoder, FrameLengthsAsFfmpegDecodesThem) {
     orlextest::StreamSet set = orlextest::makeStreams(
         "camclient-aac", {{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=32000:duration=1",
                            "-ac", "2", "-c:a", "aac", "-b:a", "64k", "-f", "adts", "tone.aac"}});
     ASSERT_TRUE(set.ok()) << set.error();
-    const std::vector<Bytes> frames = adtsFrames(set.read("tone.aac"));
+    const std::vector<Bytes> frames = sessiontest::adtsFrames(set.read("tone.aac"));
     ASSERT_GT(frames.size(), 20u);
     // ffmpeg's samples per decoded frame.
     orlextest::RunResult probe = orlextest::ffprobe(

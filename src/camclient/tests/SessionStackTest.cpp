@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <string>
 #include <vector>
 
+#include "SessionTestUtil.h"
 #include "bedrock/ByteOrder.h"
 #include "camclient/CQELSdkAudioSession.h"
 #include "camclient/CQELSdkMediaSession.h"
@@ -284,13 +283,8 @@ TEST_F(MediaSession, GarbageBadMarkAudioAndOversizedMessages) {
 
 // ---- talk ----
 
-class TalkSession : public ::testing::Test {
+class TalkSession : public sessiontest::DummyAudioSuite {
 protected:
-    static void SetUpTestSuite() {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
     void SetUp() override { session.reset(new CQELSdkAudioSession()); }
 
     static Bytes talk(uint8_t codec, uint8_t rate, const Bytes& data, int lengthField = -1) {

@@ -341,12 +341,13 @@ void DvripServer::servePictures(const std::shared_ptr<Conn>& conn) {
     }
 }
 
+std::shared_ptr<DvripServer::Conn> DvripServer::pictureConn() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_picture.lock();
+}
+
 bool DvripServer::sendHeartbeats(int n) {
-    std::shared_ptr<Conn> conn;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        conn = m_picture.lock();
-    }
+    std::shared_ptr<Conn> conn = pictureConn();
     if (!conn) {
         return false;
     }
@@ -360,11 +361,7 @@ bool DvripServer::sendHeartbeats(int n) {
 
 bool DvripServer::sendPictures(const std::vector<uint8_t>& big, const std::vector<uint8_t>& small,
                                uint16_t value2, uint16_t value4) {
-    std::shared_ptr<Conn> conn;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        conn = m_picture.lock();
-    }
+    std::shared_ptr<Conn> conn = pictureConn();
     if (!conn) {
         return false;
     }

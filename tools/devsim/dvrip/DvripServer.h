@@ -95,6 +95,8 @@ private:
     void serveMedia(Conn& conn);
     void serveTalk(Conn& conn);
     bool tokenValid(const uint8_t* header) const;
+    // The newest picture channel, or null.
+    std::shared_ptr<Conn> pictureConn();
     // Sends bytes in pieces of the configured size.
     bool send(Conn& conn, const std::vector<uint8_t>& bytes);
     // Fault handling of a stream channel's first message; true when it ended the channel.
