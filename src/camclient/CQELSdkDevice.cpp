@@ -189,6 +189,9 @@ CQELSdkTCPSession* CQELSdkDevice::_AddSession(int kind) {
         return nullptr;
     }
     ORLEX_LOG_DEBUG("CQELSdkDevice _AddSession,state=kCONNECTING");
+    // A connection left open after missed heartbeats is given up first, so
+    // two connections never feed the one session.
+    m_snap->closeConnection(true);
     m_snap->setState(kCONNECTING);
     GetTCPManager()->Connect(m_server, m_snap, nullptr);
     return m_snap;

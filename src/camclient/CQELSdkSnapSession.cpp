@@ -54,6 +54,7 @@ void CQELSdkSnapSession::InitParam() {
 }
 
 int CQELSdkSnapSession::OnConnect(const _SockInfo& info) {
+    std::lock_guard<std::mutex> lock(m_rxMutex);
     setState(kESTABLISH);
     CQELSdkTCPSession::OnConnect(info);
     InitParam();
@@ -63,6 +64,7 @@ int CQELSdkSnapSession::OnConnect(const _SockInfo& info) {
 }
 
 int CQELSdkSnapSession::OnClose(const _SockInfo& info) {
+    std::lock_guard<std::mutex> lock(m_rxMutex);
     CQELSdkTCPSession::OnClose(info);
     setState(kLOGIN_NEEDRECONNECT);
     ORLEX_LOG_WARNING("CQELSdkSnapSession OnClose, Handle:" << info.tcpHandle << ", remoteAddr:"
@@ -93,6 +95,7 @@ int CQELSdkSnapSession::OnCmdCome(const char* data, int len, const _SockInfo&) {
     if (data == nullptr || len <= 0) {
         return 0;
     }
+    std::lock_guard<std::mutex> lock(m_rxMutex);
     const size_t n = static_cast<size_t>(len);
     if (m_buffersize + n > m_curbuffermax * MAX_BUFFERLENGTH) {
         // What is held is less than one header: keep it, so a split header is

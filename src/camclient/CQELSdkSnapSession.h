@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "camclient/CQELSdkTCPSession.h"
 #include "camclient/CamclientExport.h"
@@ -88,6 +89,9 @@ private:
     void dropBuffer();
 
     int m_deviceId;
+    // Callbacks of an old and a new connection may overlap around a
+    // reconnect: the receive state below is theirs under this lock.
+    std::mutex m_rxMutex;
     bool m_bComplete = true;
     std::unique_ptr<QELSnapPicture> m_big;
     std::unique_ptr<QELSnapPicture> m_small;

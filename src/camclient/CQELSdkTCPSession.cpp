@@ -22,7 +22,9 @@ int CQELSdkTCPSession::OnClose(const _SockInfo& info) {
     ORLEX_LOG_WARNING("CQELSdkTCPSession OnClose, Handle:" << info.tcpHandle << ", remoteAddr:"
                                                            << info.remoteAddr.ToString());
     GetTCPManager()->SetHandler(info.tcpHandle, nullptr);
-    m_handle.store(INVALID_TCP_HANDLE);
+    // Only the current connection's close forgets the handle.
+    uint64_t current = info.tcpHandle;
+    m_handle.compare_exchange_strong(current, INVALID_TCP_HANDLE);
     return 0;
 }
 
@@ -36,10 +38,9 @@ int CQELSdkTCPSession::OnConnect(const _SockInfo& info) {
 }
 
 void CQELSdkTCPSession::signalConnected() {
-    {
-        std::lock_guard<std::mutex> lock(m_signalMutex);
-        ++m_signals;
-    }
+    // Notified under the lock: a waiter that returns may give the session up.
+    std::lock_guard<std::mutex> lock(m_signalMutex);
+    ++m_signals;
     m_signalCond.notify_one();
 }
 

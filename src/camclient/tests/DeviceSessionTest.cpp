@@ -53,8 +53,16 @@ protected:
         ASSERT_EQ(device->ReLogin(), 0);
     }
 
+    // Devices are given up as their owners do: closed, then deleted later
+    // on the task schedule's thread (a callback may still be running).
+    struct GiveUp {
+        void operator()(CQELSdkDevice* d) const {
+            d->Close();
+            d->release(1);
+        }
+    };
     std::unique_ptr<devsim::DvripServer> server;
-    std::unique_ptr<CQELSdkDevice> device;
+    std::unique_ptr<CQELSdkDevice, GiveUp> device;
 };
 
 TEST_F(DeviceSession, LoginThenTheDeviceCheckKeepsItAliveAndOpensThePictureChannel) {
