@@ -497,7 +497,7 @@ TEST_F(SearchChannel, ConfigFollowsTheMulticastMode) {
 }
 
 TEST_F(SearchChannel, StrayRepliesNeverMatch) {
-    // Only noise: type 0, other ids, the request echoed.
+    // Only noise: type 0, another first id, another command's reply.
     auto d0 = lab->runInDevice(0, [&] {
         servePort(50009, 1500, [](const Received& r) {
             std::vector<Datagram> out;
@@ -507,7 +507,7 @@ TEST_F(SearchChannel, StrayRepliesNeverMatch) {
             }
             out.push_back({packetBytes(0, p->head.id0, p->head.id1), "", 50008});
             out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0 + 1, p->head.id1), "", 50008});
-            out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0, p->head.id1 + 1), "", 50008});
+            out.push_back({packetBytes(kTypeKeyWriteRep, p->head.id0, p->head.id1), "", 50008});
             return out;
         });
     });
