@@ -25,6 +25,7 @@
 #include "platform/kvx/KvxMpiMonTsp.h"
 #include "testing/DevsimLab.h"
 #include "testing/NetnsLab.h"
+#include "testing/Wait.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
@@ -50,16 +51,12 @@ struct Records {
     }
     // Waits for the end call of an asynchronous search.
     bool waitEnd(int ms) {
-        for (int i = 0; i < ms / 10; ++i) {
-            {
+        return orlextest::waitFor(
+            [this] {
                 std::lock_guard<std::mutex> l(m);
-                if (ends) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+                return ends != 0;
+            },
+            ms);
     }
 };
 
