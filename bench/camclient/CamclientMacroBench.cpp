@@ -25,13 +25,15 @@
 #include <thread>
 #include <vector>
 
-#include "DevsimLab.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
+#include "testing/DevsimLab.h"
+#include "testing/NetnsLab.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::DevsimLab;
+using orlextest::NetnsLab;
 
 namespace {
 
