@@ -8,8 +8,8 @@
 
 #include <sstream>
 
-#include "bedrock/CLog.h"
 #include "bedrock/ExitOnFatal.h"
+#include "bedrock/Logging.h"
 #include "wirecore/HTTPRequestHandlerFactoryImp.h"
 #include "wirecore/HTTPSharedValues.h"
 
@@ -30,8 +30,8 @@ CHTTPServer::~CHTTPServer() {
 }
 
 int CHTTPServer::Start(const std::string& address, int port) {
-    // Asked before the worker threads exist, so the logger is set up first.
-    const bool logInfo = ORLEX::logEnable(6);
+    // Made before the worker threads exist, so they never race to make it.
+    ORLEX::CLog::Instance();
     try {
         if (!m_imp->server) {
             Poco::Net::ServerSocket socket;
@@ -43,15 +43,10 @@ int CHTTPServer::Start(const std::string& address, int port) {
         }
         m_imp->server->start();
     } catch (const Poco::Exception& e) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("http server bind error:" + e.displayText(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("http server bind error:" << e.displayText());
         return -1;
     }
-    if (logInfo) {
-        ORLEX::logMsg("HTTP Service start on port:" + std::to_string(this->port()), 6, __FILE__,
-                      __LINE__);
-    }
+    ORLEX_LOG_INFO("HTTP Service start on port:" << this->port());
     return 0;
 }
 

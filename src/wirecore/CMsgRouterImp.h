@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <vector>
@@ -25,6 +26,10 @@
 #include "wirecore/WirecoreExport.h"
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 class CJsonRPCRequest;
 class CJsonRPCResponse;
 }  // namespace ORLEX
@@ -86,7 +91,11 @@ public:
     size_t pendingCount();
 
 private:
+    friend class ORLEX::Singleton<CMsgRouterImp>;
+    friend struct std::default_delete<CMsgRouterImp>;
+    // Starts the 1-second timer.
     CMsgRouterImp();
+    // shutdown.
     ~CMsgRouterImp() override;
 
     struct Pending {

@@ -152,6 +152,8 @@ protected:
 
 private:
     static void onMessage(const char* data, int len, void* user);
+    // "local" when the connection's own close started it, else "remote".
+    const char* closedBy() const;
 };
 
 }  // namespace Net

@@ -2,8 +2,8 @@
 
 #include "bedrock/CJsonRPCDispatcher.h"
 #include "bedrock/CJsonRPCResponse.h"
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CNetAddr.h"
 #include "wirecore/CUDPSockBase.h"
 
@@ -68,19 +68,13 @@ int CUDPJsonRPCServer::start(int port, const char* ip) {
     std::ostringstream text;
     text << ip << ":" << port;
     if (sock == nullptr) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("UDPJsonRPCService start udp service failed on addr:" + text.str(), 3,
-                          __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("UDPJsonRPCService start udp service failed on addr:" << text.str());
         return -1;
     }
     m_socket = sock;
     sock->DisableConnReset();
     sock->SetMaxPacketSize(ORLEX::Config::getInt("jsonrpc.udp.maxmsgsize", 4096));
-    if (ORLEX::logEnable(6)) {
-        ORLEX::logMsg("UDPJsonRPCService start success on port:" + text.str(), 6, __FILE__,
-                      __LINE__);
-    }
+    ORLEX_LOG_INFO("UDPJsonRPCService start success on port:" << text.str());
     return 0;
 }
 
@@ -108,18 +102,12 @@ bool CUDPJsonRPCServer::acceptsPeer(const ACE_INET_Addr& from) const {
 void CUDPJsonRPCServer::OnReceive(const char* buffer, unsigned int length,
                                   const ACE_INET_Addr& from, int offset) {
     if (!acceptsPeer(from)) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("CUDPJsonRPCService drop msg from " + addrText(from), 7, __FILE__,
-                          __LINE__);
-        }
+        ORLEX_LOG_DEBUG("CUDPJsonRPCService drop msg from " << addrText(from));
         return;
     }
     const std::string text(buffer + offset, length);
     const std::string sender = addrText(from);
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPJsonRPCService receive msg from " + sender + " msg:\n" + text, 7,
-                      __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPJsonRPCService receive msg from " << sender << " msg:\n" << text);
     CUDPJsonRPCRequest request(m_socket, from);
     ORLEX::CJsonRPCResponse response;
     int result = 0;
@@ -139,11 +127,9 @@ void CUDPJsonRPCServer::OnReceive(const char* buffer, unsigned int length,
         return;
     }
     m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), from);
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPJsonRPCService send response to " + sender + " msg:\n" +
-                          std::string(response.msgstr(), response.msglen()),
-                      7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPJsonRPCService send response to "
+                    << sender << " msg:\n"
+                    << std::string(response.msgstr(), response.msglen()));
 }
 
 void CUDPJsonRPCServer::OnClose(int) {}
@@ -189,11 +175,9 @@ int CUDPMsgContext::sendResponse(ORLEX::CJsonRPCResponse& response) {
     if (m_socket == nullptr) {
         return -1;
     }
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPMsgContext send asynch response to " + addrText(m_sender) + " msg: \n" +
-                          std::string(response.msgstr(), response.msglen()),
-                      7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPMsgContext send asynch response to "
+                    << addrText(m_sender) << " msg: \n"
+                    << std::string(response.msgstr(), response.msglen()));
     return m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), m_sender);
 }
 

@@ -118,6 +118,10 @@ int CUDPSockBase::SetMaxPacketSize(int size) {
 }
 
 void CUDPSockBase::Release() {
+    destroy();
+}
+
+void CUDPSockBase::destroy() {
     delete this;
 }
 
@@ -164,7 +168,7 @@ void CUDPSockBase::releaseRef() {
         doomed = --m_refs == 0 && m_orphaned;
     }
     if (doomed) {
-        delete this;
+        destroy();
     }
 }
 

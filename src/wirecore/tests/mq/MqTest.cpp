@@ -32,6 +32,7 @@
 #include "testing/Ports.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 using ORLEX::Net::CMsgRouterImp;
 using ORLEX::Net::CZMQMsgHeader;
@@ -297,9 +298,7 @@ TEST(MqRouter, RequestsToPeersAndThroughClientsGetTheirReplies) {
                                    38, &ctx, 10, 1),
               0);
     peer.join();
-    for (int i = 0; i < 100 && ctx.responses == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    orlextest::waitFor([&] { return ctx.responses != 0; }, 2000);
     EXPECT_EQ(ctx.responses, 1);
     EXPECT_EQ(ctx.result, "ok");
     EXPECT_NE(out.find("got 3 t=req"), std::string::npos) << out;

@@ -9,6 +9,7 @@
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/UDPJsonRPC_Service.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -129,10 +130,7 @@ TEST_F(UdpJsonRPC, DeferredContextOutlivesTheStoppedServer) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":12,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ctx = takeContext();
-    }
+    orlextest::waitFor([&] { return (ctx = takeContext()) != nullptr; }, 10000);
     ASSERT_NE(nullptr, ctx);
     m_service.fini();  // socket closed
     CUDPManager* mgr = CUDPManager::instance();
@@ -153,10 +151,7 @@ TEST_F(UdpJsonRPC, ContextHeldAtCleanupIsFreedByItsRelease) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":13,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ctx = takeContext();
-    }
+    orlextest::waitFor([&] { return (ctx = takeContext()) != nullptr; }, 10000);
     ASSERT_NE(nullptr, ctx);
     m_service.fini();
     wirecore_cleanup();
