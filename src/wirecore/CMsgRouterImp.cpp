@@ -16,6 +16,8 @@
 #include "wirecore/CZMQJsonRPCRequest.h"
 #include "wirecore/CZMQMessage.h"
 #include "wirecore/CZMQServer.h"
+#include "wirecore/ConsoleAccess.h"
+#include "wirecore/SecretRedaction.h"
 #include "wirecore/HTTPAuthUtil.h"
 
 namespace ORLEX {
@@ -138,12 +140,12 @@ void CMsgRouterImp::onMessage(CZMQMessage& msg) {
         if (g_debug) {
             // A login carries the shared secret: never written to the log.
             const bool login = std::strstr(msg.body, "server_login") != nullptr;
-            ORLEX_LOG_DEBUG("recv mq request: " << (login ? "server_login" : msg.body));
+            ORLEX_LOG_DEBUG("recv mq request: " << (login ? "server_login" : redactSecrets(std::string(msg.body, static_cast<size_t>(msg.bodyLength)))));
         }
         handleRequest(msg);
     } else if (msg.type == CZMQMsgHeader::kReply) {
         if (g_debug) {
-            ORLEX_LOG_DEBUG("recv mq response: " << msg.body);
+            ORLEX_LOG_DEBUG("recv mq response: " << redactSecrets(std::string(msg.body, static_cast<size_t>(msg.bodyLength))));
         }
         Pending found{0, 0, 0, 0, nullptr};
         bool have = false;
@@ -167,15 +169,22 @@ void CMsgRouterImp::onMessage(CZMQMessage& msg) {
     }
 }
 
-bool CMsgRouterImp::consoleAllowed(const CZMQMessage& msg) const {
-    if (ORLEX::Config::getBool("mqsvr.console.remote", false)) {
-        return true;
+bool CMsgRouterImp::consoleAllowed(const CZMQMessage& msg) {
+    bool network = ORLEX::Config::getBool("mqsvr.console.remote", false);
+    if (!network && msg.socket != nullptr && msg.socket->socketType() == ZMQ_ROUTER &&
+        m_server != nullptr && m_server->imp()->security()) {
+        network = true;  // CURVE peers hold the server's key
     }
-    if (msg.socket != nullptr && msg.socket->socketType() == ZMQ_ROUTER && m_server != nullptr &&
-        m_server->imp()->security()) {
-        return true;  // CURVE peers hold the server's key
+    if (!network && !isLoopbackText(msg.peerAddress)) {
+        return false;
     }
-    return isLoopbackText(msg.peerAddress);
+    bool loggedIn = false;
+    {
+        std::lock_guard<std::mutex> lock(m_loginMutex);
+        loggedIn = m_login.loginTime != 0 && !msg.identity.empty() &&
+                   m_login.routerId == msg.identity;
+    }
+    return consoleAllowedWithoutCredentials("mqsvr.console.local", loggedIn);
 }
 
 void CMsgRouterImp::handleRequest(CZMQMessage& msg) {

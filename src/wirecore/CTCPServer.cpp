@@ -91,6 +91,13 @@ int CTCPServer::open(const ACE_INET_Addr& address) {
         return -1;
     }
     m_fd = fd;
+    sockaddr_storage bound{};
+    socklen_t boundLen = sizeof(bound);
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0) {
+        ACE_INET_Addr local;
+        local.set(reinterpret_cast<sockaddr_in*>(&bound), static_cast<int>(boundLen));
+        m_boundPort.store(local.get_port_number());
+    }
     if (m_spareFd == -1) {
         m_spareFd = openSpare();
     }

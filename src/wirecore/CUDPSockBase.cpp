@@ -83,6 +83,14 @@ int CUDPSockBase::GetPort() {
     return m_localPort;
 }
 
+int CUDPSockBase::boundPort(CIUDPSocket* socket) {
+    ACE_INET_Addr local;
+    if (socket == nullptr || socket->GetLocalAddr(local) != 0) {
+        return 0;
+    }
+    return local.get_port_number();
+}
+
 int CUDPSockBase::Close() {
     return closeSocket();
 }

@@ -60,6 +60,10 @@ public:
     // The opened socket object of the kind, or null (logged).
     virtual ACE_SOCK* CreateDgram(const ACE_INET_Addr& local, int reuse) = 0;
 
+    // The port the system bound the socket to (the chosen one when opened on
+    // port 0; GetPort keeps the port asked for); 0 when unknown.
+    static int boundPort(CIUDPSocket* socket);
+
     // 0 < h < max packet size: headroom = h, 0; else -1 and nothing changes.
     int SetHeadroom(int h);
     bool resetReportsOff() const { return m_resetReportsOff.load(); }

@@ -8,7 +8,9 @@
 #include "wirecore/CIConnection.h"
 #include "wirecore/CMessageHeader.h"
 #include "wirecore/CSimpleTimer.h"
+#include "wirecore/CTCPManager.h"
 #include "wirecore/CTCPOption.h"
+#include "wirecore/CTCPServer.h"
 #include "wirecore/CWebSocketRTSPProxy.h"
 #include "wirecore/CWebSocketSessionImp.h"
 #include "wirecore/CWirecoreManager.h"
@@ -77,7 +79,9 @@ int CWebSocketServerImp::start(int port, std::string ip) {
         ORLEX_LOG_ERROR("WebSocket Service start failed on:" << m_listenAddr.ToString());
         return -1;
     }
-    ORLEX_LOG_INFO("WebSocket Service start success on:" << m_listenAddr.ToString());
+    CTCPServer* server = CTCPManager::instance()->findServer(m_listenAddr);
+    ORLEX_LOG_INFO("WebSocket Service start success on:"
+                   << ip << ":" << (server != nullptr ? server->boundPort() : port));
     return 0;
 }
 

@@ -60,7 +60,9 @@ void CZMQServerImp::onStart() {
             m_socket->set(zmq::sockopt::curve_secretkey, key);
         }
         m_socket->bind(m_address);
-        ORLEX_LOG_INFO("MQ Service start success on:" << m_address);
+        // The endpoint bound: the port the system chose for port 0.
+        ORLEX_LOG_INFO("MQ Service start success on:"
+                       << m_socket->get(zmq::sockopt::last_endpoint));
     } catch (const zmq::error_t& e) {
         ORLEX_LOG_ERROR("MQ server start failed on addr : " << m_address << ", errnum=" << e.num()
                                                             << ", error msg:" << e.what());

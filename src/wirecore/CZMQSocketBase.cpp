@@ -1,4 +1,5 @@
 #include "wirecore/CZMQSocketBase.h"
+#include "wirecore/SecretRedaction.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -108,7 +109,8 @@ int CZMQSocketBase::send(int id, const char* body, int length, const CData& iden
         return -1;
     }
     if (isMQMsgDebugEnable()) {
-        ORLEX_LOG_DEBUG("send mq msg:" << std::string(body, static_cast<size_t>(length)));
+        ORLEX_LOG_DEBUG("send mq msg:"
+                        << redactSecrets(std::string(body, static_cast<size_t>(length))));
     }
     return enqueue(Entry{false, id, std::string(body, static_cast<size_t>(length)), identity});
 }
@@ -122,7 +124,8 @@ int CZMQSocketBase::sendReply(int id, const char* body, int length, const CData&
         return -1;
     }
     if (isMQMsgDebugEnable()) {
-        ORLEX_LOG_DEBUG("send response:" << std::string(body, static_cast<size_t>(length)));
+        ORLEX_LOG_DEBUG("send response:"
+                        << redactSecrets(std::string(body, static_cast<size_t>(length))));
     }
     Entry e{true, id, std::string(body, static_cast<size_t>(length)), identity};
     if (!onPollThread()) {

@@ -7,6 +7,7 @@
 #include "bedrock/Version.h"
 #include "wirecore/CDelayDelete.h"
 #include "wirecore/CSIPServer.h"
+#include "wirecore/CUDPSockBase.h"
 #include "wirecore/ServiceInfo.h"
 
 #include <string>
@@ -20,7 +21,9 @@ int SIP_Service::init(int, ACE_TCHAR*[]) {
     if (CSIPServer::instance()->start(port, ip) != 0) {
         ORLEX::exit_on_fatal(3);
     }
-    ORLEX_LOG_INFO("SIP service start success on " << ip << ":" << port);
+    ORLEX_LOG_INFO("SIP service start success on "
+                   << ip << ":"
+                   << ORLEX::Net::CUDPSockBase::boundPort(CSIPServer::instance()->imp()->socket()));
     return 0;
 }
 
