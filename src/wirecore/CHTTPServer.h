@@ -25,9 +25,9 @@ class WIRECORE_API CHTTPServer {
 public:
     // Poco's defaults: 16 worker threads, 64 queued connections; a stop
     // lets running requests finish within 2000 ms.
-    static const int DEFAULT_THREADS = 16;
-    static const int DEFAULT_QUEUE = 64;
-    static const int DEFAULT_STOP_GRACE_MS = 2000;
+    static constexpr int DEFAULT_THREADS = 16;
+    static constexpr int DEFAULT_QUEUE = 64;
+    static constexpr int DEFAULT_STOP_GRACE_MS = 2000;
 
     CHTTPServer();
     // Stops the server (as Stop).

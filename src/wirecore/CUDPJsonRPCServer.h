@@ -36,7 +36,7 @@ class CUDPSockBase;
 
 class WIRECORE_API CUDPJsonRPCServer : public CIUDPSocketOwner {
 public:
-    static const int DEFAULT_RECEIVE_BUFFER = 4 * 1024 * 1024;
+    static constexpr int DEFAULT_RECEIVE_BUFFER = 4 * 1024 * 1024;
 
     CUDPJsonRPCServer();
     // Copies share the socket (and the peer rules).
