@@ -72,10 +72,10 @@ struct Result {
     long failed = 0;  // non-2xx answers
 };
 
-Result runWrk(int port, const std::string& script, const std::string& args = "") {
-    const std::string cmd = "wrk -t2 -c16 -d3s --latency -s " + script +
-                            " http://127.0.0.1:" + std::to_string(port) + "/ORLEX/bench/echo " +
-                            args + " 2>&1";
+Result runWrk(int port, const std::string& script, const std::string& args = "",
+              const std::string& path = "/ORLEX/bench/echo") {
+    const std::string cmd = "wrk -t2 -c16 -d3s --latency -s " + script + " http://127.0.0.1:" +
+                            std::to_string(port) + path + " " + args + " 2>&1";
     Result r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (p == nullptr) {
@@ -176,7 +176,7 @@ int main() {
     const std::string execmdScript = "/tmp/bench_wirecore_http_execmd.lua";
     std::ofstream(execmdScript) << "wrk.method = \"POST\"\nwrk.body = '" << kExecmdBody
                                 << "'\nwrk.headers[\"Content-Type\"] = \"application/json\"\n";
-    const Result execmd = runWrk(ours.port(), execmdScript);
+    const Result execmd = runWrk(ours.port(), execmdScript, "", "/ORLEX/system/execmd");
 
     ORLEX::Net::CHTTPAuthentication* auth = ORLEX::Net::CHTTPAuthentication::instance();
     auth->setUser("admin", "bench-pw");
