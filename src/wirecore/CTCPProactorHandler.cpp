@@ -68,7 +68,7 @@ int CTCPProactorHandler::openStreams() {
 
 int CTCPProactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || m_readBuf == nullptr) {
+    if (fd == -1 || readBuffer() == nullptr) {
         return 0;
     }
     ++m_readCount;

@@ -65,7 +65,7 @@ int CTCPReactorHandler::open(ACE_HANDLE socket) {
 
 int CTCPReactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || m_readBuf == nullptr) {
+    if (fd == -1 || readBuffer() == nullptr) {
         return 0;
     }
     ++m_readCount;

@@ -112,7 +112,12 @@ int CTCPServiceHandler::DealOpen(ACE_HANDLE socket) {
     if (::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &v, sizeof(v)) != 0) {
         ORLEX_LOG_ERROR("set socket opt SO_SNDBUF error:" << errno << " size=" << sendBuf);
     }
-    allocReadBuffer();
+    // The receive buffer comes with the first bytes (readBuffer): an idle
+    // connection holds none. What an earlier socket left goes now.
+    if (m_readBuf != nullptr) {
+        m_readBuf->release();
+        m_readBuf = nullptr;
+    }
     return 0;
 }
 
@@ -168,6 +173,13 @@ void CTCPServiceHandler::allocReadBuffer() {
         m_readBuf->release();
     }
     m_readBuf = new ACE_Message_Block(m_readBufSize.load());
+}
+
+ACE_Message_Block* CTCPServiceHandler::readBuffer() {
+    if (m_readBuf == nullptr) {
+        allocReadBuffer();
+    }
+    return m_readBuf;
 }
 
 int CTCPServiceHandler::growReadBuffer() {
