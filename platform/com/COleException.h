@@ -27,10 +27,11 @@ private:
 
 class COM_API COleException : public CException {
 public:
+    COleException() = default;
     explicit COleException(SCODE sc) : m_sc(sc) {}
     CString ErrorText() const override;
 
-    SCODE m_sc;
+    SCODE m_sc = S_OK;
 };
 
 class COM_API COleDispatchException : public CException {

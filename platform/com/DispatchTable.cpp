@@ -1,15 +1,16 @@
 #include "platform/com/DispatchTable.h"
 
-#include <cctype>
-
 namespace com {
 
 namespace {
 
+// Names compare case-blind in ASCII (the names of the tables are ASCII).
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (auto& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return out;
 }

@@ -40,7 +40,7 @@ TEST_F(DriverTest, InitialisationIsCountedPerThread) {
     bool created = false;
     std::thread worker([&] {
         COleDispatchDriver driver;
-        COleException error(S_OK);
+        COleException error;
         created = driver.CreateDispatch(kLinkedProgId, &error);
         before = error.m_sc;
         first = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -58,7 +58,7 @@ TEST_F(DriverTest, InitialisationIsCountedPerThread) {
 
 TEST_F(DriverTest, CreationFailsCleanlyWithoutARegisteredServer) {
     COleDispatchDriver driver;
-    COleException error(S_OK);
+    COleException error;
     EXPECT_FALSE(driver.CreateDispatch("Excel.Application", &error));
     EXPECT_EQ(error.m_sc, CO_E_CLASSSTRING);
     EXPECT_EQ(driver.m_lpDispatch, nullptr);
@@ -206,7 +206,7 @@ TEST_F(DriverTest, ServerLibraryByProgIdWithEventsAndNoLeak) {
     ASSERT_EQ(CallLibraryExport("DllRegisterServer"), S_OK);
     {
         COleDispatchDriver app;
-        COleException error(S_OK);
+        COleException error;
         ASSERT_TRUE(app.CreateDispatch(kLibraryProgId, &error)) << com::ErrorText(error.m_sc);
         EXPECT_EQ(CallLibraryExport("DllCanUnloadNow"), S_FALSE);
 

@@ -197,7 +197,7 @@ TEST_F(RegistryTest, ServersThatCannotBeReachedFailCleanly) {
         EXPECT_EQ(CoCreateInstance(kOther, nullptr, CLSCTX_ALL, IID_IDispatch, &p), c.hr) << c.name;
         EXPECT_EQ(p, nullptr);
         COleDispatchDriver driver;
-        COleException error(S_OK);
+        COleException error;
         EXPECT_FALSE(driver.CreateDispatch("Other.Class.1", &error)) << c.name;
         EXPECT_EQ(error.m_sc, c.hr) << c.name;
     }
