@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/AVIStream.h"
 #include "framesplit/DhStdStream.h"
 #include "framesplit/FrameDate.h"
@@ -35,12 +36,6 @@ std::unique_ptr<StreamParser> createParser(int kind, uint8_t* work, const AviPar
         default:
             return nullptr;
     }
-}
-
-void put24(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
 }
 
 }  // namespace
@@ -151,20 +146,18 @@ void DhStreamParser::rebuildAviFrame(DH_FRAME_INFO& r) {
         area[7] = uint8_t(r.height / 8);
         const uint32_t date =
             makeDateWord(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-        put24(area + 8, date);
-        area[11] = uint8_t(date >> 24);
-        put24(area + 12, r.dataLength);
+        ORLEX::Bytes::storeLE32(area + 8, date);
+        ORLEX::Bytes::storeLE24(area + 12, r.dataLength);
         area[15] = m_aviCounter++;
     } else if (r.type == 1) {
         area[3] = 0xFC;
-        put24(area + 4, r.dataLength);
+        ORLEX::Bytes::storeLE24(area + 4, r.dataLength);
         area[7] = m_aviCounter++;
     } else {
         area[3] = 0xF0;
         area[4] = 15;
         area[5] = r.samplesPerSecond == 8000 ? 2 : 4;
-        area[6] = uint8_t(r.dataLength);
-        area[7] = uint8_t(r.dataLength >> 8);
+        ORLEX::Bytes::storeLE16(area + 6, static_cast<uint16_t>(r.dataLength));
     }
     if (r.dataLength > 0) {
         std::memmove(area + hdr, r.data, r.dataLength);

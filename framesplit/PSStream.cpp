@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/VolHeader.h"
 
 namespace framesplit {
@@ -11,10 +12,7 @@ namespace {
 const uint32_t kCodes[] = {0x000001BA, 0x000001E0};
 constexpr uint32_t kVideo = 0x000001E0;
 constexpr uint32_t kAudio = 0x000001C0;
-
-uint32_t be16(const uint8_t* p) {
-    return uint32_t(p[0]) << 8 | p[1];
-}
+using ORLEX::Bytes::loadBE16;
 }  // namespace
 
 PSStream::PSStream(uint8_t* workBuffer)
@@ -31,7 +29,7 @@ StreamParser::Header PSStream::parseHeader() {
         if (m_avail < 5 || m_avail < 5u + p[4]) {
             return Header::Incomplete;
         }
-        const uint32_t pesLen = be16(p), hd = p[4];
+        const uint32_t pesLen = loadBE16(p), hd = p[4];
         if (pesLen < hd + 3) {
             return Header::Reject;
         }
@@ -74,7 +72,7 @@ StreamParser::Header PSStream::parseHeader() {
             retryFrom = i - 3;
             break;
         }
-        const uint32_t pesLen = be16(p), hd = p[4];
+        const uint32_t pesLen = loadBE16(p), hd = p[4];
         if (pesLen < hd + 3) {
             continue;  // not a PES packet we can take apart
         }

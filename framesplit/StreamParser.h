@@ -56,7 +56,6 @@ public:
 
     // Bytes kept for the next call (tests and measurements).
     size_t heldBytes() const { return m_held; }
-    const CFrameList<DH_FRAME_INFO>& frameList() const { return m_frames; }
 
 protected:
     // Runs at the start of every inputData, after unfetched frames are dropped.

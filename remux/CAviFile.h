@@ -39,7 +39,6 @@ public:
     int writeAudio(const unsigned char* data, int length, uint64_t pts) override;
 
     int videoFrames() const { return m_videoFrames; }
-    int audioFrames() const { return m_audioFrames; }
 
 private:
     struct Rate {
@@ -53,7 +52,7 @@ private:
     bool isKeyFrame(const unsigned char* data, int length, int frameType) const;
     bool makeAudioStream();
     Rate videoRate() const;
-    int writeChunk(uint32_t ckid, const unsigned char* data, int length, bool key);
+    int writeChunk(FourCC ckid, const unsigned char* data, int length, bool key);
     void finish();
     std::vector<unsigned char> buildHeaders() const;
 

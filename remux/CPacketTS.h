@@ -1,5 +1,6 @@
 #pragma once
 
+#include "muxcore/TsConstants.h"
 #include "remux/CISource.h"
 
 namespace ORLEX {
@@ -10,7 +11,6 @@ namespace Media {
 // built in the 2 MB buffer, audio packets in the 64 KB buffer.
 class CPacketTS : public CISource {
 public:
-    static constexpr int kPacketSize = 188;
     static constexpr uint16_t kPmtPid = 0x62;
     static constexpr uint16_t kVideoPid = 0x65;
     static constexpr uint16_t kAudioPid = 0x84;
@@ -35,8 +35,8 @@ private:
     };
 
     static void updateClock(Stream& s, uint64_t pts);
-    unsigned char* putPat(unsigned char* p);
-    unsigned char* putPmt(unsigned char* p);
+    // One PSI packet (PAT or PMT) with the PSI counter.
+    unsigned char* putPsiPacket(unsigned char* p, uint16_t pid, bool pmt);
     unsigned char* packetise(unsigned char* p, Stream& s, uint16_t pid, const unsigned char* pes,
                              int pesLength, const unsigned char* data, int length, bool random);
     static int64_t packetBytes(int pesHeader, int length, bool psi);

@@ -267,7 +267,7 @@ TEST_F(FramesplitInterop, AviFromFfmpegIsRebuiltAsDeviceFrames) {
             EXPECT_EQ(0xF0, g.frame[3]);
             EXPECT_EQ(15, g.frame[4]);
             EXPECT_EQ(2, g.frame[5]);  // 8000 samples per second
-            EXPECT_EQ(g.dataLength, uint32_t(g.frame[6] | g.frame[7] << 8));
+            EXPECT_EQ(g.dataLength, orlextest::le16(g.frame, 6));
             continue;
         }
         const bool key = g.subType == 0;

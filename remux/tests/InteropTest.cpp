@@ -125,7 +125,7 @@ Bytes tsPayload(const Bytes& ts, int pid) {
     Bytes out;
     for (size_t at = 0; at + 188 <= ts.size(); at += 188) {
         const unsigned char* p = &ts[at];
-        if (p[0] != 0x47 || ((p[1] & 0x1F) << 8 | p[2]) != pid) {
+        if (p[0] != 0x47 || (orlextest::be16(ts, at + 1) & 0x1FFF) != pid) {
             continue;
         }
         size_t pos = 4;
@@ -153,7 +153,7 @@ Bytes psPayload(const Bytes& ps, unsigned char sid) {
             at += 14 + (ps[at + 13] & 7);
             continue;
         }
-        size_t len = size_t(ps[at + 4]) << 8 | ps[at + 5];
+        size_t len = orlextest::be16(ps, at + 4);
         if (id == sid) {
             size_t start = at + 9 + ps[at + 8];
             out.insert(out.end(), ps.begin() + start, ps.begin() + at + 6 + len);

@@ -117,6 +117,40 @@ TEST(RemuxTsWriter, PmtTypesFollowTheCodecs) {
     }
 }
 
+// FNV-1a over the PAT and PMT packets of every codec pairing, 17 I frames each
+// (the PSI counter wraps).
+uint64_t psiHash() {
+    uint64_t h = 1469598103934665603ull;
+    for (int video : {0, 3}) {
+        for (int audio : {-1, 0, 1, 2, 3}) {
+            CPacketTS w;
+            w.setVideoInfo(video, 25, 320, 240);
+            if (audio >= 0) {
+                w.setAudioInfo(audio, 8000, 1, 16);
+            }
+            for (int i = 0; i < 17; ++i) {
+                Bytes f = frameOf(50 + 97 * i);
+                EXPECT_EQ(0, w.writeVideo(f.data(), int(f.size()), 1000 + 40 * uint64_t(i), 0));
+                for (const Packet& p : packets(w)) {
+                    const int pid = orlextest::be16(p, 1) & 0x1FFF;
+                    if (pid == 0 || pid == CPacketTS::kPmtPid) {
+                        for (unsigned char c : p) {
+                            h = (h ^ c) * 1099511628211ull;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return h;
+}
+
+TEST(RemuxTsWriter, PsiPacketsAreTheBytesOfTheFixedLayout) {
+    // The hash of the PAT and PMT packets as the writer made them from its own
+    // byte tables, before it wrote them through muxcore's section writers.
+    EXPECT_EQ(9647932789300657155ull, psiHash());
+}
+
 TEST(RemuxTsWriter, StuffingPadsTheLastPacket) {
     struct {
         int length;

@@ -37,7 +37,7 @@ int CMpegTSDemuxImp::input(const unsigned char* data, int length) {
         return 0;
     }
     CAVIOBuffer cur(data, length);
-    cur.findNextByte(0x47);
+    cur.findNextByte(TS_SYNC_BYTE);
     m_parser.load(cur);
     for (;;) {
         m_pack = T_TSPack();
@@ -48,62 +48,81 @@ int CMpegTSDemuxImp::input(const unsigned char* data, int length) {
         if (r != 0) {
             break;
         }
-        if (m_pack.PID == 0) {
-            CTSStreamParser::parseTSPAT(m_pack, m_pat);
-            continue;
-        }
-        if (streamTypeOf(m_pack.PID) >= 0) {
-            bool isVideo = m_pack.PID == m_videoPid;
-            const unsigned char* payload = m_pack.payload;
-            int payloadLength = m_pack.payload_length;
-            if (m_pack.payload_unit_start_indicator == 1) {
-                if (isVideo) {
-                    handleFrame(m_videoEncodeType, m_pts, -1);
-                    m_discardUnit = false;
-                }
-                AV_PES_Pakcet pes;
-                int pr = CPSStreamParser::readPESPacket(pes, payload, payloadLength);
-                if (pr == 0 || pr == 1) {
-                    payload = pes.payload;
-                    payloadLength = pes.payload_length;
-                    // Time stamps only when their bytes are inside the packet.
-                    const unsigned char* end = m_pack.payload + m_pack.payload_length;
-                    const unsigned char* ts = pes.optional_fields;
-                    if (isVideo && ts != nullptr) {
-                        if (pes.PTS_DTS_flags == 2 && pes.PES_header_data_length > 4 &&
-                            end - ts >= 5) {
-                            m_pts = CPSStreamParser::readTimeStamp(ts);
-                        } else if (pes.PTS_DTS_flags == 3 && pes.PES_header_data_length > 9 &&
-                                   end - ts >= 10) {
-                            m_pts = CPSStreamParser::readTimeStamp(ts);
-                        }
-                    }
-                }
-            }
-            if (isVideo && payload != nullptr && payloadLength > 0 && !m_discardUnit) {
-                if (copyToVideoBuf(reinterpret_cast<const char*>(payload),
-                                   static_cast<unsigned>(payloadLength)) != 0) {
-                    m_videoBuf->reset();
-                    m_discardUnit = true;
-                }
-            }
-            continue;
-        }
-        if (isPmtPid(m_pack.PID)) {
-            CTSStreamParser::parseTSPMT(m_pack, m_pmt);
-            for (const T_TS_PMT_Stream& s : m_pmt.streams) {
-                if (m_videoEncodeType != 0) {
-                    break;
-                }
-                int enc = getVideoEncodeType(s.stream_type);
-                if (enc != 0) {
-                    m_videoEncodeType = enc;
-                    m_videoPid = s.elementary_PID;
-                }
-            }
-        }
+        handlePacket(m_pack);
     }
     return 0;
+}
+
+void CMpegTSDemuxImp::handlePacket(const T_TSPack& pack) {
+    if (pack.PID == PAT_PID) {
+        handlePat(pack);
+    } else if (streamTypeOf(pack.PID) >= 0) {
+        handlePes(pack);
+    } else if (isPmtPid(pack.PID)) {
+        handlePmt(pack);
+    }
+}
+
+void CMpegTSDemuxImp::handlePat(const T_TSPack& pack) {
+    CTSStreamParser::parseTSPAT(pack, m_pat);
+}
+
+void CMpegTSDemuxImp::handlePmt(const T_TSPack& pack) {
+    CTSStreamParser::parseTSPMT(pack, m_pmt);
+    if (m_videoEncodeType != 0) {
+        return;  // chosen once, for the life of the demultiplexer
+    }
+    for (const T_TS_PMT_Stream& s : m_pmt.streams) {
+        int enc = getVideoEncodeType(s.stream_type);
+        if (enc != 0) {
+            m_videoEncodeType = enc;
+            m_videoPid = s.elementary_PID;
+            return;
+        }
+    }
+}
+
+void CMpegTSDemuxImp::handlePes(const T_TSPack& pack) {
+    if (pack.PID != m_videoPid) {
+        return;  // audio and other streams are not delivered
+    }
+    const unsigned char* payload = pack.payload;
+    int payloadLength = pack.payload_length;
+    if (pack.payload_unit_start_indicator == 1) {
+        startPes(pack, payload, payloadLength);
+    }
+    if (payload == nullptr || payloadLength <= 0 || m_discardUnit) {
+        return;
+    }
+    if (copyToVideoBuf(reinterpret_cast<const char*>(payload),
+                       static_cast<unsigned>(payloadLength)) != 0) {
+        m_videoBuf->reset();
+        m_discardUnit = true;
+    }
+}
+
+void CMpegTSDemuxImp::startPes(const T_TSPack& pack, const unsigned char*& payload,
+                               int& payloadLength) {
+    handleFrame(m_videoEncodeType, m_pts, -1);
+    m_discardUnit = false;
+    AV_PES_Pakcet pes;
+    int r = CPSStreamParser::readPESPacket(pes, payload, payloadLength);
+    if (r != 0 && r != 1) {
+        return;  // not a readable PES header: the bytes are taken as they are
+    }
+    payload = pes.payload;
+    payloadLength = pes.payload_length;
+    // Time stamps only when their bytes are inside the packet.
+    const unsigned char* end = pack.payload + pack.payload_length;
+    const unsigned char* ts = pes.optional_fields;
+    if (ts == nullptr) {
+        return;
+    }
+    if (pes.PTS_DTS_flags == 2 && pes.PES_header_data_length > 4 && end - ts >= 5) {
+        m_pts = CPSStreamParser::readTimeStamp(ts);
+    } else if (pes.PTS_DTS_flags == 3 && pes.PES_header_data_length > 9 && end - ts >= 10) {
+        m_pts = CPSStreamParser::readTimeStamp(ts);
+    }
 }
 
 int CMpegTSDemuxImp::flush() {

@@ -22,6 +22,18 @@ public:
     int flush() override;
 
 private:
+    // One packet, sent to its table or stream by PID, as FFmpeg's mpegts
+    // handle_packet sends it to the filter of ts->pids[pid].
+    void handlePacket(const T_TSPack& pack);
+    // PID 0: the program association table replaces the current one.
+    void handlePat(const T_TSPack& pack);
+    // A PMT PID of the PAT: the current PMT; the first video stream is chosen.
+    void handlePmt(const T_TSPack& pack);
+    // A stream of the PMT: video is gathered into units, delivered at the next PES start.
+    void handlePes(const T_TSPack& pack);
+    // PES start on the video PID: the gathered unit goes out, then the new
+    // header's time stamp is taken. Points payload at the bytes behind the header.
+    void startPes(const T_TSPack& pack, const unsigned char*& payload, int& payloadLength);
     // Stream type of the PID in the current PMT, -1 when it is not listed.
     int streamTypeOf(int pid) const;
     bool isPmtPid(int pid) const;

@@ -1,10 +1,9 @@
 #include "muxcore/CMpegTSMuxImp.h"
 
 #include <cstring>
-#include <sstream>
 
 #include "bedrock/CDataBuffer.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "muxcore/StreamType.h"
 
 namespace ORLEX {
@@ -12,7 +11,6 @@ namespace Media {
 
 namespace {
 
-constexpr unsigned kPacket = 188;
 constexpr int kPesBytes = 20;  // PES header with PTS (14) + access unit delimiter (6)
 constexpr uint64_t kPtsMask = (uint64_t(1) << 33) - 1;
 const unsigned char kAud[6] = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
@@ -20,11 +18,11 @@ const unsigned char kAud[6] = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
 }  // namespace
 
 CMpegTSMuxImp::CMpegTSMuxImp()
-    : m_psiBuf(new ORLEX::CDataBuffer(kPacket)),
-      m_headerBuf(new ORLEX::CDataBuffer(kPacket)),
-      m_pesBuf(new ORLEX::CDataBuffer(kPacket)),
+    : m_psiBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
+      m_headerBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
+      m_pesBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
       m_frameBuf(new ORLEX::CDataBuffer()) {
-    m_header.sync_byte = 0x47;
+    m_header.sync_byte = TS_SYNC_BYTE;
     m_pat.transport_stream_id = 1;
     m_pat.version_number = 0;
     m_pat.current_next_indicator = 1;
@@ -45,12 +43,8 @@ int CMpegTSMuxImp::addMedia(const T_MediaInfo& info) {
     // input() carries H.264 only: any other kind would be announced in the PMT
     // and never get a packet, which players report as a broken stream.
     if (streamType == -1 || info.mediaType != 1 || info.encodeType != 2) {
-        if (ORLEX::logEnable(7)) {
-            std::ostringstream os;
-            os << "unsupported media encode,mediaType=" << info.mediaType
-               << " encodeType=" << info.encodeType;
-            ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("unsupported media encode,mediaType=" << info.mediaType
+                                                              << " encodeType=" << info.encodeType);
         return -1;
     }
     Stream s;
@@ -116,7 +110,7 @@ void CMpegTSMuxImp::emitPsi() {
         m_psiBuf->reset();
         T_TSPack h;
         h.payload_unit_start_indicator = 1;
-        h.PID = table == 0 ? 0 : m_pmtPid;
+        h.PID = table == 0 ? PAT_PID : m_pmtPid;
         h.adaptation_field_control = 1;
         h.continuity_counter = cc;
         CTSStreamParser::writePackHeader(h, *m_psiBuf);
@@ -182,15 +176,15 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     bool pcr = vcl && s->pid == m_pmt.PCR_PID;
     int chunk;
     if (pcr) {
-        const int room = 176 - kPesBytes;  // 184 - 8 bytes of adaptation field with PCR
+        const int room = TS_PAYLOAD_SIZE - 8 - kPesBytes;  // 8: adaptation field with PCR
         chunk = left < room ? left : room;
         writeHeader(*s, 1, 7 + (room - chunk), true, nal == 5, pcrBase);
-    } else if (kPesBytes + left >= 184) {
-        chunk = 184 - kPesBytes;
+    } else if (kPesBytes + left >= TS_PAYLOAD_SIZE) {
+        chunk = TS_PAYLOAD_SIZE - kPesBytes;
         writeHeader(*s, 1, -1, false, false, 0);
     } else {
         chunk = left;
-        writeHeader(*s, 1, 183 - (kPesBytes + left), false, false, 0);
+        writeHeader(*s, 1, TS_PAYLOAD_SIZE - 1 - (kPesBytes + left), false, false, 0);
     }
     m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
     m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
@@ -201,8 +195,9 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     left -= chunk;
 
     while (left > 0) {
-        chunk = left < 184 ? left : 184;
-        writeHeader(*s, 0, chunk == 184 ? -1 : 183 - chunk, false, false, 0);
+        chunk = left < TS_PAYLOAD_SIZE ? left : TS_PAYLOAD_SIZE;
+        writeHeader(*s, 0, chunk == TS_PAYLOAD_SIZE ? -1 : TS_PAYLOAD_SIZE - 1 - chunk, false,
+                    false, 0);
         m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
         m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
         m_headerBuf->setNext(m_frameBuf.get());
