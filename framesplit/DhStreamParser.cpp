@@ -45,6 +45,15 @@ DhStreamParser::DhStreamParser() {}
 
 DhStreamParser::~DhStreamParser() = default;
 
+namespace {
+
+// A parser's answer as the holder reports it.
+int report(int parsed) {
+    return parsed == StreamParser::kNotTaken ? StreamParser::kNotTaken : parsed < 0 ? -1 : 0;
+}
+
+}  // namespace
+
 int DhStreamParser::inputData(const uint8_t* data, int32_t length) {
     if (!data || length <= 0) {
         return -1;
@@ -52,7 +61,7 @@ int DhStreamParser::inputData(const uint8_t* data, int32_t length) {
     try {
         if (m_kind != kKindNone) {
             m_firstInput.clear();
-            return m_parser->inputData(data, length) < 0 ? -1 : 0;
+            return report(m_parser->inputData(data, length));
         }
         return detectAndStart(data, static_cast<size_t>(length));
     } catch (...) {
@@ -94,14 +103,13 @@ int DhStreamParser::detectAndStart(const uint8_t* data, size_t length) {
     m_parser = createParser(kind, m_work, avi);
     m_kind = kind;
     if (p == data) {
-        return m_parser->inputData(data, static_cast<int32_t>(length)) < 0 ? -1 : 0;
+        return report(m_parser->inputData(data, static_cast<int32_t>(length)));
     }
     m_firstInput.swap(m_undetected);
     m_undetected.clear();
     m_undetected.shrink_to_fit();
-    return m_parser->inputData(m_firstInput.data(), static_cast<int32_t>(m_firstInput.size())) < 0
-               ? -1
-               : 0;
+    return report(
+        m_parser->inputData(m_firstInput.data(), static_cast<int32_t>(m_firstInput.size())));
 }
 
 DH_FRAME_INFO* DhStreamParser::getNextFrame() {

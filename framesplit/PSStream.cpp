@@ -139,24 +139,25 @@ bool PSStream::checkNext(DH_FRAME_INFO& rec) {
     return true;
 }
 
-void PSStream::abandonSplit(DH_FRAME_INFO& rec) {
-    // Larger than the reassembly buffer: the split frame is dropped.
+void PSStream::abandonSplit(DH_FRAME_INFO& rec, bool moreToCome) {
     rec.type = 3;
     rec.frameLength = 0;
     m_assembled = 0;
-    m_continuation = false;
+    m_continuation = moreToCome;
+    m_dropping = moreToCome;
 }
 
 bool PSStream::checkContinuation(DH_FRAME_INFO& rec) {
     rec.width = m_savedWidth;
     rec.height = m_savedHeight;
     rec.frameRate = m_savedRate;
-    if (rec.dataLength > kReassemblySize - m_assembled) {
-        abandonSplit(rec);
+    const bool last = m_pesLength != kSplitPesLength;
+    if (m_dropping || rec.dataLength > kReassemblySize - m_assembled) {
+        abandonSplit(rec, !last);
         return true;
     }
     std::memcpy(m_reasm.get() + m_assembled, rec.data, rec.dataLength);
-    if (m_pesLength == kSplitPesLength) {
+    if (!last) {
         m_assembled += rec.dataLength;
         rec.frameLength = 0;
         rec.type = 3;
@@ -197,7 +198,7 @@ void PSStream::checkKeyFrame(DH_FRAME_INFO& rec) {
                 m_savedRate = rec.frameRate;
                 // The reassembled frame holds the elementary data only.
                 if (n > kReassemblySize) {
-                    abandonSplit(rec);
+                    abandonSplit(rec, true);
                 } else {
                     std::memcpy(m_reasm.get(), rec.data, n);
                     m_assembled = n;
@@ -219,6 +220,7 @@ int PSStream::reset(int mode) {
         m_resumeValid = false;
         m_split = false;
         m_continuation = false;
+        m_dropping = false;
         m_assembled = 0;
     }
     return StreamParser::reset(mode);

@@ -87,6 +87,44 @@ int firstVclType(const unsigned char* data, int length, int codec) {
     return -1;
 }
 
+// The size a player shows, from the sizes an SPS codes: the coded picture less
+// its cropping (conformance window), counted in units of the chroma format;
+// for H.264 a frame of two fields (frame_mbs_only_flag 0) is twice the height
+// of the map units. A window that leaves nothing gives the coded size.
+struct PictureSize {
+    int width;
+    int height;
+};
+
+PictureSize croppedSize(int width, int height, int chromaFormat, bool separatePlanes, unsigned left,
+                        unsigned right, unsigned top, unsigned bottom, int fieldFactor) {
+    int unitX = 1;
+    int unitY = 1;
+    if (chromaFormat != 0 && !separatePlanes) {
+        unitX = chromaFormat == 3 ? 1 : 2;
+        unitY = chromaFormat == 1 ? 2 : 1;
+    }
+    unitY *= fieldFactor;
+    const int64_t w = int64_t(width) - int64_t(unitX) * (int64_t(left) + right);
+    const int64_t h = int64_t(height) * fieldFactor - int64_t(unitY) * (int64_t(top) + bottom);
+    if (w < 1 || h < 1) {
+        return {width, height * fieldFactor};
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+PictureSize h264PictureSize(const CH264ParserHelper::SpsFacts& f) {
+    return croppedSize(f.width, f.height, f.chroma_format_idc, f.separate_colour_plane_flag,
+                       f.frame_crop_left_offset, f.frame_crop_right_offset, f.frame_crop_top_offset,
+                       f.frame_crop_bottom_offset, f.frame_mbs_only_flag ? 1 : 2);
+}
+
+PictureSize h265PictureSize(const T_SPSInfo& s) {
+    return croppedSize(s.width, s.height, s.chroma_format_idc, s.separate_colour_plane_flag != 0,
+                       s.conf_win_left_offset, s.conf_win_right_offset, s.conf_win_top_offset,
+                       s.conf_win_bottom_offset, 1);
+}
+
 // Removes emulation prevention from one unit's payload into out.
 bool unescape(const unsigned char* data, int length, std::vector<unsigned char>& out) {
     out.resize(static_cast<size_t>(length));
@@ -161,11 +199,15 @@ bool CAviFile::readH264(const unsigned char* data, int length) {
     m_width = pic.width;
     m_height = pic.height;
     CH264ParserHelper::SpsFacts facts;
-    if (spsLength > 1 && CH264ParserHelper::readSps(sps + 1, spsLength - 1, facts) == 0 &&
-        facts.timing) {
-        // A frame lasts two ticks of the SPS clock.
-        makeRate(facts.time_scale, 2ull * facts.num_units_in_tick, m_streamRate.rate,
-                 m_streamRate.scale);
+    if (spsLength > 1 && CH264ParserHelper::readSps(sps + 1, spsLength - 1, facts) == 0) {
+        const PictureSize shown = h264PictureSize(facts);
+        m_width = shown.width;
+        m_height = shown.height;
+        if (facts.timing) {
+            // A frame lasts two ticks of the SPS clock.
+            makeRate(facts.time_scale, 2ull * facts.num_units_in_tick, m_streamRate.rate,
+                     m_streamRate.scale);
+        }
     }
     return true;
 }
@@ -192,8 +234,9 @@ bool CAviFile::readH265(const unsigned char* data, int length) {
                 info.width < 1 || info.height < 1) {
                 return false;
             }
-            m_width = info.width;
-            m_height = info.height;
+            const PictureSize shown = h265PictureSize(info);
+            m_width = shown.width;
+            m_height = shown.height;
             return true;
         }
         if (next <= p) {

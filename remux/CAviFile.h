@@ -12,8 +12,11 @@ namespace Media {
 // Writer of kind 3: a RIFF AVI file (hdrl, movi with one chunk per frame,
 // idx1). The movi chunks are written as frames come; the headers and the
 // index are written by close(), when the streams' lengths are known. Video is
-// refused until a sequence parameter set gives the picture size; the audio
-// stream is made by the first audio frame, so no stream is ever empty.
+// refused until a sequence parameter set gives the picture size (the size a
+// player shows: cropping and the conformance window applied, both fields of an
+// interlaced H.264 frame counted); the audio stream is made by the first audio
+// frame, so no stream is ever empty. The header's frame rate comes from the
+// stream's timing, else the caller's value, else the pts spacing, else 30.
 class CAviFile : public CISource {
 public:
     // Largest file the writer makes; frames that would pass it are refused.

@@ -51,6 +51,7 @@ void CPacketTS::updateClock(Stream& s, uint64_t pts) {
     if (s.prevPts == 0) {
         s.prevPts = pts;
         s.clock = pts * 90;
+        s.pcr = s.pcrClock.next(s.clock, s.discontinuity);
         return;
     }
     // A jump (backwards or over a second) advances by 40 ms only, keeping the
@@ -62,6 +63,7 @@ void CPacketTS::updateClock(Stream& s, uint64_t pts) {
         s.clock += 3600;
     }
     s.prevPts = pts;
+    s.pcr = s.pcrClock.next(s.clock, s.discontinuity);
 }
 
 unsigned char* CPacketTS::putPsiPacket(unsigned char* p, uint16_t pid, bool pmt) {
@@ -114,8 +116,9 @@ unsigned char* CPacketTS::packetise(unsigned char* p, Stream& s, uint16_t pid,
         p[4] = static_cast<unsigned char>(afl);
         unsigned char* q = p + 6;
         if (first) {
-            p[5] = random ? 0x70 : 0x30;
-            uint64_t base = s.clock & 0x1FFFFFFFFULL;
+            p[5] =
+                static_cast<unsigned char>((s.discontinuity ? 0x80 : 0) | (random ? 0x70 : 0x30));
+            uint64_t base = s.pcr;
             q[0] = static_cast<unsigned char>(base >> 25);
             q[1] = static_cast<unsigned char>(base >> 17);
             q[2] = static_cast<unsigned char>(base >> 9);
@@ -158,8 +161,8 @@ int CPacketTS::writeVideo(const unsigned char* data, int length, uint64_t pts, i
         ++m_psiCc;
     }
     unsigned char pes[kVideoPesHeader] = {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A};
-    putPesTime(pes + 9, 0x3, m_video.clock);
-    putPesTime(pes + 14, 0x1, m_video.clock);
+    putPesTime(pes + 9, 0x3, m_video.clock + PcrClock::kPtsLead);
+    putPesTime(pes + 14, 0x1, m_video.clock + PcrClock::kPtsLead);
     p = packetise(p, m_video, kVideoPid, pes, kVideoPesHeader, data, length, iframe);
     m_videoLength = static_cast<int>(p - m_videoBuffer.get());
     return flush(m_videoBuffer.get(), m_videoLength);
@@ -174,7 +177,7 @@ int CPacketTS::writeAudio(const unsigned char* data, int length, uint64_t pts) {
     }
     updateClock(m_audio, pts);
     unsigned char pes[kAudioPesHeader] = {0x00, 0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05};
-    putPesTime(pes + 9, 0x2, m_audio.clock);
+    putPesTime(pes + 9, 0x2, m_audio.clock + PcrClock::kPtsLead);
     unsigned char* p = packetise(m_audioBuffer.get(), m_audio, kAudioPid, pes, kAudioPesHeader,
                                  data, length, false);
     m_audioLength = static_cast<int>(p - m_audioBuffer.get());

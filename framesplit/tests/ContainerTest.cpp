@@ -116,14 +116,6 @@ TEST(FramesplitAvi, TheRebuildAreaHoldsOneFrame) {
 
 namespace {
 
-Bytes pes(uint8_t id, const Bytes& payload) {
-    const uint32_t len = uint32_t(payload.size() + 8);
-    Bytes b{0, 0, 1, id};
-    putBe16(b, len);
-    append(b, {0x80, 0x80, 5, 0x21, 0, 1, 0, 1});
-    append(b, payload);
-    return b;
-}
 // A VOL header (176 x 144, rectangular) or with a non-rectangular shape, a
 // group-of-VOP header for 10:20:30 and a VOP.
 Bytes mpeg4Key(bool rectangular) {

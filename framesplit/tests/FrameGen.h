@@ -319,4 +319,17 @@ inline Bytes pack(bool systemHeader) {
     return b;
 }
 
+// A PES packet of stream id with a PTS, the payload and the given
+// PES_packet_length (payload + 8 for a whole packet).
+inline Bytes pes(uint8_t id, const Bytes& payload, uint32_t pesLength) {
+    Bytes b{0, 0, 1, id};
+    putBe16(b, pesLength);
+    append(b, {0x80, 0x80, 5, 0x21, 0, 1, 0, 1});
+    append(b, payload);
+    return b;
+}
+inline Bytes pes(uint8_t id, const Bytes& payload) {
+    return pes(id, payload, uint32_t(payload.size() + 8));
+}
+
 }  // namespace fstest

@@ -120,13 +120,8 @@ TEST(FramesplitSafety, AviChunkLargerThanTheRebuildAreaKeepsItsBounds) {
 
 namespace {
 
-// One MPEG-2 pack: pack header, optionally a system header, one video PES.
 Bytes pesVideo(const Bytes& payload, uint32_t pesLength) {
-    Bytes b{0, 0, 1, 0xE0};
-    putBe16(b, pesLength);
-    append(b, {0x80, 0x80, 5, 0x21, 0, 1, 0, 1});
-    append(b, payload);
-    return b;
+    return pes(0xE0, payload, pesLength);
 }
 Bytes vopPayload(size_t n, unsigned seed) {
     Bytes p = noise(n, seed);

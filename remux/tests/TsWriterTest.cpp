@@ -8,6 +8,7 @@
 #include "testing/TempDir.h"
 
 using ORLEX::Media::CPacketTS;
+using ORLEX::Media::PcrClock;
 using orlextest::Bytes;
 using orlextest::readFile;
 using orlextest::TempDir;
@@ -77,10 +78,11 @@ TEST(RemuxTsWriter, FirstIFrameBringsPatPmtAndTimedPes) {
                    0x00, 0x00, 0x00, 0x65, 0x00, 0x00, 0x1B, 0x00, 0x65, 0x00, 0x00,
                    0x0F, 0x00, 0x84, 0x00, 0x00, 0xF5, 0x92, 0xA4, 0xB4}),
               ps[1]);
-    // 157 bytes fill the first packet exactly: PCR, random access, no stuffing.
+    // 157 bytes fill the first packet exactly: PCR, random access, no stuffing;
+    // PTS and DTS 200 ms (18000) ahead of the PCR.
     Bytes head = {0x47, 0x40, 0x65, 0x30, 0x07, 0x70, 0x00, 0x00, 0xAF, 0xC8, 0x00,
                   0x00, 0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A, 0x31,
-                  0x00, 0x05, 0xBF, 0x21, 0x11, 0x00, 0x05, 0xBF, 0x21};
+                  0x00, 0x07, 0x4B, 0xC1, 0x11, 0x00, 0x07, 0x4B, 0xC1};
     head.insert(head.end(), f.begin(), f.end());
     EXPECT_EQ(head, ps[2]);
 }
@@ -204,8 +206,8 @@ TEST(RemuxTsWriter, ClocksFollowThePtsSteps) {
         Packet p = packets(w).at(0);
         EXPECT_EQ(s.clock, pcrBase(p));
         size_t pes = 5 + p[4];
-        EXPECT_EQ(s.clock, pesTime(&p[pes + 9]));
-        EXPECT_EQ(s.clock, pesTime(&p[pes + 14]));
+        EXPECT_EQ(s.clock + PcrClock::kPtsLead, pesTime(&p[pes + 9]));
+        EXPECT_EQ(s.clock + PcrClock::kPtsLead, pesTime(&p[pes + 14]));
     }
     // Audio keeps its own clock.
     ASSERT_EQ(0, w.writeAudio(f.data(), 20, 5000));
@@ -221,7 +223,7 @@ TEST(RemuxTsWriter, AudioHasNoPsiAndNoRandomAccess) {
     auto ps = packets(w);  // the audio buffer: no video output waits
     ASSERT_EQ(2u, ps.size());
     Bytes head = {0x47, 0x40, 0x84, 0x30, 0x07, 0x30, 0x00, 0x00, 0xAF, 0xC8, 0x00, 0x00, 0x00,
-                  0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05, 0x21, 0x00, 0x05, 0xBF, 0x21};
+                  0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05, 0x21, 0x00, 0x07, 0x4B, 0xC1};
     EXPECT_EQ(head, Bytes(ps[0].begin(), ps[0].begin() + long(head.size())));
     EXPECT_EQ(162u, carried(ps[0]));
     EXPECT_EQ(0x00, ps[1][1]);

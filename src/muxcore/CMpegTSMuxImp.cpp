@@ -71,8 +71,7 @@ int CMpegTSMuxImp::nextCc(Stream& s) {
     return cc;
 }
 
-void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, bool pcr, bool rai,
-                                uint64_t pcrBase) {
+void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, const Pcr* pcr) {
     m_header.payload_unit_start_indicator = pusi;
     m_header.PID = s.pid;
     m_header.adaptation_field_control = afLength >= 0 ? 3 : 1;
@@ -84,15 +83,18 @@ void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, bool pcr, boo
     unsigned char* p = m_headerBuf->wr_ptr();
     p[0] = static_cast<unsigned char>(afLength);
     if (afLength > 0) {
-        p[1] = static_cast<unsigned char>((rai ? 0x40 : 0) | (pcr ? 0x10 : 0));
+        p[1] = 0;
         int used = 1;
-        if (pcr) {
+        if (pcr != nullptr) {
+            p[1] = static_cast<unsigned char>((pcr->discontinuity ? 0x80 : 0) |
+                                              (pcr->randomAccess ? 0x40 : 0) | 0x10);
             // base 33 bits, 6 reserved bits (all ones), extension 0
-            p[2] = static_cast<unsigned char>(pcrBase >> 25);
-            p[3] = static_cast<unsigned char>(pcrBase >> 17);
-            p[4] = static_cast<unsigned char>(pcrBase >> 9);
-            p[5] = static_cast<unsigned char>(pcrBase >> 1);
-            p[6] = static_cast<unsigned char>(((pcrBase & 1) << 7) | 0x7E);
+            const uint64_t base = pcr->base;
+            p[2] = static_cast<unsigned char>(base >> 25);
+            p[3] = static_cast<unsigned char>(base >> 17);
+            p[4] = static_cast<unsigned char>(base >> 9);
+            p[5] = static_cast<unsigned char>(base >> 1);
+            p[6] = static_cast<unsigned char>(((base & 1) << 7) | 0x7E);
             p[7] = 0x00;
             used += 6;
         }
@@ -164,8 +166,13 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     if (nal == 5) {
         m_packetCount = 0;
     }
-    const uint64_t pcrBase = frame.pts & kPtsMask;
     const uint64_t pts = (frame.pts + kPtsDelay) & kPtsMask;
+    Pcr clock;
+    if (s->pid == m_pmt.PCR_PID) {
+        bool restarted = false;
+        clock.base = m_pcrClock.next(frame.pts, restarted);
+        m_discontinuity = m_discontinuity || restarted;
+    }
 
     CPSStreamParser::writePESPacket(s->pes, *m_pesBuf);
     CPSStreamParser::writePTSDTS(2, pts, 0, *m_pesBuf);
@@ -178,13 +185,16 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     if (pcr) {
         const int room = TS_PAYLOAD_SIZE - 8 - kPesBytes;  // 8: adaptation field with PCR
         chunk = left < room ? left : room;
-        writeHeader(*s, 1, 7 + (room - chunk), true, nal == 5, pcrBase);
+        clock.randomAccess = nal == 5;
+        clock.discontinuity = m_discontinuity;
+        m_discontinuity = false;
+        writeHeader(*s, 1, 7 + (room - chunk), &clock);
     } else if (kPesBytes + left >= TS_PAYLOAD_SIZE) {
         chunk = TS_PAYLOAD_SIZE - kPesBytes;
-        writeHeader(*s, 1, -1, false, false, 0);
+        writeHeader(*s, 1, -1, nullptr);
     } else {
         chunk = left;
-        writeHeader(*s, 1, TS_PAYLOAD_SIZE - 1 - (kPesBytes + left), false, false, 0);
+        writeHeader(*s, 1, TS_PAYLOAD_SIZE - 1 - (kPesBytes + left), nullptr);
     }
     m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
     m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
@@ -196,8 +206,7 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
 
     while (left > 0) {
         chunk = left < TS_PAYLOAD_SIZE ? left : TS_PAYLOAD_SIZE;
-        writeHeader(*s, 0, chunk == TS_PAYLOAD_SIZE ? -1 : TS_PAYLOAD_SIZE - 1 - chunk, false,
-                    false, 0);
+        writeHeader(*s, 0, chunk == TS_PAYLOAD_SIZE ? -1 : TS_PAYLOAD_SIZE - 1 - chunk, nullptr);
         m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
         m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
         m_headerBuf->setNext(m_frameBuf.get());

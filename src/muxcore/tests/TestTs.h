@@ -17,17 +17,27 @@ class TsWriter {
 public:
     Bytes out;
 
-    void pat(int pmtPid) {
-        Bytes sec = {0x00, 0xB0, 0x0D, 0x00, 0x01, 0xC1, 0x00, 0x00, 0x00, 0x01};
-        orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | pmtPid));
+    void pat(int pmtPid) { pat({{1, pmtPid}}); }
+    // programs: (program_number, PMT PID), in PAT order
+    void pat(const std::vector<std::pair<int, int>>& programs) {
+        const int len = 9 + 4 * static_cast<int>(programs.size());
+        Bytes sec = {0x00};
+        orlextest::putBe16(sec, static_cast<uint16_t>(0xB000 | len));
+        append(sec, {0x00, 0x01, 0xC1, 0x00, 0x00});
+        for (const auto& p : programs) {
+            orlextest::putBe16(sec, static_cast<uint16_t>(p.first));
+            orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | p.second));
+        }
         section(0, sec);
     }
     // streams: (stream_type, PID)
-    void pmt(int pmtPid, int pcrPid, const std::vector<std::pair<int, int>>& streams) {
+    void pmt(int pmtPid, int pcrPid, const std::vector<std::pair<int, int>>& streams,
+             int programNumber = 1) {
         int len = 13 + 5 * static_cast<int>(streams.size());
         Bytes sec = {0x02};
         orlextest::putBe16(sec, static_cast<uint16_t>(0xB000 | len));
-        append(sec, {0x00, 0x01, 0xC1, 0x00, 0x00});
+        orlextest::putBe16(sec, static_cast<uint16_t>(programNumber));
+        append(sec, {0xC1, 0x00, 0x00});
         orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | pcrPid));
         append(sec, {0xF0, 0x00});
         for (auto& s : streams) {
