@@ -132,17 +132,17 @@ void CMpegTSDemuxImp::carry(const unsigned char* from, size_t n) {
 }
 
 void CMpegTSDemuxImp::handlePacket(const unsigned char* packet) {
-    m_pack = T_TSPack();
+    T_TSPack pack;  // built in place: a copy of a fresh record costs more than the rest
     m_parser.load(packet, static_cast<int>(kPacket));
-    if (m_parser.readTSPack(m_pack) != 0) {
+    if (m_parser.readTSPack(pack) != 0) {
         return;  // bad adaptation field length: the packet is skipped
     }
-    if (m_pack.PID == PAT_PID) {
-        handlePat(m_pack);
-    } else if (m_pack.PID == m_videoPid && m_videoListed) {
-        handlePes(m_pack);
-    } else if (isPmtPid(m_pack.PID)) {
-        handlePmt(m_pack);
+    if (pack.PID == PAT_PID) {
+        handlePat(pack);
+    } else if (pack.PID == m_videoPid && m_videoListed) {
+        handlePes(pack);
+    } else if (isPmtPid(pack.PID)) {
+        handlePmt(pack);
     }
 }
 

@@ -68,7 +68,6 @@ private:
     bool isPmtPid(int pid) const;
 
     CTSStreamParser m_parser;
-    T_TSPack m_pack;
     T_TS_PAT m_pat;
     // The PMT of each program (program_number), as last received.
     std::map<int, T_TS_PMT> m_pmts;
