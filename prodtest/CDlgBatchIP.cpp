@@ -150,11 +150,20 @@ void CDlgBatchIP::ChangeRow(int row, const QCHELPER::Octets& address,
     const uint16_t ids[2] = {context.record.id0, context.record.id1};
     int rc = QELSDK_AdvDeviceConfig(ids, kNetworkParameters, &record, sizeof record, nullptr, 0,
                                     kChangeTimeoutMs);
-    bool done = QCHELPER::IsDone(QCHELPER::QelCall::AdvDeviceConfig, rc);
     ORLEX_LOG_INFO("address change of row " << row + 1 << " to " << QCHELPER::DottedText(address)
                                             << ": " << rc);
-    std::string text = done ? GetLangText("string", "szSuccessfully", IDS_SUCCESSFULLY)
-                            : GetLangText("string", "szFailed", IDS_FAILED);
+    std::string text;
+    switch (QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc)) {
+        case QCHELPER::CallOutcome::Done:
+            text = GetLangText("string", "szSuccessfully", IDS_SUCCESSFULLY);
+            break;
+        case QCHELPER::CallOutcome::NotSupported:
+            text = QCHELPER::UnsupportedText();
+            break;
+        case QCHELPER::CallOutcome::Failed:
+            text = GetLangText("string", "szFailed", IDS_FAILED);
+            break;
+    }
     m_listDevices.SetItemText(row, kColumnResult, text.c_str());
     m_batchIpChanged = 1;
 }

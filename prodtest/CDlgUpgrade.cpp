@@ -24,8 +24,7 @@ namespace {
 const char* const UPGRADE_FILE_FILTER = "Upgrade File(*.bin)|*.bin|All File(*.*)|*.*||";
 constexpr int kColumnProgress = 8;
 constexpr int kColumnState = 9;
-// camclient's answers when it did not start an upgrade.
-constexpr int kNoPort = -1;
+// camclient's answers when it did not start an upgrade (-1: no port).
 constexpr int kEmptyPath = -2;
 constexpr int kBadFile = -3;
 constexpr unsigned kCodeConnectFailed = 1018;
@@ -243,20 +242,25 @@ void CDlgUpgrade::OnUpgrade() {
 }
 
 void CDlgUpgrade::ShowStartResult(int row, int rc) {
-    if (QCHELPER::IsDone(QCHELPER::QelCall::FirewareUpgrade, rc)) {
+    std::string text = StartResultText(rc);
+    if (text.empty()) {
         return;  // started: the reports follow
     }
-    std::string text;
-    if (rc == kEmptyPath) {
-        text = UpgradeText("msgUpgradeFileEmpty", IDS_UPGRADE_FILE_EMPTY);
-    } else if (rc == kBadFile) {
-        text = StateText(kCodeOpenFailed);
-    } else {  // kNoPort, or no thread for the upgrade
-        text = StateText(kCodeConnectFailed);
-    }
-    ORLEX_LOG_WARNING("upgrade of row " << row + 1 << " not started: " << rc
-                                        << (rc == kNoPort ? " (no port)" : ""));
+    ORLEX_LOG_WARNING("upgrade of row " << row + 1 << " not started: " << rc);
     m_listDevices.SetItemText(row, kColumnState, text.c_str());
+}
+
+std::string CDlgUpgrade::StartResultText(int rc) {
+    if (QCHELPER::IsDone(QCHELPER::QelCall::FirewareUpgrade, rc)) {
+        return {};
+    }
+    if (rc == kEmptyPath) {
+        return UpgradeText("msgUpgradeFileEmpty", IDS_UPGRADE_FILE_EMPTY);
+    }
+    if (rc == kBadFile) {
+        return StateText(kCodeOpenFailed);
+    }
+    return StateText(kCodeConnectFailed);  // no port, or no thread for the upgrade
 }
 
 std::string CDlgUpgrade::StateText(unsigned code) {

@@ -40,6 +40,10 @@ public:
     // The state text of a progress code: [upgrade] Upgrade<code>, else the
     // string resource of the code's number.
     static std::string StateText(unsigned code);
+    // What a row shows when QELSDK_FirewareUpgrade did not start (empty for
+    // 0, started): -1 no port (and any other failure) the text of 1018, -2
+    // msgUpgradeFileEmpty, -3 (file missing, empty or too large) that of 1008.
+    static std::string StartResultText(int rc);
 
 protected:
     void LoadCaptions();

@@ -289,6 +289,11 @@ TEST(ToolTexts, StateTextsFallBackToTheResources) {
     EXPECT_EQ(CDlgUpgrade::StateText(1016), "升级中...");
     EXPECT_EQ(CDlgUpgrade::StateText(1018), "创建升级链接失败");
     EXPECT_EQ(CDlgUpgrade::StateText(1019), "");
+    // camclient's answers when it started nothing.
+    EXPECT_EQ(CDlgUpgrade::StartResultText(0), "");
+    EXPECT_EQ(CDlgUpgrade::StartResultText(-1), "创建升级链接失败");
+    EXPECT_EQ(CDlgUpgrade::StartResultText(-2).rfind("请确保已选择正确的升级文件包", 0), 0u);
+    EXPECT_EQ(CDlgUpgrade::StartResultText(-3), "打开升级文件失败");
     // A language file with Upgrade1016 shows it; one without Upgrade1017 falls back.
     orlextest::TempDir dir("corvala-lang");
     std::string oldIni = g_IniPath;

@@ -228,11 +228,14 @@ TEST_F(Upgrade, RefusedFilesAndNoSendNothing) {
         m_driver->PumpUntilIdle();
         EXPECT_EQ(ToolColumn(dlg, 8), (std::vector<std::string>(3, "0%")));
         EXPECT_EQ(ToolColumn(dlg, 9), (std::vector<std::string>(3, "")));
-        // The upgrade logs in with what the boxes hold: a wrong password is refused.
+        // The upgrade logs in with what the boxes hold: a wrong password is
+        // refused. The third row's device is gone: no connection.
+        m_sim->stop(SimOfRow(2));
         CUiDriver::Item(dlg, IDC_UPGRADE_PASSWORD)->SetWindowText("wrong");
         PressUpgrade(dlg, IDYES);
-        EXPECT_TRUE(AllRowsShow(dlg, 9, std::vector<std::string>(3, "升级请求失败"), 15000));
-        EXPECT_EQ(ToolColumn(dlg, 8), (std::vector<std::string>(3, "2%")));
+        EXPECT_TRUE(
+            AllRowsShow(dlg, 9, {"升级请求失败", "升级请求失败", "创建升级链接失败"}, 15000));
+        EXPECT_EQ(ToolColumn(dlg, 8), (std::vector<std::string>{"2%", "2%", "0%"}));
         // Closing asks; No keeps the dialog.
         m_driver->Prompter().Answer(IDNO);
         dlg.SendMessage(WM_CLOSE);
@@ -272,10 +275,16 @@ TEST_F(Upgrade, ReportsAfterClosingAreDropped) {
 }
 
 TEST_F(Upgrade, NoCheckedRowsStartNothing) {
+    // The boxes show the configured account and the device password of the secrets file.
+    WriteIni("public", "UserName", "operator");
+    std::filesystem::create_directories(DataDir());
+    ASSERT_TRUE(orlextest::writeFile(DataDir() + "secrets.ini", "[public]\nPassword=s3cret\n"));
     StartToolDevices();
     OpenDialog();
     FinishSearch(3);
     ASSERT_TRUE(RunTool(IDC_UPGRADE, [&](CDialog& dlg) {
+        EXPECT_EQ(CUiDriver::Text(dlg, IDC_UPGRADE_ACCOUNT), "operator");
+        EXPECT_EQ(CUiDriver::Text(dlg, IDC_UPGRADE_PASSWORD), "s3cret");
         EXPECT_EQ(ToolList(dlg).GetItemCount(), 0);
         Browse(dlg, m_firmwarePath);
         PressUpgrade(dlg, IDYES);
