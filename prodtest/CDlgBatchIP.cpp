@@ -18,19 +18,6 @@ constexpr int kNetworkParameters = 1027;  // search-channel command of the chang
 constexpr int kChangeTimeoutMs = 2000;
 constexpr int kColumnResult = 9;
 
-// Captions of section batchip with a language file.
-struct CaptionKey {
-    int id;
-    const char* key;
-};
-const CaptionKey kCaptionKeys[] = {
-    {IDC_BATCH_TIP, "txtBatchTip"},
-    {IDC_START_IP_LABEL, "txtStartIPAddress"},
-    {IDC_DEFAULT_IP_LABEL, "txtDefaultIPAddr"},
-    {IDC_MODIFY, "btnBatchIP"},
-    {IDC_DEFAULT_IP_BUTTON, "btnDefaultIP"},
-};
-
 std::string NotModifiedText() {
     return GetLangText("batchip", "txtNotModified", IDS_NOT_MODIFIED);
 }
@@ -61,27 +48,20 @@ BOOL CDlgBatchIP::OnInitDialog() {
     m_listDevices.SubclassDlgItem(IDC_TOOL_DEVICE_LIST, this);
     m_startIp.SubclassDlgItem(IDC_START_IP, this);
     m_defaultIp.SubclassDlgItem(IDC_DEFAULT_IP, this);
-    LoadCaptions();
+    // The window title and these controls take their texts from section batchip.
+    LoadLangCaptions(*this, "batchip",
+                     {
+                         {IDC_BATCH_TIP, "txtBatchTip"},
+                         {IDC_START_IP_LABEL, "txtStartIPAddress"},
+                         {IDC_DEFAULT_IP_LABEL, "txtDefaultIPAddr"},
+                         {IDC_MODIFY, "btnBatchIP"},
+                         {IDC_DEFAULT_IP_BUTTON, "btnDefaultIP"},
+                     });
     InitColumns();
     InitAddresses();
     FillDeviceList();
     m_batchIpChanged = 0;
     return TRUE;
-}
-
-void CDlgBatchIP::LoadCaptions() {
-    if (ReadLanguageSetting().empty()) {
-        return;  // the resource texts stay
-    }
-    // A key the language file lacks keeps the resource text.
-    CString title;
-    GetWindowText(title);
-    SetWindowText(GetLangTextOr("batchip", "caption", title.str()).c_str());
-    for (const CaptionKey& c : kCaptionKeys) {
-        CString text;
-        GetDlgItemText(c.id, text);
-        SetDlgItemText(c.id, GetLangTextOr("batchip", c.key, text.str()).c_str());
-    }
 }
 
 void CDlgBatchIP::InitColumns() {

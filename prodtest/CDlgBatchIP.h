@@ -26,7 +26,6 @@ public:
     BOOL DestroyWindow() override;
 
 protected:
-    void LoadCaptions();
     void InitColumns();
     void InitAddresses();
     void FillDeviceList();

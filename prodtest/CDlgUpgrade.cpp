@@ -30,17 +30,6 @@ constexpr int kBadFile = -3;
 constexpr unsigned kCodeConnectFailed = 1018;
 constexpr unsigned kCodeOpenFailed = 1008;
 
-// Captions of section upgrade with a language file.
-struct CaptionKey {
-    int id;
-    const char* key;
-};
-const CaptionKey kCaptionKeys[] = {
-    {IDC_UPGRADE_ACCOUNT_LABEL, "txtAccount"}, {IDC_UPGRADE_PASSWORD_LABEL, "txtPassword"},
-    {IDC_FIRMWARE_LABEL, "txtFirmware"},       {IDC_BROWSE, "btnBrowse"},
-    {IDC_START_UPGRADE, "btnUpgrade"},
-};
-
 // A text of section upgrade: the language file's, else (also when the file
 // lacks the key) the string resource's.
 std::string UpgradeText(const std::string& key, unsigned resId) {
@@ -123,26 +112,19 @@ BOOL CDlgUpgrade::OnInitDialog() {
     SetDlgItemText(
         IDC_UPGRADE_PASSWORD,
         QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
-    LoadCaptions();
+    // The window title and these controls take their texts from section upgrade.
+    LoadLangCaptions(*this, "upgrade",
+                     {
+                         {IDC_UPGRADE_ACCOUNT_LABEL, "txtAccount"},
+                         {IDC_UPGRADE_PASSWORD_LABEL, "txtPassword"},
+                         {IDC_FIRMWARE_LABEL, "txtFirmware"},
+                         {IDC_BROWSE, "btnBrowse"},
+                         {IDC_START_UPGRADE, "btnUpgrade"},
+                     });
     InitColumns();
     LoadFilePath();
     FillDeviceList();
     return TRUE;
-}
-
-void CDlgUpgrade::LoadCaptions() {
-    if (ReadLanguageSetting().empty()) {
-        return;  // the resource texts stay
-    }
-    // A key the language file lacks keeps the resource text.
-    CString title;
-    GetWindowText(title);
-    SetWindowText(GetLangTextOr("upgrade", "caption", title.str()).c_str());
-    for (const CaptionKey& c : kCaptionKeys) {
-        CString text;
-        GetDlgItemText(c.id, text);
-        SetDlgItemText(c.id, GetLangTextOr("upgrade", c.key, text.str()).c_str());
-    }
 }
 
 void CDlgUpgrade::InitColumns() {

@@ -46,7 +46,6 @@ public:
     static std::string StartResultText(int rc);
 
 protected:
-    void LoadCaptions();
     void InitColumns();
     void LoadFilePath();
     void FillDeviceList();

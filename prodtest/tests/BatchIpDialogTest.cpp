@@ -12,23 +12,13 @@
 
 namespace {
 
+using corvalatest::ToolColumn;
+using corvalatest::ToolList;
 using corvalatest::ToolStationTest;
+using corvalatest::WindowTitle;
 using mfc::CControlsDriver;
 using mfc::CUiDriver;
 using orlextest::NetnsLab;
-
-CListCtrl& ToolList(CDialog& dialog) {
-    return *static_cast<CListCtrl*>(CUiDriver::Item(dialog, IDC_TOOL_DEVICE_LIST));
-}
-
-std::vector<std::string> ToolColumn(CDialog& dialog, int col) {
-    std::vector<std::string> texts;
-    CListCtrl& list = ToolList(dialog);
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        texts.push_back(list.GetItemText(r, col).str());
-    }
-    return texts;
-}
 
 // The operator types a dotted address into an address control, field by field.
 void TypeAddress(CDialog& dialog, int id, const std::string& address) {
@@ -54,9 +44,7 @@ TEST_F(BatchIp, ConsecutiveAddressesReachTheDevicesAndTheListSearchesAgain) {
     OpenAndCheckAll(3);
     const std::vector<std::string> macs = ColumnTexts(5);
     ASSERT_TRUE(RunTool(IDC_BATCH_IP, [&](CDialog& dlg) {
-        CString title;
-        dlg.GetWindowText(title);
-        EXPECT_EQ(title.str(), "修改IP");
+        EXPECT_EQ(WindowTitle(dlg), "修改IP");
         // Presets: a.b.c.2 of the adapter (10.99.0.1), the factory default .108.
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_START_IP), "10.99.0.2");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_DEFAULT_IP), "192.168.1.108");
@@ -154,9 +142,7 @@ TEST_F(BatchIp, EnglishTexts) {
     StartToolDevices();
     OpenAndCheckAll(3);
     ASSERT_TRUE(RunTool(IDC_BATCH_IP, [&](CDialog& dlg) {
-        CString title;
-        dlg.GetWindowText(title);
-        EXPECT_EQ(title.str(), "Change IP");
+        EXPECT_EQ(WindowTitle(dlg), "Change IP");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_MODIFY), "Change");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_START_IP_LABEL), "Start IP:");
         EXPECT_EQ(ToolList(dlg).GetItemText(0, 9).str(), "Not changed");

@@ -4,10 +4,30 @@
 
 #include "camclient/QELSdkApi.h"
 #include "prodtest/Resource.h"
+#include "prodtest/ToolResource.h"
 #include "testing/Files.h"
 #include "testing/Wait.h"
 
 namespace corvalatest {
+
+CListCtrl& ToolList(CDialog& dialog) {
+    return *static_cast<CListCtrl*>(mfc::CUiDriver::Item(dialog, IDC_TOOL_DEVICE_LIST));
+}
+
+std::vector<std::string> ToolColumn(CDialog& dialog, int col) {
+    std::vector<std::string> texts;
+    CListCtrl& list = ToolList(dialog);
+    for (int r = 0; r < list.GetItemCount(); ++r) {
+        texts.push_back(list.GetItemText(r, col).str());
+    }
+    return texts;
+}
+
+std::string WindowTitle(CWnd& window) {
+    CString title;
+    window.GetWindowText(title);
+    return title.str();
+}
 
 size_t ToolStationTest::SimOfRow(int row) {
     static const size_t kSimOfRow[] = {1, 2, 0};

@@ -13,6 +13,12 @@
 
 namespace corvalatest {
 
+// The device list of a tool dialog, and column col of its rows top to bottom.
+CListCtrl& ToolList(CDialog& dialog);
+std::vector<std::string> ToolColumn(CDialog& dialog, int col);
+// The title of a window.
+std::string WindowTitle(CWnd& window);
+
 class ToolStationTest : public StationTest {
 protected:
     // After the search the rows are, by address: device line 1, 2, 0.

@@ -19,23 +19,13 @@
 
 namespace {
 
+using corvalatest::ToolColumn;
+using corvalatest::ToolList;
 using corvalatest::ToolStationTest;
+using corvalatest::WindowTitle;
 using mfc::CUiDriver;
 
 constexpr int kMiB = 1024 * 1024;
-
-CListCtrl& ToolList(CDialog& dialog) {
-    return *static_cast<CListCtrl*>(CUiDriver::Item(dialog, IDC_TOOL_DEVICE_LIST));
-}
-
-std::vector<std::string> ToolColumn(CDialog& dialog, int col) {
-    std::vector<std::string> texts;
-    CListCtrl& list = ToolList(dialog);
-    for (int r = 0; r < list.GetItemCount(); ++r) {
-        texts.push_back(list.GetItemText(r, col).str());
-    }
-    return texts;
-}
 
 std::string Sha256Of(const std::string& bytes) {
     Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
@@ -113,9 +103,7 @@ TEST_F(Upgrade, AFileReachesEveryCheckedDevice) {
     StartToolDevices({"--upgrade-step-ms", "5"});
     OpenStation();
     ASSERT_TRUE(RunTool(IDC_UPGRADE, [&](CDialog& dlg) {
-        CString title;
-        dlg.GetWindowText(title);
-        EXPECT_EQ(title.str(), "设备升级");
+        EXPECT_EQ(WindowTitle(dlg), "设备升级");
         // The configured credentials, shown; the password masked.
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_UPGRADE_ACCOUNT), "admin");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_UPGRADE_PASSWORD), "morvu462");
@@ -298,9 +286,7 @@ TEST_F(Upgrade, EnglishTexts) {
     StartToolDevices({"--upgrade-step-ms", "5"});
     OpenStation();
     ASSERT_TRUE(RunTool(IDC_UPGRADE, [&](CDialog& dlg) {
-        CString title;
-        dlg.GetWindowText(title);
-        EXPECT_EQ(title.str(), "Device upgrade");
+        EXPECT_EQ(WindowTitle(dlg), "Device upgrade");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_BROWSE), "Browse");
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_FIRMWARE_LABEL), "Firmware:");
         Browse(dlg, m_firmwarePath);
