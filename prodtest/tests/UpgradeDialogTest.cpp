@@ -67,6 +67,9 @@ protected:
         m_driver->Prompter().Answer(IDOK, path);
         ASSERT_TRUE(m_driver->Click(dlg, IDC_BROWSE));
         EXPECT_EQ(CUiDriver::Text(dlg, IDC_FIRMWARE_PATH), path);
+        ASSERT_FALSE(Prompts().empty());
+        EXPECT_EQ(Prompts().back().kind, mfc::PromptRequest::FileOpen);
+        EXPECT_EQ(Prompts().back().filter, "Upgrade File(*.bin)|*.bin|All File(*.*)|*.*||");
     }
     // Presses the upgrade button; answer goes to the confirmation (when asked).
     void PressUpgrade(CDialog& dlg, int answer) {
