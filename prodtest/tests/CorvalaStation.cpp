@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -115,6 +116,19 @@ void StationTest::FinishSearch(int rows) {
     ASSERT_TRUE(
         m_driver->PumpUntil([&] { return mfc::CUiDriver::IsEnabled(*m_dlg, IDC_SEARCH); }, 15000));
     EXPECT_EQ(List().GetItemCount(), rows);
+}
+
+std::vector<std::string> StationTest::Requests(int row) {
+    std::vector<std::string> out;
+    for (const auto& l : m_sim->journalOf(kSimOfRow[row])) {
+        out.push_back(l.rfind("device 0 ", 0) == 0 ? l.substr(9) : l);
+    }
+    return out;
+}
+
+bool StationTest::HasRequest(int row, const std::string& what) {
+    std::vector<std::string> lines = Requests(row);
+    return std::find(lines.begin(), lines.end(), what) != lines.end();
 }
 
 CListCtrl& StationTest::List() {

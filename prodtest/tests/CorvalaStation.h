@@ -24,6 +24,8 @@ namespace corvalatest {
 // The three devices of the list tests, in the order they answer (device i
 // after i x the reply spacing); by address they sort 1, 2, 0.
 std::vector<std::string> ThreeDevices();
+// After the search the list rows are, by address: device line 1, 2, 0.
+constexpr size_t kSimOfRow[] = {1, 2, 0};
 
 // A fixture with a private program folder (configuration ini, language
 // file, version.txt, icons), a private data folder and a driver.
@@ -60,6 +62,10 @@ protected:
     // Waits until the list has rows rows, then until the countdown ended the
     // search (the search button is enabled again); both bounded.
     void FinishSearch(int rows);
+    // The journal lines of the device of a list row (ThreeDevices), without
+    // their "device 0 " prefix; whether one of them is what.
+    std::vector<std::string> Requests(int row);
+    bool HasRequest(int row, const std::string& what);
     // The device list and a cell of it.
     CListCtrl& List();
     std::string Cell(int row, int col);
