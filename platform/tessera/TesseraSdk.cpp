@@ -65,7 +65,7 @@ int32_t openDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int
     }
     if (reply.size() >= 4) {
         std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-        s->total = wire::getU32(reinterpret_cast<const uint8_t*>(reply.data()));
+        s->total = ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(reply.data()));
     }
     tessera::setLastError(SDK_ERR_NONE);
     return handle;
@@ -285,7 +285,7 @@ int32_t SDK_GetDevTime(int32_t loginId, SDK_TIME* time) {
     int32_t* f[6] = {&time->year, &time->month,  &time->day,
                      &time->hour, &time->minute, &time->second};
     for (int i = 0; i < 6; ++i) {
-        *f[i] = static_cast<int32_t>(wire::getU32(p + 4 * i));
+        *f[i] = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4 * i));
     }
     return 1;
 }

@@ -48,8 +48,8 @@ private:
     };
     static bool parse(const std::string& text, std::string* name, Entry* e, std::string* error);
 
-    mutable std::mutex mutex_;
-    std::multimap<std::string, Entry> faults_;
+    mutable std::mutex m_mutex;
+    std::multimap<std::string, Entry> m_faults;
 };
 
 }  // namespace devsim

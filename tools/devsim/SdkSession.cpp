@@ -38,12 +38,12 @@ std::string u32s(uint32_t v) {
 // Seconds since the epoch of a 24-byte SDK_TIME; -1 when it is not a valid time.
 int64_t timeOf(const uint8_t* p) {
     std::tm tm{};
-    tm.tm_year = static_cast<int32_t>(wire::getU32(p)) - 1900;
-    tm.tm_mon = static_cast<int32_t>(wire::getU32(p + 4)) - 1;
-    tm.tm_mday = static_cast<int32_t>(wire::getU32(p + 8));
-    tm.tm_hour = static_cast<int32_t>(wire::getU32(p + 12));
-    tm.tm_min = static_cast<int32_t>(wire::getU32(p + 16));
-    tm.tm_sec = static_cast<int32_t>(wire::getU32(p + 20));
+    tm.tm_year = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)) - 1900;
+    tm.tm_mon = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4)) - 1;
+    tm.tm_mday = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8));
+    tm.tm_hour = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 12));
+    tm.tm_min = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 16));
+    tm.tm_sec = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 20));
     if (tm.tm_year < 70 || tm.tm_year > 1100 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 ||
         tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 ||
         tm.tm_sec < 0 || tm.tm_sec > 60) {
@@ -58,7 +58,7 @@ void putTime(uint8_t* out, int64_t t) {
     ::gmtime_r(&tt, &tm);
     int32_t f[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     for (int i = 0; i < 6; ++i) {
-        wire::putU32(out + 4 * i, static_cast<uint32_t>(f[i]));
+        ORLEX::Bytes::storeLE32(out + 4 * i, static_cast<uint32_t>(f[i]));
     }
 }
 
@@ -78,11 +78,13 @@ int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
 // The six fields of a 24-byte SDK_TIME as sent, unchecked ("2026-12-01T10:00:00").
 std::string timeText(const uint8_t* p) {
     char t[96];
-    std::snprintf(
-        t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d", static_cast<int32_t>(wire::getU32(p)),
-        static_cast<int32_t>(wire::getU32(p + 4)), static_cast<int32_t>(wire::getU32(p + 8)),
-        static_cast<int32_t>(wire::getU32(p + 12)), static_cast<int32_t>(wire::getU32(p + 16)),
-        static_cast<int32_t>(wire::getU32(p + 20)));
+    std::snprintf(t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d",
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 12)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 16)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 20)));
     return t;
 }
 
@@ -92,7 +94,7 @@ std::string describe(const wire::Header& h, const std::string& payload) {
     const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     const size_t n = payload.size();
     std::string ch = " ch=" + std::to_string(h.channel);
-    auto u32at = [&](size_t at) { return std::to_string(wire::getU32(p + at)); };
+    auto u32at = [&](size_t at) { return std::to_string(ORLEX::Bytes::loadLE32(p + at)); };
     // u32 at `at`, then from and to; the stream requests and the file search.
     auto range = [&](const char* what, const char* key, size_t at) {
         std::string s = what + ch;
@@ -134,7 +136,7 @@ std::string describe(const wire::Header& h, const std::string& payload) {
                 return "reset len=" + std::to_string(n);
             }
             char m[32];
-            std::snprintf(m, sizeof m, "reset mask=0x%08X", wire::getU32(p));
+            std::snprintf(m, sizeof m, "reset mask=0x%08X", ORLEX::Bytes::loadLE32(p));
             return m;
         }
         case wire::kListenStart:
@@ -149,10 +151,9 @@ std::string describe(const wire::Header& h, const std::string& payload) {
         case wire::kPlaybackStart:
             return range("playback", "stream", 4);
         case wire::kPlaybackCtrl:
-            return n < 12
-                       ? "playback-ctrl len=" + std::to_string(n)
-                       : "playback-ctrl op=" + u32at(4) +
-                             " value=" + std::to_string(static_cast<int32_t>(wire::getU32(p + 8)));
+            return n < 12 ? "playback-ctrl len=" + std::to_string(n)
+                          : "playback-ctrl op=" + u32at(4) + " value=" +
+                                std::to_string(static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)));
         case wire::kDownloadStart:
             return range("download", "type", 4);
         case wire::kFindFile:
@@ -166,15 +167,16 @@ std::string describe(const wire::Header& h, const std::string& payload) {
 
 }  // namespace
 
-SdkSession::SdkSession(SimContext& ctx, SimDevice& dev, int fd) : ctx_(ctx), dev_(dev), fd_(fd) {}
+SdkSession::SdkSession(SimContext& ctx, SimDevice& dev, int fd)
+    : m_ctx(ctx), m_dev(dev), m_fd(fd) {}
 
 SdkSession::~SdkSession() {
     stopAllStreams();
 }
 
 void SdkSession::drop() {
-    closing_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
+    m_closing = true;
+    ::shutdown(m_fd, SHUT_RDWR);
 }
 
 bool SdkSession::send(uint16_t command, uint16_t flags, int32_t channel, int32_t status,
@@ -188,9 +190,9 @@ bool SdkSession::send(uint16_t command, uint16_t flags, int32_t channel, int32_t
     h.length = static_cast<uint32_t>(payload.size());
     uint8_t head[wire::kHeaderSize];
     wire::encodeHeader(h, head);
-    std::lock_guard<std::mutex> lock(sendMutex_);
-    return writeFull(fd_, head, sizeof head, closing_) &&
-           writeFull(fd_, payload.data(), payload.size(), closing_);
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    return writeFull(m_fd, head, sizeof head, m_closing) &&
+           writeFull(m_fd, payload.data(), payload.size(), m_closing);
 }
 
 bool SdkSession::reply(const wire::Header& req, int32_t status, const std::string& payload) {
@@ -198,7 +200,7 @@ bool SdkSession::reply(const wire::Header& req, int32_t status, const std::strin
 }
 
 bool SdkSession::sendAlarm(uint32_t type, const std::string& data) {
-    if (!listening_) {
+    if (!m_listening) {
         return false;
     }
     return send(wire::kAlarm, wire::kFlagEvent, 0, 0, 0, u32s(type) + data);
@@ -213,266 +215,296 @@ void SdkSession::run() {
     for (;;) {
         uint8_t head[wire::kHeaderSize];
         wire::Header h;
-        IoResult r = readFull(fd_, head, sizeof head, kIdleMs, ctx_.stopping);
-        if (r != IoResult::kOk || closing_) {
+        IoResult r = readFull(m_fd, head, sizeof head, kIdleMs, m_ctx.stopping);
+        if (r != IoResult::kOk || m_closing) {
             break;
         }
         if (!wire::decodeHeader(head, h)) {
-            ctx_.log(false, "device %d: bad SDK frame header, closing", dev_.index);
+            m_ctx.log(false, "device %d: bad SDK frame header, closing", m_dev.index);
             break;
         }
         payload.assign(h.length, '\0');
         if (h.length > 0 &&
-            readFull(fd_, &payload[0], h.length, kIdleMs, ctx_.stopping) != IoResult::kOk) {
+            readFull(m_fd, &payload[0], h.length, kIdleMs, m_ctx.stopping) != IoResult::kOk) {
             break;
         }
         handle(h, payload);
-        if (closing_) {
+        if (m_closing) {
             break;
         }
     }
-    closing_ = true;
+    m_closing = true;
     stopAllStreams();
 }
 
+const std::map<uint16_t, SdkSession::Handler>& SdkSession::handlers() {
+    static const std::map<uint16_t, Handler> table = {
+        {wire::kLogin, &SdkSession::onLogin},
+        {wire::kLogout, &SdkSession::onLogout},
+        {wire::kKeepAlive, &SdkSession::onKeepAlive},
+        {wire::kGetConfig, &SdkSession::onRecord},
+        {wire::kSetConfig, &SdkSession::onRecord},
+        {wire::kTransact, &SdkSession::onRecord},
+        {wire::kAbility, &SdkSession::onAbility},
+        {wire::kSetTime, &SdkSession::onSetTime},
+        {wire::kGetTime, &SdkSession::onGetTime},
+        {wire::kReset, &SdkSession::onReset},
+        {wire::kListenStart, &SdkSession::onListenStart},
+        {wire::kListenStop, &SdkSession::onListenStop},
+        {wire::kLiveStart, &SdkSession::onStreamStart},
+        {wire::kPlaybackStart, &SdkSession::onStreamStart},
+        {wire::kDownloadStart, &SdkSession::onStreamStart},
+        {wire::kTalkStart, &SdkSession::onStreamStart},
+        {wire::kStreamStop, &SdkSession::onStreamStop},
+        {wire::kPlaybackCtrl, &SdkSession::onPlaybackCtrl},
+        {wire::kFindFile, &SdkSession::onFindFile},
+        {wire::kTalkData, &SdkSession::onTalkData},
+    };
+    return table;
+}
+
 void SdkSession::handle(const wire::Header& h, const std::string& payload) {
-    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     // Journalled before the reply, so a client that has its answer finds the line.
     std::string line = describe(h, payload);
     if (!line.empty()) {
-        ctx_.journal(dev_, line);
+        m_ctx.journal(m_dev, line);
     }
-    if (h.command == wire::kLogin) {
-        if (payload.size() != wire::kUserField + wire::kPasswordField) {
-            reply(h, wire::kBadRequest);
-            return;
-        }
-        std::string user(payload.c_str(), strnlen(payload.c_str(), wire::kUserField));
-        const char* pw = payload.c_str() + wire::kUserField;
-        std::string password(pw, strnlen(pw, wire::kPasswordField));
-        SDK_DEVICEINFO info{};
-        bool ok;
-        {
-            std::lock_guard<std::mutex> lock(dev_.mutex);
-            ok = user == dev_.user && password == dev_.password;
-            std::string devno = getText(dev_.payload.data(), kDevNo);
-            std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
-            info.channels = dev_.channels;
-        }
-        if (!ok) {
-            ctx_.log(false, "device %d: SDK login of user '%s' refused", dev_.index, user.c_str());
-            reply(h, wire::kBadLogin);
-            closing_ = true;
-            return;
-        }
-        info.alarmInputs = 1;
-        info.alarmOutputs = 1;
-        info.disks = 1;
-        info.deviceType = 1;
-        loggedIn_ = true;
-        reply(h, wire::kOk, std::string(reinterpret_cast<const char*>(&info), sizeof info));
-        return;
-    }
-    if (!loggedIn_) {
+    if (h.command != wire::kLogin && !m_loggedIn) {
         reply(h, wire::kNotLoggedIn);
         return;
     }
-    switch (h.command) {
-        case wire::kLogout:
-            reply(h, wire::kOk);
-            closing_ = true;
-            return;
-        case wire::kKeepAlive:
-            reply(h, wire::kOk);
-            return;
-        case wire::kGetConfig:
-        case wire::kSetConfig:
-        case wire::kTransact: {
-            if (payload.size() < 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            auto key = std::make_pair(wire::getU32(p), h.channel);
-            std::string record = payload.substr(4);
-            std::unique_lock<std::mutex> lock(dev_.mutex);
-            bool store =
-                h.command == wire::kSetConfig || (h.command == wire::kTransact && !record.empty());
-            if (store) {
-                if (dev_.records.size() >= kMaxRecords && dev_.records.count(key) == 0) {
-                    lock.unlock();
-                    reply(h, wire::kBadRequest);
-                    return;
-                }
-                dev_.records[key] = record;
-                lock.unlock();
-                reply(h, wire::kOk);
-                return;
-            }
-            auto it = dev_.records.find(key);
-            if (it == dev_.records.end()) {
-                lock.unlock();
-                reply(h, wire::kNoRecord);
-                return;
-            }
-            record = it->second;
-            lock.unlock();
-            reply(h, wire::kOk, record);
-            return;
-        }
-        case wire::kAbility: {
-            if (payload.size() < 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            uint32_t type = wire::getU32(p);
-            std::string text;
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                if (type == SDK_ABILITY_VERSION) {
-                    text = getText(dev_.payload.data(), kSwVersion);
-                }
-                if (type == SDK_ABILITY_SERIAL) {
-                    text = getText(dev_.payload.data(), kDevNo);
-                }
-            }
-            if (text.empty()) {
-                reply(h, wire::kNotSupported);
+    auto it = handlers().find(h.command);
+    if (it == handlers().end()) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
+    (this->*(it->second))(h, payload);
+}
+
+void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != wire::kUserField + wire::kPasswordField) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    std::string user(payload.c_str(), strnlen(payload.c_str(), wire::kUserField));
+    const char* pw = payload.c_str() + wire::kUserField;
+    std::string password(pw, strnlen(pw, wire::kPasswordField));
+    SDK_DEVICEINFO info{};
+    bool ok;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        ok = user == m_dev.user && password == m_dev.password;
+        std::string devno = getText(m_dev.payload.data(), kDevNo);
+        std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
+        info.channels = m_dev.channels;
+    }
+    if (!ok) {
+        m_ctx.log(false, "device %d: SDK login of user '%s' refused", m_dev.index, user.c_str());
+        reply(h, wire::kBadLogin);
+        m_closing = true;
+        return;
+    }
+    info.alarmInputs = 1;
+    info.alarmOutputs = 1;
+    info.disks = 1;
+    info.deviceType = 1;
+    m_loggedIn = true;
+    reply(h, wire::kOk, std::string(reinterpret_cast<const char*>(&info), sizeof info));
+}
+
+void SdkSession::onLogout(const wire::Header& h, const std::string&) {
+    reply(h, wire::kOk);
+    m_closing = true;
+}
+
+void SdkSession::onKeepAlive(const wire::Header& h, const std::string&) {
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
+    if (payload.size() < 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    auto key = std::make_pair(ORLEX::Bytes::loadLE32(payload.data()), h.channel);
+    std::string record = payload.substr(4);
+    bool store = h.command == wire::kSetConfig || (h.command == wire::kTransact && !record.empty());
+    int32_t status = wire::kOk;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (store) {
+            if (m_dev.records.size() >= kMaxRecords && m_dev.records.count(key) == 0) {
+                status = wire::kBadRequest;
             } else {
-                reply(h, wire::kOk, text + std::string(1, '\0'));
+                m_dev.records[key] = record;
             }
-            return;
+            record.clear();
+        } else {
+            auto it = m_dev.records.find(key);
+            if (it == m_dev.records.end()) {
+                status = wire::kNoRecord;
+            } else {
+                record = it->second;
+            }
         }
-        case wire::kSetTime: {
-            if (payload.size() != 24 || timeOf(p) < 0) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                dev_.deviceTime.assign(p, p + 24);
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    reply(h, status, status == wire::kOk ? record : std::string());
+}
+
+void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
+    if (payload.size() < 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (type == SDK_ABILITY_VERSION) {
+            text = getText(m_dev.payload.data(), kSwVersion);
         }
-        case wire::kGetTime: {
-            std::string t(24, '\0');
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                if (dev_.deviceTime.size() == 24) {
-                    std::memcpy(&t[0], dev_.deviceTime.data(), 24);
-                } else {
-                    putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
-                }
-            }
-            reply(h, wire::kOk, t);
-            return;
+        if (type == SDK_ABILITY_SERIAL) {
+            text = getText(m_dev.payload.data(), kDevNo);
         }
-        case wire::kReset: {
-            if (payload.size() != 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            uint32_t mask = wire::getU32(p);
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                ++dev_.resets;
-                dev_.lastResetMask = mask;
-                if (mask & SDK_RESET_ALL) {
-                    dev_.seedRecords();
-                }
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    if (text.empty()) {
+        reply(h, wire::kNotSupported);
+    } else {
+        reply(h, wire::kOk, text + std::string(1, '\0'));
+    }
+}
+
+void SdkSession::onSetTime(const wire::Header& h, const std::string& payload) {
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    if (payload.size() != 24 || timeOf(p) < 0) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        m_dev.deviceTime.assign(p, p + 24);
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onGetTime(const wire::Header& h, const std::string&) {
+    std::string t(24, '\0');
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (m_dev.deviceTime.size() == 24) {
+            std::memcpy(&t[0], m_dev.deviceTime.data(), 24);
+        } else {
+            putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
         }
-        case wire::kListenStart:
-            listening_ = true;
-            reply(h, wire::kOk);
-            if (ctx_.options.alarmOnListen) {
-                std::string mask(32, '\0');
-                mask[0] = 1;
-                sendAlarm(SDK_MSG_MOTION, mask);
-            }
-            return;
-        case wire::kListenStop:
-            listening_ = false;
-            reply(h, wire::kOk);
-            return;
-        case wire::kLiveStart:
-            startStream(h, payload, DevStream::kLive);
-            return;
-        case wire::kPlaybackStart:
-            startStream(h, payload, DevStream::kPlayback);
-            return;
-        case wire::kDownloadStart:
-            startStream(h, payload, DevStream::kDownload);
-            return;
-        case wire::kTalkStart:
-            startStream(h, payload, DevStream::kTalk);
-            return;
-        case wire::kStreamStop:
-            if (payload.size() != 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            stopStream(wire::getU32(p));
-            reply(h, wire::kOk);
-            return;
-        case wire::kPlaybackCtrl: {
-            if (payload.size() != 12) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            std::lock_guard<std::mutex> lock(streamsMutex_);
-            auto it = streams_.find(wire::getU32(p));
-            if (it == streams_.end() || it->second->kind != DevStream::kPlayback) {
-                reply(h, wire::kNoStream);
-                return;
-            }
-            DevStream& s = *it->second;
-            int32_t value = static_cast<int32_t>(wire::getU32(p + 8));
-            switch (wire::getU32(p + 4)) {
-                case wire::kOpPause:
-                    s.paused = true;
-                    break;
-                case wire::kOpResume:
-                    s.paused = false;
-                    break;
-                case wire::kOpFast:
-                    if (s.speed < 3) {
-                        ++s.speed;
-                    }
-                    break;
-                case wire::kOpSlow:
-                    if (s.speed > -3) {
-                        --s.speed;
-                    }
-                    break;
-                case wire::kOpSeek:
-                    s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * kFramesPerSecond;
-                    break;
-                default:
-                    reply(h, wire::kBadRequest);
-                    return;
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    reply(h, wire::kOk, t);
+}
+
+void SdkSession::onReset(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    uint32_t mask = ORLEX::Bytes::loadLE32(payload.data());
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        ++m_dev.resets;
+        m_dev.lastResetMask = mask;
+        if (mask & SDK_RESET_ALL) {
+            m_dev.seedRecords();
         }
-        case wire::kFindFile:
-            if (payload.size() != 52) {
-                reply(h, wire::kBadRequest);
-                return;
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onListenStart(const wire::Header& h, const std::string&) {
+    m_listening = true;
+    reply(h, wire::kOk);
+    if (m_ctx.options.alarmOnListen) {
+        std::string mask(32, '\0');
+        mask[0] = 1;
+        sendAlarm(SDK_MSG_MOTION, mask);
+    }
+}
+
+void SdkSession::onListenStop(const wire::Header& h, const std::string&) {
+    m_listening = false;
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload) {
+    static const std::map<uint16_t, DevStream::Kind> kinds = {
+        {wire::kLiveStart, DevStream::kLive},
+        {wire::kPlaybackStart, DevStream::kPlayback},
+        {wire::kDownloadStart, DevStream::kDownload},
+        {wire::kTalkStart, DevStream::kTalk},
+    };
+    startStream(h, payload, kinds.at(h.command));
+}
+
+void SdkSession::onStreamStop(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    stopStream(ORLEX::Bytes::loadLE32(payload.data()));
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onPlaybackCtrl(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 12) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    std::lock_guard<std::mutex> lock(m_streamsMutex);
+    auto it = m_streams.find(ORLEX::Bytes::loadLE32(p));
+    if (it == m_streams.end() || it->second->kind != DevStream::kPlayback) {
+        reply(h, wire::kNoStream);
+        return;
+    }
+    DevStream& s = *it->second;
+    int32_t value = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8));
+    switch (ORLEX::Bytes::loadLE32(p + 4)) {
+        case wire::kOpPause:
+            s.paused = true;
+            break;
+        case wire::kOpResume:
+            s.paused = false;
+            break;
+        case wire::kOpFast:
+            if (s.speed < 3) {
+                ++s.speed;
             }
-            reply(h, wire::kOk, findFiles(h.channel, payload));
-            return;
-        case wire::kTalkData:
-            if (payload.size() >= 4) {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                dev_.talkBytes += static_cast<int64_t>(payload.size() - 4);
+            break;
+        case wire::kOpSlow:
+            if (s.speed > -3) {
+                --s.speed;
             }
-            return;  // no reply
+            break;
+        case wire::kOpSeek:
+            s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * kFramesPerSecond;
+            break;
         default:
-            reply(h, wire::kNotSupported);
+            reply(h, wire::kBadRequest);
             return;
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onFindFile(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 52) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    reply(h, wire::kOk, findFiles(h.channel, payload));
+}
+
+void SdkSession::onTalkData(const wire::Header&, const std::string& payload) {
+    // Talk data has no reply.
+    if (payload.size() >= 4) {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        m_dev.talkBytes += static_cast<int64_t>(payload.size() - 4);
     }
 }
 
@@ -512,13 +544,13 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
         reply(h, wire::kBadRequest);
         return;
     }
-    if (h.channel < 0 || h.channel >= dev_.channels) {
+    if (h.channel < 0 || h.channel >= m_dev.channels) {
         reply(h, wire::kBadRequest);
         return;
     }
     auto s = std::make_unique<DevStream>();
     s->kind = kind;
-    s->id = wire::getU32(reinterpret_cast<const uint8_t*>(payload.data()));
+    s->id = ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload.data()));
     s->channel = h.channel;
     uint32_t total = 0;
     if (kind == DevStream::kPlayback) {
@@ -529,10 +561,10 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
     } else if (kind == DevStream::kDownload) {
         int64_t secs = rangeSeconds(payload, 8, nullptr);
         s->frames = static_cast<uint32_t>(std::min<int64_t>(secs * 1024, kMaxDownload));
-        total = ctx_.faults.on("download-total0", dev_.index) ? 0 : s->frames;
+        total = m_ctx.faults.on("download-total0", m_dev.index) ? 0 : s->frames;
     }
-    std::lock_guard<std::mutex> lock(streamsMutex_);
-    if (streams_.count(s->id)) {
+    std::lock_guard<std::mutex> lock(m_streamsMutex);
+    if (m_streams.count(s->id)) {
         reply(h, wire::kBadRequest);
         return;
     }
@@ -542,19 +574,19 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
         kind == DevStream::kPlayback || kind == DevStream::kDownload ? u32s(total) : std::string());
     DevStream* raw = s.get();
     s->thread = std::thread([this, raw] { produce(*raw); });
-    streams_[raw->id] = std::move(s);
+    m_streams[raw->id] = std::move(s);
 }
 
 void SdkSession::stopStream(uint32_t id) {
     std::unique_ptr<DevStream> s;
     {
-        std::lock_guard<std::mutex> lock(streamsMutex_);
-        auto it = streams_.find(id);
-        if (it == streams_.end()) {
+        std::lock_guard<std::mutex> lock(m_streamsMutex);
+        auto it = m_streams.find(id);
+        if (it == m_streams.end()) {
             return;
         }
         s = std::move(it->second);
-        streams_.erase(it);
+        m_streams.erase(it);
     }
     s->stop = true;
     if (s->thread.joinable()) {
@@ -565,8 +597,8 @@ void SdkSession::stopStream(uint32_t id) {
 void SdkSession::stopAllStreams() {
     std::map<uint32_t, std::unique_ptr<DevStream>> all;
     {
-        std::lock_guard<std::mutex> lock(streamsMutex_);
-        all.swap(streams_);
+        std::lock_guard<std::mutex> lock(m_streamsMutex);
+        all.swap(m_streams);
     }
     for (auto& s : all) {
         s.second->stop = true;
@@ -580,17 +612,17 @@ void SdkSession::stopAllStreams() {
 
 void SdkSession::produce(DevStream& s) {
     auto sleepMs = [&](int ms) {
-        for (int waited = 0; waited < ms && !s.stop && !closing_; waited += 5) {
+        for (int waited = 0; waited < ms && !s.stop && !m_closing; waited += 5) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
     auto videoFrame = [&](uint32_t n) {
         std::string f(kVideoFrame, static_cast<char>(n & 0xFF));
-        wire::putU32(reinterpret_cast<uint8_t*>(&f[0]), n);
+        ORLEX::Bytes::storeLE32(reinterpret_cast<uint8_t*>(&f[0]), n);
         return f;
     };
     char header[64];
-    std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d", dev_.index, s.channel,
+    std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d", m_dev.index, s.channel,
                   static_cast<int>(s.kind));
     if (s.kind != DevStream::kTalk &&
         !streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
@@ -598,7 +630,7 @@ void SdkSession::produce(DevStream& s) {
     }
     switch (s.kind) {
         case DevStream::kLive:
-            for (uint32_t n = 0; !s.stop && !closing_; ++n) {
+            for (uint32_t n = 0; !s.stop && !m_closing; ++n) {
                 if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
                     return;
                 }
@@ -609,7 +641,7 @@ void SdkSession::produce(DevStream& s) {
             }
             return;
         case DevStream::kPlayback:
-            for (uint32_t n = 0; n < s.frames && !s.stop && !closing_;) {
+            for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
                 int64_t seek = s.seek.exchange(-1);
                 if (seek >= 0) {
                     n = static_cast<uint32_t>(std::min<int64_t>(seek, s.frames));
@@ -630,7 +662,7 @@ void SdkSession::produce(DevStream& s) {
             }
             break;
         case DevStream::kDownload:
-            for (uint32_t sent = 0; sent < s.frames && !s.stop && !closing_;) {
+            for (uint32_t sent = 0; sent < s.frames && !s.stop && !m_closing;) {
                 uint32_t n = std::min<uint32_t>(16 * 1024, s.frames - sent);
                 if (!streamData(s.id, SDK_DATA_VIDEO,
                                 std::string(n, static_cast<char>(sent >> 14)))) {
@@ -641,7 +673,7 @@ void SdkSession::produce(DevStream& s) {
             }
             break;
         case DevStream::kTalk:
-            while (!s.stop && !closing_) {
+            while (!s.stop && !m_closing) {
                 if (!streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
                     return;
                 }
@@ -649,7 +681,7 @@ void SdkSession::produce(DevStream& s) {
             }
             return;
     }
-    if (!s.stop && !closing_) {
+    if (!s.stop && !m_closing) {
         send(wire::kStreamEnd, wire::kFlagEvent, 0, 0, 0, u32s(s.id));
     }
 }

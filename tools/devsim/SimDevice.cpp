@@ -129,7 +129,7 @@ SimDevice::SimDevice(int idx, const Profile& s)
       started(std::chrono::steady_clock::now()),
       silentUntil(started) {
     uint8_t* p = payload.data();
-    wr32(p + kPort.offset, s.port);
+    ORLEX::Bytes::storeLE32(p + kPort.offset, s.port);
     putText(p, kIp, s.ip);
     putText(p, kGateway, s.gateway);
     putText(p, kMask, s.mask);
@@ -150,17 +150,17 @@ SimDevice::SimDevice(int idx, const Profile& s)
     }
     p[278] = 0x5A;
     p[282] = 0xA5;
-    wr32(p + 284, 0x01020304u);
+    ORLEX::Bytes::storeLE32(p + 284, 0x01020304u);
     for (size_t i = 0; i < 32; ++i) {
         p[352 + i] = static_cast<uint8_t>(0xC0 + i);
     }
-    wr32(p + 384, 384);
-    wr32(p + 388, 388);
-    wr32(p + 392, 392);
+    ORLEX::Bytes::storeLE32(p + 384, 384);
+    ORLEX::Bytes::storeLE32(p + 388, 388);
+    ORLEX::Bytes::storeLE32(p + 392, 392);
     for (size_t i = 0; i < 4; ++i) {
-        wr32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
+        ORLEX::Bytes::storeLE32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
     }
-    wr32(p + kFreeMem.offset, 32u << 20);
+    ORLEX::Bytes::storeLE32(p + kFreeMem.offset, 32u << 20);
     std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
     seedRecords();
 }

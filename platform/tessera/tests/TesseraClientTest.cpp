@@ -16,27 +16,14 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "testing/TempDir.h"
+#include "testing/Wait.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
-// A scratch file of this process (other builds may run the same test at the same time).
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
-}
-
-template <typename F>
-bool waitFor(F cond, int ms = 3000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
-}
+using orlextest::waitFor;
 
 struct Messages {
     std::mutex mutex;
@@ -62,17 +49,17 @@ protected:
     void SetUp() override {
         devsim::SimOptions o = devsim_test::loopbackOptions(2);
         o.upgradeDir = ::testing::TempDir();
-        sim_ = std::make_unique<devsim::Simulator>(o);
+        m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
-        ASSERT_TRUE(sim_->start(&error)) << error;
-        ASSERT_EQ(SDK_Init(onDisconnect, &messages_), 1);
-        SDK_SetMessageCallBack(onMessage, &messages_);
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        ASSERT_EQ(SDK_Init(onDisconnect, &m_messages), 1);
+        SDK_SetMessageCallBack(onMessage, &m_messages);
     }
     void TearDown() override {
         SDK_Cleanup();
-        sim_.reset();
+        m_sim.reset();
     }
-    uint16_t port(size_t i) { return sim_->device(i).port; }
+    uint16_t port(size_t i) { return m_sim->device(i).port; }
     int32_t login(size_t i = 0) {
         SDK_DEVICEINFO info{};
         int32_t err = -1;
@@ -83,8 +70,8 @@ protected:
         return id;
     }
 
-    Messages messages_;
-    std::unique_ptr<devsim::Simulator> sim_;
+    Messages m_messages;
+    std::unique_ptr<devsim::Simulator> m_sim;
 };
 
 TEST_F(TesseraClientTest, LoginChecksAccountAndAddress) {
@@ -120,9 +107,9 @@ TEST_F(TesseraClientTest, LoginChecksAccountAndAddress) {
     EXPECT_EQ(TESSERA_GetCounter("logins"), 0);
     // Neither a refused login nor a logout is a lost connection.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(messages_.disconnects.load(), 0);
-    std::lock_guard<std::mutex> lock(messages_.mutex);
-    EXPECT_TRUE(messages_.got.empty());
+    EXPECT_EQ(m_messages.disconnects.load(), 0);
+    std::lock_guard<std::mutex> lock(m_messages.mutex);
+    EXPECT_TRUE(m_messages.got.empty());
 }
 
 TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
@@ -159,7 +146,7 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     ASSERT_EQ(SDK_ResetDefault(a, SDK_RESET_ALL), 1);
     EXPECT_EQ(SDK_GetDevConfig(a, 500, 0, buf, sizeof buf, &len, 5000, 0, 0), 0);
     {
-        auto& dev = sim_->device(0);
+        auto& dev = m_sim->device(0);
         std::lock_guard<std::mutex> lock(dev.mutex);
         EXPECT_EQ(dev.resets, 2);
         EXPECT_EQ(dev.lastResetMask, SDK_RESET_ALL);
@@ -218,7 +205,7 @@ TEST_F(TesseraClientTest, DeviceSeesWhatWasAsked) {
     ASSERT_NE(play, 0);
     EXPECT_EQ(SDK_StopRealPlay(play), 1);
     EXPECT_EQ(SDK_ResetDefault(id, SDK_RESET_ALL), 1);
-    auto& dev = sim_->device(0);
+    auto& dev = m_sim->device(0);
     std::lock_guard<std::mutex> lock(dev.mutex);
     EXPECT_EQ(std::vector<std::string>(dev.sdkRequests.begin(), dev.sdkRequests.end()),
               (std::vector<std::string>{"login user=admin", "live ch=0 stream=3", "stream-stop",
@@ -231,13 +218,14 @@ TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     int32_t play = SDK_RealPlay(id, 0, nullptr, 2, 0);
     ASSERT_NE(play, 0);
     ASSERT_EQ(SDK_SetRealDataCB(play, onLive, &sink), 1);
-    std::string rec = tempPath("tessera-live.dav");
+    orlextest::TempDir tmp("tessera");
+    std::string rec = tmp.file("live.dav");
     ASSERT_EQ(SDK_SaveRealData(play, rec.c_str()), 1);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(sink.mutex);
         return sink.video >= 6 && sink.audio >= 1;
     }));
-    std::string pic = tempPath("tessera-live.jpg");
+    std::string pic = tmp.file("live.jpg");
     EXPECT_EQ(SDK_CapturePicture(play, pic.c_str()), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 0);
@@ -252,8 +240,6 @@ TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     EXPECT_EQ(static_cast<long>(p.tellg()), 1024);
     // Channel 1 does not exist on a one-channel device.
     EXPECT_EQ(SDK_RealPlay(id, 1, nullptr, 2, 0), 0);
-    std::remove(rec.c_str());
-    std::remove(pic.c_str());
 }
 
 struct PosSink {
@@ -297,7 +283,8 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
     EXPECT_EQ(SDK_PausePlayBack(play, 0), 0);
 
-    std::string file = tempPath("tessera-download.dav");
+    orlextest::TempDir tmp("tessera");
+    std::string file = tmp.file("download.dav");
     int32_t dl = SDK_DownloadByTime(id, 0, 0, &from, &shortTo, file.c_str(), nullptr, nullptr);
     ASSERT_NE(dl, 0);
     int32_t total = 0, done = 0;
@@ -308,7 +295,6 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     EXPECT_EQ(SDK_GetDownloadPos(dl, &total, &done), 0);
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<long>(in.tellg()), 10 * 1024);
-    std::remove(file.c_str());
 }
 
 struct TalkSink {
@@ -338,7 +324,7 @@ TEST_F(TesseraClientTest, TalkBothWays) {
     EXPECT_EQ(SDK_StopTalk(talk), 1);
     EXPECT_GT(TESSERA_GetCounter("audio.decoded"), 0);
     EXPECT_GT(TESSERA_GetCounter("talk.sent"), 0);
-    auto& dev = sim_->device(0);
+    auto& dev = m_sim->device(0);
     EXPECT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(dev.mutex);
         return dev.talkBytes > 0;
@@ -357,30 +343,30 @@ TEST_F(TesseraClientTest, AlarmsAndDisconnectReachTheMessageCallback) {
     ASSERT_EQ(SDK_StartListen(id), 1);
     // The simulator raises a motion alarm on channel 0 as soon as the client listens.
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return !messages_.got.empty();
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return !m_messages.got.empty();
     }));
-    EXPECT_EQ(sim_->raiseAlarm(0, SDK_MSG_VIDEO_LOSS, 3), 1);
+    EXPECT_EQ(m_sim->raiseAlarm(0, SDK_MSG_VIDEO_LOSS, 3), 1);
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return messages_.got.size() >= 2;
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return m_messages.got.size() >= 2;
     }));
     {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        EXPECT_EQ(messages_.got[0].first, SDK_MSG_MOTION);
-        ASSERT_EQ(messages_.got[0].second.size(), 32u);
-        EXPECT_EQ(messages_.got[0].second[0], 1);
-        EXPECT_EQ(messages_.got[1].first, SDK_MSG_VIDEO_LOSS);
-        EXPECT_EQ(messages_.got[1].second[3], 1);
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        EXPECT_EQ(m_messages.got[0].first, SDK_MSG_MOTION);
+        ASSERT_EQ(m_messages.got[0].second.size(), 32u);
+        EXPECT_EQ(m_messages.got[0].second[0], 1);
+        EXPECT_EQ(m_messages.got[1].first, SDK_MSG_VIDEO_LOSS);
+        EXPECT_EQ(m_messages.got[1].second[3], 1);
     }
     ASSERT_EQ(SDK_StopListen(id), 1);
-    EXPECT_EQ(sim_->raiseAlarm(0, SDK_MSG_MOTION, 0), 0);
+    EXPECT_EQ(m_sim->raiseAlarm(0, SDK_MSG_MOTION, 0), 0);
 
-    EXPECT_EQ(sim_->dropSessions(0), 1);
-    ASSERT_TRUE(waitFor([&] { return messages_.disconnects == 1; }));
+    EXPECT_EQ(m_sim->dropSessions(0), 1);
+    ASSERT_TRUE(waitFor([&] { return m_messages.disconnects == 1; }));
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return messages_.got.back().first == SDK_MSG_DISCONNECT;
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return m_messages.got.back().first == SDK_MSG_DISCONNECT;
     }));
     // A lost login fails its requests at once and can still be logged out.
     char buf[64];
