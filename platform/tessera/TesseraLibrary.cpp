@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/qxplayer/SurfaceTarget.h"
+#include "playcore/CPlayManager.h"
+#include "playcore/FrameCounterTarget.h"
+
 namespace tessera {
 
 namespace {
@@ -224,18 +228,42 @@ int64_t TesseraLibrary::loginCount() {
 }
 
 bool TesseraLibrary::openSound(int32_t playHandle) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_streams.count(playHandle) == 0) {
-        return false;
+    std::shared_ptr<Stream> old, now;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_streams.find(playHandle);
+        if (it == m_streams.end() || !it->second->channel) {
+            return false;
+        }
+        now = it->second;
+        auto was = m_streams.find(m_soundHandle);
+        if (m_soundHandle != playHandle && was != m_streams.end()) {
+            old = was->second;
+        }
+        m_soundHandle = playHandle;
     }
-    m_soundHandle = playHandle;
+    if (old && old->channel) {
+        old->channel->setSound(false);
+    }
+    now->channel->setSound(true);
     return true;
 }
 
 bool TesseraLibrary::closeSound() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    bool was = m_soundHandle != 0;
-    m_soundHandle = 0;
+    std::shared_ptr<Stream> s;
+    bool was;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        was = m_soundHandle != 0;
+        auto it = m_streams.find(m_soundHandle);
+        if (it != m_streams.end()) {
+            s = it->second;
+        }
+        m_soundHandle = 0;
+    }
+    if (s && s->channel) {
+        s->channel->setSound(false);
+    }
     return was;
 }
 
@@ -258,11 +286,8 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
     auto n = static_cast<uint32_t>(len);
     switch (s->kind) {
         case Stream::kLive:
-            if (type == SDK_DATA_VIDEO) {
-                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
-                ++s->videoFrames;
-            }
-            if (s->file) {
+            decode(*s, type, data, len);
+            if (s->file && type != SDK_DATA_SYSTEM_HEADER) {
                 std::fwrite(data, 1, len, s->file);
             }
             if (s->realCb) {
@@ -270,10 +295,7 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
             }
             break;
         case Stream::kPlayback:
-            if (type == SDK_DATA_VIDEO) {
-                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
-                ++s->videoFrames;
-            }
+            decode(*s, type, data, len);
             if (type != SDK_DATA_SYSTEM_HEADER) {
                 s->done += n;
             }
@@ -306,13 +328,52 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
     }
 }
 
+void TesseraLibrary::decode(Stream& s, uint32_t type, const uint8_t* data, size_t len) {
+    if (!s.channel || (type != SDK_DATA_VIDEO && type != SDK_DATA_AUDIO)) {
+        return;
+    }
+    s.feeder->split(data, len, [&](const DH_FRAME_INFO& frame) {
+        if (frame.type == 1 && frame.dataLength > 0) {
+            ++s.videoFrames;
+        }
+        s.feeder->push(*s.channel, frame, 0);
+    });
+}
+
+bool TesseraLibrary::openChannel(Stream& s, void* window) {
+    std::shared_ptr<playcore::DisplayTarget> target;
+    if (window) {
+        target = std::make_shared<qxplayer::SurfaceTarget>(static_cast<HWND>(window));
+    } else {
+        target = std::make_shared<playcore::FrameCounterTarget>();
+    }
+    const int handle = CPlayManager::instance().openChannel(std::move(target));
+    auto channel = CPlayManager::instance().channel(handle);
+    if (!channel) {
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(s.cbMutex);
+    s.feeder = std::make_unique<qxplayer::FrameFeeder>();
+    s.channel = std::move(channel);
+    s.playcoreHandle = handle;
+    return true;
+}
+
 void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
-    std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    s->stopped = true;
-    s->ended = true;
-    if (s->file) {
-        std::fclose(s->file);
-        s->file = nullptr;
+    int handle = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+        s->stopped = true;
+        if (s->file) {
+            std::fclose(s->file);
+            s->file = nullptr;
+        }
+        handle = s->playcoreHandle;
+        s->playcoreHandle = 0;
+    }
+    // Decoding and display stop; the last picture stays for SDK_CapturePicture.
+    if (handle != 0) {
+        CPlayManager::instance().close(handle);
     }
 }
 
@@ -327,7 +388,6 @@ void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8
         auto s = streamByDevice(loginId, ORLEX::Bytes::loadLE32(data));
         if (s) {
             std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-            s->ended = true;
             if (s->kind == Stream::kDownload && s->file) {
                 std::fflush(s->file);
             }

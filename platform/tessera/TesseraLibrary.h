@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qxplayer/FrameFeeder.h"
 #include "platform/tessera/TesseraConnection.h"
+#include "playcore/CPlayChannel.h"
 #include "platform/tessera/TesseraSdk.h"
 
 namespace tessera {
@@ -48,11 +50,15 @@ struct Stream {
     fAudioDataCallBack audioCb = nullptr;
     void* audioUser = nullptr;
     FILE* file = nullptr;  // SaveRealData target or download file
-    std::string lastVideo;
     uint32_t total = 0;
     uint32_t done = 0;
     uint32_t videoFrames = 0;
-    bool ended = false;
+
+    // Live and playback: the device frames are split and decoded into a playcore channel
+    // that shows them in the caller's window (or counts them without one).
+    std::unique_ptr<qxplayer::FrameFeeder> feeder;
+    std::shared_ptr<CPlayChannel> channel;
+    int playcoreHandle = 0;
 };
 
 // Search results of SDK_FindFile.
@@ -95,6 +101,10 @@ public:
     bool startCapture();
     void stopCapture();
 
+    // Opens the playcore channel of a live or playback stream, shown in window (may be null).
+    // False when no channel is free.
+    bool openChannel(Stream& s, void* window);
+    // Sound of one play handle at a time: the new handle's channel plays, the old one's stops.
     bool openSound(int32_t playHandle);
     bool closeSound();
 
@@ -111,6 +121,8 @@ private:
     void deliverStream(const std::shared_ptr<Stream>& s, uint32_t type, const uint8_t* data,
                        size_t len);
     void endStream(const std::shared_ptr<Stream>& s);
+    // Splits live or playback data and hands its frames to the stream's channel.
+    void decode(Stream& s, uint32_t type, const uint8_t* data, size_t len);
     void captureLoop();
     std::shared_ptr<Stream> streamByDevice(int32_t loginId, uint32_t deviceStreamId);
     // The next login, stream or search handle (> 0); m_mutex held.

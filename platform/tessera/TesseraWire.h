@@ -53,7 +53,15 @@ enum Command : uint16_t {
 };
 
 // Playback control operations of kPlaybackCtrl.
-enum PlaybackOp : uint32_t { kOpPause = 1, kOpResume = 2, kOpFast = 3, kOpSlow = 4, kOpSeek = 5 };
+enum PlaybackOp : uint32_t {
+    kOpPause = 1,
+    kOpResume = 2,
+    kOpFast = 3,
+    kOpSlow = 4,
+    kOpSeek = 5,   // value: seconds from the start; goes on at the key frame at or before
+    kOpStep = 6,   // pauses and sends one more frame
+    kOpNormal = 7, // speed 1, resumed
+};
 
 // Reply status values.
 enum Status : int32_t {

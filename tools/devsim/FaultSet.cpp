@@ -23,6 +23,9 @@ const std::vector<std::string>& FaultSet::names() {
         "progress-close",
         "progress-skip",
         "download-total0",
+        "drop-frames",
+        "corrupt-frame",
+        "stall-stream",
     };
     return n;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/SockUtil.h"
+#include "tools/devsim/XmFrames.h"
 
 namespace devsim {
 
@@ -21,11 +22,9 @@ namespace {
 // A session that sends nothing for this long is dropped (the client keeps no keepalive
 // obligation, so this is only a guard against dead peers).
 constexpr int kIdleMs = 10 * 60 * 1000;
-constexpr size_t kVideoFrame = 1024;
-constexpr size_t kAudioBlock = 320;
-constexpr uint32_t kFramesPerSecond = 5;  // of recorded time in playback
-constexpr uint32_t kMaxPlaybackFrames = 500;
-constexpr uint32_t kMaxDownload = 4u << 20;
+constexpr size_t kTalkBlock = 320;
+// Longest recording a playback or a download delivers.
+constexpr int64_t kMaxRecordSeconds = 120;
 // Records a client may create on one device; keeps a peer from growing memory without end.
 constexpr size_t kMaxRecords = 4096;
 
@@ -483,7 +482,16 @@ void SdkSession::onPlaybackCtrl(const wire::Header& h, const std::string& payloa
             }
             break;
         case wire::kOpSeek:
-            s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * kFramesPerSecond;
+            // Playback goes on at the key frame at or before the requested second.
+            s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * s.clip->profile().fps;
+            break;
+        case wire::kOpStep:
+            s.paused = true;
+            ++s.steps;
+            break;
+        case wire::kOpNormal:
+            s.speed = 0;
+            s.paused = false;
             break;
         default:
             reply(h, wire::kBadRequest);
@@ -550,18 +558,38 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
     }
     auto s = std::make_unique<DevStream>();
     s->kind = kind;
-    s->id = ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload.data()));
+    s->id = ORLEX::Bytes::loadLE32(payload.data());
     s->channel = h.channel;
+    s->ulaw = m_dev.ulaw;
     uint32_t total = 0;
-    if (kind == DevStream::kPlayback) {
-        int64_t secs = rangeSeconds(payload, 8, nullptr);
-        s->frames =
-            static_cast<uint32_t>(std::min<int64_t>(secs * kFramesPerSecond, kMaxPlaybackFrames));
-        total = s->frames * static_cast<uint32_t>(kVideoFrame);
-    } else if (kind == DevStream::kDownload) {
-        int64_t secs = rangeSeconds(payload, 8, nullptr);
-        s->frames = static_cast<uint32_t>(std::min<int64_t>(secs * 1024, kMaxDownload));
-        total = m_ctx.faults.on("download-total0", m_dev.index) ? 0 : s->frames;
+    if (kind != DevStream::kTalk) {
+        // Live stream type 3 is the sub stream; everything else shows the main clip.
+        const uint32_t streamType = ORLEX::Bytes::loadLE32(payload.data() + 4);
+        ClipProfile profile = kind == DevStream::kLive && streamType == 3 ? m_ctx.options.subClip
+                                                                          : m_ctx.options.mainClip;
+        profile.h265 = m_dev.h265;
+        std::string error;
+        s->clip = m_ctx.media.clip(m_dev.index, h.channel, profile, &error);
+        if (!s->clip) {
+            m_ctx.log(false, "device %d: no media: %s", m_dev.index, error.c_str());
+            reply(h, wire::kNotSupported);
+            return;
+        }
+    }
+    if (kind == DevStream::kLive) {
+        s->start = static_cast<int64_t>(std::time(nullptr));
+    } else if (kind == DevStream::kPlayback || kind == DevStream::kDownload) {
+        int64_t from = 0;
+        const int64_t secs = std::min(rangeSeconds(payload, 8, &from), kMaxRecordSeconds);
+        s->start = from;
+        s->frames = static_cast<uint32_t>(secs * s->clip->profile().fps);
+        uint64_t bytes = 0;
+        for (uint32_t n = 0; n < s->frames; ++n) {
+            bytes += videoFrame(*s, n).size() + audioFrame(*s).size();
+        }
+        total = kind == DevStream::kDownload && m_ctx.faults.on("download-total0", m_dev.index)
+                    ? 0
+                    : static_cast<uint32_t>(bytes);
     }
     std::lock_guard<std::mutex> lock(m_streamsMutex);
     if (m_streams.count(s->id)) {
@@ -610,71 +638,136 @@ void SdkSession::stopAllStreams() {
     }
 }
 
+std::string SdkSession::videoFrame(const DevStream& s, uint32_t n) const {
+    const MediaClip& clip = *s.clip;
+    const ClipProfile& p = clip.profile();
+    const size_t k = n % clip.frameCount();
+    return xm::videoFrame(clip.frame(k), clip.key(k), p.h265, p.width, p.height, p.fps,
+                          s.start + n / static_cast<uint32_t>(p.fps), static_cast<uint8_t>(n));
+}
+
+std::string SdkSession::audioFrame(const DevStream& s) const {
+    return xm::audioFrame(g711Block(s.ulaw), s.ulaw);
+}
+
+bool SdkSession::sendMedia(DevStream& s, uint32_t n) {
+    int64_t every = 0;
+    if (m_ctx.faults.on("drop-frames", m_dev.index, &every) && n % (every > 0 ? every : 10) ==
+                                                                  (every > 0 ? every : 10) - 1) {
+        return true;
+    }
+    std::string video = videoFrame(s, n);
+    if (m_ctx.faults.on("corrupt-frame", m_dev.index, &every) &&
+        n % (every > 0 ? every : 10) == (every > 0 ? every : 10) - 1 &&
+        !s.clip->key(n % s.clip->frameCount())) {
+        // A truncated NAL unit with garbage inside, still framed as a whole frame.
+        const size_t head = xm::kFrameHeader;
+        std::string payload = video.substr(head, (video.size() - head) / 2);
+        for (size_t i = 4; i < payload.size(); i += 7) {
+            payload[i] = static_cast<char>(~payload[i]);
+        }
+        video = video.substr(0, head) + payload;
+        ORLEX::Bytes::storeLE24(&video[4], static_cast<uint32_t>(payload.size()));
+    }
+    return streamData(s.id, SDK_DATA_VIDEO, video) &&
+           streamData(s.id, SDK_DATA_AUDIO, audioFrame(s));
+}
+
+bool SdkSession::stalled(uint32_t n) const {
+    int64_t after = 0;
+    return m_ctx.faults.on("stall-stream", m_dev.index, &after) && n >= after;
+}
+
 void SdkSession::produce(DevStream& s) {
-    auto sleepMs = [&](int ms) {
-        for (int waited = 0; waited < ms && !s.stop && !m_closing; waited += 5) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using Clock = std::chrono::steady_clock;
+    auto sleepUntil = [&](Clock::time_point t) {
+        while (!s.stop && !m_closing && Clock::now() < t) {
+            std::this_thread::sleep_for(std::min<Clock::duration>(t - Clock::now(),
+                                                                  std::chrono::milliseconds(5)));
         }
     };
-    auto videoFrame = [&](uint32_t n) {
-        std::string f(kVideoFrame, static_cast<char>(n & 0xFF));
-        ORLEX::Bytes::storeLE32(reinterpret_cast<uint8_t*>(&f[0]), n);
-        return f;
-    };
-    char header[64];
-    std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d", m_dev.index, s.channel,
-                  static_cast<int>(s.kind));
-    if (s.kind != DevStream::kTalk &&
-        !streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
-        return;
+    auto sleepMs = [&](int ms) { sleepUntil(Clock::now() + std::chrono::milliseconds(ms)); };
+    if (s.kind != DevStream::kTalk) {
+        const ClipProfile& p = s.clip->profile();
+        char header[128];
+        std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d codec=%s size=%dx%d fps=%d",
+                      m_dev.index, s.channel, static_cast<int>(s.kind), p.h265 ? "h265" : "h264",
+                      p.width, p.height, p.fps);
+        if (!streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
+            return;
+        }
     }
+    const auto interval =
+        s.clip ? std::chrono::microseconds(1000000 / s.clip->profile().fps)
+               : std::chrono::microseconds(20000);
     switch (s.kind) {
-        case DevStream::kLive:
+        case DevStream::kLive: {
+            // Paced on the steady clock from the start, so the rate holds under load.
+            const auto start = Clock::now();
             for (uint32_t n = 0; !s.stop && !m_closing; ++n) {
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
-                if (n % 5 == 0 && !streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
-                    return;
-                }
-                sleepMs(40);
+                sleepUntil(start + interval * (n + 1));
             }
             return;
-        case DevStream::kPlayback:
+        }
+        case DevStream::kPlayback: {
+            auto next = Clock::now();
             for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
                 int64_t seek = s.seek.exchange(-1);
                 if (seek >= 0) {
-                    n = static_cast<uint32_t>(std::min<int64_t>(seek, s.frames));
+                    const int64_t gop = s.clip->gop();
+                    n = static_cast<uint32_t>(std::min<int64_t>(seek - seek % gop, s.frames));
                 }
+                bool step = false;
                 if (s.paused) {
-                    sleepMs(10);
-                    continue;
+                    if (s.steps == 0) {
+                        sleepMs(10);
+                        next = Clock::now();
+                        continue;
+                    }
+                    --s.steps;
+                    step = true;
                 }
                 if (n >= s.frames) {
                     break;
                 }
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
                 ++n;
-                int sp = s.speed;
-                sleepMs(sp >= 0 ? 40 >> sp : 40 << -sp);
+                if (!step) {
+                    const int sp = s.speed;
+                    next += sp >= 0 ? interval / (1 << sp) : interval * (1 << -sp);
+                    sleepUntil(next);
+                }
             }
             break;
+        }
         case DevStream::kDownload:
-            for (uint32_t sent = 0; sent < s.frames && !s.stop && !m_closing;) {
-                uint32_t n = std::min<uint32_t>(16 * 1024, s.frames - sent);
-                if (!streamData(s.id, SDK_DATA_VIDEO,
-                                std::string(n, static_cast<char>(sent >> 14)))) {
+            for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
-                sent += n;
-                sleepMs(1);
+                ++n;
             }
             break;
         case DevStream::kTalk:
             while (!s.stop && !m_closing) {
-                if (!streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
+                if (!streamData(s.id, SDK_DATA_AUDIO, g711Block(m_dev.ulaw).substr(0, kTalkBlock))) {
                     return;
                 }
                 sleepMs(20);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/tessera/TesseraWire.h"
+#include "tools/devsim/MediaClip.h"
 #include "tools/devsim/SimContext.h"
 
 namespace devsim {
@@ -36,8 +37,12 @@ private:
         enum Kind { kLive, kPlayback, kDownload, kTalk } kind;
         uint32_t id = 0;
         int32_t channel = 0;
-        uint32_t frames = 0;  // playback: frames of the range; download: total bytes
+        uint32_t frames = 0;  // playback and download: video frames of the range
+        int64_t start = 0;    // seconds of the first frame's time stamp
+        bool ulaw = false;
+        std::shared_ptr<const MediaClip> clip;  // null for talk
         std::atomic<bool> stop{false};
+        std::atomic<int> steps{0};  // playback: frames still to send while paused
         std::atomic<bool> paused{false};
         std::atomic<int> speed{0};      // log2 of the speed, -3..3
         std::atomic<int64_t> seek{-1};  // playback: frame to go on from
@@ -72,6 +77,13 @@ private:
     void stopStream(uint32_t id);
     void stopAllStreams();
     void produce(DevStream& s);
+    // The device-format frames of video frame n of a stream, and of one audio block.
+    std::string videoFrame(const DevStream& s, uint32_t n) const;
+    std::string audioFrame(const DevStream& s) const;
+    // Sends video frame n and an audio block, as the fault modes allow; false when the
+    // connection is gone.
+    bool sendMedia(DevStream& s, uint32_t n);
+    bool stalled(uint32_t n) const;
     bool streamData(uint32_t id, uint32_t type, const std::string& bytes);
     std::string findFiles(int32_t channel, const std::string& payload);
 

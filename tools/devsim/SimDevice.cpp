@@ -92,6 +92,12 @@ bool SimDevice::parseProfile(const std::string& line, int index, Profile* profil
             ok = parseU16(v, &profile->id1);
         } else if (k == "port") {
             ok = parseU16(v, &profile->port);
+        } else if (k == "codec") {
+            ok = v == "h264" || v == "h265";
+            profile->h265 = v == "h265";
+        } else if (k == "audio") {
+            ok = v == "alaw" || v == "ulaw";
+            profile->ulaw = v == "ulaw";
         } else if (k == "channels") {
             uint16_t c = 0;
             ok = parseU16(v, &c) && c >= 1 && c <= 32;
@@ -125,6 +131,8 @@ SimDevice::SimDevice(int idx, const Profile& s)
       user(s.user),
       password(s.password),
       channels(s.channels),
+      h265(s.h265),
+      ulaw(s.ulaw),
       port(s.port),
       started(std::chrono::steady_clock::now()),
       silentUntil(started) {

@@ -28,6 +28,9 @@ struct SimDevice {
         // bytes). 0: the simulator's port base plus the index, or ephemeral.
         uint16_t port = 0;
         uint8_t channels = 1;
+        // Media: H.265 instead of H.264 video, G.711 µ-law instead of A-law audio.
+        bool h265 = false;
+        bool ulaw = false;
     };
 
     // Builds the device from its profile; `index` is its place in the list.
@@ -55,6 +58,8 @@ struct SimDevice {
     std::string user;
     std::string password;
     uint8_t channels;
+    bool h265;
+    bool ulaw;
     uint16_t port;  // bound service port once the servers run (also payload offset 0)
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point silentUntil;  // reboot: search channel silent

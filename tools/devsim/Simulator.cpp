@@ -293,6 +293,8 @@ const char* usageText() {
            "  --upgrade-step-ms N     spacing of upgrade progress reports (100)\n"
            "  --upgrade-dir DIR       where received firmware is stored (new temp folder)\n"
            "  --no-alarm-on-listen    no motion alarm right after StartListen\n"
+           "  --main-clip WxH@FPS     main stream, playback and download clip (1280x720@25)\n"
+           "  --sub-clip WxH@FPS      sub stream clip (704x576@25)\n"
            "  --fault FAULT           name[=value][@device], repeatable (see README)\n"
            "  --control FILE          re-read when changed: fault/alarm/disconnect lines\n"
            "  --status FILE           written when running: one line per device, then ready\n"
@@ -379,6 +381,10 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = number(v, &o->rebootMs);
         } else if (a == "--upgrade-step-ms") {
             ok = number(v, &o->upgradeStepMs);
+        } else if (a == "--main-clip") {
+            ok = parseClipProfile(v, &o->mainClip);
+        } else if (a == "--sub-clip") {
+            ok = parseClipProfile(v, &o->subClip);
         } else if (a == "--upgrade-dir") {
             o->upgradeDir = v;
         } else if (a == "--fault") {

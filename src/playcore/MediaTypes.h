@@ -1,0 +1,34 @@
+#pragma once
+
+// Codecs and settings a channel takes.
+
+#include <cstdint>
+
+namespace playcore {
+
+enum class VideoCodec { Unknown = 0, H264 = 1, H265 = 2 };
+enum class AudioCodec { None = 0, G711A = 1, G711U = 2, AAC = 3 };
+
+// Picture colour: each 0..128, 64 = unchanged.
+struct Colour {
+    int brightness = 64;
+    int contrast = 64;
+    int saturation = 64;
+    int hue = 64;
+    bool neutral() const {
+        return brightness == 64 && contrast == 64 && saturation == 64 && hue == 64;
+    }
+};
+
+// Part of the picture to show, in picture pixels (right and bottom exclusive); empty = all.
+struct Region {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+enum class SnapshotFormat { Bmp, Jpeg };
+
+}  // namespace playcore
