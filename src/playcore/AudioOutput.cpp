@@ -30,6 +30,10 @@ void releaseSdl() {
     std::lock_guard<std::mutex> lock(g_sdlMutex);
     if (--g_sdlUsers == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Nobody else in the process uses SDL: free what its initialisation kept.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
     }
 }
 
