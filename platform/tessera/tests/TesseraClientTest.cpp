@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -16,9 +17,13 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "framesplit/Framesplit.h"
+#include "testing/Files.h"
+#include "testing/FfmpegStreams.h"
 #include "testing/TempDir.h"
 #include "testing/Wait.h"
 #include "tools/devsim/Simulator.h"
+#include "tools/devsim/XmFrames.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
@@ -212,6 +217,23 @@ TEST_F(TesseraClientTest, DeviceSeesWhatWasAsked) {
                                         "reset mask=0x80000000"}));
 }
 
+// Frames of a device-format byte string: video (and of them key) frames, audio frames.
+struct FrameCount {
+    int video = 0, key = 0, audio = 0;
+};
+FrameCount countFrames(const orlextest::Bytes& bytes) {
+    FrameCount n;
+    void* h = YTSP_Init();
+    YTSP_InputData(h, bytes.data(), static_cast<int32_t>(bytes.size()));
+    while (DH_FRAME_INFO* f = YTSP_GetNextFrame(h)) {
+        n.video += f->type == 1;
+        n.key += f->type == 1 && f->subType == 0;
+        n.audio += f->type == 2;
+    }
+    YTSP_Free(h);
+    return n;
+}
+
 TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     int32_t id = login();
     LiveSink sink;
@@ -223,21 +245,40 @@ TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     ASSERT_EQ(SDK_SaveRealData(play, rec.c_str()), 1);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(sink.mutex);
-        return sink.video >= 6 && sink.audio >= 1;
+        return sink.video >= 6 && sink.audio >= 1 && TESSERA_GetPlayCounter(play, "decoded") >= 6;
     }));
-    std::string pic = tmp.file("live.jpg");
-    EXPECT_EQ(SDK_CapturePicture(play, pic.c_str()), 1);
+    EXPECT_EQ(TESSERA_GetPlayCounter(play, "width"), 352);
+    EXPECT_EQ(TESSERA_GetPlayCounter(play, "height"), 288);
+    EXPECT_GT(TESSERA_GetPlayCounter(play, "audio.samples"), 0);
+    // Snapshots of the decoded picture, in the format the name asks for.
+    for (const char* name : {"live.jpg", "live.bmp"}) {
+        const std::string pic = tmp.file(name);
+        ASSERT_EQ(SDK_CapturePicture(play, pic.c_str()), 1) << name;
+        auto v = orlextest::ffprobeValues(pic, {"-show_entries", "stream=width,height"});
+        EXPECT_EQ(v["width"], "352") << name;
+        EXPECT_EQ(v["height"], "288") << name;
+    }
     EXPECT_EQ(SDK_StopSaveRealData(play), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 0);
     EXPECT_EQ(SDK_OpenSound(play), 1);
+    uint8_t off = 0, on = 1;
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, SDK_PLAYOPT_SOUND, &off), 1);
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, SDK_PLAYOPT_SOUND, &on), 1);
+    EXPECT_EQ(SDK_SetPlayOption(play, 2, SDK_PLAYOPT_SOUND, &on), 0);  // not a playback
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, 99, &on), 0);
+    EXPECT_EQ(SDK_AdjustFluency(play, 6), 1);
+    EXPECT_EQ(SDK_AdjustFluency(play, 7), 0);
+    EXPECT_TRUE(waitFor([&] { return TESSERA_GetPlayCounter(play, "audio.played") > 0; }));
     EXPECT_EQ(SDK_CloseSound(), 1);
     EXPECT_EQ(SDK_CloseSound(), 0);
     EXPECT_EQ(SDK_StopRealPlay(play), 1);
     EXPECT_EQ(SDK_StopRealPlay(play), 0);
-    std::ifstream in(rec, std::ios::binary | std::ios::ate);
-    EXPECT_GE(static_cast<long>(in.tellg()), 4 * 1024);
-    std::ifstream p(pic, std::ios::binary | std::ios::ate);
-    EXPECT_EQ(static_cast<long>(p.tellg()), 1024);
+    EXPECT_EQ(SDK_CapturePicture(play, tmp.file("gone.bmp").c_str()), 0);
+    // The recording is the device's own stream: whole frames from the first key frame on.
+    FrameCount n = countFrames(orlextest::readFile(rec));
+    EXPECT_GE(n.video, 6);
+    EXPECT_GE(n.key, 1);
+    EXPECT_GE(n.audio, 1);
     // Channel 1 does not exist on a one-channel device.
     EXPECT_EQ(SDK_RealPlay(id, 1, nullptr, 2, 0), 0);
 }
@@ -269,16 +310,16 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     EXPECT_EQ(SDK_FindClose(find), 1);
     EXPECT_EQ(SDK_FindNextFile(find, &f), -1);
 
-    SDK_TIME shortTo{2026, 1, 1, 0, 0, 10};  // 10 s: 50 frames
+    SDK_TIME shortTo{2026, 1, 1, 0, 0, 4};  // 4 s: 100 frames
     PosSink pos;
     int32_t play =
         SDK_PlayBackByTime(id, 0, &from, &shortTo, nullptr, onPos, &pos, nullptr, 0, nullptr);
     ASSERT_NE(play, 0);
     EXPECT_EQ(SDK_FastPlayBack(play), 1);
     EXPECT_EQ(SDK_FastPlayBack(play), 1);
-    ASSERT_TRUE(waitFor([&] { return pos.total > 0 && pos.done >= pos.total; }, 5000));
-    EXPECT_EQ(pos.total.load(), 50u * 1024u);
-    EXPECT_EQ(SDK_GetPlayedTime(play), 10u);
+    ASSERT_TRUE(waitFor([&] { return pos.total > 0 && pos.done >= pos.total; }, 10000));
+    EXPECT_EQ(SDK_GetPlayedTime(play), 4u);
+    EXPECT_TRUE(waitFor([&] { return TESSERA_GetPlayCounter(play, "decoded") == 100; }));
     EXPECT_EQ(SDK_PausePlayBack(play, 1), 1);
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
     EXPECT_EQ(SDK_PausePlayBack(play, 0), 0);
@@ -290,11 +331,67 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     int32_t total = 0, done = 0;
     ASSERT_TRUE(waitFor(
         [&] { return SDK_GetDownloadPos(dl, &total, &done) == 1 && total > 0 && done == total; }));
-    EXPECT_EQ(total, 10 * 1024);
+    EXPECT_EQ(static_cast<uint32_t>(total), pos.total.load());  // the same recording
     EXPECT_EQ(SDK_StopDownload(dl), 1);
     EXPECT_EQ(SDK_GetDownloadPos(dl, &total, &done), 0);
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    EXPECT_EQ(static_cast<long>(in.tellg()), 10 * 1024);
+    const orlextest::Bytes bytes = orlextest::readFile(file);
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(total));
+    FrameCount n = countFrames(bytes);
+    EXPECT_EQ(n.video, 100);
+    EXPECT_EQ(n.key, 2);
+    EXPECT_EQ(n.audio, 100);
+}
+
+struct SeekSink {
+    std::mutex mutex;
+    bool record = false;
+    std::vector<std::string> video;  // video frames while recording
+};
+
+void onPlaybackData(int32_t, uint32_t type, uint8_t* buf, uint32_t size, void* user) {
+    auto* s = static_cast<SeekSink*>(user);
+    std::lock_guard<std::mutex> lock(s->mutex);
+    if (s->record && type == SDK_DATA_VIDEO) {
+        s->video.emplace_back(reinterpret_cast<char*>(buf), size);
+    }
+}
+
+// Key frames come every 2 s: a seek to second 3 goes on at second 2, with a key frame.
+TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
+    int32_t id = login();
+    SDK_TIME from{2026, 1, 1, 0, 0, 0}, to{2026, 1, 1, 0, 0, 8};
+    SeekSink sink;
+    int32_t play = SDK_PlayBackByTime(id, 0, &from, &to, nullptr, nullptr, nullptr,
+                                      onPlaybackData, 0, &sink);
+    ASSERT_NE(play, 0);
+    ASSERT_EQ(SDK_PausePlayBack(play, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // frames on the way arrive
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        sink.record = true;
+    }
+    ASSERT_EQ(SDK_SetPlayPos(play, 3, 0), 1);
+    ASSERT_EQ(SDK_StepPlayBack(play, 1), 1);
+    ASSERT_EQ(SDK_StepPlayBack(play, 1), 1);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        return sink.video.size() >= 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::lock_guard<std::mutex> lock(sink.mutex);
+    ASSERT_EQ(sink.video.size(), 2u);  // paused: one frame per step
+    const auto* key = reinterpret_cast<const uint8_t*>(sink.video[0].data());
+    EXPECT_EQ(key[3], 0xAD);  // a key frame
+    const std::time_t start = [] {
+        std::tm tm{};
+        tm.tm_year = 126;
+        tm.tm_mday = 1;
+        return ::timegm(&tm);
+    }();
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(key + 12), devsim::xm::dateWord(start + 2));
+    EXPECT_EQ(static_cast<uint8_t>(sink.video[1][3]), 0xAC);  // the next, predicted frame
+    EXPECT_EQ(SDK_NormalPlayBack(play), 1);
+    EXPECT_EQ(SDK_StopPlayBack(play), 1);
 }
 
 struct TalkSink {
