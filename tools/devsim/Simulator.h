@@ -29,6 +29,8 @@ public:
 
     // The device at index i (valid while the simulator lives; lock its mutex to read).
     SimDevice& device(size_t i) { return *m_ctx.devices.at(i); }
+    // The fault modes (tests change them while the simulator runs).
+    FaultSet& faults() { return m_ctx.faults; }
 
     // Sends an alarm of `type` with `channel` active to the device's listening SDK clients.
     int raiseAlarm(int device, uint32_t type, int channel);

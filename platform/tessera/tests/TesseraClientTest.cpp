@@ -394,6 +394,45 @@ TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
 }
 
+// The simulator's stream faults, as a viewer sees them: frames left out, damaged frames
+// dropped until the next key frame, a stream that stops while the connection stays.
+TEST_F(TesseraClientTest, StreamFaultsReachTheDecoder) {
+    struct Case {
+        const char* fault;
+        bool (*check)(int64_t received, int64_t decoded, int64_t dropped);
+    } cases[] = {
+        {"drop-frames=5",
+         [](int64_t received, int64_t decoded, int64_t) { return received >= 20 && decoded > 0; }},
+        // Frame 6 is damaged: frames 0..5 show, then nothing until the key frame at 2 s.
+        {"corrupt-frame=7",
+         [](int64_t, int64_t decoded, int64_t dropped) { return decoded == 6 && dropped >= 10; }},
+        {"stall-stream=8",
+         [](int64_t received, int64_t decoded, int64_t) { return received == 8 && decoded == 8; }},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(m_sim->faults().replace({c.fault}, &error)) << error;
+        int32_t id = login();
+        LiveSink sink;
+        int32_t play = SDK_RealPlay(id, 0, nullptr, 3, 0);
+        ASSERT_NE(play, 0);
+        SDK_SetRealDataCB(play, onLive, &sink);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        int64_t received;
+        {
+            std::lock_guard<std::mutex> lock(sink.mutex);
+            received = sink.video;
+        }
+        EXPECT_TRUE(c.check(received, TESSERA_GetPlayCounter(play, "decoded"),
+                            TESSERA_GetPlayCounter(play, "dropped")))
+            << c.fault << ": received " << received << " decoded "
+            << TESSERA_GetPlayCounter(play, "decoded") << " dropped "
+            << TESSERA_GetPlayCounter(play, "dropped");
+        EXPECT_EQ(SDK_StopRealPlay(play), 1);
+        EXPECT_EQ(SDK_Logout(id), 1);
+    }
+}
+
 struct TalkSink {
     std::atomic<int> fromDevice{0}, captured{0};
     std::atomic<int32_t> handle{0};
