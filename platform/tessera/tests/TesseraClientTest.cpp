@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -52,6 +53,7 @@ void onDisconnect(int32_t /*loginId*/, char* /*ip*/, int32_t /*port*/, void* use
 class TesseraClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound goes nowhere
         devsim::SimOptions o = devsim_test::loopbackOptions(2);
         o.upgradeDir = ::testing::TempDir();
         m_sim = std::make_unique<devsim::Simulator>(o);
