@@ -8,7 +8,8 @@
 //
 // Threads: every function may be called from any thread. Data, talk, download-position and
 // message callbacks run on the login's reader thread; the disconnect callback runs there as
-// well. Locally captured talk audio (kind 0) is delivered on the capture thread. No library
+// well. Locally captured talk audio (kind 0) is delivered on the capture thread. Live and
+// playback streams are decoded and shown on their playcore channel's thread. No library
 // lock is held while a callback runs, so a callback may call back into the library (except
 // SDK_Cleanup and a stop of its own stream, which wait for that thread).
 //
