@@ -142,9 +142,8 @@ bool run(int channels, int columns, Result* r) {
     if (ok && driver.OpenModeless(dlg, 900)) {
         SDK_Init(nullptr, nullptr);
         for (int i = 0; i < channels; ++i) {
-            const int32_t id =
-                SDK_Login("127.0.0.1", ports[static_cast<size_t>(i)], "admin", "admin", nullptr,
-                          nullptr, 0, nullptr);
+            const int32_t id = SDK_Login("127.0.0.1", ports[static_cast<size_t>(i)], "admin",
+                                         "admin", nullptr, nullptr, 0, nullptr);
             HWND pane = ::GetDlgItem(dlg.m_hWnd, 2000 + i);
             mfc::CVideoSurface::Attach(pane);
             panes.push_back(pane);
@@ -161,14 +160,16 @@ bool run(int channels, int columns, Result* r) {
     };
     if (ok) {
         // Every channel shows pictures (the simulator encodes its clips first).
-        ok = driver.PumpUntil([&] {
-            for (int32_t p : plays) {
-                if (TESSERA_GetPlayCounter(p, "presented") < 25) {
-                    return false;
+        ok = driver.PumpUntil(
+            [&] {
+                for (int32_t p : plays) {
+                    if (TESSERA_GetPlayCounter(p, "presented") < 25) {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }, 120000);
+                return true;
+            },
+            120000);
         runEvents(1000);
     }
     if (ok) {
@@ -249,13 +250,14 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("%d channels 704x576 H.264 25 fps: %.1f us CPU per decoded frame "
-                    "(decoded %llu in %.1f s, %.1f fps per channel, painted %llu, dropped %llu); "
-                    "ffmpeg -threads 1: %.1f us per frame; ratio %.2f (goal 1.3)\n",
-                    channels, r.perFrame * 1e6, static_cast<unsigned long long>(r.decoded),
-                    r.seconds, static_cast<double>(r.decoded) / r.seconds / channels,
-                    static_cast<unsigned long long>(r.presented),
-                    static_cast<unsigned long long>(r.dropped), base * 1e6, r.perFrame / base);
+        std::printf(
+            "%d channels 704x576 H.264 25 fps: %.1f us CPU per decoded frame "
+            "(decoded %llu in %.1f s, %.1f fps per channel, painted %llu, dropped %llu); "
+            "ffmpeg -threads 1: %.1f us per frame; ratio %.2f (goal 1.3)\n",
+            channels, r.perFrame * 1e6, static_cast<unsigned long long>(r.decoded), r.seconds,
+            static_cast<double>(r.decoded) / r.seconds / channels,
+            static_cast<unsigned long long>(r.presented),
+            static_cast<unsigned long long>(r.dropped), base * 1e6, r.perFrame / base);
     }
     mfc::CUiDriver::ShutdownApplication();
     return status;

@@ -82,7 +82,8 @@ bool FrameFeeder::push(CPlayChannel& channel, const DH_FRAME_INFO& f, int waitMs
         } else {
             ++m_sinceKey;
         }
-        m_lastTs = m_keyTs + static_cast<uint64_t>(m_sinceKey) * 90000 / static_cast<uint64_t>(m_fps);
+        m_lastTs =
+            m_keyTs + static_cast<uint64_t>(m_sinceKey) * 90000 / static_cast<uint64_t>(m_fps);
         return channel.pushVideo(f.data, f.dataLength, m_lastTs, key, videoCodecOf(f.encode),
                                  waitMs);
     }

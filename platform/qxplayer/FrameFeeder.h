@@ -40,10 +40,10 @@ public:
 private:
     void* m_split = nullptr;  // framesplit handle
     int m_fps = 25;
-    uint64_t m_keyTs = 0;       // 90 kHz stamp of the last key frame
-    uint32_t m_sinceKey = 0;    // video frames since it
+    uint64_t m_keyTs = 0;     // 90 kHz stamp of the last key frame
+    uint32_t m_sinceKey = 0;  // video frames since it
     uint64_t m_lastTs = 0;
-    int m_audioCodec = -1;      // the audio format the channel was given
+    int m_audioCodec = -1;  // the audio format the channel was given
     int m_audioRate = 0;
     int m_audioChannels = 0;
 };

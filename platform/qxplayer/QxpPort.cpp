@@ -132,7 +132,8 @@ void QxpPort::applySettings() {
         QXP_DRAWFUN draw = m_draw;
         void* user = m_drawUser;
         int port = m_port;
-        m_channel->setDrawHook([draw, user, port](void* dc) { draw(port, static_cast<HDC>(dc), user); });
+        m_channel->setDrawHook(
+            [draw, user, port](void* dc) { draw(port, static_cast<HDC>(dc), user); });
     } else {
         m_channel->setDrawHook({});
     }
@@ -311,8 +312,8 @@ bool QxpPort::capture(const std::string& path) {
         channel = m_channel;
     }
     const bool jpeg = endsWith(path, ".jpg") || endsWith(path, ".jpeg");
-    return channel &&
-           channel->capture(path, jpeg ? playcore::SnapshotFormat::Jpeg : playcore::SnapshotFormat::Bmp);
+    return channel && channel->capture(path, jpeg ? playcore::SnapshotFormat::Jpeg
+                                                  : playcore::SnapshotFormat::Bmp);
 }
 
 bool QxpPort::colour(playcore::Colour* out) {

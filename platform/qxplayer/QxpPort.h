@@ -55,8 +55,8 @@ public:
 private:
     // A key frame the reader can start from.
     struct KeyFrame {
-        int64_t offset;    // byte offset of its start code in the file
-        uint32_t index;    // video frames before it
+        int64_t offset;  // byte offset of its start code in the file
+        uint32_t index;  // video frames before it
     };
 
     void stopReader();

@@ -54,8 +54,8 @@ void SurfaceTarget::setDrawHook(playcore::DrawHook hook) {
             mfc::CVideoSurface::SetDrawHook(window, {});
             return;
         }
-        mfc::CVideoSurface::SetDrawHook(
-            window, [hook](CDC& dc, const RECT&) { hook(dc.GetSafeHdc()); });
+        mfc::CVideoSurface::SetDrawHook(window,
+                                        [hook](CDC& dc, const RECT&) { hook(dc.GetSafeHdc()); });
     });
 }
 

@@ -366,8 +366,8 @@ int32_t SDK_CapturePicture(int32_t playHandle, const char* file) {
         return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, tail) == 0;
     };
     const bool jpeg = endsWith(".jpg") || endsWith(".jpeg");
-    if (!s->channel->capture(path, jpeg ? playcore::SnapshotFormat::Jpeg
-                                        : playcore::SnapshotFormat::Bmp)) {
+    if (!s->channel->capture(
+            path, jpeg ? playcore::SnapshotFormat::Jpeg : playcore::SnapshotFormat::Bmp)) {
         return fail(SDK_ERR_DEVICE);
     }
     return ok();

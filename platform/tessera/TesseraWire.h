@@ -58,9 +58,9 @@ enum PlaybackOp : uint32_t {
     kOpResume = 2,
     kOpFast = 3,
     kOpSlow = 4,
-    kOpSeek = 5,   // value: seconds from the start; goes on at the key frame at or before
-    kOpStep = 6,   // pauses and sends one more frame
-    kOpNormal = 7, // speed 1, resumed
+    kOpSeek = 5,    // value: seconds from the start; goes on at the key frame at or before
+    kOpStep = 6,    // pauses and sends one more frame
+    kOpNormal = 7,  // speed 1, resumed
 };
 
 // Reply status values.

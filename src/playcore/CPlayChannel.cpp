@@ -37,8 +37,7 @@ AudioCodec audioCodecOf(unsigned code) {
 }
 
 bool validFormat(AudioCodec codec, int rate, int channels) {
-    return codec != AudioCodec::None && rate > 0 && rate <= 192000 && channels > 0 &&
-           channels <= 8;
+    return codec != AudioCodec::None && rate > 0 && rate <= 192000 && channels > 0 && channels <= 8;
 }
 
 }  // namespace
@@ -298,26 +297,26 @@ void CPlayChannel::show(const AVFrame* frame, uint64_t timeStamp) {
 }
 
 void CPlayChannel::decodeVideo(const Item& item) {
-    bool shown = m_decoder->decode(
-        item.bytes.data(), item.bytes.size(), item.key, item.codec, [&](AVFrame* f) {
-            {
-                std::lock_guard<std::mutex> lock(m_lastMutex);
-                if (!m_last) {
-                    m_last = av_frame_alloc();
-                }
-                if (m_last) {
-                    av_frame_unref(m_last);
-                    av_frame_ref(m_last, f);
-                }
-            }
-            {
-                std::lock_guard<std::mutex> s(m_statsMutex);
-                ++m_stats.decoded;
-                m_stats.width = f->width;
-                m_stats.height = f->height;
-            }
-            show(f, item.timeStamp);
-        });
+    bool shown = m_decoder->decode(item.bytes.data(), item.bytes.size(), item.key, item.codec,
+                                   [&](AVFrame* f) {
+                                       {
+                                           std::lock_guard<std::mutex> lock(m_lastMutex);
+                                           if (!m_last) {
+                                               m_last = av_frame_alloc();
+                                           }
+                                           if (m_last) {
+                                               av_frame_unref(m_last);
+                                               av_frame_ref(m_last, f);
+                                           }
+                                       }
+                                       {
+                                           std::lock_guard<std::mutex> s(m_statsMutex);
+                                           ++m_stats.decoded;
+                                           m_stats.width = f->width;
+                                           m_stats.height = f->height;
+                                       }
+                                       show(f, item.timeStamp);
+                                   });
     if (!shown) {
         std::lock_guard<std::mutex> s(m_statsMutex);
         ++m_stats.dropped;

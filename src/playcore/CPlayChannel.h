@@ -33,12 +33,12 @@ class VideoDecoder;
 
 // What a channel has done so far.
 struct PlayChannelStats {
-    uint64_t videoIn = 0;    // video frames taken
-    uint64_t keyFrames = 0;  // of them key frames
-    uint64_t decoded = 0;    // pictures decoded
-    uint64_t presented = 0;  // pictures the display target took
-    uint64_t dropped = 0;    // frames dropped: queue full, damaged, or before a key frame
-    uint64_t audioIn = 0;    // audio frames taken
+    uint64_t videoIn = 0;        // video frames taken
+    uint64_t keyFrames = 0;      // of them key frames
+    uint64_t decoded = 0;        // pictures decoded
+    uint64_t presented = 0;      // pictures the display target took
+    uint64_t dropped = 0;        // frames dropped: queue full, damaged, or before a key frame
+    uint64_t audioIn = 0;        // audio frames taken
     uint64_t audioBytes = 0;     // audio bytes taken
     uint64_t audioSamples = 0;   // 16-bit samples decoded
     uint64_t audioPlayed = 0;    // bytes handed to the audio device

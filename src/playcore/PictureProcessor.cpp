@@ -32,7 +32,8 @@ void adjust(const Picture& in, const Colour& c, Picture* out) {
     }
     for (int y = 0; y < in.height; ++y) {
         const uint8_t* src = in.planes[0] + static_cast<ptrdiff_t>(y) * in.strides[0];
-        uint8_t* dst = const_cast<uint8_t*>(out->planes[0]) + static_cast<ptrdiff_t>(y) * out->strides[0];
+        uint8_t* dst =
+            const_cast<uint8_t*>(out->planes[0]) + static_cast<ptrdiff_t>(y) * out->strides[0];
         for (int x = 0; x < in.width; ++x) {
             dst[x] = lut[src[x]];
         }
@@ -43,8 +44,10 @@ void adjust(const Picture& in, const Colour& c, Picture* out) {
     for (int y = 0; y < half(in.height); ++y) {
         const uint8_t* su = in.planes[1] + static_cast<ptrdiff_t>(y) * in.strides[1];
         const uint8_t* sv = in.planes[2] + static_cast<ptrdiff_t>(y) * in.strides[2];
-        uint8_t* du = const_cast<uint8_t*>(out->planes[1]) + static_cast<ptrdiff_t>(y) * out->strides[1];
-        uint8_t* dv = const_cast<uint8_t*>(out->planes[2]) + static_cast<ptrdiff_t>(y) * out->strides[2];
+        uint8_t* du =
+            const_cast<uint8_t*>(out->planes[1]) + static_cast<ptrdiff_t>(y) * out->strides[1];
+        uint8_t* dv =
+            const_cast<uint8_t*>(out->planes[2]) + static_cast<ptrdiff_t>(y) * out->strides[2];
         for (int x = 0; x < half(in.width); ++x) {
             const double u = su[x] - 128, v = sv[x] - 128;
             du[x] = clip8(static_cast<int>(std::lround(128 + u * cs - v * sn)));
@@ -126,9 +129,9 @@ bool PictureProcessor::process(const AVFrame* frame, const Region& region, const
         pic = adjusted;
     }
     if (targetW > 0 && targetH > 0 && (targetW != pic.width || targetH != pic.height)) {
-        m_scale = sws_getCachedContext(m_scale, pic.width, pic.height, AV_PIX_FMT_YUV420P,
-                                       targetW, targetH, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                       nullptr, nullptr, nullptr);
+        m_scale = sws_getCachedContext(m_scale, pic.width, pic.height, AV_PIX_FMT_YUV420P, targetW,
+                                       targetH, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                       nullptr);
         if (!m_scale) {
             return false;
         }
@@ -150,10 +153,9 @@ bool PictureProcessor::toBgr(const AVFrame* frame, std::vector<uint8_t>* bgr) {
     if (frame->width <= 0 || frame->height <= 0) {
         return false;
     }
-    SwsContext* ctx = sws_getContext(frame->width, frame->height,
-                                     static_cast<AVPixelFormat>(frame->format), frame->width,
-                                     frame->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr,
-                                     nullptr, nullptr);
+    SwsContext* ctx = sws_getContext(
+        frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+        frame->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!ctx) {
         return false;
     }

@@ -652,8 +652,8 @@ std::string SdkSession::audioFrame(const DevStream& s) const {
 
 bool SdkSession::sendMedia(DevStream& s, uint32_t n) {
     int64_t every = 0;
-    if (m_ctx.faults.on("drop-frames", m_dev.index, &every) && n % (every > 0 ? every : 10) ==
-                                                                  (every > 0 ? every : 10) - 1) {
+    if (m_ctx.faults.on("drop-frames", m_dev.index, &every) &&
+        n % (every > 0 ? every : 10) == (every > 0 ? every : 10) - 1) {
         return true;
     }
     std::string video = videoFrame(s, n);
@@ -682,24 +682,24 @@ void SdkSession::produce(DevStream& s) {
     using Clock = std::chrono::steady_clock;
     auto sleepUntil = [&](Clock::time_point t) {
         while (!s.stop && !m_closing && Clock::now() < t) {
-            std::this_thread::sleep_for(std::min<Clock::duration>(t - Clock::now(),
-                                                                  std::chrono::milliseconds(5)));
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(t - Clock::now(), std::chrono::milliseconds(5)));
         }
     };
     auto sleepMs = [&](int ms) { sleepUntil(Clock::now() + std::chrono::milliseconds(ms)); };
     if (s.kind != DevStream::kTalk) {
         const ClipProfile& p = s.clip->profile();
         char header[128];
-        std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d codec=%s size=%dx%d fps=%d",
-                      m_dev.index, s.channel, static_cast<int>(s.kind), p.h265 ? "h265" : "h264",
-                      p.width, p.height, p.fps);
+        std::snprintf(header, sizeof header,
+                      "DEVSIM dev=%d ch=%d kind=%d codec=%s size=%dx%d fps=%d", m_dev.index,
+                      s.channel, static_cast<int>(s.kind), p.h265 ? "h265" : "h264", p.width,
+                      p.height, p.fps);
         if (!streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
             return;
         }
     }
-    const auto interval =
-        s.clip ? std::chrono::microseconds(1000000 / s.clip->profile().fps)
-               : std::chrono::microseconds(20000);
+    const auto interval = s.clip ? std::chrono::microseconds(1000000 / s.clip->profile().fps)
+                                 : std::chrono::microseconds(20000);
     switch (s.kind) {
         case DevStream::kLive: {
             // Paced on the steady clock from the start, so the rate holds under load.
@@ -767,7 +767,8 @@ void SdkSession::produce(DevStream& s) {
             break;
         case DevStream::kTalk:
             while (!s.stop && !m_closing) {
-                if (!streamData(s.id, SDK_DATA_AUDIO, g711Block(m_dev.ulaw).substr(0, kTalkBlock))) {
+                if (!streamData(s.id, SDK_DATA_AUDIO,
+                                g711Block(m_dev.ulaw).substr(0, kTalkBlock))) {
                     return;
                 }
                 sleepMs(20);

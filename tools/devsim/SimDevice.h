@@ -41,7 +41,8 @@ struct SimDevice {
 
     // Parses one line of a device list ("key=value ..."); unknown keys are an error.
     // Missing keys keep the defaults of `index`. False with *error set on a bad line.
-    static bool parseProfile(const std::string& line, int index, Profile* profile, std::string* error);
+    static bool parseProfile(const std::string& line, int index, Profile* profile,
+                             std::string* error);
 
     // The 12 hex digits of the MAC text.
     static std::string macDigits(const std::string& macText);

@@ -189,7 +189,8 @@ TEST_F(QxPlayerTest, FilesNotOfTheFormatFailToOpen) {
     } cases[] = {
         {"empty", ""},
         {"text", "not a recording at all\n"},
-        {"random", [] {
+        {"random",
+         [] {
              std::string r(50000, '\0');
              uint32_t x = 12345;
              for (char& ch : r) {

@@ -363,8 +363,8 @@ TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
     int32_t id = login();
     SDK_TIME from{2026, 1, 1, 0, 0, 0}, to{2026, 1, 1, 0, 0, 8};
     SeekSink sink;
-    int32_t play = SDK_PlayBackByTime(id, 0, &from, &to, nullptr, nullptr, nullptr,
-                                      onPlaybackData, 0, &sink);
+    int32_t play =
+        SDK_PlayBackByTime(id, 0, &from, &to, nullptr, nullptr, nullptr, onPlaybackData, 0, &sink);
     ASSERT_NE(play, 0);
     ASSERT_EQ(SDK_PausePlayBack(play, 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // frames on the way arrive

@@ -43,9 +43,9 @@ protected:
     void expectPattern(const QImage& shot, int pane, int channel) {
         const devsim::Rgb c = devsim::patternColour(0, channel);
         const QRgb got = paneColour(shot, pane);
-        EXPECT_TRUE(near(got, c.r, c.g, c.b)) << "pane " << pane << ": " << qRed(got) << ","
-                                              << qGreen(got) << "," << qBlue(got) << " for "
-                                              << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_TRUE(near(got, c.r, c.g, c.b))
+            << "pane " << pane << ": " << qRed(got) << "," << qGreen(got) << "," << qBlue(got)
+            << " for " << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
     std::unique_ptr<devsim::Simulator> m_sim;
 };
@@ -63,14 +63,16 @@ TEST_F(TesseraWindowTest, LiveVideoOfEachChannelInItsPane) {
         plays[ch] = SDK_RealPlay(id, ch, dlg.pane(ch), ch % 2 ? 3 : 2, 0);
         ASSERT_NE(plays[ch], 0) << ch;
     }
-    ASSERT_TRUE(driver.PumpUntil([&] {
-        for (int i = 0; i < 4; ++i) {
-            if (presented(i) < 10) {
-                return false;
+    ASSERT_TRUE(driver.PumpUntil(
+        [&] {
+            for (int i = 0; i < 4; ++i) {
+                if (presented(i) < 10) {
+                    return false;
+                }
             }
-        }
-        return true;
-    }, 20000));
+            return true;
+        },
+        20000));
     // The clip's rate: about 25 pictures a second reach each surface.
     const uint64_t before = presented(0);
     const auto t0 = std::chrono::steady_clock::now();
@@ -95,8 +97,8 @@ TEST_F(TesseraWindowTest, LiveVideoOfEachChannelInItsPane) {
 TEST_F(TesseraWindowTest, PlaybackIntoAWindow) {
     const int32_t id = login();
     SDK_TIME from{2026, 1, 1, 0, 0, 0}, to{2026, 1, 1, 0, 0, 4};
-    const int32_t play = SDK_PlayBackByTime(id, 0, &from, &to, dlg.pane(1), nullptr, nullptr,
-                                            nullptr, 0, nullptr);
+    const int32_t play =
+        SDK_PlayBackByTime(id, 0, &from, &to, dlg.pane(1), nullptr, nullptr, nullptr, 0, nullptr);
     ASSERT_NE(play, 0);
     ASSERT_TRUE(driver.PumpUntil([&] { return presented(1) >= 5; }, 20000));
     expectPattern(screenshot("tessera_playback"), 1, 0);

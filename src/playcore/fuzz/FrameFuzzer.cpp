@@ -14,8 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int handle = [] {
-        int h = CPlayManager::instance().openChannel(
-            std::make_shared<playcore::FrameCounterTarget>());
+        int h =
+            CPlayManager::instance().openChannel(std::make_shared<playcore::FrameCounterTarget>());
         initAudioDecode(h, 0x0401F401);
         return h;
     }();

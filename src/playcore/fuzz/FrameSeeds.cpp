@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& w) {
         for (bool h265 : {false, true}) {
             std::string error;
-            auto clip = devsim::MediaClip::encode(devsim::ClipProfile{96, 64, 5, h265}, 0, 0, &error);
+            auto clip =
+                devsim::MediaClip::encode(devsim::ClipProfile{96, 64, 5, h265}, 0, 0, &error);
             if (!clip) {
                 continue;
             }
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 uint8_t len[2];
-                ORLEX::Bytes::storeLE16(len, static_cast<uint16_t>(f.size() | (clip->key(i) ? 0x8000 : 0)));
+                ORLEX::Bytes::storeLE16(
+                    len, static_cast<uint16_t>(f.size() | (clip->key(i) ? 0x8000 : 0)));
                 seed.append(reinterpret_cast<char*>(len), 2);
                 seed += f;
                 const std::string audio = devsim::g711Block(false).substr(0, 160);

@@ -32,7 +32,8 @@ inline std::vector<AccessUnit> accessUnits(const orlextest::Bytes& stream, bool 
         const int used = av_parser_parse2(parser, ctx, &au, &auSize, flushing ? nullptr : data,
                                           flushing ? 0 : left, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (auSize > 0) {
-            out.push_back(AccessUnit{std::vector<uint8_t>(au, au + auSize), parser->key_frame == 1});
+            out.push_back(
+                AccessUnit{std::vector<uint8_t>(au, au + auSize), parser->key_frame == 1});
         }
         if (flushing) {
             if (auSize == 0) {

@@ -26,13 +26,13 @@ using playcoretest::AccessUnit;
 const orlextest::StreamSet& streams() {
     static const orlextest::StreamSet set = orlextest::makeStreams(
         "playcore",
-        {{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "50", "-c:v",
-          "libx264", "-g", "25", "-bf", "0", "-preset", "ultrafast", "-f", "h264", "a.h264"},
-         {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "50", "-c:v",
-          "libx265", "-x265-params", "log-level=none:bframes=0:keyint=25:min-keyint=25",
-          "-preset", "ultrafast", "-f", "hevc", "a.hevc"},
-         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-frames:v", "25", "-c:v",
-          "libx264", "-g", "25", "-bf", "0", "-preset", "ultrafast", "-f", "h264", "small.h264"},
+        {{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "50", "-c:v", "libx264",
+          "-g", "25", "-bf", "0", "-preset", "ultrafast", "-f", "h264", "a.h264"},
+         {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-frames:v", "50", "-c:v", "libx265",
+          "-x265-params", "log-level=none:bframes=0:keyint=25:min-keyint=25", "-preset",
+          "ultrafast", "-f", "hevc", "a.hevc"},
+         {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-frames:v", "25", "-c:v", "libx264",
+          "-g", "25", "-bf", "0", "-preset", "ultrafast", "-f", "h264", "small.h264"},
          {"-f", "lavfi", "-i", "sine=frequency=400:duration=1", "-ar", "8000", "-ac", "1", "-f",
           "alaw", "tone.al"}});
     return set;
@@ -104,15 +104,17 @@ protected:
     static void push(CPlayChannel& c, const std::vector<AccessUnit>& aus, size_t from = 0,
                      playcore::VideoCodec codec = playcore::VideoCodec::Unknown) {
         for (size_t i = from; i < aus.size(); ++i) {
-            ASSERT_TRUE(c.pushVideo(aus[i].bytes.data(), aus[i].bytes.size(), i * 3600,
-                                    aus[i].key, codec, 5000));
+            ASSERT_TRUE(c.pushVideo(aus[i].bytes.data(), aus[i].bytes.size(), i * 3600, aus[i].key,
+                                    codec, 5000));
         }
     }
     static bool settled(CPlayChannel& c, uint64_t decodedPlusDropped) {
-        return waitFor([&] {
-            auto s = c.stats();
-            return s.decoded + s.dropped >= decodedPlusDropped && c.idle();
-        }, 20000);
+        return waitFor(
+            [&] {
+                auto s = c.stats();
+                return s.decoded + s.dropped >= decodedPlusDropped && c.idle();
+            },
+            20000);
     }
     std::vector<int> m_handles;
 };
@@ -145,8 +147,8 @@ TEST_F(PlayChannelTest, DamagedFramesAreDroppedUntilTheNextKeyFrame) {
     ASSERT_TRUE(aus[25].key);
     struct Case {
         const char* name;
-        size_t from;                             // first frame pushed
-        void (*damage)(std::vector<uint8_t>&);   // applied to frame 10
+        size_t from;                            // first frame pushed
+        void (*damage)(std::vector<uint8_t>&);  // applied to frame 10
         uint64_t minDecoded;
     } cases[] = {
         {"starts with P-frames", 5, nullptr, 25},
@@ -159,8 +161,7 @@ TEST_F(PlayChannelTest, DamagedFramesAreDroppedUntilTheNextKeyFrame) {
              }
          },
          35},
-        {"garbage appended", 0, [](std::vector<uint8_t>& b) { b.insert(b.end(), 4000, 0xA5); },
-         35},
+        {"garbage appended", 0, [](std::vector<uint8_t>& b) { b.insert(b.end(), 4000, 0xA5); }, 35},
     };
     for (const auto& k : cases) {
         auto damaged = aus;
@@ -271,8 +272,8 @@ TEST_F(PlayChannelTest, ChannelsCloseWhileDecodingAndReopenInRounds) {
     for (int round = 0; round < 3; ++round) {
         std::vector<int> handles;
         for (int i = 0; i < 36; ++i) {
-            handles.push_back(
-                CPlayManager::instance().openChannel(std::make_shared<playcore::FrameCounterTarget>()));
+            handles.push_back(CPlayManager::instance().openChannel(
+                std::make_shared<playcore::FrameCounterTarget>()));
             ASSERT_GT(handles.back(), 0);
         }
         std::atomic<bool> run{true};

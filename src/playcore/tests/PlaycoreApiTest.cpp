@@ -40,7 +40,7 @@ TEST(PlaycoreApi, ChannelTakesFormatAndFrames) {
     EXPECT_EQ(s.videoIn, 2u);
     EXPECT_EQ(s.keyFrames, 1u);
     EXPECT_EQ(s.lastTimeStamp, 3600u);
-    EXPECT_EQ(s.decoded, 0u);  // zeros are no picture
+    EXPECT_EQ(s.decoded, 0u);                       // zeros are no picture
     EXPECT_EQ(initAudioDecode(h, 0x04000000), -1);  // no rate, no channels
     EXPECT_EQ(initAudioDecode(h, 0x6301F401), -1);  // a codec it does not know
     closeStream(h);
