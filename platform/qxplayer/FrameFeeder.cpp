@@ -21,21 +21,6 @@ playcore::VideoCodec videoCodecOf(int encode) {
     }
 }
 
-playcore::AudioCodec audioCodecOf(int encode) {
-    switch (encode) {
-        case 14:
-        case 17:
-            return playcore::AudioCodec::G711A;
-        case 22:
-            return playcore::AudioCodec::G711U;
-        case 20:
-        case 26:
-            return playcore::AudioCodec::AAC;
-        default:
-            return playcore::AudioCodec::None;
-    }
-}
-
 }  // namespace
 
 FrameFeeder::FrameFeeder() : m_split(YTSP_Init()) {}
@@ -93,7 +78,7 @@ bool FrameFeeder::push(CPlayChannel& channel, const DH_FRAME_INFO& f, int waitMs
             m_audioCodec = f.encode;
             m_audioRate = f.samplesPerSecond;
             m_audioChannels = f.channels;
-            channel.setAudioFormat(audioCodecOf(f.encode), f.samplesPerSecond,
+            channel.setAudioFormat(playcore::audioCodecOfDeviceCode(f.encode), f.samplesPerSecond,
                                    f.channels > 0 ? f.channels : 1);
         }
         return channel.pushAudioFrame(f.data, f.dataLength);

@@ -21,19 +21,7 @@ namespace {
 // Codec numbers of the audio format word: 4 is the device session's G.711 A-law; the
 // others are the device frames' own codes.
 AudioCodec audioCodecOf(unsigned code) {
-    switch (code) {
-        case 4:
-        case 14:
-        case 17:
-            return AudioCodec::G711A;
-        case 22:
-            return AudioCodec::G711U;
-        case 20:
-        case 26:
-            return AudioCodec::AAC;
-        default:
-            return AudioCodec::None;
-    }
+    return code == 4 ? AudioCodec::G711A : playcore::audioCodecOfDeviceCode(static_cast<int>(code));
 }
 
 bool validFormat(AudioCodec codec, int rate, int channels) {

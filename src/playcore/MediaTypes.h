@@ -9,6 +9,23 @@ namespace playcore {
 enum class VideoCodec { Unknown = 0, H264 = 1, H265 = 2 };
 enum class AudioCodec { None = 0, G711A = 1, G711U = 2, AAC = 3 };
 
+// The audio codec of a device frame's codec code (framesplit's `encode`): 14 and 17 G.711
+// A-law, 22 µ-law, 20 and 26 AAC; None for the others.
+inline AudioCodec audioCodecOfDeviceCode(int code) {
+    switch (code) {
+        case 14:
+        case 17:
+            return AudioCodec::G711A;
+        case 22:
+            return AudioCodec::G711U;
+        case 20:
+        case 26:
+            return AudioCodec::AAC;
+        default:
+            return AudioCodec::None;
+    }
+}
+
 // Picture colour: each 0..128, 64 = unchanged.
 struct Colour {
     int brightness = 64;

@@ -380,9 +380,13 @@ TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
         return sink.video.size() >= 2;
     }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::lock_guard<std::mutex> lock(sink.mutex);
-    ASSERT_EQ(sink.video.size(), 2u);  // paused: one frame per step
-    const auto* key = reinterpret_cast<const uint8_t*>(sink.video[0].data());
+    std::vector<std::string> video;
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        video = sink.video;
+    }
+    ASSERT_EQ(video.size(), 2u);  // paused: one frame per step
+    const auto* key = reinterpret_cast<const uint8_t*>(video[0].data());
     EXPECT_EQ(key[3], 0xAD);  // a key frame
     const std::time_t start = [] {
         std::tm tm{};
@@ -391,7 +395,7 @@ TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
         return ::timegm(&tm);
     }();
     EXPECT_EQ(ORLEX::Bytes::loadLE32(key + 12), devsim::xm::dateWord(start + 2));
-    EXPECT_EQ(static_cast<uint8_t>(sink.video[1][3]), 0xAC);  // the next, predicted frame
+    EXPECT_EQ(static_cast<uint8_t>(video[1][3]), 0xAC);  // the next, predicted frame
     EXPECT_EQ(SDK_NormalPlayBack(play), 1);
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
 }
