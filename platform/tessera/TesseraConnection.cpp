@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
@@ -18,20 +19,45 @@ namespace tessera {
 
 namespace {
 
-bool readFull(int fd, uint8_t* buf, size_t len) {
-    size_t got = 0;
-    while (got < len) {
-        ssize_t n = ::recv(fd, buf + got, len - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
+// Reads the socket in large pieces and hands out whole runs of bytes, so a stream of small
+// frames costs few system calls.
+class SocketReader {
+public:
+    explicit SocketReader(int fd) : m_fd(fd), m_buf(64 * 1024) {}
+
+    // The next n bytes, contiguous and valid until the next call; null when the peer closed
+    // or the socket failed first.
+    const uint8_t* take(size_t n) {
+        if (m_end - m_begin < n) {
+            // Keep what is there at the front, with room for n bytes and more behind it.
+            std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
+            if (m_buf.size() < n) {
+                m_buf.resize(n);
+            }
+            while (m_end < n) {
+                ssize_t got = ::recv(m_fd, m_buf.data() + m_end, m_buf.size() - m_end, 0);
+                if (got > 0) {
+                    m_end += static_cast<size_t>(got);
+                } else if (got < 0 && errno == EINTR) {
+                    continue;
+                } else {
+                    return nullptr;
+                }
+            }
         }
+        const uint8_t* p = m_buf.data() + m_begin;
+        m_begin += n;
+        return p;
     }
-    return true;
-}
+
+private:
+    int m_fd;
+    std::vector<uint8_t> m_buf;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
 
 bool writeFull(int fd, const uint8_t* buf, size_t len) {
     size_t sent = 0;
@@ -169,15 +195,15 @@ bool TesseraConnection::post(uint16_t command, int32_t channel, const std::strin
 }
 
 void TesseraConnection::readLoop() {
-    std::vector<uint8_t> buf;
+    SocketReader reader(m_fd);
     for (;;) {
-        uint8_t head[wire::kHeaderSize];
         wire::Header h;
-        if (!readFull(m_fd, head, sizeof head) || !wire::decodeHeader(head, h)) {
+        const uint8_t* head = reader.take(wire::kHeaderSize);
+        if (!head || !wire::decodeHeader(head, h)) {
             break;
         }
-        buf.resize(h.length);
-        if (h.length > 0 && !readFull(m_fd, buf.data(), h.length)) {
+        const uint8_t* payload = h.length > 0 ? reader.take(h.length) : head;
+        if (!payload) {
             break;
         }
         if (h.flags & wire::kFlagReply) {
@@ -186,11 +212,11 @@ void TesseraConnection::readLoop() {
             if (it != m_pending.end()) {
                 it->second->done = true;
                 it->second->status = h.status;
-                it->second->payload.assign(reinterpret_cast<const char*>(buf.data()), h.length);
+                it->second->payload.assign(reinterpret_cast<const char*>(payload), h.length);
                 m_cv.notify_all();
             }
         } else if (m_events) {
-            m_events(h, buf.data(), h.length);
+            m_events(h, payload, h.length);
         }
     }
     bool notify;

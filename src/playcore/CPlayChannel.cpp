@@ -75,8 +75,10 @@ bool CPlayChannel::enqueue(Item item, int waitMs) {
     }
     auto full = [&] { return m_queue.size() >= queueLimit(); };
     if (full() && waitMs > 0) {
+        ++m_pushWaiters;
         m_queueCv.wait_for(lock, std::chrono::milliseconds(waitMs),
                            [&] { return m_stop || !full(); });
+        --m_pushWaiters;
         if (m_stop) {
             return false;
         }
@@ -94,8 +96,11 @@ bool CPlayChannel::enqueue(Item item, int waitMs) {
         m_skipToKey = false;
     }
     m_queue.push_back(std::move(item));
+    const bool wake = m_decoderWaiting;
     lock.unlock();
-    m_queueCv.notify_all();
+    if (wake) {
+        m_queueCv.notify_all();
+    }
     return true;
 }
 
@@ -331,11 +336,15 @@ void CPlayChannel::run() {
         Item item;
         bool restart = false;
         bool have = false;
+        bool wakePushers = false;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
             m_busy = false;
-            m_queueCv.notify_all();
-            m_queueCv.wait(lock, [&] { return m_stop || !m_queue.empty() || m_restart; });
+            while (!m_stop && m_queue.empty() && !m_restart) {
+                m_decoderWaiting = true;
+                m_queueCv.wait(lock);
+            }
+            m_decoderWaiting = false;
             if (m_stop) {
                 break;
             }
@@ -346,8 +355,11 @@ void CPlayChannel::run() {
                 m_queue.pop_front();
                 m_busy = have = true;
             }
+            wakePushers = m_pushWaiters > 0;
         }
-        m_queueCv.notify_all();  // room for a waiting pusher
+        if (wakePushers) {
+            m_queueCv.notify_all();  // room for a waiting pusher
+        }
         if (restart) {
             m_decoder->restart();
         }
