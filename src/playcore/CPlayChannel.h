@@ -131,7 +131,7 @@ private:
     // Who waits on m_queueCv, so that a frame costs a wake-up only when one is needed.
     bool m_decoderWaiting = false;  // @GuardedBy m_queueMutex
     int m_pushWaiters = 0;          // @GuardedBy m_queueMutex
-    int m_fluency = 3;                  // @GuardedBy m_queueMutex
+    int m_fluency = 3;              // @GuardedBy m_queueMutex
     // Audio format set by a pushing thread, taken over by the decode thread.
     playcore::AudioCodec m_formatCodec = playcore::AudioCodec::None;  // @GuardedBy m_queueMutex
     int m_formatRate = 0;                                             // @GuardedBy m_queueMutex
