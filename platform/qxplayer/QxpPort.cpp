@@ -20,19 +20,6 @@ constexpr size_t kReadPiece = 64 * 1024;
 // A paced push waits this long for room in the channel's queue before it gives up.
 constexpr int kPushWaitMs = 2000;
 
-bool endsWith(const std::string& s, const char* tail) {
-    const std::string t(tail);
-    if (s.size() < t.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - t.size() + i])) != t[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 QxpPort::~QxpPort() {
@@ -311,9 +298,7 @@ bool QxpPort::capture(const std::string& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
         channel = m_channel;
     }
-    const bool jpeg = endsWith(path, ".jpg") || endsWith(path, ".jpeg");
-    return channel && channel->capture(path, jpeg ? playcore::SnapshotFormat::Jpeg
-                                                  : playcore::SnapshotFormat::Bmp);
+    return channel && channel->capture(path, playcore::snapshotFormatOf(path));
 }
 
 bool QxpPort::colour(playcore::Colour* out) {

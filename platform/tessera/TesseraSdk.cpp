@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "platform/tessera/TesseraLibrary.h"
@@ -360,14 +359,8 @@ int32_t SDK_CapturePicture(int32_t playHandle, const char* file) {
     if (!s || !file || !s->channel) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
-    std::string path(file);
-    auto endsWith = [&](const char* tail) {
-        const size_t n = std::strlen(tail);
-        return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, tail) == 0;
-    };
-    const bool jpeg = endsWith(".jpg") || endsWith(".jpeg");
-    if (!s->channel->capture(
-            path, jpeg ? playcore::SnapshotFormat::Jpeg : playcore::SnapshotFormat::Bmp)) {
+    const std::string path(file);
+    if (!s->channel->capture(path, playcore::snapshotFormatOf(path))) {
         return fail(SDK_ERR_DEVICE);
     }
     return ok();

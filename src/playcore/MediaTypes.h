@@ -2,7 +2,11 @@
 
 // Codecs and settings a channel takes.
 
+#include <strings.h>
+
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace playcore {
 
@@ -47,5 +51,15 @@ struct Region {
 };
 
 enum class SnapshotFormat { Bmp, Jpeg };
+
+// The snapshot format a file name asks for: JPEG for names ending in .jpg or .jpeg (any
+// case), BMP for every other.
+inline SnapshotFormat snapshotFormatOf(const std::string& path) {
+    auto endsWith = [&](const char* tail) {
+        const size_t n = std::strlen(tail);
+        return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, tail) == 0;
+    };
+    return endsWith(".jpg") || endsWith(".jpeg") ? SnapshotFormat::Jpeg : SnapshotFormat::Bmp;
+}
 
 }  // namespace playcore
