@@ -237,6 +237,23 @@ PlayChannelStats CPlayChannel::stats() {
     return s;
 }
 
+int64_t CPlayChannel::videoFrames() {
+    return static_cast<int64_t>(stats().videoIn);
+}
+
+int64_t CPlayChannel::keyFrames() {
+    return static_cast<int64_t>(stats().keyFrames);
+}
+
+int64_t CPlayChannel::audioBytes() {
+    return static_cast<int64_t>(stats().audioBytes);
+}
+
+int CPlayChannel::sampleRate() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_formatRate;
+}
+
 bool CPlayChannel::pictureSize(int* width, int* height) {
     std::lock_guard<std::mutex> lock(m_lastMutex);
     if (!m_last) {

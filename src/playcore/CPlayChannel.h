@@ -97,6 +97,11 @@ public:
     bool pictureSize(int* width, int* height);
 
     PlayChannelStats stats();
+    // Single counters of stats(), and the audio format initAudio took (0 before).
+    int64_t videoFrames();
+    int64_t keyFrames();
+    int64_t audioBytes();
+    int sampleRate();
 
     // Stops decoding, display and audio; idempotent. Not from the decode thread.
     void close();
