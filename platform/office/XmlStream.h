@@ -1,0 +1,95 @@
+#pragma once
+
+// Streaming access to the XML parts of a package. Parts are parsed without
+// namespace processing: element and attribute names arrive as written
+// ("x:row" or "row"), and a copy written through XmlCopier keeps every
+// prefix and namespace declaration as it was, which the markup-compatibility
+// attributes of the files ("mc:Ignorable") rely on. Handlers that find bad
+// content throw Poco::XML::SAXException; the parse functions pass it on.
+
+#include <Poco/SAX/AttributesImpl.h>
+#include <Poco/SAX/ContentHandler.h>
+#include <Poco/SAX/LexicalHandler.h>
+#include <Poco/XML/XMLWriter.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+using Poco::XML::Attributes;
+using Poco::XML::AttributesImpl;
+using Poco::XML::XMLChar;
+using Poco::XML::XMLString;
+
+// Parses xml into handler (and comments and CDATA marks into lexical, when
+// given). A document type declaration is refused: the package format has
+// none, and it is the door to entity expansion. Throws Poco::Exception on
+// malformed XML.
+void parseXml(std::string_view xml, Poco::XML::ContentHandler& handler,
+              Poco::XML::LexicalHandler* lexical = nullptr);
+
+// The name without its prefix ("row" of "x:row").
+std::string_view localName(std::string_view qname);
+// The prefix with its colon ("x:" of "x:row"), empty when there is none.
+std::string_view prefixOf(std::string_view qname);
+
+// Value of the attribute with this local name, or null.
+const XMLString* findAttribute(const Attributes& attributes, std::string_view local);
+
+// Appends an attribute (no namespace processing: the name is written as given).
+void addAttribute(AttributesImpl& attributes, const std::string& qname, const std::string& value);
+// Sets or adds an attribute by local name, keeping its written name when present.
+void setAttribute(AttributesImpl& attributes, std::string_view local, const std::string& value,
+                  std::string_view prefix = {});
+// Removes the attribute with this local name when present.
+void removeAttribute(AttributesImpl& attributes, std::string_view local);
+
+// The XML declaration the package's parts start with.
+extern const char kXmlDeclaration[];
+
+// Copies every event it receives to an XML writer on out. Subclasses change
+// the copy by overriding the events and calling the base for what they keep.
+class XmlCopier : public Poco::XML::ContentHandler, public Poco::XML::LexicalHandler {
+public:
+    // Writes the XML declaration to out first.
+    explicit XmlCopier(std::ostream& out);
+    ~XmlCopier() override;
+
+    void setDocumentLocator(const Poco::XML::Locator*) override {}
+    void startDocument() override;
+    void endDocument() override;
+    void startElement(const XMLString& uri, const XMLString& localName, const XMLString& qname,
+                      const Attributes& attributes) override;
+    void endElement(const XMLString& uri, const XMLString& localName,
+                    const XMLString& qname) override;
+    void characters(const XMLChar ch[], int start, int length) override;
+    void ignorableWhitespace(const XMLChar ch[], int start, int length) override;
+    void processingInstruction(const XMLString& target, const XMLString& data) override;
+    void startPrefixMapping(const XMLString&, const XMLString&) override {}
+    void endPrefixMapping(const XMLString&) override {}
+    void skippedEntity(const XMLString&) override {}
+
+    void startDTD(const XMLString& name, const XMLString&, const XMLString&) override;
+    void endDTD() override {}
+    void startEntity(const XMLString&) override {}
+    void endEntity(const XMLString&) override {}
+    void startCDATA() override;
+    void endCDATA() override;
+    void comment(const XMLChar ch[], int start, int length) override;
+
+protected:
+    // Writes an element of the copy's own.
+    void writeStart(const std::string& qname, const Attributes& attributes);
+    void writeStart(const std::string& qname);
+    void writeEnd(const std::string& qname);
+    void writeText(std::string_view text);
+    // <qname attributes/>
+    void writeEmpty(const std::string& qname, const Attributes& attributes);
+
+private:
+    Poco::XML::XMLWriter m_writer;
+};
+
+}  // namespace office
