@@ -100,7 +100,11 @@ bool ZipPackage::loadBytes(const std::string& bytes, std::string& error) {
                 error = "unsupported compression of part " + header->getFileName();
                 return false;
             }
-            Poco::Zip::ZipInputStream part(in, *header, true);
+            // Positioned at the data by hand: Poco's own repositioning fails
+            // for parts whose sizes follow their data (LibreOffice writes those).
+            in.clear();
+            in.seekg(header->getDataStartPos());
+            Poco::Zip::ZipInputStream part(in, *header, false);
             std::string content;
             char buffer[16384];
             while (part.read(buffer, sizeof buffer) || part.gcount() > 0) {

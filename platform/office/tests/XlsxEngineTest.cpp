@@ -303,6 +303,13 @@ TEST(XlsxWorkbookTest, RefusesDamagedPackages) {
         {"text file", "name,value\n1,2\n"},
         {"binary workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')},
         {"truncated", good.substr(0, good.size() / 2)},
+        {"corrupted data", [&] {
+             std::string b = good;
+             for (size_t i = 80; i < 90; ++i) {
+                 b[i] = static_cast<char>(b[i] ^ 0x55);  // inside the first part's deflated data
+             }
+             return b;
+         }()},
         {"no content types", [&] {
              ZipPackage p;
              p.loadBytes(good, error);
