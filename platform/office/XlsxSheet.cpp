@@ -95,6 +95,7 @@ public:
         if (!m_inData) {
             if (local == "sheetData" && m_depth == 2) {
                 m_inData = true;
+                m_sawData = true;
                 m_dataDepth = m_depth;
             }
             return;
@@ -128,6 +129,12 @@ public:
         }
     }
 
+    void endDocument() override {
+        if (!m_sawData) {
+            damaged("no sheetData");  // every worksheet has one; writes would have no place
+        }
+    }
+
     void endElement(const XMLString&, const XMLString&, const XMLString& qname) override {
         const auto local = localName(qname);
         if (m_inData) {
@@ -157,7 +164,6 @@ public:
 
     void setDocumentLocator(const Poco::XML::Locator*) override {}
     void startDocument() override {}
-    void endDocument() override {}
     void ignorableWhitespace(const XMLChar[], int, int) override {}
     void processingInstruction(const XMLString&, const XMLString&) override {}
     void startPrefixMapping(const XMLString&, const XMLString&) override {}
@@ -268,6 +274,7 @@ private:
     int m_depth = 0;
     int m_dataDepth = 0;
     bool m_inData = false;
+    bool m_sawData = false;
     uint32_t m_row = 0;
     uint32_t m_column = 0;
     bool m_inCell = false;

@@ -319,6 +319,7 @@ TEST(XlsxWorkbookTest, RefusesDamagedPackages) {
              return b;
          }()},
         {"malformed sheet", withPart(sheet, "<worksheet><sheetData><row>")},
+        {"sheet without cells", withPart(sheet, "<worksheet><sheetPr/></worksheet>")},
         {"document type", withPart(sheet, "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" + sheetXml(""))},
         {"cell outside the sheet", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"))},
         {"row outside the sheet", withPart(sheet, sheetXml("<row r=\"1048577\"/>"))},
