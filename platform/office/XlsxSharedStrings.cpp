@@ -2,7 +2,6 @@
 
 #include <Poco/Exception.h>
 
-#include <sstream>
 
 #include "platform/office/XlsxText.h"
 #include "platform/office/XmlStream.h"
@@ -96,7 +95,7 @@ private:
 // become the number of items (the reference count is only a hint to readers).
 class SharedStringsWriter : public XmlCopier {
 public:
-    SharedStringsWriter(std::ostream& out, const XlsxSharedStrings& table)
+    SharedStringsWriter(std::string& out, const XlsxSharedStrings& table)
         : XmlCopier(out), m_table(table) {}
 
     void startElement(const XMLString& uri, const XMLString& local, const XMLString& qname,
@@ -165,14 +164,14 @@ std::string XlsxSharedStrings::save(const std::string& original) const {
     if (!modified() && !original.empty()) {
         return original;
     }
-    std::ostringstream out;
+    std::string out;
     SharedStringsWriter writer(out, *this);
     if (original.empty()) {
         parseXml(kEmptyTable, writer, &writer);
     } else {
         parseXml(original, writer, &writer);
     }
-    return out.str();
+    return out;
 }
 
 }  // namespace office

@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include "bedrock/CodePage.h"
@@ -293,7 +292,7 @@ private:
 // sheetData in row and column order and updating its dimension.
 class SheetWriter : public XmlCopier {
 public:
-    SheetWriter(std::ostream& out, const XlsxSheet& sheet)
+    SheetWriter(std::string& out, const XlsxSheet& sheet)
         : XmlCopier(out), m_sheet(sheet), m_pending(sheet.m_changed.begin()) {}
 
     void startElement(const XMLString& uri, const XMLString& local, const XMLString& qname,
@@ -698,10 +697,10 @@ std::string XlsxSheet::save(const std::string& original) const {
     if (!modified()) {
         return original;
     }
-    std::ostringstream out;
+    std::string out;
     SheetWriter writer(out, *this);
     parseXml(original, writer, &writer);
-    return out.str();
+    return out;
 }
 
 void XlsxSheet::markSaved() {

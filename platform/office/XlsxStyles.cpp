@@ -3,7 +3,6 @@
 #include <Poco/Exception.h>
 #include <Poco/SAX/SAXException.h>
 
-#include <sstream>
 
 #include "platform/office/NumberFormats.h"
 #include "platform/office/XmlStream.h"
@@ -93,7 +92,7 @@ private:
 // creating a list the part lacks at its place in the element order.
 class StylesWriter : public XmlCopier {
 public:
-    StylesWriter(std::ostream& out, const XlsxStyles& styles) : XmlCopier(out), m_styles(styles) {}
+    StylesWriter(std::string& out, const XlsxStyles& styles) : XmlCopier(out), m_styles(styles) {}
 
     void startElement(const XMLString& uri, const XMLString& local, const XMLString& qname,
                       const Attributes& attributes) override {
@@ -227,6 +226,7 @@ bool XlsxStyles::load(const std::string& xml, std::string& error) {
     }
     m_baseXfs = m_xfs.size();
     m_derived.clear();
+    m_idByCode.clear();
     for (auto& xf : m_xfs) {
         classify(xf);
     }
@@ -291,11 +291,12 @@ std::string XlsxStyles::shapeOf(const Xf& xf) {
     return shape;
 }
 
-uint32_t XlsxStyles::withFormat(uint32_t style, const std::string& code) {
-    if (style >= m_xfs.size()) {
-        style = 0;
+uint32_t XlsxStyles::formatIdOf(const std::string& code) {
+    const auto known = m_idByCode.find(code);
+    if (known != m_idByCode.end()) {
+        return known->second;
     }
-    // The format id: a built-in one, one of the workbook's, or a new one.
+    // A code of the workbook's own, a built-in one, or a new one.
     int id = -1;
     for (const auto& [existing, text] : m_formatCodes) {
         if (text == code) {
@@ -318,7 +319,15 @@ uint32_t XlsxStyles::withFormat(uint32_t style, const std::string& code) {
         m_formatCodes[next] = code;
         m_addedFormatIds.push_back(next);
     }
-    const uint32_t formatId = static_cast<uint32_t>(id);
+    m_idByCode[code] = static_cast<uint32_t>(id);
+    return static_cast<uint32_t>(id);
+}
+
+uint32_t XlsxStyles::withFormat(uint32_t style, const std::string& code) {
+    if (style >= m_xfs.size()) {
+        style = 0;
+    }
+    const uint32_t formatId = formatIdOf(code);
     if (m_xfs[style].formatId == formatId) {
         return style;
     }
@@ -346,10 +355,10 @@ std::string XlsxStyles::save(const std::string& original) const {
     if (!modified()) {
         return original;
     }
-    std::ostringstream out;
+    std::string out;
     StylesWriter writer(out, *this);
     parseXml(original, writer, &writer);
-    return out.str();
+    return out;
 }
 
 }  // namespace office

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/office/OfficeExport.h"
@@ -57,6 +58,8 @@ private:
     friend class StylesWriter;
 
     void classify(Xf& xf) const;
+    // The id of a number format code, adding the code when the workbook lacks it.
+    uint32_t formatIdOf(const std::string& code);
     // Attributes and children of xf as one text, for finding equal styles.
     static std::string shapeOf(const Xf& xf);
 
@@ -66,6 +69,7 @@ private:
     size_t m_originalXfs = 0;  // styles the part's list has; the rest are written on save
     size_t m_baseXfs = 0;      // styles before the first withFormat
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> m_derived;  // (style, format id) -> style
+    std::unordered_map<std::string, uint32_t> m_idByCode;          // cache of formatIdOf
     std::vector<uint32_t> m_addedFormatIds;  // codes added to m_formatCodes, in order
     std::string m_prefix;                    // the part's element prefix ("x:" or none)
 };

@@ -161,7 +161,7 @@ class EntryListEditor : public XmlCopier {
 public:
     using Entry = std::pair<std::string, std::vector<std::pair<std::string, std::string>>>;
 
-    EntryListEditor(std::ostream& out, std::function<bool(const Attributes&)> drop,
+    EntryListEditor(std::string& out, std::function<bool(const Attributes&)> drop,
                     std::vector<Entry> append)
         : XmlCopier(out), m_drop(std::move(drop)), m_append(std::move(append)) {}
 
@@ -213,10 +213,10 @@ private:
 
 std::string editEntries(const std::string& xml, std::function<bool(const Attributes&)> drop,
                         std::vector<EntryListEditor::Entry> append) {
-    std::ostringstream out;
+    std::string out;
     EntryListEditor editor(out, std::move(drop), std::move(append));
     parseXml(xml, editor, &editor);
-    return out.str();
+    return out;
 }
 
 // A relationship id the list does not use yet.

@@ -85,76 +85,139 @@ void removeAttribute(AttributesImpl& attributes, std::string_view local) {
     }
 }
 
-XmlCopier::XmlCopier(std::ostream& out) : m_writer(out, 0) {
-    out << kXmlDeclaration;
+XmlCopier::XmlCopier(std::string& out) : m_out(out) {
+    m_out += kXmlDeclaration;
 }
 
 XmlCopier::~XmlCopier() = default;
 
-void XmlCopier::startDocument() {
-    m_writer.startDocument();
+void XmlCopier::appendEscaped(const char* text, size_t length, bool attribute) {
+    size_t plain = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+            case '&':
+                entity = "&amp;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '\r':
+                entity = "&#13;";  // a literal CR would be read back as LF
+                break;
+            case '"':
+                entity = attribute ? "&quot;" : nullptr;
+                break;
+            case '\t':
+                entity = attribute ? "&#9;" : nullptr;  // attribute values normalise white space
+                break;
+            case '\n':
+                entity = attribute ? "&#10;" : nullptr;
+                break;
+            default:
+                break;
+        }
+        if (entity != nullptr) {
+            m_out.append(text + plain, i - plain);
+            m_out += entity;
+            plain = i + 1;
+        }
+    }
+    m_out.append(text + plain, length - plain);
+}
+
+void XmlCopier::closeStartTag() {
+    if (m_startOpen) {
+        m_out += '>';
+        m_startOpen = false;
+    }
 }
 
 void XmlCopier::endDocument() {
-    m_writer.endDocument();
+    closeStartTag();
 }
 
-void XmlCopier::startElement(const XMLString& uri, const XMLString& localName,
-                             const XMLString& qname, const Attributes& attributes) {
-    m_writer.startElement(uri, localName, qname, attributes);
+void XmlCopier::startElement(const XMLString&, const XMLString&, const XMLString& qname,
+                             const Attributes& attributes) {
+    writeStart(qname, attributes);
 }
 
-void XmlCopier::endElement(const XMLString& uri, const XMLString& localName,
-                           const XMLString& qname) {
-    m_writer.endElement(uri, localName, qname);
+void XmlCopier::endElement(const XMLString&, const XMLString&, const XMLString& qname) {
+    writeEnd(qname);
 }
 
 void XmlCopier::characters(const XMLChar ch[], int start, int length) {
-    m_writer.characters(ch, start, length);
+    writeText(std::string_view(ch + start, static_cast<size_t>(length)));
 }
 
 void XmlCopier::ignorableWhitespace(const XMLChar ch[], int start, int length) {
-    m_writer.ignorableWhitespace(ch, start, length);
+    writeText(std::string_view(ch + start, static_cast<size_t>(length)));
 }
 
 void XmlCopier::processingInstruction(const XMLString& target, const XMLString& data) {
-    m_writer.processingInstruction(target, data);
+    closeStartTag();
+    m_out += "<?" + target + (data.empty() ? "" : " " + data) + "?>";
 }
 
 void XmlCopier::startDTD(const XMLString& name, const XMLString&, const XMLString&) {
     throw Poco::XML::SAXException("document type declaration not allowed", name);
 }
 
-void XmlCopier::startCDATA() {
-    m_writer.startCDATA();
-}
-
-void XmlCopier::endCDATA() {
-    m_writer.endCDATA();
-}
-
 void XmlCopier::comment(const XMLChar ch[], int start, int length) {
-    m_writer.comment(ch, start, length);
+    closeStartTag();
+    m_out += "<!--";
+    m_out.append(ch + start, static_cast<size_t>(length));
+    m_out += "-->";
 }
 
 void XmlCopier::writeStart(const std::string& qname, const Attributes& attributes) {
-    m_writer.startElement(XMLString(), XMLString(), qname, attributes);
+    closeStartTag();
+    m_out += '<';
+    m_out += qname;
+    const int n = attributes.getLength();
+    for (int i = 0; i < n; ++i) {
+        m_out += ' ';
+        m_out += attributes.getQName(i);
+        m_out += "=\"";
+        const std::string& value = attributes.getValue(i);
+        appendEscaped(value.data(), value.size(), true);
+        m_out += '"';
+    }
+    m_startOpen = true;
 }
 
 void XmlCopier::writeStart(const std::string& qname) {
-    m_writer.startElement(XMLString(), XMLString(), qname);
+    closeStartTag();
+    m_out += '<';
+    m_out += qname;
+    m_startOpen = true;
 }
 
 void XmlCopier::writeEnd(const std::string& qname) {
-    m_writer.endElement(XMLString(), XMLString(), qname);
+    if (m_startOpen) {
+        m_out += "/>";
+        m_startOpen = false;
+        return;
+    }
+    m_out += "</";
+    m_out += qname;
+    m_out += '>';
 }
 
 void XmlCopier::writeText(std::string_view text) {
-    m_writer.characters(text.data(), 0, static_cast<int>(text.size()));
+    if (text.empty()) {
+        return;
+    }
+    closeStartTag();
+    appendEscaped(text.data(), text.size(), false);
 }
 
 void XmlCopier::writeEmpty(const std::string& qname, const Attributes& attributes) {
-    m_writer.emptyElement(XMLString(), XMLString(), qname, attributes);
+    writeStart(qname, attributes);
+    writeEnd(qname);
 }
 
 }  // namespace office

@@ -1,18 +1,17 @@
 #pragma once
 
-// Streaming access to the XML parts of a package. Parts are parsed without
-// namespace processing: element and attribute names arrive as written
-// ("x:row" or "row"), and a copy written through XmlCopier keeps every
-// prefix and namespace declaration as it was, which the markup-compatibility
-// attributes of the files ("mc:Ignorable") rely on. Handlers that find bad
-// content throw Poco::XML::SAXException; the parse functions pass it on.
+// Streaming access to the XML parts of a package. Parts are parsed (by Poco's
+// SAX parser) without namespace processing: element and attribute names
+// arrive as written ("x:row" or "row"), and a copy written through XmlCopier
+// keeps every prefix, namespace declaration and attribute order as it was,
+// which the markup-compatibility attributes of the files ("mc:Ignorable")
+// rely on. Handlers that find bad content throw Poco::XML::SAXException; the
+// parse functions pass it on.
 
 #include <Poco/SAX/AttributesImpl.h>
 #include <Poco/SAX/ContentHandler.h>
 #include <Poco/SAX/LexicalHandler.h>
-#include <Poco/XML/XMLWriter.h>
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -49,16 +48,18 @@ void removeAttribute(AttributesImpl& attributes, std::string_view local);
 // The XML declaration the package's parts start with.
 extern const char kXmlDeclaration[];
 
-// Copies every event it receives to an XML writer on out. Subclasses change
+// Writes every event it receives as XML text appended to out (its own small
+// serializer: Poco's XMLWriter passes each character through a text
+// converter, which made saving a sheet ten times slower). Subclasses change
 // the copy by overriding the events and calling the base for what they keep.
 class XmlCopier : public Poco::XML::ContentHandler, public Poco::XML::LexicalHandler {
 public:
-    // Writes the XML declaration to out first.
-    explicit XmlCopier(std::ostream& out);
+    // Appends the XML declaration to out first.
+    explicit XmlCopier(std::string& out);
     ~XmlCopier() override;
 
     void setDocumentLocator(const Poco::XML::Locator*) override {}
-    void startDocument() override;
+    void startDocument() override {}
     void endDocument() override;
     void startElement(const XMLString& uri, const XMLString& localName, const XMLString& qname,
                       const Attributes& attributes) override;
@@ -75,8 +76,8 @@ public:
     void endDTD() override {}
     void startEntity(const XMLString&) override {}
     void endEntity(const XMLString&) override {}
-    void startCDATA() override;
-    void endCDATA() override;
+    void startCDATA() override {}  // the text is written escaped instead
+    void endCDATA() override {}
     void comment(const XMLChar ch[], int start, int length) override;
 
 protected:
@@ -89,7 +90,12 @@ protected:
     void writeEmpty(const std::string& qname, const Attributes& attributes);
 
 private:
-    Poco::XML::XMLWriter m_writer;
+    // Ends a start tag still open (">"), before content follows.
+    void closeStartTag();
+    void appendEscaped(const char* text, size_t length, bool attribute);
+
+    std::string& m_out;
+    bool m_startOpen = false;  // "<name attrs" written, neither ">" nor "/>" yet
 };
 
 }  // namespace office

@@ -7,10 +7,12 @@
                                  sheet<TAB>cell<TAB>kind<TAB>value<TAB>number format
   workbooks.py styled PATH       the styling of the sample's sheet "Styled"
   workbooks.py append PATH ROWS COLS OUT
-                                 appends ROWS rows of COLS texts and saves to OUT
+                                 appends ROWS rows of COLS texts (format "@") and saves
+                                 to OUT; prints the seconds that took
 """
 import datetime
 import sys
+import time
 
 import openpyxl
 from openpyxl.styles import Alignment, Font, PatternFill
@@ -103,6 +105,7 @@ def styled(path):
 
 
 def append(path, rows, cols, out):
+    start = time.perf_counter()
     wb = openpyxl.load_workbook(path)
     ws = wb.worksheets[0]
     first = ws.max_row + 1
@@ -111,6 +114,7 @@ def append(path, rows, cols, out):
             cell = ws.cell(row=r, column=c, value="R%dC%d" % (r, c))
             cell.number_format = "@"
     wb.save(out)
+    print("%.6f" % (time.perf_counter() - start))
 
 
 if __name__ == "__main__":
