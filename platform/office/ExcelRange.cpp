@@ -27,7 +27,7 @@ const com::CDispatchTable& ExcelRange::Table() {
 }
 
 void ExcelRange::checkOpen() const {
-    m_session->checkOpen();
+    m_session->checkRunning();
     if (!m_range.file()->isOpen()) {
         raise("The workbook '" + m_range.file()->name() + "' has been closed.");
     }
@@ -113,7 +113,10 @@ COleVariant ExcelRange::GetValue2() {
             array.PutElement(indices, &element);
         }
     }
-    return COleVariant(array.Detach());
+    VARIANT detached = array.Detach();
+    COleVariant result;
+    result.Attach(detached);
+    return result;
 }
 
 void ExcelRange::SetValue2(const VARIANT& value) {
