@@ -17,6 +17,8 @@
 #include "platform/office/LabelTemplate.h"
 #include "testing/CupsQueue.h"
 #include "testing/Files.h"
+#include "testing/PathStub.h"
+#include "testing/PdfPages.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
 
@@ -34,22 +36,6 @@ const char kTemplate[] =
 const std::map<std::string, std::string> kValues = {
     {"uid", "QEL0123456789"}, {"mac", "AA-BB-CC-00-11-22"}, {"cmei", "111122223333444"},
     {"sn", "SN-2024-0042"}};
-
-std::string pdfText(const std::string& pdf) {
-    const auto r = orlextest::run({"pdftotext", "-layout", pdf, "-"});
-    EXPECT_TRUE(r.ok()) << r.output;
-    return r.output;
-}
-
-// The barcodes zbarimg finds on the page, "TYPE:data" a line.
-std::string barcodes(const orlextest::TempDir& dir, const std::string& pdf) {
-    const std::string png = dir.file("page");
-    const auto drawn = orlextest::run({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", pdf, png});
-    EXPECT_TRUE(drawn.ok()) << drawn.output;
-    orlextest::RunOptions options;
-    options.mergeStderr = false;
-    return orlextest::run({"zbarimg", "--quiet", png + ".png"}, options).output;
-}
 
 class LabelInteropTest : public ::testing::Test {
 protected:
@@ -69,29 +55,11 @@ protected:
         ::setenv("ORLEX_OFFICE_CONFIG", dir.file("office.ini").c_str(), 1);
     }
 
-    // Puts a recording lp first on PATH: it keeps its arguments and the file.
-    void installLpStub() {
-        const std::string bin = dir.file("bin");
-        std::filesystem::create_directories(bin);
-        const std::string stub = bin + "/lp";
-        orlextest::writeFile(stub, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " +
-                                       dir.file("lp.args") + "\nfor a; do last=$a; done\ncp \"$last\" " +
-                                       dir.file("lp.pdf") + "\n");
-        ::chmod(stub.c_str(), 0755);
-        m_path = ::getenv("PATH");
-        ::setenv("PATH", (bin + ":" + m_path).c_str(), 1);
-    }
-    void TearDown() override {
-        if (!m_path.empty()) {
-            ::setenv("PATH", m_path.c_str(), 1);
-        }
-        ::unsetenv("CUPS_SERVER");
-    }
+    void TearDown() override { ::unsetenv("CUPS_SERVER"); }
 
     static std::unique_ptr<QGuiApplication> s_app;
     orlextest::TempDir dir{"office-label"};
     std::string templatePath;
-    std::string m_path;
 };
 
 std::unique_ptr<QGuiApplication> LabelInteropTest::s_app;
@@ -106,17 +74,15 @@ TEST_F(LabelInteropTest, DrawsTextsAndReadableBarcodes) {
     ASSERT_TRUE(LabelRenderer::renderPdf(*label, kValues, pdf, missing, skipped, error)) << error;
     EXPECT_TRUE(missing.empty());
     EXPECT_TRUE(skipped.empty());
-    const std::string text = pdfText(pdf);
+    const std::string text = orlextest::pdfText(pdf);
     for (const char* expected : {"UID: QEL0123456789", "CMEI 111122223333444 中文",
                                  "AA-BB-CC-00-11-22", "SN SN-2024-0042"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     }
     const auto info = orlextest::run({"pdfinfo", pdf}).output;
     EXPECT_NE(info.find("198 x 128 pts"), std::string::npos) << info;  // 70 x 45 mm
-    const std::string found = barcodes(dir, pdf);
     // The page stays in the build folder for a look.
-    std::filesystem::copy_file(dir.file("page.png"), "office-label.png",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::string found = orlextest::pdfBarcodes(pdf, "office-label.png");
     EXPECT_NE(found.find("CODE-128:AA-BB-CC-00-11-22"), std::string::npos) << found;
     EXPECT_NE(found.find("QR-Code:SN-2024-0042"), std::string::npos) << found;
 }
@@ -131,13 +97,15 @@ TEST_F(LabelInteropTest, SubStringsWithoutValuePrintEmpty) {
     ASSERT_TRUE(LabelRenderer::renderPdf(*label, {{"uid", "U1"}}, pdf, missing, skipped, error));
     EXPECT_EQ(missing, (std::set<std::string>{"cmei", "mac", "sn"}));
     EXPECT_EQ(skipped.size(), 2u);  // an empty barcode is left out
-    const std::string text = pdfText(pdf);
+    const std::string text = orlextest::pdfText(pdf);
     EXPECT_NE(text.find("UID: U1"), std::string::npos) << text;
     EXPECT_NE(text.find("CMEI 中文"), std::string::npos) << text;
 }
 
 TEST_F(LabelInteropTest, HandsTheJobToLpByArgumentVector) {
-    installLpStub();
+    // A recording lp first on PATH: it keeps its arguments and the file.
+    orlextest::PathStub lp(dir.file("bin"), "lp",
+                           orlextest::recordingStub(dir.file("lp.args"), dir.file("lp.pdf")));
     struct Case {
         std::string printer;
         int copies;
@@ -153,7 +121,7 @@ TEST_F(LabelInteropTest, HandsTheJobToLpByArgumentVector) {
         const std::string args = orlextest::readText(dir.file("lp.args"));
         EXPECT_EQ(args.substr(0, c.args.size()), c.args) << args;
         EXPECT_EQ(args.substr(args.rfind('/') + 1), "label.pdf\n");
-        EXPECT_NE(pdfText(dir.file("lp.pdf")).find("QEL0123456789"), std::string::npos);
+        EXPECT_NE(orlextest::pdfText(dir.file("lp.pdf")).find("QEL0123456789"), std::string::npos);
     }
     // The settings name the queue when neither the call nor the template does.
     orlextest::writeFile(dir.file("office.ini"), std::string_view("[label]\nprinter=FromSettings\n"));
@@ -184,8 +152,9 @@ TEST_F(LabelInteropTest, PrintsToACupsQueue) {
     const auto jobs = cups.waitForJobs(1);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(cups.copiesOf(jobs[0]), 2);
-    EXPECT_NE(pdfText(jobs[0]).find("UID: QEL0123456789"), std::string::npos);
-    EXPECT_NE(barcodes(dir, jobs[0]).find("QR-Code:SN-2024-0042"), std::string::npos);
+    EXPECT_NE(orlextest::pdfText(jobs[0]).find("UID: QEL0123456789"), std::string::npos);
+    EXPECT_NE(orlextest::pdfBarcodes(jobs[0], dir.file("job.png")).find("QR-Code:SN-2024-0042"),
+              std::string::npos);
 
     LabelPrintJob missing{templatePath, kValues, 1, "no-such-queue"};
     EXPECT_FALSE(missing.print(error));
