@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         com::CRegistry::Instance().SetFolder(m_registry.path());
         ::setenv("ORLEX_OFFICE_CONFIG", m_registry.file("office.ini").c_str(), 1);
-        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));  // S_FALSE when the UI layer did it first
         if (m_register) {
             ASSERT_EQ(CallServerExport("DllRegisterServer"), S_OK);
         }
