@@ -84,6 +84,15 @@ bool cellValueOf(const VARIANT& value, CellValue& out, std::string& error) {
 }
 
 bool integerOf(const VARIANT& value, long& out) {
+    // The kinds clients pass, read directly.
+    if (value.vt == VT_I4) {
+        out = value.lVal;
+        return true;
+    }
+    if (value.vt == VT_I2) {
+        out = value.iVal;
+        return true;
+    }
     if (value.vt == VT_BSTR || com::IsMissing(value)) {
         return false;
     }
@@ -96,6 +105,10 @@ bool integerOf(const VARIANT& value, long& out) {
 }
 
 bool textOf(const VARIANT& value, std::string& out) {
+    if (value.vt == VT_BSTR) {
+        out = com::StringFromBstr(value.bstrVal);
+        return true;
+    }
     if (com::IsMissing(value)) {
         return false;
     }

@@ -74,20 +74,20 @@ CellArea ExcelWorksheet::areaOf(const VARIANT& cell) const {
 }
 
 CComPtr<IDispatch> ExcelWorksheet::GetRange(const VARIANT& cell1, const VARIANT& cell2) {
-    CellArea area;
-    {
-        std::lock_guard<std::mutex> lock(m_session->lock);
-        checkOpen();
-        area = areaOf(cell1);
-        if (!com::IsMissing(cell2) && cell2.vt != VT_EMPTY) {
-            const CellArea other = areaOf(cell2);
-            area = {{std::min(area.first.row, other.first.row),
-                     std::min(area.first.column, other.first.column)},
-                    {std::max(area.last.row, other.last.row),
-                     std::max(area.last.column, other.last.column)}};
-        }
+    std::lock_guard<std::mutex> lock(m_session->lock);
+    checkOpen();
+    CellArea area = areaOf(cell1);
+    if (!com::IsMissing(cell2) && cell2.vt != VT_EMPTY) {
+        const CellArea other = areaOf(cell2);
+        area = {{std::min(area.first.row, other.first.row),
+                 std::min(area.first.column, other.first.column)},
+                {std::max(area.last.row, other.last.row), std::max(area.last.column, other.last.column)}};
     }
-    return rangeOf(area);
+    if (!m_lastRange || !(m_lastArea == area)) {
+        m_lastRange = rangeOf(area);
+        m_lastArea = area;
+    }
+    return m_lastRange;
 }
 
 }  // namespace office

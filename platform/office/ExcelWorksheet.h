@@ -35,6 +35,11 @@ private:
     std::shared_ptr<ExcelSession> m_session;
     std::shared_ptr<WorkbookFile> m_file;
     int m_sheet;
+    // The range Range() gave last: clients that write cell after cell ask
+    // for the same one ("A1") each time, and a range object has no state of
+    // its own, so it is handed out again instead of made anew.
+    CellArea m_lastArea;
+    CComPtr<IDispatch> m_lastRange;  // @GuardedBy m_session->lock
 };
 
 }  // namespace office

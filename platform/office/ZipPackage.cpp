@@ -192,7 +192,7 @@ bool ZipPackage::toBytes(std::string& out, std::string& error) const {
             zip.addFile(content, now, Poco::Path(name, Poco::Path::PATH_UNIX),
                         bytes.empty() ? Poco::Zip::ZipCommon::CM_STORE
                                       : Poco::Zip::ZipCommon::CM_DEFLATE,
-                        Poco::Zip::ZipCommon::CL_FAST);
+                        Poco::Zip::ZipCommon::CL_SUPERFAST);
         }
         zip.close();
         out = stream.str();
