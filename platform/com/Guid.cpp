@@ -1,5 +1,6 @@
 #include "platform/com/Guid.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -51,31 +52,12 @@ std::string GuidToString(REFGUID g) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Reads `digits` hex digits at text[pos]; false when one is not hex.
 bool ReadHex(std::string_view text, std::size_t pos, int digits, std::uint32_t& out) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < digits; ++i) {
-        int d = HexDigit(text[pos + static_cast<std::size_t>(i)]);
-        if (d < 0) {
-            return false;
-        }
-        value = (value << 4) | static_cast<std::uint32_t>(d);
-    }
-    out = value;
-    return true;
+    const char* first = text.data() + pos;
+    const char* last = first + digits;
+    auto [ptr, ec] = std::from_chars(first, last, out, 16);
+    return ec == std::errc() && ptr == last;
 }
 
 }  // namespace

@@ -71,27 +71,39 @@ UINT SafeArrayGetDim(SAFEARRAY* psa) {
     return psa ? static_cast<UINT>(psa->bounds.size()) : 0;
 }
 
-HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT dim, LONG* bound) {
-    if (!psa || !bound) {
-        return E_INVALIDARG;
+namespace {
+
+// The bounds of dimension dim (1-based), or null with hr set.
+const SAFEARRAYBOUND* Dimension(SAFEARRAY* psa, UINT dim, const LONG* out, HRESULT& hr) {
+    if (!psa || !out) {
+        hr = E_INVALIDARG;
+        return nullptr;
     }
     if (dim == 0 || dim > psa->bounds.size()) {
-        return DISP_E_BADINDEX;
+        hr = DISP_E_BADINDEX;
+        return nullptr;
     }
-    *bound = psa->bounds[dim - 1].lLbound;
-    return S_OK;
+    return &psa->bounds[dim - 1];
+}
+
+}  // namespace
+
+HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT dim, LONG* bound) {
+    HRESULT hr = S_OK;
+    const SAFEARRAYBOUND* b = Dimension(psa, dim, bound, hr);
+    if (b) {
+        *bound = b->lLbound;
+    }
+    return hr;
 }
 
 HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT dim, LONG* bound) {
-    if (!psa || !bound) {
-        return E_INVALIDARG;
+    HRESULT hr = S_OK;
+    const SAFEARRAYBOUND* b = Dimension(psa, dim, bound, hr);
+    if (b) {
+        *bound = static_cast<LONG>(static_cast<long long>(b->lLbound) + b->cElements - 1);
     }
-    if (dim == 0 || dim > psa->bounds.size()) {
-        return DISP_E_BADINDEX;
-    }
-    const auto& b = psa->bounds[dim - 1];
-    *bound = static_cast<LONG>(static_cast<long long>(b.lLbound) + b.cElements - 1);
-    return S_OK;
+    return hr;
 }
 
 HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* vt) {
@@ -102,28 +114,39 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* vt) {
     return S_OK;
 }
 
-HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* indices, void* pv) {
+namespace {
+
+// The element at indices, or null with hr set.
+VARIANT* Element(SAFEARRAY* psa, const LONG* indices, const void* pv, HRESULT& hr) {
     if (!psa || !indices || !pv) {
-        return E_INVALIDARG;
+        hr = E_INVALIDARG;
+        return nullptr;
     }
     long long offset = Offset(*psa, indices);
     if (offset < 0) {
-        return DISP_E_BADINDEX;
+        hr = DISP_E_BADINDEX;
+        return nullptr;
+    }
+    return &psa->data[static_cast<std::size_t>(offset)];
+}
+
+}  // namespace
+
+HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* indices, void* pv) {
+    HRESULT hr = S_OK;
+    VARIANT* element = Element(psa, indices, pv, hr);
+    if (!element) {
+        return hr;
     }
     auto* out = static_cast<VARIANT*>(pv);
     VariantInit(out);
-    return VariantCopy(out, &psa->data[static_cast<std::size_t>(offset)]);
+    return VariantCopy(out, element);
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* indices, void* pv) {
-    if (!psa || !indices || !pv) {
-        return E_INVALIDARG;
-    }
-    long long offset = Offset(*psa, indices);
-    if (offset < 0) {
-        return DISP_E_BADINDEX;
-    }
-    return VariantCopy(&psa->data[static_cast<std::size_t>(offset)], static_cast<VARIANT*>(pv));
+    HRESULT hr = S_OK;
+    VARIANT* element = Element(psa, indices, pv, hr);
+    return element ? VariantCopy(element, static_cast<VARIANT*>(pv)) : hr;
 }
 
 HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** out) {

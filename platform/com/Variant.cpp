@@ -192,6 +192,18 @@ HRESULT Dereference(VARIANT* out, const VARIANT* src) {
     return CopyValue(out, &value);
 }
 
+// Puts a freshly made value into dest, clearing what dest held; on failure
+// drops the value and leaves dest alone.
+HRESULT Replace(VARIANT* dest, HRESULT made, VARIANT& value) {
+    if (FAILED(made)) {
+        VariantClear(&value);
+        return made;
+    }
+    VariantClear(dest);
+    *dest = value;
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
@@ -206,14 +218,7 @@ HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src) {
     }
     // Copy first: src may live inside what dest owns.
     VARIANT copy;
-    HRESULT hr = CopyValue(&copy, src);
-    if (FAILED(hr)) {
-        VariantClear(&copy);
-        return hr;
-    }
-    VariantClear(dest);
-    *dest = copy;
-    return S_OK;
+    return Replace(dest, CopyValue(&copy, src), copy);
 }
 
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
@@ -227,12 +232,5 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
         return VariantCopy(dest, src);
     }
     VARIANT value;
-    HRESULT hr = Dereference(&value, src);
-    if (FAILED(hr)) {
-        VariantClear(&value);
-        return hr;
-    }
-    VariantClear(dest);
-    *dest = value;
-    return S_OK;
+    return Replace(dest, Dereference(&value, src), value);
 }

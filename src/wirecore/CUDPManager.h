@@ -17,9 +17,14 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 class CMTProactor;
@@ -67,6 +72,7 @@ public:
     size_t pendingCount();
 
 private:
+    friend class ORLEX::Singleton<CUDPManager>;
     explicit CUDPManager(bool useProactor);
     CIUDPSocket* addSocket(CUDPSockBase* sock, CIUDPSocketOwner* owner, const ACE_INET_Addr& local,
                            int reuse, int headroom);
@@ -76,8 +82,8 @@ private:
     std::mutex m_sweepMutex;
     std::list<CUDPSockBase*> m_live;
     std::list<CUDPSockBase*> m_pending;
-    CMTProactor* m_proactor = nullptr;
-    CMTReactor* m_reactor = nullptr;
+    std::unique_ptr<CMTProactor> m_proactor;
+    std::unique_ptr<CMTReactor> m_reactor;
 };
 
 }  // namespace Net

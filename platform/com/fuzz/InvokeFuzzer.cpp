@@ -14,11 +14,10 @@
 
 namespace {
 
-const DISPID kKnown[] = {comtest::kAdd,   comtest::kConcat,    comtest::kDescribe,
-                         comtest::kFail,  comtest::kPing,      comtest::kMakeChild,
-                         comtest::kCount, comtest::kName,      comtest::kRatio,
-                         comtest::kTitle, comtest::kCell,      comtest::kVersion,
-                         DISPID_VALUE,    DISPID_PROPERTYPUT,  DISPID_UNKNOWN};
+const DISPID kKnown[] = {
+    comtest::kAdd,       comtest::kConcat,  comtest::kDescribe, comtest::kFail,     comtest::kPing,
+    comtest::kMakeChild, comtest::kCount,   comtest::kName,     comtest::kRatio,    comtest::kTitle,
+    comtest::kCell,      comtest::kVersion, DISPID_VALUE,       DISPID_PROPERTYPUT, DISPID_UNKNOWN};
 
 // Holds the values that VT_BYREF arguments point to.
 struct Targets {
@@ -56,9 +55,9 @@ COleVariant MakeValue(FuzzedDataProvider& in, IDispatch* self, Targets& targets,
             v = COleVariant(in.ConsumeIntegral<short>(), VT_BOOL);
             break;
         case 9:
-            v = in.ConsumeBool() ? COleVariant(com::MissingArgument())
-                                 : COleVariant(static_cast<long>(in.ConsumeIntegral<int32_t>()),
-                                               VT_ERROR);
+            v = in.ConsumeBool()
+                    ? COleVariant(com::MissingArgument())
+                    : COleVariant(static_cast<long>(in.ConsumeIntegral<int32_t>()), VT_ERROR);
             break;
         case 10:
             v = com::ToVariant(in.ConsumeBool() ? self : nullptr);
@@ -153,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CComPtr<IDispatch> object = com::CreateObject<comtest::CTestServer>(com::ProcessModule());
     int events = 0;
     DWORD cookie = 0;
-    CComPtr<IDispatch> sink = com::CEventSink::Create(
-        [&events](DISPID, const std::vector<COleVariant>&) { ++events; });
+    CComPtr<IDispatch> sink =
+        com::CEventSink::Create([&events](DISPID, const std::vector<COleVariant>&) { ++events; });
     if (in.ConsumeBool()) {
         AfxConnectionAdvise(object, comtest::IID_DTestServerEvents, sink, TRUE, &cookie);
     }

@@ -177,6 +177,38 @@ TEST_F(RegistryTest, ADamagedFileIsIgnoredAndRewritten) {
     EXPECT_TRUE(com::CRegistry::Instance().IsReadable());
 }
 
+TEST_F(RegistryTest, ModuleExportResults) {
+    com::CServerModule module;  // no type library
+    com::ClassRegistration bad = Other();
+    bad.progId = "Not A ProgID";
+    com::CObjectFactory<CTestServer> factory(module, bad);
+    EXPECT_EQ(module.RegisterServer(nullptr), SELFREG_E_CLASS);
+    EXPECT_EQ(module.UnregisterServer(), S_OK);  // nothing to remove
+
+    void* p = nullptr;
+    EXPECT_EQ(module.GetClassObject(CLSID_TestServer, IID_IClassFactory, &p),
+              CLASS_E_CLASSNOTAVAILABLE);
+    ASSERT_EQ(module.GetClassObject(kOther, IID_IClassFactory, &p), S_OK);
+    CComPtr<IClassFactory> cf;
+    cf.Attach(static_cast<IClassFactory*>(p));
+    EXPECT_EQ(module.CanUnloadNow(), S_OK);
+    cf->LockServer(TRUE);
+    EXPECT_EQ(module.CanUnloadNow(), S_FALSE);
+    cf->LockServer(FALSE);
+
+    void* object = nullptr;
+    EXPECT_EQ(cf->CreateInstance(cf, IID_IDispatch, &object), CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(cf->CreateInstance(nullptr, IID_IDispatch, &object), S_OK);
+    EXPECT_EQ(module.LiveObjects(), 1);
+    EXPECT_EQ(module.CanUnloadNow(), S_FALSE);
+    static_cast<IDispatch*>(object)->Release();
+    EXPECT_EQ(module.CanUnloadNow(), S_OK);
+    // An interface the object lacks: nothing is left alive.
+    EXPECT_EQ(cf->CreateInstance(nullptr, IID_ICatRegister, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(module.LiveObjects(), 0);
+}
+
 TEST_F(RegistryTest, ServersThatCannotBeReachedFailCleanly) {
     const std::string garbage =
         m_dir.write("garbage.so", orlextest::Bytes{'n', 'o', 't', ' ', 'E', 'L', 'F'});

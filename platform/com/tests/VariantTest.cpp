@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/com/tests/ComTestSupport.h"
+#include "platform/com/tests/TestServer.h"
 
 namespace comtest {
 namespace {
@@ -368,6 +369,30 @@ TEST(SafeArrayTest, RefusedShapes) {
     EXPECT_EQ(SafeArrayGetElement(empty, idx, &out), DISP_E_BADINDEX);
     SafeArrayDestroy(empty);
     EXPECT_EQ(SafeArrayDestroy(nullptr), E_INVALIDARG);
+}
+
+TEST(GuidTest, TextForms) {
+    const std::string text = "{5A1E0C01-7F3B-4C2D-9E10-2143658 7A901}";
+    EXPECT_EQ(com::GuidToString(IID_DTestServer), "{5A1E0C01-7F3B-4C2D-9E10-21436587A901}");
+    GUID g;
+    ASSERT_TRUE(com::GuidFromString("{5a1e0c01-7f3b-4c2d-9e10-21436587a901}", g));
+    EXPECT_EQ(g, IID_DTestServer);
+    const char* bad[] = {"",
+                         "{}",
+                         "5A1E0C01-7F3B-4C2D-9E10-21436587A901",
+                         "{5A1E0C01-7F3B-4C2D-9E10-21436587A90}",
+                         "{5A1E0C01-7F3B-4C2D-9E1021436587A901}",
+                         "{5A1E0C01-7F3B-4C2D-9E10-21436587A9G1}",
+                         "{+A1E0C01-7F3B-4C2D-9E10-21436587A901}",
+                         text.c_str()};
+    for (const char* b : bad) {
+        EXPECT_FALSE(com::GuidFromString(b, g)) << b;
+    }
+    CLSID clsid;
+    EXPECT_EQ(CLSIDFromString(nullptr, &clsid), CO_E_CLASSSTRING);
+    char buffer[39];
+    EXPECT_EQ(StringFromGUID2(GUID_NULL, buffer, sizeof buffer), 39);
+    EXPECT_EQ(StringFromGUID2(GUID_NULL, buffer, 38), 0);
 }
 
 }  // namespace

@@ -19,15 +19,19 @@
 #include <thread>
 #include <vector>
 
-#include "DevsimLab.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkApi.h"
 #include "camclient/QELSdkCodec.h"
 #include "platform/kvx/KvxMpiMonTsp.h"
+#include "testing/DevsimLab.h"
+#include "testing/NetnsLab.h"
+#include "testing/Wait.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::DevsimDevice;
+using orlextest::DevsimLab;
+using orlextest::NetnsLab;
 
 namespace {
 
@@ -47,16 +51,12 @@ struct Records {
     }
     // Waits for the end call of an asynchronous search.
     bool waitEnd(int ms) {
-        for (int i = 0; i < ms / 10; ++i) {
-            {
+        return orlextest::waitFor(
+            [this] {
                 std::lock_guard<std::mutex> l(m);
-                if (ends) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+                return ends != 0;
+            },
+            ms);
     }
 };
 
@@ -430,13 +430,40 @@ protected:
 };
 
 TEST_F(DevsimSdk, LoginAndVersion) {
-    const DevsimDevice& d = sim->devices()[0];
-    EXPECT_EQ(QELSDK_Login(NetnsLab::deviceAddr(0).c_str(), d.port, "admin", "wrong"), 0);
     char version[64] = {};
     EXPECT_EQ(QELSDK_QueryDevVersion(login, version, sizeof version), 1);
     EXPECT_STREQ(version, "V1.0.0 build 260101");
-    // A UID with no relay mapping fails without a login.
-    EXPECT_EQ(QELSDK_Login("UID-NOT-MAPPED", 9008, "admin", "admin"), 0);
+}
+
+TEST_F(DevsimSdk, LoginRecordsItsReason) {
+    const DevsimDevice& d = sim->devices()[0];
+    const std::string ip = NetnsLab::deviceAddr(0);
+    struct Case {
+        const char* name;
+        std::string address;
+        int port;
+        const char* password;
+        bool loggedIn;
+        int lastError;
+    };
+    const Case cases[] = {
+        {"refused account", ip, d.port, "wrong", false, -32010},
+        {"success", ip, d.port, "admin", true, 0},
+        {"nothing listens", ip, d.port + 1, "admin", false, -101},
+        {"UID without a relay mapping", "UID-NOT-MAPPED", 9008, "admin", false, -101},
+        {"no address", "", 0, "admin", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mgr->setLastError(12345);  // a stale code must not survive the login
+        int id = QELSDK_Login(c.address.empty() ? nullptr : c.address.c_str(), c.port, "admin",
+                              c.password);
+        EXPECT_EQ(id != 0, c.loggedIn);
+        EXPECT_EQ(QELSDK_GetLastError(), c.lastError);
+        if (id != 0) {
+            QELSDK_Logout(id);
+        }
+    }
 }
 
 TEST_F(DevsimSdk, UidLoginThroughTheRelay) {

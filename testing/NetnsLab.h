@@ -1,11 +1,13 @@
 #pragma once
 
-// A private network for search tests: the test process moves into a new
-// network namespace (the station), device namespaces hang off a bridge
-// through veth pairs, addresses 10.99.0.0/24 inside them only. Needs root;
-// nothing is sent outside these namespaces. Threads started before the lab
-// stay where they were; the destructor moves the calling thread back, so one
-// process may build one lab after another.
+// A private network for tests that search or reach devices: the test process
+// moves into a new network namespace (the station), device namespaces hang off
+// a bridge through veth pairs, addresses 10.99.0.0/16 inside them only. The
+// station's default route goes via gatewayAddr() (no host answers there), so
+// the station's adapter counts as one with a gateway. Needs root; nothing is
+// sent outside these namespaces. Threads started before the lab stay where
+// they were; the destructor moves the calling thread back, so one process may
+// build one lab after another.
 
 #include <sys/types.h>
 
@@ -13,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace orlextest {
 
 class NetnsLab {
 public:
@@ -30,12 +34,16 @@ public:
 
     bool ok() const { return m_ok; }
     static const char* stationAddr() { return "10.99.0.1"; }
+    // The station's default gateway (an address of the bridge's network that nobody holds).
+    static const char* gatewayAddr() { return "10.99.0.254"; }
     // Address of device i (10.99.0.10 + i).
     static std::string deviceAddr(int i);
     // Name of device i's namespace (for "ip netns exec").
     std::string deviceNs(int i) const;
-    // Adds further addresses to device i's interface (10.99.1.x, one per extra).
+    // Adds further addresses to device i's interface (10.99.1.1, 10.99.1.2, ...;
+    // the k-th is extraDeviceAddr(k)).
     bool addDeviceAddrs(int i, int count);
+    static std::string extraDeviceAddr(int k);
 
     // Runs fn on a thread inside device i's namespace.
     std::thread runInDevice(int i, std::function<void()> fn) const;
@@ -57,3 +65,5 @@ private:
     int m_devices = 0;
     int m_homeNs = -1;  // the namespace the lab was built from
 };
+
+}  // namespace orlextest

@@ -1,4 +1,4 @@
-#include "NetnsLab.h"
+#include "testing/NetnsLab.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace orlextest {
 
 bool NetnsLab::available() {
     return geteuid() == 0 && access("/sbin/ip", X_OK) == 0;
@@ -42,7 +44,7 @@ void removeStale() {
     while (dirent* e = readdir(d)) {
         int pid = 0;
         int device = 0;
-        if (std::sscanf(e->d_name, "camc%dd%d", &pid, &device) != 2 || pid <= 0) {
+        if (std::sscanf(e->d_name, "olab%dd%d", &pid, &device) != 2 || pid <= 0) {
             continue;
         }
         if (kill(pid, 0) != 0 && errno == ESRCH) {
@@ -63,12 +65,12 @@ NetnsLab::NetnsLab(int devices) {
     if (m_homeNs < 0 || unshare(CLONE_NEWNET) != 0) {
         return;
     }
-    m_prefix = "camc" + std::to_string(getpid());
+    m_prefix = "olab" + std::to_string(getpid());
     // Snooping off: without a querier the bridge would drop group traffic.
     if (!sh("ip link set lo up") ||
         !sh("ip link add cbr0 type bridge mcast_snooping 0 && ip link set cbr0 up") ||
         !sh(std::string("ip addr add ") + stationAddr() + "/16 brd 10.99.255.255 dev cbr0") ||
-        !sh("ip route add default dev cbr0")) {
+        !sh(std::string("ip route add default via ") + gatewayAddr() + " dev cbr0")) {
         return;
     }
     for (int i = 0; i < devices; ++i) {
@@ -106,12 +108,15 @@ NetnsLab::~NetnsLab() {
 bool NetnsLab::addDeviceAddrs(int i, int count) {
     std::string ns = deviceNs(i);
     for (int k = 0; k < count; ++k) {
-        std::string a = "10.99." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250);
-        if (!sh("ip netns exec " + ns + " ip addr add " + a + "/16 dev eth0")) {
+        if (!sh("ip netns exec " + ns + " ip addr add " + extraDeviceAddr(k) + "/16 dev eth0")) {
             return false;
         }
     }
     return true;
+}
+
+std::string NetnsLab::extraDeviceAddr(int k) {
+    return "10.99." + std::to_string(1 + k / 250) + "." + std::to_string(1 + k % 250);
 }
 
 std::thread NetnsLab::runInDevice(int i, std::function<void()> fn) const {
@@ -173,3 +178,5 @@ std::string NetnsLab::buildProgram(const std::string& name) {
     dir = dir.substr(0, dir.rfind('/'));
     return dir + "/" + name;
 }
+
+}  // namespace orlextest
