@@ -2,7 +2,8 @@
 
 // The identities of the office servers: ProgIDs, class ids, interface ids
 // (GUIDs of our own), the type library, and the DISPIDs of every member the
-// automation clients call.
+// automation clients call. The servers and their clients (IllusionExcelFile,
+// PrintBarTenderLabel) share it, as they would share a type library's header.
 
 #include "platform/com/Guid.h"
 

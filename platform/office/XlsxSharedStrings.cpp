@@ -18,7 +18,7 @@ const char kEmptyTable[] =
 
 // Collects each item's text: the <t> of the item itself or of its runs <r>;
 // phonetic runs <rPh> are readings, not text.
-class SharedStringsReader : public Poco::XML::ContentHandler {
+class SharedStringsReader : public XmlReader {
 public:
     explicit SharedStringsReader(XlsxSharedStrings& table) : m_table(table) {}
 
@@ -71,14 +71,6 @@ public:
         }
     }
 
-    void setDocumentLocator(const Poco::XML::Locator*) override {}
-    void startDocument() override {}
-    void endDocument() override {}
-    void ignorableWhitespace(const XMLChar[], int, int) override {}
-    void processingInstruction(const XMLString&, const XMLString&) override {}
-    void startPrefixMapping(const XMLString&, const XMLString&) override {}
-    void endPrefixMapping(const XMLString&) override {}
-    void skippedEntity(const XMLString&) override {}
 
 private:
     XlsxSharedStrings& m_table;

@@ -83,7 +83,7 @@ bool isErrorText(const std::string& text) {
 }  // namespace
 
 // Reads the cells of a sheet part into the sheet.
-class SheetReader : public Poco::XML::ContentHandler {
+class SheetReader : public XmlReader {
 public:
     explicit SheetReader(XlsxSheet& sheet) : m_sheet(sheet) {}
 
@@ -161,13 +161,6 @@ public:
         }
     }
 
-    void setDocumentLocator(const Poco::XML::Locator*) override {}
-    void startDocument() override {}
-    void ignorableWhitespace(const XMLChar[], int, int) override {}
-    void processingInstruction(const XMLString&, const XMLString&) override {}
-    void startPrefixMapping(const XMLString&, const XMLString&) override {}
-    void endPrefixMapping(const XMLString&) override {}
-    void skippedEntity(const XMLString&) override {}
 
 private:
     void startRow(const Attributes& attributes) {

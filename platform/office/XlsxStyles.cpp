@@ -40,7 +40,7 @@ uint32_t toIndex(const XMLString* text) {
 }  // namespace
 
 // Gathers the number formats and the cell styles (cellXfs) of the part.
-class StylesReader : public Poco::XML::ContentHandler {
+class StylesReader : public XmlReader {
 public:
     explicit StylesReader(XlsxStyles& styles) : m_styles(styles) {}
 
@@ -73,15 +73,6 @@ public:
         m_path.pop_back();
     }
 
-    void setDocumentLocator(const Poco::XML::Locator*) override {}
-    void startDocument() override {}
-    void endDocument() override {}
-    void characters(const XMLChar[], int, int) override {}
-    void ignorableWhitespace(const XMLChar[], int, int) override {}
-    void processingInstruction(const XMLString&, const XMLString&) override {}
-    void startPrefixMapping(const XMLString&, const XMLString&) override {}
-    void endPrefixMapping(const XMLString&) override {}
-    void skippedEntity(const XMLString&) override {}
 
 private:
     XlsxStyles& m_styles;

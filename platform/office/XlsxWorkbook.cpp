@@ -69,19 +69,10 @@ std::string resolveTarget(const std::string& folder, const std::string& target) 
     return out;
 }
 
-// Handlers that only look at start elements.
-class StartElementReader : public Poco::XML::ContentHandler {
+// Handlers that only look at start elements (and count the depth).
+class StartElementReader : public XmlReader {
 public:
     void endElement(const XMLString&, const XMLString&, const XMLString&) override { --m_depth; }
-    void setDocumentLocator(const Poco::XML::Locator*) override {}
-    void startDocument() override {}
-    void endDocument() override {}
-    void characters(const XMLChar[], int, int) override {}
-    void ignorableWhitespace(const XMLChar[], int, int) override {}
-    void processingInstruction(const XMLString&, const XMLString&) override {}
-    void startPrefixMapping(const XMLString&, const XMLString&) override {}
-    void endPrefixMapping(const XMLString&) override {}
-    void skippedEntity(const XMLString&) override {}
 
 protected:
     int m_depth = 0;

@@ -45,6 +45,24 @@ void setAttribute(AttributesImpl& attributes, std::string_view local, const std:
 // Removes the attribute with this local name when present.
 void removeAttribute(AttributesImpl& attributes, std::string_view local);
 
+// A content handler that ignores every event; readers override the ones
+// they need.
+class XmlReader : public Poco::XML::ContentHandler {
+public:
+    void setDocumentLocator(const Poco::XML::Locator*) override {}
+    void startDocument() override {}
+    void endDocument() override {}
+    void startElement(const XMLString&, const XMLString&, const XMLString&,
+                      const Attributes&) override {}
+    void endElement(const XMLString&, const XMLString&, const XMLString&) override {}
+    void characters(const XMLChar[], int, int) override {}
+    void ignorableWhitespace(const XMLChar[], int, int) override {}
+    void processingInstruction(const XMLString&, const XMLString&) override {}
+    void startPrefixMapping(const XMLString&, const XMLString&) override {}
+    void endPrefixMapping(const XMLString&) override {}
+    void skippedEntity(const XMLString&) override {}
+};
+
 // The XML declaration the package's parts start with.
 extern const char kXmlDeclaration[];
 

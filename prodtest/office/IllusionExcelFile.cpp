@@ -9,31 +9,11 @@
 #include "bedrock/Singleton.h"
 #include "platform/com/ComApi.h"
 #include "platform/mfc/CPrompter.h"
+#include "platform/office/OfficeServerIds.h"
 
 namespace {
 
-// The DISPIDs of the automation members used.
-enum ExcelDispid : DISPID {
-    kWorkbooks = 0x23C,
-    kDisplayAlerts = 0x157,
-    kQuit = 0x12E,
-    kOpen = 0x783,
-    kAdd = 0xB5,
-    kClose = 0x115,
-    kWorksheets = 0x1EE,
-    kSave = 0x11B,
-    kSaveAs = 0x785,
-    kItem = 0xAA,
-    kCells = 0xEE,
-    kUsedRange = 0x19C,
-    kRange = 0xC5,
-    kOffset = 0xFE,
-    kValue2 = 0x56C,
-    kNumberFormat = 0xC1,
-    kRows = 0x102,
-    kRow = 0x101,
-    kCount = 0x76,
-};
+using namespace office::excel;  // the DISPIDs of the workbook server's members
 
 // The process-wide application driver.
 struct ExcelAppDriver {
@@ -259,12 +239,16 @@ int IllusionExcelFile::SelectSheet(long index, BOOL preload) {
     return 1;
 }
 
+LPDISPATCH IllusionExcelFile::UsedRange() {
+    LPDISPATCH used = nullptr;
+    m_sheet.InvokeHelper(kUsedRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &used, nullptr);
+    return used;
+}
+
 void IllusionExcelFile::PreloadSheet() {
     m_cache.Clear();
     try {
-        LPDISPATCH used = nullptr;
-        m_sheet.InvokeHelper(kUsedRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &used, nullptr);
-        COleDispatchDriver range(used);
+        COleDispatchDriver range(UsedRange());
         COleVariant values;
         range.GetProperty(kValue2, VT_VARIANT, &values);
         if (values.vt == (VT_ARRAY | VT_VARIANT)) {
@@ -285,9 +269,7 @@ void IllusionExcelFile::PreloadSheet() {
 
 long IllusionExcelFile::UsedRowCount() {
     try {
-        LPDISPATCH used = nullptr;
-        m_sheet.InvokeHelper(kUsedRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &used, nullptr);
-        COleDispatchDriver range(used);
+        COleDispatchDriver range(UsedRange());
         LPDISPATCH rows = nullptr;
         range.InvokeHelper(kRows, DISPATCH_PROPERTYGET, VT_DISPATCH, &rows, nullptr);
         COleDispatchDriver rowRange(rows);
@@ -302,9 +284,7 @@ long IllusionExcelFile::UsedRowCount() {
 
 long IllusionExcelFile::UsedFirstRow() {
     try {
-        LPDISPATCH used = nullptr;
-        m_sheet.InvokeHelper(kUsedRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &used, nullptr);
-        COleDispatchDriver range(used);
+        COleDispatchDriver range(UsedRange());
         long row = 0;
         range.GetProperty(kRow, VT_I4, &row);
         return row;

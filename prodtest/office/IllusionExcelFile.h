@@ -65,6 +65,8 @@ public:
 private:
     // The value of a cell from the cache or from the sheet.
     COleVariant CellValue(long row, long column);
+    // Sheet.UsedRange (the caller owns the reference).
+    LPDISPATCH UsedRange();
     // Sheet.Range("A1").Offset(row - 1, column - 1): the cell to write.
     LPDISPATCH CellToWrite(long row, long column);
     void ReleaseDrivers();

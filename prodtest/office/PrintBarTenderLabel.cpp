@@ -5,22 +5,11 @@
 #include "bedrock/CodePage.h"
 #include "bedrock/Logging.h"
 #include "platform/com/COleDispatchDriver.h"
+#include "platform/office/OfficeServerIds.h"
 
 namespace {
 
-// The DISPIDs of the automation members used.
-enum LabelDispid : DISPID {
-    kFormats = 3,
-    kOpen = 4,
-    kPrintSetup = 0x26,
-    kIdenticalCopies = 6,
-    kSetNamedSubStringValue = 0x12,
-    kFlag2 = 2,
-    kFlag1E = 0x1E,
-    kPrintOut = 0x11,
-    kClose = 5,
-    kQuit = 9,
-};
+using namespace office::bartender;  // the DISPIDs of the label server's members
 
 std::mutex g_errorLock;
 std::string g_labelErrorText;  // @GuardedBy g_errorLock
