@@ -291,8 +291,8 @@ public:
     void startElement(const XMLString& uri, const XMLString& local, const XMLString& qname,
                       const Attributes& attributes) override {
         ++m_depth;
-        if (m_skip > 0) {
-            ++m_skip;
+        if (skipping()) {
+            XmlCopier::startElement(uri, local, qname, attributes);
             return;
         }
         const auto name = localName(qname);
@@ -340,7 +340,7 @@ public:
                     return;
                 }
                 writeCell(key);
-                m_skip = 1;
+                skipElement();
                 return;
             }
         }
@@ -350,8 +350,8 @@ public:
     void endElement(const XMLString& uri, const XMLString& local,
                     const XMLString& qname) override {
         --m_depth;
-        if (m_skip > 0) {
-            --m_skip;
+        if (skipping()) {
+            XmlCopier::endElement(uri, local, qname);
             return;
         }
         if (m_inData) {
@@ -363,27 +363,6 @@ public:
             }
         }
         XmlCopier::endElement(uri, local, qname);
-    }
-
-    void characters(const XMLChar ch[], int start, int length) override {
-        if (m_skip == 0) {
-            XmlCopier::characters(ch, start, length);
-        }
-    }
-    void ignorableWhitespace(const XMLChar ch[], int start, int length) override {
-        if (m_skip == 0) {
-            XmlCopier::ignorableWhitespace(ch, start, length);
-        }
-    }
-    void comment(const XMLChar ch[], int start, int length) override {
-        if (m_skip == 0) {
-            XmlCopier::comment(ch, start, length);
-        }
-    }
-    void processingInstruction(const XMLString& target, const XMLString& data) override {
-        if (m_skip == 0) {
-            XmlCopier::processingInstruction(target, data);
-        }
     }
 
 private:
@@ -480,7 +459,6 @@ private:
     std::set<uint64_t>::const_iterator m_pending;
     std::string m_prefix;
     int m_depth = 0;
-    int m_skip = 0;
     bool m_inData = false;
     uint32_t m_row = 0;
     uint32_t m_column = 0;

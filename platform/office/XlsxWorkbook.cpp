@@ -162,8 +162,8 @@ public:
         if (m_depth == 1) {
             m_prefix = std::string(prefixOf(qname));
         }
-        if (m_skip > 0 || (m_depth == 2 && m_drop && m_drop(attributes))) {
-            ++m_skip;
+        if (!skipping() && m_depth == 2 && m_drop && m_drop(attributes)) {
+            skipElement();
             return;
         }
         XmlCopier::startElement(uri, local, qname, attributes);
@@ -172,11 +172,7 @@ public:
     void endElement(const XMLString& uri, const XMLString& local,
                     const XMLString& qname) override {
         --m_depth;
-        if (m_skip > 0) {
-            --m_skip;
-            return;
-        }
-        if (m_depth == 0) {
+        if (!skipping() && m_depth == 0) {
             for (const auto& [name, values] : m_append) {
                 AttributesImpl attributes;
                 for (const auto& [attribute, value] : values) {
@@ -188,18 +184,11 @@ public:
         XmlCopier::endElement(uri, local, qname);
     }
 
-    void characters(const XMLChar ch[], int start, int length) override {
-        if (m_skip == 0) {
-            XmlCopier::characters(ch, start, length);
-        }
-    }
-
 private:
     std::function<bool(const Attributes&)> m_drop;
     std::vector<Entry> m_append;
     std::string m_prefix;
     int m_depth = 0;
-    int m_skip = 0;
 };
 
 std::string editEntries(const std::string& xml, std::function<bool(const Attributes&)> drop,

@@ -142,22 +142,35 @@ void XmlCopier::endDocument() {
 
 void XmlCopier::startElement(const XMLString&, const XMLString&, const XMLString& qname,
                              const Attributes& attributes) {
+    if (m_skip > 0) {
+        ++m_skip;
+        return;
+    }
     writeStart(qname, attributes);
 }
 
 void XmlCopier::endElement(const XMLString&, const XMLString&, const XMLString& qname) {
+    if (m_skip > 0) {
+        --m_skip;
+        return;
+    }
     writeEnd(qname);
 }
 
 void XmlCopier::characters(const XMLChar ch[], int start, int length) {
-    writeText(std::string_view(ch + start, static_cast<size_t>(length)));
+    if (m_skip == 0) {
+        writeText(std::string_view(ch + start, static_cast<size_t>(length)));
+    }
 }
 
 void XmlCopier::ignorableWhitespace(const XMLChar ch[], int start, int length) {
-    writeText(std::string_view(ch + start, static_cast<size_t>(length)));
+    characters(ch, start, length);
 }
 
 void XmlCopier::processingInstruction(const XMLString& target, const XMLString& data) {
+    if (m_skip > 0) {
+        return;
+    }
     closeStartTag();
     m_out += "<?" + target + (data.empty() ? "" : " " + data) + "?>";
 }
@@ -167,6 +180,9 @@ void XmlCopier::startDTD(const XMLString& name, const XMLString&, const XMLStrin
 }
 
 void XmlCopier::comment(const XMLChar ch[], int start, int length) {
+    if (m_skip > 0) {
+        return;
+    }
     closeStartTag();
     m_out += "<!--";
     m_out.append(ch + start, static_cast<size_t>(length));

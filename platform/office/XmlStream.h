@@ -99,6 +99,11 @@ public:
     void comment(const XMLChar ch[], int start, int length) override;
 
 protected:
+    // Leaves the element whose start is being handled out of the copy, with
+    // everything inside it (call instead of passing the start on).
+    void skipElement() { m_skip = 1; }
+    bool skipping() const { return m_skip > 0; }
+
     // Writes an element of the copy's own.
     void writeStart(const std::string& qname, const Attributes& attributes);
     void writeStart(const std::string& qname);
@@ -114,6 +119,7 @@ private:
 
     std::string& m_out;
     bool m_startOpen = false;  // "<name attrs" written, neither ">" nor "/>" yet
+    int m_skip = 0;            // depth inside a skipped element (0: copying)
 };
 
 }  // namespace office
