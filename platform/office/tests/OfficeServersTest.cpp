@@ -8,6 +8,7 @@
 #include "platform/office/tests/OfficeServerFixture.h"
 #include "platform/office/XlsxWorkbook.h"
 #include "testing/Files.h"
+#include "testing/Process.h"
 
 namespace office {
 namespace {
@@ -242,6 +243,21 @@ TEST_F(OfficeServerTest, RegistersBothProgIdsAndUnregistersThem) {
     COleException error;
     EXPECT_FALSE(app.CreateDispatch(kBarTenderProgId, &error));
     EXPECT_EQ(error.m_sc, CO_E_CLASSSTRING);
+}
+
+TEST(OfficeRegisterTest, TheInstallationStepRegistersAndRemovesTheServers) {
+    orlextest::TempDir folder("office-register");
+    ::setenv("ORLEX_COM_REGISTRY", folder.path().c_str(), 1);
+    const auto registered = orlextest::run({OFFICE_REGISTER_PATH});
+    EXPECT_TRUE(registered.ok()) << registered.output;
+    const std::string file = orlextest::readText(folder.file("com-registry.ini"));
+    EXPECT_NE(file.find("[ProgID\\Excel.Application]"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ProgID\\BarTender.Application]"), std::string::npos) << file;
+    EXPECT_NE(file.find("liboffice_servers.so"), std::string::npos) << file;
+    EXPECT_TRUE(orlextest::run({OFFICE_REGISTER_PATH, "-u"}).ok());
+    EXPECT_EQ(orlextest::readText(folder.file("com-registry.ini")).find("Excel.Application"),
+              std::string::npos);
+    ::unsetenv("ORLEX_COM_REGISTRY");
 }
 
 TEST_F(OfficeServerTest, LabelServerAnswersTheMembersOfTheClients) {
