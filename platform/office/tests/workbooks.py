@@ -6,6 +6,7 @@
   workbooks.py dump PATH         every cell of every sheet, one line each:
                                  sheet<TAB>cell<TAB>kind<TAB>value<TAB>number format
   workbooks.py styled PATH       the styling of the sample's sheet "Styled"
+  workbooks.py dims PATH         each sheet's used range as openpyxl computes it
   workbooks.py append PATH ROWS COLS OUT
                                  appends ROWS rows of COLS texts (format "@") and saves
                                  to OUT; prints the seconds that took
@@ -104,6 +105,12 @@ def styled(path):
     print("name", wb.defined_names["Total"].attr_text)
 
 
+def dims(path):
+    wb = openpyxl.load_workbook(path)
+    for ws in wb.worksheets:
+        print("%s\t%s" % (ws.title, ws.calculate_dimension()))
+
+
 def append(path, rows, cols, out):
     start = time.perf_counter()
     wb = openpyxl.load_workbook(path)
@@ -125,6 +132,8 @@ if __name__ == "__main__":
         dump(sys.argv[2])
     elif command == "styled":
         styled(sys.argv[2])
+    elif command == "dims":
+        dims(sys.argv[2])
     elif command == "append":
         append(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
     else:

@@ -139,6 +139,8 @@ TEST_F(CorvalaOfficeInteropTest, OpenpyxlAndLibreOfficeReadWhatThePartWrote) {
     EXPECT_EQ(after.at("Data!C5").kind, "number");
     EXPECT_EQ(after.at("Data!C5").format, "General");
     EXPECT_EQ(after.at("Data!B2").value, "12.4");  // what was there stays
+    const auto dims = officetest::python({"dims", sample});
+    EXPECT_NE(dims.output.find("Data\tA1:F5\n"), std::string::npos) << dims.output;
     const auto styledAfter = officetest::python({"styled", sample});
     EXPECT_EQ(styledAfter.output, styledBefore.output);
 
