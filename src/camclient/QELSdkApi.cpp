@@ -11,7 +11,6 @@
 
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 #include "platform/kvx/KvxMpiMonTsp.h"
 
 using namespace QELSDK;
