@@ -3,6 +3,10 @@
 // version, camera record, live video) and the closing of devices, login
 // failures, full-screen video, PTZ buttons while logged in, calibrations.
 
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <cstdlib>
 #include <regex>
 
 #include "CorvalaStation.h"
@@ -10,6 +14,7 @@
 #include "platform/mfc/CControlsDriver.h"
 #include "prodtest/Resource.h"
 #include "testing/Files.h"
+#include "tools/devsim/MediaClip.h"
 
 namespace {
 
@@ -378,5 +383,118 @@ TEST_F(PageDevices, CalibrationsReportTheCommandTheDeviceLibraryLacks) {
         EXPECT_EQ(l.rfind("reset", 0), std::string::npos) << l;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The page on a station's 1366 x 768 screen (the offscreen platform's screen
+// is made that size when this process has no Qt application yet).
+class PageVideo : public PageDevices {
+protected:
+    void SetUp() override {
+        const char* platform = std::getenv("QT_QPA_PLATFORM");
+        if (!QCoreApplication::instance() && (!platform || std::string(platform) == "offscreen")) {
+            m_screenFolder = std::make_unique<orlextest::TempDir>("screen");
+            std::string config = m_screenFolder->path() + "/screen.json";
+            orlextest::writeFile(config, R"({"screens": [{"name": "station", "x": 0, "y": 0,
+                "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96,
+                "dpr": 1}]})");
+            ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        }
+        PageDevices::SetUp();
+    }
+    // The video area's picture once the device library presented some.
+    void WaitForPictures(int count) {
+        HWND video = ::GetDlgItem(m_page->m_hWnd, IDC_VIDEO);
+        ASSERT_TRUE(m_driver->PumpUntil(
+            [&] {
+                return mfc::CVideoSurface::Stats(video).presented >= static_cast<uint64_t>(count);
+            },
+            20000))
+            << mfc::CVideoSurface::Stats(video).presented;
+    }
+    // The screen as the operator sees it: the page where it lies on a grey desktop.
+    void ScreenPicture(const std::string& pageShot, const std::string& name) {
+        int width = ::GetSystemMetrics(SM_CXSCREEN);
+        int height = ::GetSystemMetrics(SM_CYSCREEN);
+        QImage screen(width, height, QImage::Format_RGB32);
+        screen.fill(qRgb(58, 110, 165));
+        CRect window;
+        m_page->GetWindowRect(&window);
+        QPainter painter(&screen);
+        painter.drawImage(window.left, window.top, corvalatest::LoadShot(pageShot));
+        painter.end();
+        std::string file = std::string(PRODTEST_SCREENSHOT_DIR) + "/" + name;
+        EXPECT_TRUE(screen.save(QString::fromStdString(file))) << file;
+    }
+
+    std::unique_ptr<orlextest::TempDir> m_screenFolder;
+};
+
+struct VideoCase {
+    const char* name;
+    const char* language;
+};
+
+class PageVideoLanguage : public PageVideo, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(PageVideoLanguage, TheDevicesMovingPictureFillsTheVideoArea) {
+    WriteIni("language", "LangContext", GetParam().language);
+    StartStation();
+    OpenPage(0);
+    ASSERT_NE(m_page->GetPlayHandle(), 0);
+    WaitForPictures(10);
+    const std::string shot = std::string("corvala_page_video_") + GetParam().name + ".png";
+    ScreenshotOf(*m_page, shot);
+    QImage first = corvalatest::LoadShot(shot);
+    RECT video = corvalatest::RectInPage(*m_page, IDC_VIDEO);
+    // The pattern's background colour (one device per simulator: device 0, channel 0).
+    const devsim::Rgb c = devsim::patternColour(0, 0);
+    RECT upper = video;
+    upper.bottom = video.top + (video.bottom - video.top) / 3;
+    EXPECT_GT(corvalatest::ShareOfColour(first, upper, qRgb(c.r, c.g, c.b), 24), 0.9);
+    // The white square moves along the middle row.
+    RECT middle = video;
+    middle.top = video.top + (video.bottom - video.top) * 3 / 8;
+    middle.bottom = video.top + (video.bottom - video.top) * 5 / 8;
+    EXPECT_GT(corvalatest::ShareOfColour(first, middle, qRgb(255, 255, 255), 24), 0.005);
+    HWND area = ::GetDlgItem(m_page->m_hWnd, IDC_VIDEO);
+    uint64_t before = mfc::CVideoSurface::Stats(area).presented;
+    WaitForPictures(static_cast<int>(before) + 10);
+    ScreenshotOf(*m_page, "corvala_page_video_later.png");
+    QImage later = corvalatest::LoadShot("corvala_page_video_later.png");
+    int moved = 0;
+    for (int y = middle.top; y < middle.bottom; ++y) {
+        for (int x = middle.left; x < middle.right; ++x) {
+            moved += first.pixel(x, y) != later.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(moved, 100);
+    // On the station's screen the page fits with its frame.
+    if (::GetSystemMetrics(SM_CXSCREEN) == 1366) {
+        CRect window;
+        m_page->GetWindowRect(&window);
+        EXPECT_GE(window.left, 0);
+        EXPECT_GE(window.top, 0);
+        EXPECT_LE(window.right, 1366);
+        EXPECT_LE(window.bottom, 768);
+    }
+    ScreenPicture(shot, std::string("corvala_page_1366x768_") + GetParam().name + ".png");
+
+    // Closing the device stops the picture: the area turns black.
+    ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(), TreeItem(0), false, true));
+    m_driver->PumpUntilIdle();
+    ScreenshotOf(*m_page, "corvala_page_video_stopped.png");
+    QImage stopped = corvalatest::LoadShot("corvala_page_video_stopped.png");
+    EXPECT_GT(corvalatest::ShareOfColour(stopped, video, qRgb(0, 0, 0), 8), 0.99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageVideoLanguage,
+                         ::testing::Values(VideoCase{"zh", ""},
+                                           VideoCase{"en", "CorvalaLang_en.ini"}),
+                         [](const ::testing::TestParamInfo<VideoCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
