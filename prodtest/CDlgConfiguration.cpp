@@ -62,8 +62,9 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // secret, masked in its box).
     const QCHELPER::CConfigIni* config = QCHELPER::CConfigIni::Instance();
     SetDlgItemText(IDC_LOGIN_ACCOUNT, config->ReadString("public", "UserName", "admin").c_str());
-    SetDlgItemText(IDC_LOGIN_PASSWORD,
-                   QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
+    SetDlgItemText(
+        IDC_LOGIN_PASSWORD,
+        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
     SetDlgItemText(IDC_LOGIN_PORT, config->ReadString("public", "TcpPort", "9008").c_str());
 
     LoadCaptions();

@@ -160,7 +160,7 @@ protected:
     QCHELPER::CSilentCommands m_silent;
     std::string m_deviceType;       // the hardware version after the last login
     std::thread m_autoCheckWorker;  // the check's worker slot
-    CPoint m_treeClickPoint;  // where the last press on the tree was (tree pixels)
+    CPoint m_treeClickPoint;        // where the last press on the tree was (tree pixels)
     WINDOWPLACEMENT m_pagePlacement{};
     WINDOWPLACEMENT m_videoPlacement{};
     QCHELPER::CControlColourRules m_colourRules;

@@ -27,13 +27,20 @@ struct RecordField {
     std::size_t width;
 };
 const RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32}, {IDC_HARDWARE_VERSION, 288, 32},
-    {IDC_DEVICE_NAME, 222, 24},      {IDC_DEVICE_NUMBER, 132, 64},
-    {IDC_MANUFACTURER, 246, 32},     {IDC_MODEL, 112, 20},
-    {IDC_UUID, 412, 32},             {IDC_MAC, 56, 24},
-    {IDC_CMEI, 456, 32},             {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},       {IDC_GATEWAY, 24, 16},
-    {IDC_DNS1, 80, 16},              {IDC_DNS2, 96, 16},
+    {IDC_SOFTWARE_VERSION, 320, 32},
+    {IDC_HARDWARE_VERSION, 288, 32},
+    {IDC_DEVICE_NAME, 222, 24},
+    {IDC_DEVICE_NUMBER, 132, 64},
+    {IDC_MANUFACTURER, 246, 32},
+    {IDC_MODEL, 112, 20},
+    {IDC_UUID, 412, 32},
+    {IDC_MAC, 56, 24},
+    {IDC_CMEI, 456, 32},
+    {IDC_IP_ADDRESS, 8, 16},
+    {IDC_SUBNET_MASK, 40, 16},
+    {IDC_GATEWAY, 24, 16},
+    {IDC_DNS1, 80, 16},
+    {IDC_DNS2, 96, 16},
 };
 
 // The buttons that work only while a device is logged in.
@@ -42,32 +49,79 @@ const int kDeviceButtons[] = {IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC
 // The controls full-screen video hides, in this order.
 const int kPageControls[] = {
     IDC_DEVICE_TREE,
-    IDC_PTZ_UP_LEFT, IDC_PTZ_UP_RIGHT, IDC_PTZ_DOWN_LEFT, IDC_PTZ_DOWN_RIGHT,
-    IDC_PTZ_LEFT, IDC_PTZ_DOWN, IDC_PTZ_UP, IDC_PTZ_RIGHT,
-    IDC_PTZ_ZOOM_IN, IDC_PTZ_ZOOM_OUT, IDC_PTZ_FOCUS_NEAR, IDC_PTZ_FOCUS_FAR, IDC_PTZ_IRIS_OPEN,
+    IDC_PTZ_UP_LEFT,
+    IDC_PTZ_UP_RIGHT,
+    IDC_PTZ_DOWN_LEFT,
+    IDC_PTZ_DOWN_RIGHT,
+    IDC_PTZ_LEFT,
+    IDC_PTZ_DOWN,
+    IDC_PTZ_UP,
+    IDC_PTZ_RIGHT,
+    IDC_PTZ_ZOOM_IN,
+    IDC_PTZ_ZOOM_OUT,
+    IDC_PTZ_FOCUS_NEAR,
+    IDC_PTZ_FOCUS_FAR,
+    IDC_PTZ_IRIS_OPEN,
     IDC_PTZ_IRIS_CLOSE,
-    IDC_OPEN_DEVICE, IDC_PTZ_WIPER, IDC_PTZ_ASSISTANCE,
+    IDC_OPEN_DEVICE,
+    IDC_PTZ_WIPER,
+    IDC_PTZ_ASSISTANCE,
     IDC_PTZ_AUTO,
-    IDC_TXT_ZOOM, IDC_TXT_FOCUS, IDC_TXT_IRIS, IDC_PTZ_GROUP, IDC_TXT_PTZ_SPEED,
+    IDC_TXT_ZOOM,
+    IDC_TXT_FOCUS,
+    IDC_TXT_IRIS,
+    IDC_PTZ_GROUP,
+    IDC_TXT_PTZ_SPEED,
     IDC_PTZ_SPEED,
-    IDC_TXT_ACCOUNT, IDC_TXT_PASSWORD, IDC_TXT_STORAGE, IDC_TXT_WIFI_SIGNAL,
-    IDC_LOGIN_ACCOUNT, IDC_LOGIN_PASSWORD,
-    IDC_TXT_DEVICE_NAME, IDC_TXT_SERIAL_NUMBER, IDC_TXT_MANUFACTURER, IDC_TXT_MODEL, IDC_TXT_UUID,
+    IDC_TXT_ACCOUNT,
+    IDC_TXT_PASSWORD,
+    IDC_TXT_STORAGE,
+    IDC_TXT_WIFI_SIGNAL,
+    IDC_LOGIN_ACCOUNT,
+    IDC_LOGIN_PASSWORD,
+    IDC_TXT_DEVICE_NAME,
+    IDC_TXT_SERIAL_NUMBER,
+    IDC_TXT_MANUFACTURER,
+    IDC_TXT_MODEL,
+    IDC_TXT_UUID,
     IDC_TXT_MAC,
     IDC_FACTORY_GROUP,
-    IDC_DEVICE_NAME, IDC_DEVICE_NUMBER, IDC_MANUFACTURER, IDC_MODEL, IDC_UUID, IDC_MAC,
+    IDC_DEVICE_NAME,
+    IDC_DEVICE_NUMBER,
+    IDC_MANUFACTURER,
+    IDC_MODEL,
+    IDC_UUID,
+    IDC_MAC,
     IDC_CMEI,
     IDC_SET_FACTORY,
-    IDC_TXT_IP_ADDRESS, IDC_TXT_NET_PORT, IDC_TXT_SUBNET_MASK, IDC_TXT_GATEWAY, IDC_TXT_DNS1,
+    IDC_TXT_IP_ADDRESS,
+    IDC_TXT_NET_PORT,
+    IDC_TXT_SUBNET_MASK,
+    IDC_TXT_GATEWAY,
+    IDC_TXT_DNS1,
     IDC_TXT_DNS2,
     IDC_NET_GROUP,
-    IDC_IP_ADDRESS, IDC_NET_PORT, IDC_SUBNET_MASK, IDC_GATEWAY, IDC_DNS1, IDC_DNS2,
+    IDC_IP_ADDRESS,
+    IDC_NET_PORT,
+    IDC_SUBNET_MASK,
+    IDC_GATEWAY,
+    IDC_DNS1,
+    IDC_DNS2,
     IDC_SET_NETWORK,
-    IDC_TXT_SOFTWARE, IDC_TXT_HARDWARE,
-    IDC_SOFTWARE_VERSION, IDC_HARDWARE_VERSION, IDC_STORAGE, IDC_WIFI_SIGNAL,
-    IDC_WIFI_TEST, IDC_DEVICE_OPS_GROUP,
-    IDC_AUDIO, IDC_AUDIO_FORMAT, IDC_SWITCH_IRCUT,
-    IDC_SWITCH_LIGHT, IDC_IRCUT_MODE, IDC_RESET_DEVICE,
+    IDC_TXT_SOFTWARE,
+    IDC_TXT_HARDWARE,
+    IDC_SOFTWARE_VERSION,
+    IDC_HARDWARE_VERSION,
+    IDC_STORAGE,
+    IDC_WIFI_SIGNAL,
+    IDC_WIFI_TEST,
+    IDC_DEVICE_OPS_GROUP,
+    IDC_AUDIO,
+    IDC_AUDIO_FORMAT,
+    IDC_SWITCH_IRCUT,
+    IDC_SWITCH_LIGHT,
+    IDC_IRCUT_MODE,
+    IDC_RESET_DEVICE,
     IDC_REBOOT,
     IDC_AUTO_CHECK,
 };
@@ -86,7 +140,8 @@ constexpr std::size_t kVersionSize = 64;
 void CDlgConfiguration::FillDeviceTree() {
     int wanted = -1;
     if (auto* main = dynamic_cast<CQelCfgHelperDlg*>(GetParent())) {
-        bool checkedOnly = QCHELPER::CConfigIni::Instance()->ReadInt("configuration", "showAll", 0) != 0;
+        bool checkedOnly =
+            QCHELPER::CConfigIni::Instance()->ReadInt("configuration", "showAll", 0) != 0;
         main->GetDeviceContexts(m_devices, checkedOnly);
         wanted = main->GetSelectedDeviceIndex(checkedOnly);
     }
@@ -130,11 +185,12 @@ void CDlgConfiguration::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
         SetDlgItemText(f.id, QCHELPER::FieldText(payload + f.offset, f.width).c_str());
     }
     char port[16];
-    std::snprintf(port, sizeof port, "%d",
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(
-                      reinterpret_cast<const uint8_t*>(payload))));
+    std::snprintf(
+        port, sizeof port, "%d",
+        static_cast<int32_t>(ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload))));
     SetDlgItemText(IDC_NET_PORT, port);
-    SetDlgItemText(IDC_STORAGE, QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
+    SetDlgItemText(IDC_STORAGE,
+                   QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
     SetDlgItemText(IDC_WIFI_SIGNAL, "");
     SetDlgItemText(IDC_DEVICE_KEY, "");
 }
@@ -221,9 +277,9 @@ void CDlgConfiguration::LoginDevice(const std::string& address, const std::strin
     CString portText;
     GetDlgItemText(IDC_LOGIN_PORT, portText);
     int port = std::atoi(portText.GetString());
-    m_loginHandle = QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), port,
-                                 QCHELPER::WideToAnsi(account).c_str(),
-                                 QCHELPER::WideToAnsi(password).c_str());
+    m_loginHandle =
+        QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), port,
+                     QCHELPER::WideToAnsi(account).c_str(), QCHELPER::WideToAnsi(password).c_str());
     bool checking = g_AutoCheckRunning == 1 && (AutoRunEnabled() != 0 || m_pageCheckRunning != 0);
     if (m_loginHandle != 0) {
         EnableDeviceButtons(true);

@@ -92,10 +92,9 @@ const ComboItems kResourceComboItems[] = {
 
 // The PTZ buttons' controls in the buttons' construction order (index 0..13).
 const int kPtzButtonIds[] = {
-    IDC_PTZ_UP,         IDC_PTZ_DOWN,       IDC_PTZ_LEFT,        IDC_PTZ_RIGHT,
-    IDC_PTZ_ZOOM_IN,    IDC_PTZ_ZOOM_OUT,   IDC_PTZ_FOCUS_NEAR,  IDC_PTZ_FOCUS_FAR,
-    IDC_PTZ_IRIS_OPEN,  IDC_PTZ_IRIS_CLOSE, IDC_PTZ_UP_LEFT,     IDC_PTZ_UP_RIGHT,
-    IDC_PTZ_DOWN_LEFT,  IDC_PTZ_DOWN_RIGHT,
+    IDC_PTZ_UP,       IDC_PTZ_DOWN,       IDC_PTZ_LEFT,      IDC_PTZ_RIGHT,      IDC_PTZ_ZOOM_IN,
+    IDC_PTZ_ZOOM_OUT, IDC_PTZ_FOCUS_NEAR, IDC_PTZ_FOCUS_FAR, IDC_PTZ_IRIS_OPEN,  IDC_PTZ_IRIS_CLOSE,
+    IDC_PTZ_UP_LEFT,  IDC_PTZ_UP_RIGHT,   IDC_PTZ_DOWN_LEFT, IDC_PTZ_DOWN_RIGHT,
 };
 static_assert(sizeof kPtzButtonIds / sizeof kPtzButtonIds[0] == 14, "fourteen PTZ buttons");
 constexpr int kDefaultSpeedEntry = 4;  // "5"
@@ -156,8 +155,10 @@ void CDlgConfiguration::FillLightModeBox() {
         unsigned resId;
     };
     static const Entry kEntries[] = {
-        {"boxHardInfraredLight", IDS_HARD_INFRARED}, {"boxDoubleLight", IDS_DOUBLE_LIGHT},
-        {"boxSoftInfraredLight", IDS_SOFT_INFRARED}, {"boxWarmLight", IDS_WARM_LIGHT},
+        {"boxHardInfraredLight", IDS_HARD_INFRARED},
+        {"boxDoubleLight", IDS_DOUBLE_LIGHT},
+        {"boxSoftInfraredLight", IDS_SOFT_INFRARED},
+        {"boxWarmLight", IDS_WARM_LIGHT},
         {"boxFullColor", IDS_FULL_COLOR},
     };
     m_comboLightMode.ResetContent();

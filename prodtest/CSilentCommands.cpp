@@ -17,11 +17,13 @@ bool CSilentCommands::IsMarked(LPARAM lParam) {
 }
 
 BOOL CSilentCommands::PostSilent(HWND page, int command) {
-    return ::PostMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), BN_CLICKED), Mark());
+    return ::PostMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), BN_CLICKED),
+                         Mark());
 }
 
 LRESULT CSilentCommands::SendSilent(HWND page, int command) {
-    return ::SendMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), BN_CLICKED), Mark());
+    return ::SendMessage(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(command), BN_CLICKED),
+                         Mark());
 }
 
 CSilentCommands::Scope::Scope(CSilentCommands& commands, LPARAM lParam) : m_commands(commands) {

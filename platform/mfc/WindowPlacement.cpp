@@ -48,7 +48,6 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     }
     wnd->MoveWindow(&placement->rcNormalPosition);
     UINT show = placement->showCmd;
-    wnd->ShowWindow(show == SW_SHOWNORMAL || show == SW_RESTORE ? SW_SHOW
-                                                               : static_cast<int>(show));
+    wnd->ShowWindow(show == SW_SHOWNORMAL || show == SW_RESTORE ? SW_SHOW : static_cast<int>(show));
     return TRUE;
 }

@@ -260,9 +260,9 @@ TEST_F(PageDevices, VideoGoesFullScreenOnADoubleClickAndEscapeBringsThePageBack)
     CRect pageBefore;
     page.GetWindowRect(&pageBefore);
     RECT videoBefore = corvalatest::RectInPage(page, IDC_VIDEO);
-    const int listed[] = {IDC_DEVICE_TREE, IDC_PTZ_UP_LEFT, IDC_PTZ_ZOOM_IN,    IDC_PTZ_AUTO,
-                          IDC_PTZ_SPEED,   IDC_LOGIN_ACCOUNT, IDC_FACTORY_GROUP, IDC_CMEI,
-                          IDC_SET_NETWORK, IDC_WIFI_SIGNAL, IDC_DEVICE_OPS_GROUP, IDC_AUTO_CHECK};
+    const int listed[] = {IDC_DEVICE_TREE, IDC_PTZ_UP_LEFT,   IDC_PTZ_ZOOM_IN,      IDC_PTZ_AUTO,
+                          IDC_PTZ_SPEED,   IDC_LOGIN_ACCOUNT, IDC_FACTORY_GROUP,    IDC_CMEI,
+                          IDC_SET_NETWORK, IDC_WIFI_SIGNAL,   IDC_DEVICE_OPS_GROUP, IDC_AUTO_CHECK};
     const int unlisted[] = {IDC_LED_STATE, IDC_MES_GROUP, IDC_LOGIN_PORT, IDC_AUTO_CONFIG};
 
     ASSERT_TRUE(m_driver->DoubleClick(page, IDC_VIDEO));

@@ -77,9 +77,9 @@ TEST_F(PageAlone, StartsWithTheLoginFieldsAndTheResourceTexts) {
                    IDC_FEEDER_CALIBRATION}) {
         EXPECT_FALSE(CUiDriver::IsVisible(page, id)) << id;
     }
-    for (int id : {IDC_TEMP_CALIBRATION, IDC_OPEN_DEVICE, IDC_AUTO_SAVE_MAC, IDC_SERIAL_NUMBER,
-                   IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE,
-                   IDC_AUTO_CHECK}) {
+    for (int id :
+         {IDC_TEMP_CALIBRATION, IDC_OPEN_DEVICE, IDC_AUTO_SAVE_MAC, IDC_SERIAL_NUMBER, IDC_AUDIO,
+          IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE, IDC_AUTO_CHECK}) {
         EXPECT_FALSE(CUiDriver::IsEnabled(page, id)) << id;
     }
     EXPECT_TRUE(CUiDriver::IsEnabled(page, IDC_REBOOT));
@@ -119,24 +119,33 @@ struct CaptionCase {
     int id;
 };
 const CaptionCase kCaptions[] = {
-    {"ptzGroupBox", 1065},      {"btnAuto", 1042},          {"btnZoomIn", 1024},
-    {"btnZoomOut", 1027},       {"btnFocusNear", 1025},     {"btnFocusFar", 1028},
-    {"btnIrisOpen", 1026},      {"btnIrisClose", 1029},     {"btnLight", 1037},
-    {"btnWiper", 1038},         {"btnAssistance", 1041},    {"txtZoom", 1062},
-    {"txtFocus", 1063},         {"txtIris", 1064},          {"txtPtzSpeed", 1066},
-    {"txtFactoryGroupBox", 1083}, {"txtDeviceName", 1067},  {"txtSerialNumber", 1068},
-    {"txtManufacture", 1069},   {"txtModel", 1070},         {"txtNetGroupBox", 1084},
-    {"txtIPAddress", 1073},     {"txtPort", 1074},          {"txtSubMask", 1075},
-    {"txtGateway", 1076},       {"txtAccount", 1079},       {"txtPwd", 1080},
-    {"txtTcpPort", 1091},       {"btnAudioTalk", 1045},     {"btnSwtchIrcut", 1054},
-    {"btnSwtchLight", 1059},    {"btnRestoreConfig", 1052}, {"btnTempCalibrate", 1125},
-    {"btnFeedMachine", 1124},   {"btnEncodeConfig", 1122},  {"txtDevSoftware", 1085},
-    {"txtDevHardware", 1086},   {"txtDevStorage", 1081},    {"txtDevWifiSignal", 1082},
-    {"btnNetworkTest", 1044},   {"txtSaveResult", 1117},    {"btnModify", 1012},
-    {"btnModify", 1030},        {"btnReboot", 1051},        {"btnAutocheck", 1092},
-    {"btnAutoConfig", 1093},    {"btnGet", 1099},           {"btnGet", 1102},
-    {"btnSet", 1097},           {"btnSet", 1103},           {"txtEnable", 1098},
-    {"txtSaveMac", 1120},       {"btnWriteCode", 1192},     {"btnPrint", 1188},
+    {"ptzGroupBox", 1065},      {"btnAuto", 1042},
+    {"btnZoomIn", 1024},        {"btnZoomOut", 1027},
+    {"btnFocusNear", 1025},     {"btnFocusFar", 1028},
+    {"btnIrisOpen", 1026},      {"btnIrisClose", 1029},
+    {"btnLight", 1037},         {"btnWiper", 1038},
+    {"btnAssistance", 1041},    {"txtZoom", 1062},
+    {"txtFocus", 1063},         {"txtIris", 1064},
+    {"txtPtzSpeed", 1066},      {"txtFactoryGroupBox", 1083},
+    {"txtDeviceName", 1067},    {"txtSerialNumber", 1068},
+    {"txtManufacture", 1069},   {"txtModel", 1070},
+    {"txtNetGroupBox", 1084},   {"txtIPAddress", 1073},
+    {"txtPort", 1074},          {"txtSubMask", 1075},
+    {"txtGateway", 1076},       {"txtAccount", 1079},
+    {"txtPwd", 1080},           {"txtTcpPort", 1091},
+    {"btnAudioTalk", 1045},     {"btnSwtchIrcut", 1054},
+    {"btnSwtchLight", 1059},    {"btnRestoreConfig", 1052},
+    {"btnTempCalibrate", 1125}, {"btnFeedMachine", 1124},
+    {"btnEncodeConfig", 1122},  {"txtDevSoftware", 1085},
+    {"txtDevHardware", 1086},   {"txtDevStorage", 1081},
+    {"txtDevWifiSignal", 1082}, {"btnNetworkTest", 1044},
+    {"txtSaveResult", 1117},    {"btnModify", 1012},
+    {"btnModify", 1030},        {"btnReboot", 1051},
+    {"btnAutocheck", 1092},     {"btnAutoConfig", 1093},
+    {"btnGet", 1099},           {"btnGet", 1102},
+    {"btnSet", 1097},           {"btnSet", 1103},
+    {"txtEnable", 1098},        {"txtSaveMac", 1120},
+    {"btnWriteCode", 1192},     {"btnPrint", 1188},
     {"btnUnbind", 1189},        {"btnMesConfig", 1187},
 };
 
@@ -240,10 +249,10 @@ TEST_P(PageLayout, OrderlyAndNothingClipped) {
         for (size_t j = i + 1; j < placed.size(); ++j) {
             const CRect& a = placed[i].second;
             const CRect& b = placed[j].second;
-            bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom &&
-                           b.top < a.bottom;
-            EXPECT_FALSE(overlap)
-                << placed[i].first->GetDlgCtrlID() << " and " << placed[j].first->GetDlgCtrlID();
+            bool overlap =
+                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << placed[i].first->GetDlgCtrlID() << " and "
+                                  << placed[j].first->GetDlgCtrlID();
         }
     }
     ScreenshotOf(page, std::string("corvala_page_layout_") + GetParam().name + ".png");
@@ -303,8 +312,8 @@ TEST_F(PageAlone, ClosingDuringACheckShowsASelfClosingBoxAndStays) {
 
 TEST_F(PageAlone, PtzButtonsAreNumberedInTableOrderAndSendNothingLoggedOut) {
     OpenPage();
-    const int ids[] = {1021, 1020, 1019, 1022, 1024, 1027, 1025, 1028, 1026, 1029,
-                       1033, 1034, 1035, 1036};
+    const int ids[] = {1021, 1020, 1019, 1022, 1024, 1027, 1025,
+                       1028, 1026, 1029, 1033, 1034, 1035, 1036};
     const int commands[] = {1, 2, 3, 4, 257, 258, 259, 260, 261, 262, 5, 6, 7, 8};
     for (int i = 0; i < 14; ++i) {
         CQelPTZButton& b = m_page->PtzButton(i);
@@ -396,7 +405,7 @@ struct SilentCase {
     bool mobile;
     bool factoryWrites;
     bool keyWrites;
-    int flow;  // the flow's command
+    int flow;                        // the flow's command
     std::vector<std::string> boxes;  // the flow's boxes, then those of a hand-started 1012
 };
 
@@ -420,20 +429,44 @@ TEST_P(SilentCommands, MarksSkipOneBoxOfTheirOwnCommandOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flows, SilentCommands,
-    ::testing::Values(
-        SilentCase{"MobileVerify", true, true, true, IDC_VERIFY,
-                   {"2003 search again", "2001 written", "2003 search again"}},
-        SilentCase{"NeutralVerify", false, true, true, IDC_VERIFY,
-                   {"2003 search again", "2001 written", "2003 search again"}},
-        SilentCase{"WriteCode", false, true, true, IDC_WRITE_CODE,
-                   {"2003 search again", "2001 written", "2003 search again"}},
-        SilentCase{"Unbind", false, true, true, IDC_UNBIND,
-                   {"2003 search again", "2001 written", "2003 search again"}},
-        // The marked write failed before it asked: its mark ends with it.
-        SilentCase{"FailedEarly", false, false, true, IDC_WRITE_CODE,
-                   {"2002 failed", "2001 written", "2003 search again"}},
-        SilentCase{"KeyFailed", true, false, false, IDC_VERIFY,
-                   {"2031 key failed", "2002 failed", "2001 written", "2003 search again"}}),
+    ::testing::Values(SilentCase{"MobileVerify",
+                                 true,
+                                 true,
+                                 true,
+                                 IDC_VERIFY,
+                                 {"2003 search again", "2001 written", "2003 search again"}},
+                      SilentCase{"NeutralVerify",
+                                 false,
+                                 true,
+                                 true,
+                                 IDC_VERIFY,
+                                 {"2003 search again", "2001 written", "2003 search again"}},
+                      SilentCase{"WriteCode",
+                                 false,
+                                 true,
+                                 true,
+                                 IDC_WRITE_CODE,
+                                 {"2003 search again", "2001 written", "2003 search again"}},
+                      SilentCase{"Unbind",
+                                 false,
+                                 true,
+                                 true,
+                                 IDC_UNBIND,
+                                 {"2003 search again", "2001 written", "2003 search again"}},
+                      // The marked write failed before it asked: its mark ends with it.
+                      SilentCase{"FailedEarly",
+                                 false,
+                                 false,
+                                 true,
+                                 IDC_WRITE_CODE,
+                                 {"2002 failed", "2001 written", "2003 search again"}},
+                      SilentCase{
+                          "KeyFailed",
+                          true,
+                          false,
+                          false,
+                          IDC_VERIFY,
+                          {"2031 key failed", "2002 failed", "2001 written", "2003 search again"}}),
     [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
 
 // ---- Control states and colours ------------------------------------------------------------

@@ -42,7 +42,8 @@ double ShareOfColour(const QImage& shot, const RECT& rect, QRgb colour, int tole
     int total = 0;
     int matching = 0;
     for (int y = std::max<int>(0, rect.top); y < std::min<int>(rect.bottom, shot.height()); ++y) {
-        for (int x = std::max<int>(0, rect.left); x < std::min<int>(rect.right, shot.width()); ++x) {
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(rect.right, shot.width());
+             ++x) {
             QRgb p = shot.pixel(x, y);
             ++total;
             if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
