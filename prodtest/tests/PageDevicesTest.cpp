@@ -238,6 +238,14 @@ TEST_F(PageDevices, AWrongPasswordShowsOneLoginBoxAndAProvenOneIsKept) {
     EXPECT_EQ(Prompts().size(), 1u);
     g_AutoCheckRunning = 0;
 
+    // A port field that is no number logs in to port 0: nothing answers there.
+    CUiDriver::Item(*m_page, IDC_LOGIN_PORT)->SetWindowText("abc");
+    ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(), first, false, true));
+    m_driver->PumpUntilIdle();
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[1].text, "登录设备失败, 连接设备超时!");
+    CUiDriver::Item(*m_page, IDC_LOGIN_PORT)->SetWindowText("9008");
+
     // The right password: logged in, and only now it becomes the setting.
     EXPECT_EQ(orlextest::readText(DataDir() + "secrets.ini").find("Zx-42"), std::string::npos);
     CUiDriver::Item(*m_page, IDC_LOGIN_PASSWORD)->SetWindowText("");
@@ -249,7 +257,7 @@ TEST_F(PageDevices, AWrongPasswordShowsOneLoginBoxAndAProvenOneIsKept) {
     EXPECT_NE(orlextest::readText(DataDir() + "secrets.ini").find("Password=Zx-42"),
               std::string::npos);
     EXPECT_EQ(orlextest::readText(IniPath()).find("Zx-42"), std::string::npos);
-    EXPECT_EQ(Prompts().size(), 1u);
+    EXPECT_EQ(Prompts().size(), 2u);
 }
 
 TEST_F(PageDevices, VideoGoesFullScreenOnADoubleClickAndEscapeBringsThePageBack) {
