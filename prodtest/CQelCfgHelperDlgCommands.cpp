@@ -9,6 +9,7 @@
 #include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CDlgBatchIP.h"
+#include "prodtest/CDlgConfiguration.h"
 #include "prodtest/CDlgUpgrade.h"
 #include "prodtest/CQelCfgHelperDlg.h"
 #include "prodtest/CallResult.h"
@@ -236,9 +237,14 @@ void CQelCfgHelperDlg::OnOpenDevicePage(NMHDR* hdr, LRESULT* result) {
     m_listDevices.SetCheck(row, TRUE);
     int mode = m_comboPageMode.GetCurSel();
     g_PageMode = mode == DEBUGER ? DEBUGER : mode == DEVICEMONITOR ? DEVICEMONITOR : CONFIGURATION;
-    // The configuration, engineering and preview pages run here modally once
-    // they exist; each finds its device through GetDeviceContexts and
-    // GetSelectedDeviceIndex.
+    // Each page finds its devices through GetDeviceContexts and
+    // GetSelectedDeviceIndex. (The engineering and preview pages run here
+    // for their modes once they exist.)
+    if (g_PageMode == CONFIGURATION) {
+        CDlgConfiguration page(this);
+        page.DoModal();
+        return;
+    }
     ORLEX_LOG_DEBUG("device page " << static_cast<int>(g_PageMode) << " for row " << row);
 }
 

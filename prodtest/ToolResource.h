@@ -7,8 +7,7 @@
 constexpr unsigned IDD_UPGRADE = 136;
 constexpr unsigned IDD_BATCHIP = 230;
 
-// String resources shared by the tool dialogs.
-constexpr unsigned IDS_TIP = 105;     // "提示"
+// String resources shared by the tool dialogs (and IDS_TIP of Resource.h).
 constexpr unsigned IDS_FAILED = 114;  // "失败"
 
 // String resources of the batch IP change.

@@ -1,4 +1,5 @@
 #include "wirecore/CConnectionManager.h"
+#include "wirecore/CWirecoreManager.h"
 
 #include "bedrock/Logging.h"
 #include "bedrock/Singleton.h"
@@ -59,6 +60,10 @@ std::atomic<uint64_t> g_closedSent{0};
 }  // namespace
 
 CConnectionManager* CConnectionManager::instance() {
+    if (CConnectionManager* table = Table::existing()) {
+        return table;
+    }
+    CWirecoreManager::armExitCleanup();  // its connections close before exit
     return Table::instance();
 }
 

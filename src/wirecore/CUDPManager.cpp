@@ -49,6 +49,7 @@ CUDPManager* CUDPManager::instance() {
     if (CUDPManager* existing = Instance::existing()) {
         return existing;
     }
+    CWirecoreManager::armExitCleanup();  // the pool's threads stop before exit
     return Instance::instance(CTCPOption::useProactor());
 }
 
@@ -84,9 +85,9 @@ CUDPManager::~CUDPManager() {
             s->destroy();
         }
     }
-    for (CUDPSockBase* s : m_pending) {
-        if (!s->orphanIfReferenced()) {
-            s->destroy();
+    for (const Pending& p : m_pending) {
+        if (!p.sock->orphanIfReferenced()) {
+            p.sock->destroy();
         }
     }
 }
@@ -167,13 +168,14 @@ CIUDPSocket* CUDPManager::CreateMulticastSocket(CIUDPSocketOwner* owner, const A
 void CUDPManager::OnTimer(int64_t now) {
     std::lock_guard<std::mutex> sweep(m_sweepMutex);
     // 1. Deletion of swept sockets (module timer thread only).
+    const auto realNow = std::chrono::steady_clock::now();
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        CUDPSockBase* s = *it;
+        CUDPSockBase* s = it->sock;
         // A socket still held by a deferred reply waits for a later tick; one
         // a loop thread is still dispatching to outlives destroy() (ACE's
-        // handler reference).
+        // handler reference), and none goes before the loop grace has passed.
         if (s->GetHandle() != ACE_INVALID_HANDLE || now - s->closeTime() <= DELETE_DELAY ||
-            s->referenced()) {
+            s->referenced() || realNow - it->since < m_loopGrace) {
             ++it;
             continue;
         }
@@ -198,7 +200,7 @@ void CUDPManager::OnTimer(int64_t now) {
     for (CUDPSockBase* s : closed) {
         s->notifyClosed();
         CTrafficStat::instance()->addClosedUDP(s->receivedBytes(), s->sentBytes());
-        m_pending.push_back(s);
+        m_pending.push_back({s, std::chrono::steady_clock::now()});
         ORLEX_LOG_DEBUG("udp sock(port=" << s->GetPort() << ") removed");
     }
     // 3. Stamp sockets closed since step 2.
@@ -218,6 +220,11 @@ void CUDPManager::GetTotals(uint64_t& received, uint64_t& sent) {
         received += s->receivedBytes();
         sent += s->sentBytes();
     }
+}
+
+void CUDPManager::setLoopGrace(std::chrono::milliseconds grace) {
+    std::lock_guard<std::mutex> sweep(m_sweepMutex);
+    m_loopGrace = grace;
 }
 
 size_t CUDPManager::pendingCount() {

@@ -26,7 +26,6 @@ bool isResetError(int err) {
 
 CUDPProactorSocket::CUDPProactorSocket()
     : CUDPMessageQueue(QUEUE_LIMIT), m_recvBlock(new ACE_Message_Block(RECV_BLOCK_SIZE)) {
-    reference_counting_policy().value(ACE_Event_Handler::Reference_Counting_Policy::ENABLED);
 }
 
 CUDPProactorSocket::~CUDPProactorSocket() {

@@ -11,6 +11,7 @@
 // block waits in the socket's write queue and goes out on the loop.
 
 #include "wirecore/CUDPMessageQueue.h"
+#include "wirecore/CRefCountedHandler.h"
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/WirecoreExport.h"
 
@@ -29,7 +30,7 @@
 namespace ORLEX {
 namespace Net {
 
-class WIRECORE_API CUDPProactorSocket : public ACE_Event_Handler,
+class WIRECORE_API CUDPProactorSocket : public CRefCountedHandler,
                                         public CUDPMessageQueue,
                                         public CUDPSockBase {
 public:

@@ -10,7 +10,6 @@ namespace ORLEX {
 namespace Net {
 
 CUDPReactorSocket::CUDPReactorSocket() : m_recvBuffer(new char[RECV_BUFFER_SIZE]) {
-    reference_counting_policy().value(ACE_Event_Handler::Reference_Counting_Policy::ENABLED);
     ORLEX::CClassInstanceStat::instance()->classConstruct("CUDPReactorSocket");
 }
 

@@ -5,6 +5,7 @@
 // read callback (on that reactor's thread) and sends synchronously on the
 // caller's thread, without a send queue.
 
+#include "wirecore/CRefCountedHandler.h"
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/WirecoreExport.h"
 
@@ -17,7 +18,7 @@
 namespace ORLEX {
 namespace Net {
 
-class WIRECORE_API CUDPReactorSocket : public ACE_Event_Handler, public CUDPSockBase {
+class WIRECORE_API CUDPReactorSocket : public CRefCountedHandler, public CUDPSockBase {
 public:
     static const int RECV_BUFFER_SIZE = 10240;
 

@@ -101,7 +101,7 @@ void CWirecoreManager::stopAtExit() {
     }
 }
 
-CWirecoreManager* CWirecoreManager::instance() {
+void CWirecoreManager::armExitCleanup() {
     static std::once_flag once;
     std::call_once(once, [] {
         // wirecore_cleanup on a module that does not exist yet does nothing
@@ -116,6 +116,10 @@ CWirecoreManager* CWirecoreManager::instance() {
         g_owningProcess = ::getpid();
         std::atexit(&CWirecoreManager::stopAtExit);
     });
+}
+
+CWirecoreManager* CWirecoreManager::instance() {
+    armExitCleanup();
     CWirecoreManager* manager = Instance::instance();
     manager->start();
     return manager;

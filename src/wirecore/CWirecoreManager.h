@@ -89,6 +89,11 @@ public:
 
     // The process-wide manager; the first call makes it and starts it.
     static CWirecoreManager* instance();
+    // Registers the exit handler that runs wirecore_cleanup (once, any
+    // thread). Every singleton that starts threads calls it before it makes
+    // them, so a process that only used one of them still stops its loops
+    // before static destruction.
+    static void armExitCleanup();
     // The manager when one exists, else null (never makes one).
     static CWirecoreManager* existingInstance();
     // Stops and deletes the manager when it exists (first step of wirecore_cleanup).

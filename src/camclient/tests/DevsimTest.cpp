@@ -664,11 +664,14 @@ TEST_F(DevsimSdk, CallsReachTheDeviceAsAsked) {
 }
 
 TEST_F(DevsimSdk, DownloadProgressEndsAtExactly100) {
-    // 30 s of recording: 30720 bytes in two pieces.
+    // 30 s of recording; the simulator announces the file's size first.
     const SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 30};
     std::string file = sim->dir() + "/dl.bin";
     int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
     ASSERT_NE(dl, 0);
+    int32_t total = 0, done = 0;
+    ASSERT_EQ(SDK_GetDownloadPos(dl, &total, &done), 1);
+    ASSERT_GT(total, 0);
     std::vector<int> seen;
     for (int i = 0; i < 300 && (seen.empty() || seen.back() != 100); ++i) {
         seen.push_back(QELSDK_GetDownloadPos(dl));
@@ -685,7 +688,7 @@ TEST_F(DevsimSdk, DownloadProgressEndsAtExactly100) {
     EXPECT_EQ(QELSDK_StopDownload(dl), -1);
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 30 * 1024);
+    EXPECT_EQ(st.st_size, total);
     EXPECT_EQ(QELSDK_GetDownloadPos(0), -1);
 }
 
@@ -695,14 +698,22 @@ TEST_F(DevsimSdk, DownloadWithoutATotalHasNoPercentage) {
     std::string file = sim->dir() + "/dl0.bin";
     int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
     ASSERT_NE(dl, 0);
-    int32_t total = -1, done = 0;
-    for (int i = 0; i < 200 && done < 8 * 1024; ++i) {
+    // Without a total the end shows only as bytes that stop coming: wait
+    // until the count stays put for a while (bounded).
+    int32_t total = -1, done = 0, last = -1;
+    int still = 0;
+    for (int i = 0; i < 400 && still < 20; ++i) {
         ASSERT_EQ(SDK_GetDownloadPos(dl, &total, &done), 1);
         EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);  // no division by the zero total
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        still = (done > 0 && done == last) ? still + 1 : 0;
+        last = done;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(total, 0);
-    EXPECT_EQ(done, 8 * 1024);  // the data came all the same
+    EXPECT_GT(done, 0);  // the data came all the same
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, done);
     EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);
     EXPECT_EQ(QELSDK_StopDownload(dl), 0);  // never ended by a percentage
 }

@@ -136,6 +136,7 @@ TEST_F(UdpJsonRPC, DeferredContextOutlivesTheStoppedServer) {
     ASSERT_NE(nullptr, ctx);
     m_service.fini();  // socket closed
     CUDPManager* mgr = CUDPManager::instance();
+    mgr->setLoopGrace(std::chrono::milliseconds(0));  // the synthetic clock alone
     for (int64_t t = 0; t < 100; t += 5) {
         mgr->OnTimer(ORLEX::Net::CSimpleTimer::nowt() + 1000 + t);
     }

@@ -39,6 +39,9 @@ protected:
         CUDPManager::cleanup();
         CTCPOption::setUserProactor(GetParam());
         m_mgr = CUDPManager::instance();
+        // Sweeps here follow the synthetic clock alone; the flood test
+        // sets a real grace of its own.
+        m_mgr->setLoopGrace(std::chrono::milliseconds(0));
         ASSERT_EQ(GetParam(), m_mgr->proactorMode());
     }
     void TearDown() override { CUDPManager::cleanup(); }
@@ -213,6 +216,7 @@ TEST_P(UdpFactory, SweepsUnderAFloodNeverReachAFreedSocket) {
             }
         });
     }
+    m_mgr->setLoopGrace(std::chrono::milliseconds(10));
     const int kRounds = 150;
     const int kSockets = 8;
     const int before = liveObjects("CUDPSockBase");
@@ -235,8 +239,14 @@ TEST_P(UdpFactory, SweepsUnderAFloodNeverReachAFreedSocket) {
             s->Close();
         }
         m_mgr->OnTimer(1000 + round * 100);
-        m_mgr->OnTimer(1050 + round * 100);
-        ASSERT_EQ(0u, m_mgr->pendingCount());
+        // Each closed socket is deleted once the real loop grace has passed
+        // as well (a reactor thread may have looked it up just before).
+        ASSERT_TRUE(orlextest::waitFor(
+            [&] {
+                m_mgr->OnTimer(1050 + round * 100);
+                return m_mgr->pendingCount() == 0;
+            },
+            5000));
     }
     stop = true;
     for (std::thread& t : flood) {
