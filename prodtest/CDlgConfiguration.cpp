@@ -108,6 +108,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     }
     // (The remembered MAC and result workbooks are taken up again here by
     // their parts.)
+    ReopenMacWorkbook(true);
     SetControlStateOwner(this);
     return TRUE;
 }
@@ -167,6 +168,7 @@ BOOL CDlgConfiguration::DestroyWindow() {
         g_RememberAutoVerify = IsDlgButtonChecked(IDC_AUTO_VERIFY) == BST_CHECKED ? 1 : 0;
         g_RememberAutoCheck = IsDlgButtonChecked(IDC_AUTO_CHECK_BOX) == BST_CHECKED ? 1 : 0;
         // (The MAC workbook's application is released here by its part.)
+        CloseMacWorkbook(false);
         ReleaseControlStateOwner(this);
     }
     return CDialogEx::DestroyWindow();
