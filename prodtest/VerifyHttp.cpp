@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <Poco/Exception.h>
-#include <Poco/JSON/Parser.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -149,64 +148,6 @@ VerifyReply SendVerifyRequest(const VerifyRequest& request, const VerifyConnecti
         reply.errorText = e.what();
     }
     return reply;
-}
-
-Poco::JSON::Object::Ptr ParseVerifyReply(const std::string& body, std::string& errorText) {
-    try {
-        Poco::JSON::Parser parser;
-        Poco::Dynamic::Var value = parser.parse(body);
-        if (value.type() == typeid(Poco::JSON::Object::Ptr)) {
-            Poco::JSON::Object::Ptr object = value.extract<Poco::JSON::Object::Ptr>();
-            if (object) {
-                return object;
-            }
-        }
-    } catch (const Poco::Exception&) {
-    } catch (const std::exception&) {
-    }
-    errorText = VerifyBadReplyText("JSON");
-    return nullptr;
-}
-
-bool ReplyFlag(const Poco::JSON::Object::Ptr& reply, const std::string& name) {
-    if (!reply || !reply->has(name)) {
-        return false;
-    }
-    const Poco::Dynamic::Var value = reply->get(name);
-    return value.isBoolean() && value.extract<bool>();
-}
-
-bool ReplyInteger(const Poco::JSON::Object::Ptr& reply, const std::string& name, long long& value) {
-    if (!reply || !reply->has(name)) {
-        return false;
-    }
-    const Poco::Dynamic::Var member = reply->get(name);
-    // A boolean would convert to 0 or 1: it is no code.
-    if (member.isEmpty() || member.isBoolean() || !(member.isNumeric() || member.isString())) {
-        return false;
-    }
-    try {
-        value = member.convert<Poco::Int64>();
-        return true;
-    } catch (const Poco::Exception&) {
-        return false;
-    }
-}
-
-bool ReplyText(const Poco::JSON::Object::Ptr& reply, const std::string& name, std::string& value) {
-    if (!reply || !reply->has(name)) {
-        return false;
-    }
-    const Poco::Dynamic::Var member = reply->get(name);
-    if (member.isEmpty() || member.isBoolean() || !(member.isString() || member.isNumeric())) {
-        return false;
-    }
-    try {
-        value = member.convert<std::string>();
-        return true;
-    } catch (const Poco::Exception&) {
-        return false;
-    }
 }
 
 }  // namespace QCHELPER

@@ -2,7 +2,7 @@
 
 // One request of the verification clients: a URL-encoded form to an
 // endpoint URL over HTTP or HTTPS, HTTP/1.0, the connection closed after the
-// reply, and the reply's JSON object.
+// reply (VerifyReplies.h reads the reply).
 //
 // TLS: every HTTPS request builds its own client context that verifies the
 // server's chain (the system's CAs, or the PEM file the settings name) and
@@ -13,8 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <Poco/JSON/Object.h>
 
 namespace QCHELPER {
 
@@ -50,19 +48,10 @@ constexpr size_t kMaxVerifyReplyBytes = 1 << 20;
 // ("HTTPStatus:<status>") come back as !ok with their text.
 VerifyReply SendVerifyRequest(const VerifyRequest& request, const VerifyConnection& connection);
 
-// The body as a JSON object; null (with errorText set) when it is none.
-Poco::JSON::Object::Ptr ParseVerifyReply(const std::string& body, std::string& errorText);
-
-// Members of a reply object. Each is empty (nullopt-like false) when the
-// member is missing, null or of another kind.
-bool ReplyFlag(const Poco::JSON::Object::Ptr& reply, const std::string& name);  // boolean true
-bool ReplyInteger(const Poco::JSON::Object::Ptr& reply, const std::string& name, long long& value);
-bool ReplyText(const Poco::JSON::Object::Ptr& reply, const std::string& name, std::string& value);
-
 // The texts of the failures of this unit (language file section configuration).
 std::string VerifyNoUrlText();
 std::string VerifyBadUrlText();
-// The invalid-reply text, with what was wrong.
+// The invalid-reply text, with what was wrong (a member's name, "JSON").
 std::string VerifyBadReplyText(const std::string& what);
 
 }  // namespace QCHELPER

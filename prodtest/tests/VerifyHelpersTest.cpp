@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "prodtest/AnsiField.h"
-#include "prodtest/CNeutralVerifyClient.h"
+#include "prodtest/VerifyReplies.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(NeutralCode, ReadAsAtoiReadsIt) {
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) {
-        EXPECT_EQ(QCHELPER::CNeutralVerifyClient::CodeValue(text), value) << text;
+        EXPECT_EQ(QCHELPER::NeutralCodeValue(text), value) << text;
     }
 }
 
