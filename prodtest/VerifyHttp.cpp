@@ -43,8 +43,9 @@ std::unique_ptr<Poco::Net::HTTPClientSession> MakeSession(const Poco::URI& uri,
         session = std::make_unique<Poco::Net::HTTPClientSession>(uri.getHost(), uri.getPort());
     }
     if (connection.timeoutMs > 0) {
-        session->setTimeout(
-            Poco::Timespan(static_cast<Poco::Timespan::TimeDiff>(connection.timeoutMs) * 1000));
+        const Poco::Timespan timeout(static_cast<Poco::Timespan::TimeDiff>(connection.timeoutMs) *
+                                     1000);
+        session->setTimeout(timeout, timeout, timeout);  // connection, send, receive
     }
     session->setKeepAlive(false);
     return session;
