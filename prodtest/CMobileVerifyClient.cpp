@@ -11,17 +11,7 @@ MobileLoginResult CMobileVerifyClient::Login(const std::string& url, const std::
     request.url = url;
     request.httpsOnly = true;
     request.fields = {{"username", WideToAnsi(account)}, {"password", WideToAnsi(password)}};
-    VerifyReply reply = SendVerifyRequest(request, connection);
-    MobileLoginResult result;
-    if (!reply.ok) {
-        result.errorText = reply.errorText;
-        return result;
-    }
-    result = ReadMobileLoginReply(reply.body);
-    if (!result.invalid.empty()) {
-        result.errorText += VerifyBadReplyText(result.invalid);
-    }
-    return result;
+    return ExchangeVerifyRequest(request, connection, ReadMobileLoginReply);
 }
 
 MobileCheckResult CMobileVerifyClient::CheckDevice(const std::string& url, const std::string& token,
@@ -35,17 +25,7 @@ MobileCheckResult CMobileVerifyClient::CheckDevice(const std::string& url, const
     request.headers = {{"accessToken", token}};
     request.fields = {
         {"macId", WideToAnsi(uuid)}, {"cmei", WideToAnsi(cmei)}, {"secretKey", WideToAnsi(key)}};
-    VerifyReply reply = SendVerifyRequest(request, connection);
-    MobileCheckResult result;
-    if (!reply.ok) {
-        result.errorText = reply.errorText;
-        return result;
-    }
-    result = ReadMobileCheckReply(reply.body);
-    if (!result.invalid.empty()) {
-        result.errorText += VerifyBadReplyText(result.invalid);
-    }
-    return result;
+    return ExchangeVerifyRequest(request, connection, ReadMobileCheckReply);
 }
 
 }  // namespace QCHELPER

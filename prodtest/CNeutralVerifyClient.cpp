@@ -16,17 +16,7 @@ NeutralResult Post(const std::string& url, const std::string& sessionId, FormFie
     request.url = url.find("://") == std::string::npos ? "http://" + url : url;
     request.fields = std::move(fields);
     request.cookies = {{"PHPSESSID", sessionId}};
-    VerifyReply reply = SendVerifyRequest(request, connection);
-    NeutralResult result;
-    if (!reply.ok) {
-        result.errorText = reply.errorText;
-        return result;
-    }
-    result = read(reply.body);
-    if (!result.invalid.empty()) {
-        result.errorText += VerifyBadReplyText(result.invalid);
-    }
-    return result;
+    return ExchangeVerifyRequest(request, connection, read);
 }
 
 }  // namespace

@@ -54,4 +54,23 @@ std::string VerifyBadUrlText();
 // The invalid-reply text, with what was wrong (a member's name, "JSON").
 std::string VerifyBadReplyText(const std::string& what);
 
+// SendVerifyRequest, then the reply read by read (VerifyReplies.h). A
+// failed request gives its errorText; an invalid reply gets the
+// invalid-reply text after what read put there.
+template <typename Result>
+Result ExchangeVerifyRequest(const VerifyRequest& request, const VerifyConnection& connection,
+                             Result (*read)(const std::string& body)) {
+    VerifyReply reply = SendVerifyRequest(request, connection);
+    Result result;
+    if (!reply.ok) {
+        result.errorText = reply.errorText;
+        return result;
+    }
+    result = read(reply.body);
+    if (!result.invalid.empty()) {
+        result.errorText += VerifyBadReplyText(result.invalid);
+    }
+    return result;
+}
+
 }  // namespace QCHELPER

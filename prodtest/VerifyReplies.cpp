@@ -95,12 +95,23 @@ void TakeMessage(const Reply& reply, Result& result, const std::string& before =
     }
 }
 
-// The neutral reply's code as text: "" when missing or null; false when it
-// is neither a number nor a text.
-bool NeutralCode(const Reply& reply, std::string& code) {
+// The common start of a neutral reply: the object and its code as text.
+// False when the reading ends here: no object, a code that is neither a
+// number nor a text, or no code (refused without text).
+bool StartNeutralReply(const std::string& body, NeutralResult& result, Reply& reply,
+                       std::string& code) {
+    reply = Parse(body);
+    if (!reply) {
+        result.invalid = "JSON";
+        return false;
+    }
     Poco::Dynamic::Var member;
-    code.clear();
-    return !Member(reply, "code", member) || Text(reply, "code", code);
+    if (Member(reply, "code", member) && !Text(reply, "code", code)) {
+        result.invalid = "code";
+        return false;
+    }
+    result.outcome = NeutralResult::Refused;
+    return !code.empty();
 }
 
 }  // namespace
@@ -169,14 +180,9 @@ MobileCheckResult ReadMobileCheckReply(const std::string& body) {
 
 NeutralResult ReadNeutralLoginReply(const std::string& body) {
     NeutralResult result;
-    Reply reply = Parse(body);
+    Reply reply;
     std::string code;
-    if (!reply || !NeutralCode(reply, code)) {
-        result.invalid = reply ? "code" : "JSON";
-        return result;
-    }
-    result.outcome = NeutralResult::Refused;
-    if (code.empty()) {
+    if (!StartNeutralReply(body, result, reply, code)) {
         return result;
     }
     if (NeutralCodeValue(code) == 0) {
@@ -189,14 +195,9 @@ NeutralResult ReadNeutralLoginReply(const std::string& body) {
 
 NeutralResult ReadNeutralCheckReply(const std::string& body) {
     NeutralResult result;
-    Reply reply = Parse(body);
+    Reply reply;
     std::string code;
-    if (!reply || !NeutralCode(reply, code)) {
-        result.invalid = reply ? "code" : "JSON";
-        return result;
-    }
-    result.outcome = NeutralResult::Refused;
-    if (code.empty()) {
+    if (!StartNeutralReply(body, result, reply, code)) {
         return result;
     }
     const int value = NeutralCodeValue(code);
