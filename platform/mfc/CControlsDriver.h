@@ -50,7 +50,4 @@ public:
     static void SetPopupMenuResponder(std::function<UINT_PTR(const class CMenu&)> fn);
 };
 
-// A mouse press and release (and a double-click when twice) on target at pos.
-MFC_API void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice);
-
 }  // namespace mfc

@@ -140,9 +140,6 @@ public:
     // Draws an image (a QImage) stretched to the rectangle; for the layer's controls.
     void DrawImage(const QImage& image, const RECT& dest);
 
-    // The painter of this DC (null without a surface); for the layer's controls.
-    QPainter* Painter() const { return m_painter; }
-
 protected:
     // Binds a borrowed painter (paint DCs, custom draw).
     void BindPainter(QPainter* painter);

@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
-
+#include "bedrock/Logging.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CWinApp.h"
@@ -63,7 +62,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
     auto tmpl = mfc::CResources::Instance().FindDialog(m_nIDTemplate);
     if (!tmpl || m_hWnd) {
         if (!tmpl) {
-            std::fprintf(stderr, "dialog %u: no template\n", m_nIDTemplate);
+            ORLEX_LOG_ERROR("dialog " << m_nIDTemplate << ": no template");
         }
         return FALSE;
     }
@@ -130,8 +129,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
         HWND ch =
             mfc::CreateControl(c.className, c.text, c.style | WS_CHILD, c.exStyle, r, h, c.id);
         if (!ch) {
-            std::fprintf(stderr, "dialog %u: cannot create control %d of class %s\n", m_nIDTemplate,
-                         c.id, c.className.c_str());
+            ORLEX_LOG_ERROR("dialog " << m_nIDTemplate << ": cannot create control " << c.id
+                                      << " of class " << c.className);
             DestroyWindow();
             return FALSE;
         }

@@ -1,9 +1,9 @@
 #include "platform/mfc/CResources.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "bedrock/Logging.h"
 #include "platform/mfc/CResourceScript.h"
 
 namespace mfc {
@@ -108,7 +108,7 @@ void CResources::Clear() {
 ResourceScriptRegistrar::ResourceScriptRegistrar(const char* scriptText) {
     std::string error;
     if (!CResources::Instance().AddScript(scriptText ? scriptText : "", &error)) {
-        std::fprintf(stderr, "resource script: %s\n", error.c_str());
+        ORLEX_LOG_ERROR("resource script: " << error);
     }
 }
 

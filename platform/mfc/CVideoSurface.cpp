@@ -372,8 +372,4 @@ bool CVideoSurface::LeaveFullScreen(HWND panel) {
     return true;
 }
 
-bool CVideoSurface::IsFullScreen(HWND panel) {
-    return FullScreens().count(panel) != 0;
-}
-
 }  // namespace mfc

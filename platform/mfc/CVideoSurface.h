@@ -67,7 +67,6 @@ public:
     // and top most; LeaveFullScreen puts it back where it was. UI thread.
     static bool EnterFullScreen(HWND panel);
     static bool LeaveFullScreen(HWND panel);
-    static bool IsFullScreen(HWND panel);
 };
 
 }  // namespace mfc

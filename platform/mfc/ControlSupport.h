@@ -4,15 +4,33 @@
 // part of Mfc.h). UI thread, like the window records they touch.
 
 #include <QColor>
+#include <QEvent>
+#include <QObject>
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/mfc/CommCtrl.h"
 #include "platform/mfc/WindowSystem.h"
 
 namespace mfc {
+
+// A new object of wrapper class T (ControlClass::makeWrapper).
+template <typename T>
+CWnd* MakeWrapper() {
+    return new T;
+}
+
+// Registers a control class and the style names its scripts use, at start-up
+// (one static object in each control class's file).
+struct ControlRegistration {
+    ControlRegistration(const ControlClass& cls,
+                        std::initializer_list<std::pair<const char*, DWORD>> styles = {});
+};
 
 // Suppresses notifications while the layer changes a control itself.
 struct Quiet {
@@ -46,6 +64,37 @@ W* WidgetOf(WindowRecord& rec, bool& handled) {
 inline QString Q(const char* text) {
     return QString::fromUtf8(text ? text : "");
 }
+// The text a message parameter points to.
+inline QString Q(LPARAM text) {
+    return Q(reinterpret_cast<const char*>(text));
+}
+// Qt's text as the program's (UTF-8).
+inline std::string S(const QString& text) {
+    return text.toStdString();
+}
+
+// The item data of combo and list box items.
+constexpr int kDataRole = Qt::UserRole + 1;
+
+// Notification of a focus change of a control (EN_SETFOCUS, CBN_KILLFOCUS, ...).
+class FocusNotifier : public QObject {
+public:
+    FocusNotifier(QObject* parent, HWND hwnd, UINT setCode, UINT killCode)
+        : QObject(parent), m_hwnd(hwnd), m_set(setCode), m_kill(killCode) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            NotifyCommand(m_hwnd, m_set);
+        }
+        if (e->type() == QEvent::FocusOut) {
+            NotifyCommand(m_hwnd, m_kill);
+        }
+        return false;
+    }
+
+private:
+    HWND m_hwnd;
+    UINT m_set, m_kill;
+};
 
 inline QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));

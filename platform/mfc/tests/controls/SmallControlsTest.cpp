@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "ControlsTestSupport.h"
+#include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CDateTimeCtrl.h"
 #include "platform/mfc/CFileDialog.h"

@@ -1,6 +1,6 @@
 #include <thread>
 
-#include "UiTestSupport.h"
+#include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/WindowSystem.h"
 #include "platform/win32/WinBase.h"
 
@@ -25,7 +25,7 @@ TEST_F(PrompterTest, RecordsEveryPromptAndAnswersByScript) {
     EXPECT_EQ(prompts[0].caption, "提示");
     EXPECT_EQ(prompts[0].style, MB_YESNO | MB_ICONINFORMATION);
     EXPECT_EQ(prompts[1].timeoutMs, 1500u);
-    EXPECT_EQ(prompts[2].caption, "mfc_tests");  // the application's name
+    EXPECT_EQ(prompts[2].caption, "mfc_windows_tests");  // the application's name
 }
 
 TEST_F(PrompterTest, DefaultAnswersPerButtonSet) {

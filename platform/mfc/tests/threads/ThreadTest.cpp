@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "UiTestSupport.h"
+#include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/UiWait.h"
 #include "platform/win32/WinBase.h"
 

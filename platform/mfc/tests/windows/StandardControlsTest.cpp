@@ -1,6 +1,6 @@
 #include <QLineEdit>
 
-#include "UiTestSupport.h"
+#include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CButton.h"
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"

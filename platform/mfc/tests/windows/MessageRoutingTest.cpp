@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/WindowSystem.h"
 #include "platform/win32/WinBase.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ControlsTestSupport.h"
+#include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/ControlColours.h"
 #include "platform/mfc/WindowSystem.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "UiTestSupport.h"
+#include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/WindowSystem.h"
 #include "testing/TempDir.h"

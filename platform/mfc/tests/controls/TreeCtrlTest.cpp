@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlsTestSupport.h"
+#include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CImageList.h"
 #include "platform/mfc/CTreeCtrl.h"

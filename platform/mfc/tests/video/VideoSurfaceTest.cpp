@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ControlsTestSupport.h"
+#include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CTreeCtrl.h"

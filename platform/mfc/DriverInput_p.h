@@ -1,0 +1,14 @@
+#pragma once
+
+// Mouse input of the test drivers (private to the layer): real Qt events on
+// a widget, so that the controls see the user's input. UI thread.
+
+#include <QPoint>
+#include <QWidget>
+
+namespace mfc {
+
+// A press and release (and a double-click when twice) of button on target at pos.
+void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice);
+
+}  // namespace mfc
