@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "platform/mfc/CButton.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -5,9 +5,6 @@
 // user does, with real Qt input where the control takes mouse input, so the
 // notifications come out as the user's would. UI thread only.
 
-#include <QPoint>
-#include <QWidget>
-
 #include <functional>
 
 #include "platform/mfc/CommCtrl.h"
@@ -24,8 +21,8 @@ public:
     // A click on the row's check box.
     static bool ToggleListCheck(CWnd& list, int row);
     static bool ClickListColumn(CWnd& list, int col);
-    // A key press on the list (a Qt key code: Qt::Key_Space, Qt::Key_Down...).
-    static bool ListKey(CWnd& list, int qtKey);
+    // A key press on the list (a virtual key: VK_SPACE, VK_DOWN, ...).
+    static bool ListKey(CWnd& list, UINT vk);
     // The cell's rectangle in pixels of the list's top-level window (for screenshots).
     static bool ListCellRect(CWnd& list, int row, int col, RECT& rect);
 

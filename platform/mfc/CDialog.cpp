@@ -10,8 +10,8 @@
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/mfc/CWindowWidget.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CWindowWidget_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)

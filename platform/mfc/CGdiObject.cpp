@@ -1,4 +1,4 @@
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CGdiObject_p.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -126,14 +126,60 @@ std::shared_ptr<QImage> ReadPicture(const std::string& path) {
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-namespace {
-
-// A new bitmap handle on the picture.
-HGDIOBJ NewBitmapHandle(std::shared_ptr<QImage> image) {
+HBITMAP NewBitmapHandle(std::shared_ptr<QImage> image) {
+    if (!image || image->isNull()) {
+        return nullptr;
+    }
     auto d = std::make_shared<GdiData>();
     d->kind = GdiData::Bitmap;
     d->image = std::move(image);
-    return NewGdiHandle(d);
+    return static_cast<HBITMAP>(NewGdiHandle(d));
+}
+
+std::shared_ptr<QImage> BitmapImage(HGDIOBJ bitmap) {
+    auto d = FindGdiHandle(bitmap);
+    return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
+}
+
+namespace {
+
+// MFC's temporary wrappers of FromHandle: one object per handle and thread,
+// so that two calls in one expression never alias each other. They never
+// own their handle; the ones of deleted handles are dropped as new ones come.
+template <typename T>
+T* TemporaryWrapper(HGDIOBJ handle) {
+    if (!handle) {
+        return nullptr;
+    }
+    struct Temporaries {
+        std::unordered_map<HGDIOBJ, std::unique_ptr<T>> objects;
+        ~Temporaries() {
+            for (auto& [h, obj] : objects) {
+                obj->Detach();
+            }
+        }
+    };
+    thread_local Temporaries temps;
+    auto& objects = temps.objects;
+    auto it = objects.find(handle);
+    if (it != objects.end()) {
+        return it->second.get();
+    }
+    if (objects.size() >= 64) {
+        for (auto i = objects.begin(); i != objects.end();) {
+            if (!FindGdiHandle(i->first)) {
+                i->second->Detach();
+                i = objects.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    auto obj = std::make_unique<T>();
+    obj->Attach(handle);
+    T* raw = obj.get();
+    objects.emplace(handle, std::move(obj));
+    return raw;
 }
 
 }  // namespace
@@ -247,11 +293,11 @@ BOOL CBrush::CreateStockObject(int index) {
 }
 
 CBrush* CBrush::FromHandle(HBRUSH brush) {
-    // Temporary wrappers live per thread until the thread ends; programs use
-    // them only within the call that got them, as in MFC.
-    thread_local CBrush temp;
-    temp.m_hObject = brush;
-    return &temp;
+    return mfc::TemporaryWrapper<CBrush>(brush);
+}
+
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
+    return mfc::TemporaryWrapper<CBitmap>(bitmap);
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
@@ -299,13 +345,8 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const
     return TRUE;
 }
 
-std::shared_ptr<QImage> CBitmap::Image() const {
-    auto d = mfc::FindGdiHandle(m_hObject);
-    return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
-}
-
 int CBitmap::GetBitmap(BITMAP* info) const {
-    auto img = Image();
+    auto img = mfc::BitmapImage(m_hObject);
     if (!img || !info) {
         return 0;
     }
@@ -318,6 +359,6 @@ int CBitmap::GetBitmap(BITMAP* info) const {
 }
 
 CSize CBitmap::GetBitmapDimension() const {
-    auto img = Image();
+    auto img = mfc::BitmapImage(m_hObject);
     return img ? CSize(img->width(), img->height()) : CSize();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 // GDI objects of the layer: pens, brushes, bitmaps, and the handle table
-// behind HPEN / HBRUSH / HBITMAP / HGDIOBJ. A handle stays valid until
-// DeleteObject (or the owning C++ object's destruction). Creating, looking
-// up and deleting handles is thread-safe; drawing is for the thread that owns
-// the device context (the UI thread for windows).
+// behind HPEN / HBRUSH / HBITMAP / HGDIOBJ (its records: CGdiObject_p.h). A handle stays valid
+// until DeleteObject (or the owning C++ object's destruction). Creating, looking up and deleting
+// handles is thread-safe; drawing is for the thread that owns the device context (the UI thread for
+// windows).
 
 #include <memory>
 #include <string>
@@ -12,7 +12,6 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CommCtrl.h"
 
-class QImage;
 class CDC;
 
 struct HPEN__;
@@ -66,27 +65,6 @@ struct BITMAP {
     WORD bmBitsPixel = 32;
     void* bmBits = nullptr;
 };
-
-namespace mfc {
-
-// What a GDI handle stands for.
-struct GdiData {
-    enum Kind { Pen, Brush, Bitmap } kind = Brush;
-    COLORREF color = 0;
-    int style = 0;                  // pen style, or BS_SOLID / BS_NULL for brushes
-    int width = 1;                  // pen width
-    std::shared_ptr<QImage> image;  // bitmaps (ARGB32 premultiplied)
-};
-
-// Enters data into the table; returns its handle.
-MFC_API HGDIOBJ NewGdiHandle(std::shared_ptr<GdiData> data);
-// The data of a handle (null when it is none or was deleted).
-MFC_API std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle);
-MFC_API bool DeleteGdiHandle(HGDIOBJ handle);
-// Reads a BMP, JPEG or PNG file (by content) as ARGB32; null when it is none.
-MFC_API std::shared_ptr<QImage> ReadPicture(const std::string& path);
-
-}  // namespace mfc
 
 // Global GDI functions over the table.
 MFC_API HPEN CreatePen(int style, int width, COLORREF color);
@@ -147,6 +125,5 @@ public:
     int GetBitmap(BITMAP* info) const;
     CSize GetBitmapDimension() const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
-    // The picture behind the handle (null when none); for the layer's drawing.
-    std::shared_ptr<QImage> Image() const;
+    static CBitmap* FromHandle(HBITMAP bitmap);
 };

@@ -10,7 +10,7 @@
 
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/CToolTipCtrl.h"
 
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 BOOL CToolTipCtrl::Create(CWnd*, DWORD) {
     return TRUE;

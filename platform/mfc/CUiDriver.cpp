@@ -13,7 +13,8 @@
 #include <QPixmap>
 #include <QThread>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/DriverInput_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 
@@ -38,44 +39,6 @@ QWidget* KeyTarget(WindowRecord& rec) {
         }
     }
     return rec.widget;
-}
-
-std::pair<int, QString> QtKey(UINT vk) {
-    if (vk >= 'A' && vk <= 'Z') {
-        return {Qt::Key_A + static_cast<int>(vk - 'A'),
-                QString(QChar(static_cast<char16_t>(vk + 32)))};
-    }
-    if (vk >= '0' && vk <= '9') {
-        return {Qt::Key_0 + static_cast<int>(vk - '0'), QString(QChar(static_cast<char16_t>(vk)))};
-    }
-    switch (vk) {
-        case VK_RETURN:
-            return {Qt::Key_Return, "\r"};
-        case VK_ESCAPE:
-            return {Qt::Key_Escape, QString(QChar(27))};
-        case VK_TAB:
-            return {Qt::Key_Tab, "\t"};
-        case VK_BACK:
-            return {Qt::Key_Backspace, QString(QChar(8))};
-        case VK_SPACE:
-            return {Qt::Key_Space, " "};
-        case VK_DELETE:
-            return {Qt::Key_Delete, {}};
-        case VK_LEFT:
-            return {Qt::Key_Left, {}};
-        case VK_RIGHT:
-            return {Qt::Key_Right, {}};
-        case VK_UP:
-            return {Qt::Key_Up, {}};
-        case VK_DOWN:
-            return {Qt::Key_Down, {}};
-        case VK_HOME:
-            return {Qt::Key_Home, {}};
-        case VK_END:
-            return {Qt::Key_End, {}};
-        default:
-            return {0, {}};
-    }
 }
 
 // One key event through the layer's translation, then to the widget.
@@ -260,7 +223,7 @@ bool CUiDriver::PressKey(CWnd& dlg, int id, UINT vk) {
     if (!rec || !rec->widget) {
         return false;
     }
-    auto [key, text] = QtKey(vk);
+    auto [key, text] = QtKeyOf(vk);
     QPointer<QWidget> target = KeyTarget(*rec);
     SendKey(target, QEvent::KeyPress, key, text);
     if (target) {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 namespace {

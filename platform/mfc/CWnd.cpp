@@ -9,7 +9,8 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrompter.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/ControlSupport_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 using mfc::FindRecord;
 using mfc::WindowRecord;
@@ -487,18 +488,7 @@ void CWnd::SetFont(CFont* font, BOOL) {
     if (!rec->widget) {
         return;
     }
-    QFont f = rec->widget->font();
-    if (!font->Face().empty()) {
-        f.setFamilies({QString::fromStdString(font->Face()), "WenQuanYi Micro Hei"});
-    }
-    if (font->PixelHeight() > 0) {
-        f.setPixelSize(font->PixelHeight());
-    } else if (font->PointSizeTenths() > 0) {
-        f.setPointSizeF(font->PointSizeTenths() / 10.0);
-    }
-    f.setBold(font->Weight() >= 600);
-    f.setItalic(font->Italic());
-    f.setUnderline(font->Underline());
+    QFont f = mfc::QtFont(*font, rec->widget->font());
     rec->widget->setFont(f);
 }
 

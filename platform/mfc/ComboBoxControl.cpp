@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/mfc/CComboBox.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -2,7 +2,7 @@
 
 #include "platform/mfc/CommonControls.h"
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/mfc/CResourceScript.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/mfc/ControlSupport.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
+#include "platform/mfc/ControlSupport_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 

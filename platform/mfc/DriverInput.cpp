@@ -17,6 +17,44 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton b
 }
 }  // namespace
 
+std::pair<int, QString> QtKeyOf(UINT vk) {
+    if (vk >= 'A' && vk <= 'Z') {
+        return {Qt::Key_A + static_cast<int>(vk - 'A'),
+                QString(QChar(static_cast<char16_t>(vk + 32)))};
+    }
+    if (vk >= '0' && vk <= '9') {
+        return {Qt::Key_0 + static_cast<int>(vk - '0'), QString(QChar(static_cast<char16_t>(vk)))};
+    }
+    switch (vk) {
+        case VK_RETURN:
+            return {Qt::Key_Return, "\r"};
+        case VK_ESCAPE:
+            return {Qt::Key_Escape, QString(QChar(27))};
+        case VK_TAB:
+            return {Qt::Key_Tab, "\t"};
+        case VK_BACK:
+            return {Qt::Key_Backspace, QString(QChar(8))};
+        case VK_SPACE:
+            return {Qt::Key_Space, " "};
+        case VK_DELETE:
+            return {Qt::Key_Delete, {}};
+        case VK_LEFT:
+            return {Qt::Key_Left, {}};
+        case VK_RIGHT:
+            return {Qt::Key_Right, {}};
+        case VK_UP:
+            return {Qt::Key_Up, {}};
+        case VK_DOWN:
+            return {Qt::Key_Down, {}};
+        case VK_HOME:
+            return {Qt::Key_Home, {}};
+        case VK_END:
+            return {Qt::Key_End, {}};
+        default:
+            return {0, {}};
+    }
+}
+
 void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice) {
     QPointer<QWidget> w = target;
     const QEvent::Type sequence[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,

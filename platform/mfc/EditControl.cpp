@@ -9,7 +9,7 @@
 #include <QTextCursor>
 
 #include "platform/mfc/CEdit.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "platform/mfc/CommonControls.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 class CImageList;
 

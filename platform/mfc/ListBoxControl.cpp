@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/mfc/CListBox.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -2,7 +2,7 @@
 
 #include <QItemSelectionModel>
 
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CImageList_p.h"
 #include "platform/mfc/ListView_p.h"
 
 namespace mfc {
@@ -51,7 +51,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             if (c > 0 && !(d->exStyle & LVS_EX_SUBITEMIMAGES)) {
                 return {};
             }
-            const QImage* img = d->images[LVSIL_SMALL]->Image(image);
+            const QImage* img = ImageListImages::Of(*d->images[LVSIL_SMALL], image);
             return img ? QVariant(*img) : QVariant();
         }
         default:

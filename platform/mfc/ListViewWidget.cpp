@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/DriverInput_p.h"
@@ -357,12 +359,13 @@ bool CControlsDriver::ClickListColumn(CWnd& list, int col) {
     return true;
 }
 
-bool CControlsDriver::ListKey(CWnd& list, int qtKey) {
+bool CControlsDriver::ListKey(CWnd& list, UINT vk) {
     auto d = DataOf(list.m_hWnd);
-    if (!d || !d->view) {
+    auto [key, text] = QtKeyOf(vk);
+    if (!d || !d->view || key == 0) {
         return false;
     }
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, qtKey == Qt::Key_Space ? " " : "");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(d->view, &press);
     return true;
 }

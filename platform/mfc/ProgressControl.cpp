@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/mfc/CProgressCtrl.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

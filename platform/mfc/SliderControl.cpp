@@ -5,7 +5,7 @@
 
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CSliderCtrl.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

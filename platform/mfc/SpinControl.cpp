@@ -10,7 +10,7 @@
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CSpinButtonCtrl.h"
 #include "platform/mfc/CommonControls.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "platform/mfc/CStatic.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 
 namespace mfc {
 

@@ -10,7 +10,7 @@
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CommonControls.h"
-#include "platform/mfc/ControlSupport.h"
+#include "platform/mfc/ControlSupport_p.h"
 #include "platform/mfc/DriverInput_p.h"
 
 namespace mfc {

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CDC.h"
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CImageList_p.h"
 #include "platform/mfc/DriverInput_p.h"
 #include "platform/mfc/TreeView_p.h"
 
@@ -62,7 +64,8 @@ void ShowImage(TreeData& d, QTreeWidgetItem* q) {
         return;
     }
     bool sel = d.view && d.view->currentItem() == q;
-    const QImage* img = d.images->Image(q->data(0, sel ? kSelImageRole : kImageRole).toInt());
+    const QImage* img =
+        ImageListImages::Of(*d.images, q->data(0, sel ? kSelImageRole : kImageRole).toInt());
     q->setData(0, Qt::DecorationRole, img ? QVariant(*img) : QVariant());
 }
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/mfc/CPrompter.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 using mfc::FindRecord;

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 class QSocketNotifier;
 

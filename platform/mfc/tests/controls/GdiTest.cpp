@@ -6,7 +6,7 @@
 #include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/ControlColours.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/mfc/CTabCtrl.h"
 #include "platform/mfc/CToolTipCtrl.h"
 #include "platform/mfc/CommonDialogs.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CControlsDriver.h"
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CImageList_p.h"
 #include "platform/mfc/CTreeCtrl.h"
 
 namespace {
@@ -203,16 +203,17 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
     ASSERT_TRUE(small.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2));
     EXPECT_EQ(small.Add(&bmp, RGB(255, 0, 255)), 0);
     EXPECT_EQ(small.GetImageCount(), 2);
-    ASSERT_NE(small.Image(1), nullptr);
-    EXPECT_EQ(qAlpha(small.Image(1)->pixel(0, 0)), 0);  // the mask colour is transparent
-    EXPECT_EQ(small.Image(1)->pixel(8, 8), qRgb(0, 160, 0));
+    ASSERT_NE(mfc::ImageListImages::Of(small, 1), nullptr);
+    EXPECT_EQ(qAlpha(mfc::ImageListImages::Of(small, 1)->pixel(0, 0)),
+              0);  // the mask colour is transparent
+    EXPECT_EQ(mfc::ImageListImages::Of(small, 1)->pixel(8, 8), qRgb(0, 160, 0));
     CImageList big;
     ASSERT_TRUE(big.Create(32, 32, ILC_COLOR32, 1, 1));
     EXPECT_EQ(big.Add(&bmp, CLR_NONE), 0);  // one 32-wide image, stretched to 32x32
     int cx = 0, cy = 0;
     big.GetIconSize(&cx, &cy);
     EXPECT_EQ(cx, 32);
-    EXPECT_EQ(big.Image(0)->height(), 32);
+    EXPECT_EQ(mfc::ImageListImages::Of(big, 0)->height(), 32);
     EXPECT_EQ(big.Add(reinterpret_cast<HICON>(static_cast<std::uintptr_t>(4242))),
               -1);  // no such icon
     // The tree shows the images: a blue square beside item a.

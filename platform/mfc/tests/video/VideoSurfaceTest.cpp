@@ -12,13 +12,14 @@
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CListCtrl.h"
 #include "platform/mfc/CTreeCtrl.h"
-#include "platform/mfc/CVideoSurface.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CVideoSurface_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 
 using mfc::CVideoSurface;
 using mfc::VideoFrame;
+using mfc::VideoSnapshot;
 
 // A solid YUV 4:2:0 picture of w x h.
 struct YuvPicture {
@@ -76,11 +77,15 @@ TEST_F(VideoSurfaceTest, ConvertsAndScalesPictures) {
     // Limited-range grey 16 is black, 235 white; the chroma of pure red.
     YuvPicture white(64, 48, 235, 128, 128), red(64, 48, 81, 90, 240);
     ASSERT_TRUE(CVideoSurface::Present(pane, white.frame));
-    QImage s = CVideoSurface::Snapshot(pane);
+    QImage s = VideoSnapshot(pane);
     EXPECT_EQ(s.size(), QSize(client.Width(), client.Height()));
     EXPECT_EQ(s.pixel(3, 3), qRgb(255, 255, 255));
+    // The program's form: a bitmap of the same picture.
+    CBitmap bitmap;
+    bitmap.Attach(CVideoSurface::Snapshot(pane));
+    EXPECT_EQ(bitmap.GetBitmapDimension(), CSize(client.Width(), client.Height()));
     ASSERT_TRUE(CVideoSurface::Present(pane, red.frame));
-    QRgb p = CVideoSurface::Snapshot(pane).pixel(5, 5);
+    QRgb p = VideoSnapshot(pane).pixel(5, 5);
     EXPECT_GT(qRed(p), 230);
     EXPECT_LT(qGreen(p), 30);
     EXPECT_LT(qBlue(p), 30);
@@ -96,7 +101,7 @@ TEST_F(VideoSurfaceTest, ConvertsAndScalesPictures) {
     rgb.planes[0] = bgrx.data();
     rgb.strides[0] = 32;
     ASSERT_TRUE(CVideoSurface::Present(pane, rgb));
-    EXPECT_EQ(CVideoSurface::Snapshot(pane).pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(VideoSnapshot(pane).pixel(0, 0), qRgb(0, 0, 255));
     // Bad frames are refused: sizes, strides, planes.
     VideoFrame bad = white.frame;
     bad.strides[0] = 10;
@@ -121,7 +126,7 @@ TEST_F(VideoSurfaceTest, ConvertsAndScalesPictures) {
     EXPECT_EQ(shot.pixel(r.left + 5, r.top + 5), qRgb(255, 0, 0));
     EXPECT_EQ(shot.pixel(r.left + 30, r.top + 30), qRgb(255, 255, 255));
     CVideoSurface::Clear(pane);
-    EXPECT_TRUE(CVideoSurface::Snapshot(pane).isNull());
+    EXPECT_TRUE(VideoSnapshot(pane).isNull());
 }
 
 TEST_F(VideoSurfaceTest, WorkerPresentsAt25FramesPerSecondWithoutTearing) {
@@ -201,7 +206,7 @@ TEST_F(VideoSurfaceTest, FullScreenAndBack) {
     EXPECT_EQ(w->geometry(), QGuiApplication::primaryScreen()->geometry());
     YuvPicture pic(64, 48, 235, 128, 128);
     ASSERT_TRUE(CVideoSurface::Present(pane, pic.frame));
-    EXPECT_EQ(CVideoSurface::Snapshot(pane).size(), w->size());  // scaled to the screen
+    EXPECT_EQ(VideoSnapshot(pane).size(), w->size());  // scaled to the screen
     ASSERT_TRUE(CVideoSurface::LeaveFullScreen(pane));
     driver.PumpUntilIdle();
     EXPECT_FALSE(w->isWindow());

@@ -6,7 +6,7 @@
 
 #include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "testing/TempDir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 namespace {

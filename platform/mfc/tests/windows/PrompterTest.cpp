@@ -1,7 +1,7 @@
 #include <thread>
 
 #include "platform/mfc/tests/UiTestSupport.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 namespace {

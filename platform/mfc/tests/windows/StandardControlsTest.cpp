@@ -5,7 +5,7 @@
 #include "platform/mfc/CComboBox.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/CListBox.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <utility>
 
 #include "platform/mfc/CommCtrl.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 
@@ -98,6 +99,24 @@ private:
 
 inline QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// The Qt font of a GDI font description, on base (what it does not say).
+inline QFont QtFont(const CFont& font, QFont base) {
+    if (!font.Face().empty()) {
+        // The Windows faces are not on Linux; the CJK face renders both the
+        // Latin and the Chinese texts.
+        base.setFamilies({QString::fromStdString(font.Face()), "WenQuanYi Micro Hei"});
+    }
+    if (font.PixelHeight() > 0) {
+        base.setPixelSize(font.PixelHeight());
+    } else if (font.PointSizeTenths() > 0) {
+        base.setPointSizeF(font.PointSizeTenths() / 10.0);
+    }
+    base.setBold(font.Weight() >= 600);
+    base.setItalic(font.Italic());
+    base.setUnderline(font.Underline());
+    return base;
 }
 
 // Qt's rectangle as GDI's, whose right and bottom edges lie outside it.
