@@ -130,7 +130,6 @@ QWidget* CreateButton(WindowRecord& rec, QWidget* parent, const std::string& tex
     b->setText(t);
     HWND hwnd = rec.hwnd;
     QObject::connect(b, &QAbstractButton::clicked, b, [hwnd] { NotifyCommand(hwnd, BN_CLICKED); });
-    b->installEventFilter(new FocusNotifier(b, hwnd, BN_SETFOCUS, BN_KILLFOCUS));
     w = b;
     return w;
 }
@@ -140,6 +139,10 @@ LRESULT ButtonProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam
     auto* button = qobject_cast<QAbstractButton*>(rec.widget.data());
     auto* check = qobject_cast<QCheckBox*>(rec.widget.data());
     switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            handled = false;
+            return NotifyFocus(rec, message, BN_SETFOCUS, BN_KILLFOCUS);
         case WM_SETTEXT:
             rec.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             if (button) {

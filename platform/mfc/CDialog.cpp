@@ -167,7 +167,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (m_hWnd) {
+    if (mfc::RefuseOffUiThread("CDialog::DoModal") || m_hWnd) {
         return -1;
     }
     CWnd* parent = m_pParentWnd;
@@ -211,6 +211,9 @@ INT_PTR CDialog::DoModal() {
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    if (mfc::RefuseOffUiThread("CDialog::Create")) {
+        return FALSE;
+    }
     m_nIDTemplate = nIDTemplate;
     m_pParentWnd = pParentWnd;
     return CreateFromTemplate(pParentWnd, false);

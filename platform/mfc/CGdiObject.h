@@ -16,8 +16,6 @@ class CDC;
 
 struct HPEN__;
 using HPEN = HPEN__*;
-struct HBITMAP__;
-using HBITMAP = HBITMAP__*;
 using HGDIOBJ = void*;
 
 // Pen styles.
@@ -44,8 +42,6 @@ constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int DEFAULT_GUI_FONT = 17;
 // LoadImage.
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT IMAGE_ICON = 1;
 constexpr UINT LR_LOADFROMFILE = 0x10;
 constexpr UINT LR_DEFAULTSIZE = 0x40;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;

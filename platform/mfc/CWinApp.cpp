@@ -37,6 +37,14 @@ HICON CWinApp::LoadIcon(UINT id) const {
     return ::LoadIcon(m_hInstance, id);
 }
 
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR name) const {
+    return ::LoadCursor(nullptr, name);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+    return ::LoadCursor(m_hInstance, MAKEINTRESOURCE(id));
+}
+
 CWinApp* AfxGetApp() {
     return g_app;
 }

@@ -30,6 +30,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return FromHandle(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec) {
         return nullptr;
@@ -45,11 +48,17 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return FromHandlePermanent(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     return rec ? rec->wnd : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Attach(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (m_hWnd || !rec || rec->wnd) {
         return FALSE;
@@ -60,6 +69,9 @@ BOOL CWnd::Attach(HWND hwnd) {
 }
 
 HWND CWnd::Detach() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Detach(); });
+    }
     HWND h = m_hWnd;
     if (WindowRecord* rec = FindRecord(h)) {
         if (rec->wnd == this) {
@@ -71,6 +83,9 @@ HWND CWnd::Detach() {
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SubclassWindow(hwnd); });
+    }
     if (!Attach(hwnd)) {
         return FALSE;
     }
@@ -92,20 +107,33 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
-    if (m_hWnd || !parent || !className) {
+    if (m_hWnd) {
         return FALSE;
     }
-    HWND h = mfc::CreateControl(className, text ? text : "", style | WS_CHILD, exStyle, rect,
-                                parent->m_hWnd, static_cast<int>(id));
-    if (!h) {
+    // With a parent a child window unless it is a pop-up (then owned by it).
+    if (parent && !(style & WS_POPUP)) {
+        style |= WS_CHILD;
+    }
+    return mfc::CreateWindowFor(this, exStyle, className, text, style, rect,
+                                parent ? parent->m_hWnd : nullptr, static_cast<int>(id),
+                                nullptr) != nullptr;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+    if (m_hWnd) {
         return FALSE;
     }
-    Attach(h);
-    PreSubclassWindow();
-    return TRUE;
+    RECT r{x, y, x + width, y + height};
+    int id = (style & WS_CHILD) ? static_cast<int>(reinterpret_cast<std::intptr_t>(idOrMenu)) : 0;
+    return mfc::CreateWindowFor(this, exStyle, className, text, style, r, parent, id, param) !=
+           nullptr;
 }
 
 BOOL CWnd::DestroyWindow() {
+    if (mfc::RefuseOffUiThread("DestroyWindow")) {
+        return FALSE;
+    }
     if (!m_hWnd) {
         return FALSE;
     }
@@ -180,6 +208,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!rec) {
         return 0;
     }
+    // A registered class's own procedure (which calls ::DefWindowProc itself).
+    if (rec->windowClass && rec->windowClass->proc) {
+        return rec->windowClass->proc(m_hWnd, message, wParam, lParam);
+    }
     if (rec->cls && rec->cls->proc) {
         bool handled = false;
         LRESULT r = rec->cls->proc(*rec, message, wParam, lParam, handled);
@@ -196,6 +228,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::Default() {
     return mfc::CurrentDefault(*this);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
@@ -256,11 +292,17 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 BOOL CWnd::IsIconic() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsIconic(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec && rec->widget && rec->widget->isMinimized();
 }
 
 BOOL CWnd::IsZoomed() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsZoomed(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec && rec->widget && rec->widget->isMaximized();
 }
@@ -277,6 +319,9 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetWindowPos(insertAfter, x, y, cx, cy, flags); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -341,22 +386,37 @@ void MapRect(HWND hwnd, LPRECT rect, bool toScreen) {
 }  // namespace
 
 void CWnd::ClientToScreen(LPPOINT point) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ClientToScreen(point); });
+    }
     MapPoint(m_hWnd, point, true);
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ClientToScreen(rect); });
+    }
     MapRect(m_hWnd, rect, true);
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ScreenToClient(point); });
+    }
     MapPoint(m_hWnd, point, false);
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ScreenToClient(rect); });
+    }
     MapRect(m_hWnd, rect, false);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return CenterWindow(alternateOwner); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return;
@@ -378,6 +438,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 }
 
 void CWnd::Invalidate(BOOL) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Invalidate(); });
+    }
     mfc::NotifyControlRefresh(m_hWnd);
     // The repaint covers what client DCs drew, as on Windows.
     mfc::ClearClientLayer(m_hWnd);
@@ -389,6 +452,9 @@ void CWnd::Invalidate(BOOL) {
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return InvalidateRect(rect, erase); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return;
@@ -407,6 +473,9 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
 }
 
 void CWnd::UpdateWindow() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return UpdateWindow(); });
+    }
     mfc::NotifyControlRefresh(m_hWnd);
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
@@ -416,6 +485,9 @@ void CWnd::UpdateWindow() {
 }
 
 void CWnd::SetRedraw(BOOL redraw) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetRedraw(redraw); });
+    }
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
             rec->widget->setUpdatesEnabled(redraw != FALSE);
@@ -424,6 +496,9 @@ void CWnd::SetRedraw(BOOL redraw) {
 }
 
 DWORD CWnd::GetStyle() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetStyle(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return 0;
@@ -439,11 +514,17 @@ DWORD CWnd::GetStyle() const {
 }
 
 DWORD CWnd::GetExStyle() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetExStyle(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec ? rec->exStyle : 0;
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ModifyStyle(remove, add); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return FALSE;
@@ -478,8 +559,30 @@ CWnd* CWnd::SetCapture() {
 CWnd* CWnd::GetCapture() {
     return FromHandle(::GetCapture());
 }
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
+}
+
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0;
+}
+
+CWnd* mfc::WindowFromHandle(HWND hwnd) {
+    return CWnd::FromHandle(hwnd);
+}
+
+CDC* mfc::DcFromHandle(HDC hdc) {
+    return CDC::FromHandle(hdc);
+}
 
 void CWnd::SetFont(CFont* font, BOOL) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetFont(font); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !font) {
         return;
@@ -493,6 +596,9 @@ void CWnd::SetFont(CFont* font, BOOL) {
 }
 
 CFont* CWnd::GetFont() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetFont(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -509,6 +615,9 @@ CFont* CWnd::GetFont() const {
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetIcon(icon, big); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -519,11 +628,17 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 }
 
 HICON CWnd::GetIcon(BOOL big) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetIcon(big); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec ? rec->icons[big ? 0 : 1] : nullptr;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetSystemMenu(revert); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -535,6 +650,9 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 BOOL CWnd::SetForegroundWindow() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetForegroundWindow(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -544,6 +662,9 @@ BOOL CWnd::SetForegroundWindow() {
 }
 
 void CWnd::BringWindowToTop() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return BringWindowToTop(); });
+    }
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
             rec->widget->raise();
@@ -558,6 +679,9 @@ CWnd* CWnd::GetParent() const {
 }
 
 CWnd* CWnd::GetOwner() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetOwner(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -566,6 +690,9 @@ CWnd* CWnd::GetOwner() const {
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetTopLevelParent(); });
+    }
     HWND h = m_hWnd;
     for (int i = 0; i < 256; ++i) {
         WindowRecord* rec = FindRecord(h);
@@ -588,6 +715,9 @@ int CWnd::GetDlgCtrlID() const {
 }
 
 int CWnd::SetDlgCtrlID(int id) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetDlgCtrlID(id); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return 0;

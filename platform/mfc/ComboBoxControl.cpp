@@ -75,7 +75,6 @@ QWidget* CreateCombo(WindowRecord& rec, QWidget* parent, const std::string&) {
         QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c,
                          [hwnd] { NotifyCommand(hwnd, CBN_EDITCHANGE); });
     }
-    c->installEventFilter(new FocusNotifier(c, hwnd, CBN_SETFOCUS, CBN_KILLFOCUS));
     return c;
 }
 
@@ -84,8 +83,13 @@ LRESULT ComboProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam,
     if (!c) {
         return 0;
     }
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+        handled = false;
+        return NotifyFocus(rec, message, CBN_SETFOCUS, CBN_KILLFOCUS);
+    }
     int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     bool valid = index >= 0 && index < c->count();
+    // The program's own changes send no notifications.
     Quiet q(rec);
     switch (message) {
         case CB_ADDSTRING:

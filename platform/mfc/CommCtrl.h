@@ -28,8 +28,6 @@ struct HIMAGELIST__;
 using HIMAGELIST = HIMAGELIST__*;
 struct HTREEITEM__;
 using HTREEITEM = HTREEITEM__*;
-struct HDC__;
-using HDC = HDC__*;
 
 // ---- Custom draw (NM_CUSTOMDRAW) ------------------------------------------
 constexpr DWORD CDDS_PREPAINT = 0x00000001;

@@ -77,25 +77,13 @@ inline std::string S(const QString& text) {
 // The item data of combo and list box items.
 constexpr int kDataRole = Qt::UserRole + 1;
 
-// Notification of a focus change of a control (EN_SETFOCUS, CBN_KILLFOCUS, ...).
-class FocusNotifier : public QObject {
-public:
-    FocusNotifier(QObject* parent, HWND hwnd, UINT setCode, UINT killCode)
-        : QObject(parent), m_hwnd(hwnd), m_set(setCode), m_kill(killCode) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn) {
-            NotifyCommand(m_hwnd, m_set);
-        }
-        if (e->type() == QEvent::FocusOut) {
-            NotifyCommand(m_hwnd, m_kill);
-        }
-        return false;
-    }
-
-private:
-    HWND m_hwnd;
-    UINT m_set, m_kill;
-};
+// A control's WM_SETFOCUS / WM_KILLFOCUS: the notification to its parent
+// (EN_SETFOCUS, CBN_KILLFOCUS, ...), as the control classes of Windows send
+// it from their window procedures.
+inline LRESULT NotifyFocus(WindowRecord& rec, UINT message, UINT setCode, UINT killCode) {
+    NotifyCommand(rec.hwnd, message == WM_SETFOCUS ? setCode : killCode);
+    return 0;
+}
 
 inline QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));

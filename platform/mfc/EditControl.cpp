@@ -126,7 +126,6 @@ QWidget* CreateEdit(WindowRecord& rec, QWidget* parent, const std::string& text)
     }
     rec.widget = w;
     ApplyEditStyle(rec);
-    w->installEventFilter(new FocusNotifier(w, hwnd, EN_SETFOCUS, EN_KILLFOCUS));
     return w;
 }
 
@@ -141,6 +140,10 @@ LRESULT EditProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam, 
     }
     auto text = [&] { return line ? line->text() : WindowsLines(multi->toPlainText()); };
     switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            handled = false;
+            return NotifyFocus(rec, message, EN_SETFOCUS, EN_KILLFOCUS);
         case WM_SETTEXT:
             if (line) {
                 line->setText(Q(lParam));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/WindowSystemState_p.h"
 
@@ -45,6 +46,15 @@ void DispatchQueuedMessage(MSG& msg) {
         return;
     }
     Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam, nullptr);
+}
+
+bool DispatchWithoutPreTranslate(MSG& msg) {
+    if (!FindRecord(msg.hwnd)) {
+        return false;
+    }
+    bool wantsDefault = false;
+    Deliver(msg.hwnd, msg.message, msg.wParam, msg.lParam, &wantsDefault);
+    return wantsDefault && FindRecord(msg.hwnd) != nullptr;
 }
 
 bool DispatchInputMessage(MSG& msg) {
@@ -97,6 +107,41 @@ LRESULT NotifyParent(HWND ctl, NMHDR& hdr) {
                           reinterpret_cast<LPARAM>(&hdr));
 }
 
+namespace {
+
+// WM_SETCURSOR's default: the parent first (TRUE from it ends the search),
+// then, over the client area, the class cursor of a plain window (the
+// arrow); a control keeps its own.
+LRESULT DefaultSetCursor(WindowRecord& rec, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = rec.hwnd;
+    if (rec.parent && DeliverMessage(rec.parent, WM_SETCURSOR, wParam, lParam)) {
+        return TRUE;
+    }
+    WindowRecord* now = FindRecord(hwnd);
+    if (!now || LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != hwnd) {
+        return FALSE;
+    }
+    if (!now->cls) {
+        HCURSOR cursor = now->windowClass && now->windowClass->cursor ? now->windowClass->cursor
+                                                                      : LoadCursor(nullptr, IDC_ARROW);
+        ::SetCursor(cursor);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// WM_ERASEBKGND's default for plain windows of a class with a background brush.
+void EraseWithClassBrush(WindowRecord& rec, HDC hdc) {
+    CDC* dc = CDC::FromHandle(hdc);
+    if (rec.cls || !dc || !rec.windowClass || !rec.windowClass->background || !rec.widget) {
+        return;
+    }
+    RECT r{0, 0, rec.widget->width(), rec.widget->height()};
+    dc->FillRect(&r, CBrush::FromHandle(rec.windowClass->background));
+}
+
+}  // namespace
+
 LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
@@ -138,9 +183,26 @@ LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM
             }
             return 0;
         case WM_ERASEBKGND:
+            EraseWithClassBrush(rec, reinterpret_cast<HDC>(wParam));
             return 1;
         case WM_QUERYDRAGICON:
             return reinterpret_cast<LRESULT>(rec.icons[0]);
+        case WM_SETCURSOR:
+            return DefaultSetCursor(rec, wParam, lParam);
+        case WM_MOUSEWHEEL:
+            // A plain window passes the wheel to its parent; a control scrolls.
+            if (!rec.cls && rec.parent) {
+                return DeliverMessage(rec.parent, WM_MOUSEWHEEL, wParam, lParam);
+            }
+            RequestDefaultProcessing();
+            return 0;
+        case WM_DRAWITEM: {
+            // MFC's reflection: the owner-drawn control draws itself.
+            const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            CWnd* item = dis ? CWnd::FromHandlePermanent(dis->hwndItem) : nullptr;
+            LRESULT r = 0;
+            return item && item->OnChildNotify(WM_DRAWITEM, wParam, lParam, &r) ? TRUE : FALSE;
+        }
         default:
             if ((message >= WM_KEYDOWN && message <= WM_SYSKEYUP) ||
                 (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL)) {

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cstdlib>
 #include <cstring>
 
+#include "bedrock/Logging.h"
 #include "platform/mfc/WindowSystemState_p.h"
 #include "platform/win32/WinBase.h"
 
@@ -110,11 +113,23 @@ void ShutdownUiThread() {
     ::close(sys->wakeFd);
     {
         std::lock_guard<std::mutex> pg(sys->postLock);
-        sys->posted.clear();
+        sys->queue.clear();
     }
     sys->graveyard.clear();
     g_system = nullptr;
     delete sys;
+}
+
+bool RefuseOffUiThread(const char* what) {
+    if (IsUiThread() || !TheSystem()) {
+        return false;
+    }
+    ORLEX_LOG_ERROR(what << " from a thread other than the UI thread: refused (windows belong to "
+                            "the UI thread; other threads send or post to them)");
+#ifndef NDEBUG
+    std::abort();
+#endif
+    return true;
 }
 
 bool IsUiThread() {
@@ -122,14 +137,27 @@ bool IsUiThread() {
     return sys && sys->uiThread == std::this_thread::get_id();
 }
 
+namespace {
+WindowRecord* LookUp(System& sys, HWND hwnd) {
+    std::lock_guard<std::mutex> g(sys.tableLock);
+    auto it = sys.table.find(hwnd);
+    return it == sys.table.end() || it->second->destroying ? nullptr : it->second.get();
+}
+}  // namespace
+
 WindowRecord* FindRecord(HWND hwnd) {
     System* sys = TheSystem();
     if (!sys || !hwnd) {
         return nullptr;
     }
-    std::lock_guard<std::mutex> g(sys->tableLock);
-    auto it = sys->table.find(hwnd);
-    return it == sys->table.end() || it->second->destroying ? nullptr : it->second.get();
+    // The record is the UI thread's: other threads ask IsWindowAlive.
+    assert(IsUiThread());
+    return LookUp(*sys, hwnd);
+}
+
+bool IsWindowAlive(HWND hwnd) {
+    System* sys = TheSystem();
+    return sys && hwnd && LookUp(*sys, hwnd) != nullptr;
 }
 
 HWND HandleOfWidget(const QWidget* widget) {
@@ -171,6 +199,8 @@ WindowRecord* NewRecord(System& sys, const std::string& className, const Control
 
 void BindWidget(WindowRecord& rec, QWidget* widget) {
     rec.widget = widget;
+    // Every window gets WM_MOUSEMOVE, with or without a button held.
+    widget->setMouseTracking(true);
     widget->setProperty(kHandleProperty,
                         static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(rec.hwnd)));
 }
@@ -200,6 +230,9 @@ std::string ClassTag(HWND hwnd) {
 
 HWND CreateControl(const std::string& className, const std::string& text, DWORD style,
                    DWORD exStyle, const RECT& rect, HWND parent, int id) {
+    if (RefuseOffUiThread("CreateControl")) {
+        return nullptr;
+    }
     System* sys = TheSystem();
     const ControlClass* cls = FindControlClass(className);
     QWidget* parentWidget = ClientWidget(parent);
@@ -263,6 +296,7 @@ bool DestroyWindowTree(HWND hwnd) {
     QPointer<QWidget> rootWidget = records.empty() ? nullptr : records.front()->widget;
     for (auto& rec : records) {
         KillWindowTimers(*sys, *rec);
+        ForgetInputWindow(*sys, rec->hwnd);
         if (rec->widget) {
             rec->widget->blockSignals(true);
             rec->widget->setProperty(kHandleProperty, QVariant());

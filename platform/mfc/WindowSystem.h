@@ -22,6 +22,8 @@ MFC_API void InitUiThread();
 // Ends the window system: destroys remaining windows, releases blocked senders.
 MFC_API void ShutdownUiThread();
 MFC_API bool IsUiThread();
+// True while hwnd names a live window. Any thread (IsWindow).
+MFC_API bool IsWindowAlive(HWND hwnd);
 
 // Queues fn for the UI thread (any thread); false when the system has ended.
 MFC_API bool PostToUi(std::function<void()> fn);

@@ -5,11 +5,13 @@
 //   ControlClasses.cpp   the registry of control classes
 //   MessageDispatch.cpp  delivery, queued and input dispatch, the generic procedure
 //   InputTranslation.cpp Qt's keyboard and mouse input as window messages
-//   UiThreadCalls.cpp    posts and sends from other threads, the UI thread's pumps
+//   MessageQueue.cpp     the UI thread's queue: posts, sends from other threads,
+//                        GetMessage / PeekMessage, the pumps and pumping waits
 //   WindowTimers.cpp     SetTimer / KillTimer on Qt timers
 
 #include <QEvent>
 #include <QPointF>
+#include <QPointer>
 
 #include <atomic>
 #include <condition_variable>
@@ -36,6 +38,15 @@ struct SentCall {
     std::condition_variable cv;
 };
 
+// One entry of the UI thread's queue: a posted or queued input message, or
+// a call of the layer's own (PostToUi).
+struct QueueItem {
+    MSG msg;
+    std::function<void()> fn;        // a layer call instead of a message
+    std::shared_ptr<QEvent> native;  // an input message's Qt event, replayed on default processing
+    QPointer<QWidget> target;        // the widget the Qt event was for
+};
+
 // Context of the message being handled (for Default and the input path).
 struct MessageContext {
     HWND hwnd;
@@ -51,13 +62,21 @@ struct System {
     std::thread::id uiThread;
     QObject* timerDispatcher = nullptr;
     QObject* inputFilter = nullptr;
-    // Calls queued by PostToUi. Other threads wake the UI thread through an
-    // eventfd, so the hand-over is plain mutex and fd traffic (no Qt queue
-    // between threads).
+    // The UI thread's queue: posted messages, layer calls and, while a
+    // handler's GetMessage / PeekMessage takes them, input and timer
+    // messages. Other threads wake the UI thread through an eventfd, so the
+    // hand-over is plain mutex and fd traffic (no Qt queue between threads).
     int wakeFd = -1;
     QSocketNotifier* wakeNotifier = nullptr;
     std::mutex postLock;
-    std::deque<std::function<void()>> posted;  // @GuardedBy postLock
+    std::deque<QueueItem> queue;  // @GuardedBy postLock
+    // The Qt event-loop level at which input is queued instead of
+    // dispatched (-1: none): GetMessage / PeekMessage set it while they
+    // process Qt's events; a modal loop opened meanwhile runs a level deeper.
+    int queueLevel = -1;
+    QueueItem retrieved;  // the last input message GetMessage / PeekMessage handed out
+    POINT messagePos;     // GetMessagePos: the cursor at the message being handled
+    DWORD messageTime = 0;
 
     std::mutex tableLock;  // guards table for IsWindow from other threads
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> table;  // @GuardedBy tableLock
@@ -65,6 +84,10 @@ struct System {
 
     std::mutex sentLock;
     std::deque<std::shared_ptr<SentCall>> sent;  // @GuardedBy sentLock
+    // The layer's pumping waits (JoinPumping, the driver's waits) sleep on
+    // waitCv; a new sent call wakes them. Lock order: waitLock, then sentLock.
+    std::mutex waitLock;
+    std::condition_variable waitCv;
 
     std::unordered_map<int, std::pair<HWND, UINT_PTR>> qtTimers;
     std::vector<MessageContext> contexts;
@@ -74,6 +97,24 @@ struct System {
     QEvent::Type lastMouseType = QEvent::None;
     HWND lastMouseWindow = nullptr;
     QPointF lastMousePos;
+
+    // Mouse and keyboard state of the input messages (UI thread).
+    POINT cursorPos;                 // screen pixels, inside the clip rectangle
+    HWND capture = nullptr;          // SetCapture
+    HWND mouseWindow = nullptr;      // the window under the cursor at the last mouse event
+    HWND leaveTracked = nullptr;     // TrackMouseEvent(TME_LEAVE) waiting for the leave
+    HWND hoverTracked = nullptr;     // TrackMouseEvent(TME_HOVER) waiting for the hover
+    POINT hoverStart;                // where the hover wait began (screen)
+    int hoverTimer = 0;              // Qt timer of the hover wait (0: none)
+    bool clipping = false;           // ClipCursor
+    RECT clip;                       // the confinement, screen pixels
+    bool clipForPress = false;       // set while a button was held: ends with the press
+    HCURSOR cursor = nullptr;        // SetCursor
+    HWND cursorWindow = nullptr;     // the window whose cursor SetCursor sets
+    Qt::MouseButtons buttons = Qt::NoButton;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    HWND focus = nullptr;   // the window that got WM_SETFOCUS last
+    HWND active = nullptr;  // the top-level window that got WM_ACTIVATE last
 };
 
 // The running system (null before InitUiThread and after ShutdownUiThread).
@@ -86,8 +127,32 @@ bool SystemClosed();
 // Parts of the system that InitUiThread builds.
 QObject* NewTimerDispatcher();
 QObject* NewInputFilter();
-// Runs the calls queued for the UI thread (the wake-up's handler).
+// Runs the calls queued for the UI thread (the wake-up's handler): sent
+// calls first, then the queue in order.
 void RunPosted();
+// A message that arose on the UI thread (input, timer): queued when a
+// handler's GetMessage / PeekMessage is taking messages at this loop level,
+// else dispatched now (queued messages pass PreTranslateMessage). For input,
+// native is the Qt event; returns true when Qt should go on handling it.
+bool QueueOrDispatch(MSG& msg, const QEvent* native, QWidget* target);
+// Queues a posted message (any thread); false when the system has ended.
+bool PostQueuedMessage(const MSG& msg);
+// An input message handed out by GetMessage: the window procedure without
+// the PreTranslateMessage walk; true when Qt should go on handling it.
+bool DispatchWithoutPreTranslate(MSG& msg);
+// Waits on the UI thread until done() holds or timeoutMs passed (-1: no
+// limit), serving sent calls meanwhile; whoever makes done() true calls
+// WakePumpingWaits. Returns done().
+bool WaitPumping(const std::function<bool()>& done, int timeoutMs);
+void WakePumpingWaits();
+// True while input at the current Qt loop level goes into the queue.
+bool QueuingInput();
+// Starts (again) the hover wait of TrackMouseEvent(TME_HOVER).
+void StartHoverWait(System& sys);
+// The input state follows a window that goes away (capture, tracking, focus).
+void ForgetInputWindow(System& sys, HWND hwnd);
+// The Qt cursor shape of a cursor handle (a system cursor of LoadCursor).
+int CursorShapeOf(HCURSOR cursor);
 // Releases every sender still waiting (the system ends).
 void ReleaseSenders(System& sys);
 // Kills the Qt timers of a window that goes away.

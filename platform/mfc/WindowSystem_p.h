@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/mfc/WindowSystem.h"
@@ -23,6 +24,37 @@ namespace mfc {
 
 struct ControlClass;
 struct WindowClassInfo;
+
+// Runs fn on the UI thread and returns its result. A window belongs to the
+// UI thread: a worker's call of a window function runs there while the
+// worker waits, as Windows sends it to the window's thread (directly when
+// the caller is the UI thread; the result's default when the system ended).
+template <typename Fn>
+auto OnUiThread(Fn&& fn) -> decltype(fn()) {
+    using R = decltype(fn());
+    if (IsUiThread()) {
+        return fn();
+    }
+    if constexpr (std::is_void_v<R>) {
+        RunOnUiThread([&] {
+            fn();
+            return LRESULT(0);
+        });
+    } else {
+        R result{};
+        RunOnUiThread([&] {
+            result = fn();
+            return LRESULT(0);
+        });
+        return result;
+    }
+}
+
+// Refuses a call that only the UI thread may make (creating or destroying
+// windows, running dialogs): false on the UI thread's own calls. Debug
+// builds stop at such a call from another thread, where Windows would refuse
+// it (the windows are the UI thread's).
+MFC_API bool RefuseOffUiThread(const char* what);
 
 // Everything the layer knows of one window. Owned by the handle table;
 // created, changed and destroyed on the UI thread only.
@@ -69,6 +101,27 @@ struct ControlClass {
     // boxes): the widget keeps the height of its field.
     bool dropDownHeight = false;
 };
+
+// A window class of RegisterClass / AfxRegisterWndClass, for plain windows.
+struct WindowClassInfo {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;  // null: the generic procedure (DefWindowProc)
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr;
+};
+
+// The registered window class of name (case-blind); null when none.
+MFC_API std::shared_ptr<const WindowClassInfo> FindWindowClass(const std::string& name);
+
+// Creates a window of a control class or registered window class for
+// CreateWindowEx and CWnd::CreateEx: attaches object (when given) before
+// WM_CREATE, which may refuse the window (-1); shows it with WS_VISIBLE.
+// rect is in the parent's client pixels (screen pixels for top-level
+// windows). Null on failure. UI thread.
+MFC_API HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const char* text,
+                             DWORD style, const RECT& rect, HWND parent, int id, void* param);
 
 // Adds (or replaces) a control class.
 MFC_API void RegisterControlClass(const ControlClass& cls);

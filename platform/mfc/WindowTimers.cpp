@@ -30,7 +30,7 @@ protected:
         msg.message = WM_TIMER;
         msg.wParam = it->second.second;
         msg.time = GetTickCount();
-        DispatchQueuedMessage(msg);
+        QueueOrDispatch(msg, nullptr, nullptr);
     }
 };
 
