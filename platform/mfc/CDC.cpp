@@ -124,11 +124,8 @@ void ClearClientLayer(HWND hwnd) {
 
 QImage IconImage(HICON icon, int size) {
     auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(icon));
-    auto path = CResources::Instance().FindIcon(id);
-    if (!path) {
-        return QImage();
-    }
-    auto img = ReadPicture(*path);
+    auto file = CResources::Instance().FindIconFile(id);
+    auto img = file ? ReadPicture(*file) : nullptr;
     if (!img) {
         return QImage();
     }

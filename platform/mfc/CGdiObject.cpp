@@ -141,6 +141,17 @@ std::shared_ptr<QImage> BitmapImage(HGDIOBJ bitmap) {
     return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
 }
 
+std::shared_ptr<QImage> ReadPicture(const ResourceFile& file) {
+    if (!file.bytes) {
+        return ReadPicture(file.path);
+    }
+    QImage img;
+    if (!img.loadFromData(file.bytes->data(), static_cast<int>(file.bytes->size()))) {
+        return nullptr;
+    }
+    return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 namespace {
 
 // MFC's temporary wrappers of FromHandle: one object per handle and thread,
@@ -301,8 +312,14 @@ CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    auto path = mfc::CResources::Instance().FindBitmap(id);
-    return path ? LoadFromFile(*path) : FALSE;
+    auto file = mfc::CResources::Instance().FindBitmapFile(id);
+    auto img = file ? mfc::ReadPicture(*file) : nullptr;
+    if (!img) {
+        return FALSE;
+    }
+    DeleteObject();
+    m_hObject = mfc::NewBitmapHandle(std::move(img));
+    return TRUE;
 }
 
 BOOL CBitmap::LoadFromFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CResources.h"
 
 namespace mfc {
 
@@ -29,6 +30,8 @@ MFC_API std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle);
 MFC_API bool DeleteGdiHandle(HGDIOBJ handle);
 // Reads a BMP, JPEG or PNG file (by content) as ARGB32; null when it is none.
 MFC_API std::shared_ptr<QImage> ReadPicture(const std::string& path);
+// The same for a picture of the resources (its carried bytes, else its file).
+MFC_API std::shared_ptr<QImage> ReadPicture(const ResourceFile& file);
 
 // The picture of a bitmap handle (null when it is none).
 MFC_API std::shared_ptr<QImage> BitmapImage(HGDIOBJ bitmap);

@@ -68,4 +68,54 @@ void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice
     }
 }
 
+bool DriverMouseAt(QWidget* within, QPoint global, QEvent::Type type, Qt::MouseButton button,
+                   Qt::MouseButtons held, Qt::KeyboardModifiers modifiers, bool post) {
+    if (!within) {
+        return false;
+    }
+    QWidget* top = within->window();
+    QWidget* hit = top->childAt(top->mapFromGlobal(global));
+    QWidget* target = hit ? hit : top;
+    QPointF local = target->mapFromGlobal(QPointF(global));
+    if (post) {
+        QCoreApplication::postEvent(
+            target, new QMouseEvent(type, local, QPointF(global), button, held, modifiers));
+    } else {
+        QMouseEvent ev(type, local, QPointF(global), button, held, modifiers);
+        QCoreApplication::sendEvent(target, &ev);
+    }
+    return true;
+}
+
+Qt::MouseButton ButtonOf(UINT button) {
+    return (button & MK_RBUTTON)   ? Qt::RightButton
+           : (button & MK_MBUTTON) ? Qt::MiddleButton
+                                   : Qt::LeftButton;
+}
+
+Qt::MouseButtons ButtonsOf(UINT keys) {
+    Qt::MouseButtons b = Qt::NoButton;
+    if (keys & MK_LBUTTON) {
+        b |= Qt::LeftButton;
+    }
+    if (keys & MK_RBUTTON) {
+        b |= Qt::RightButton;
+    }
+    if (keys & MK_MBUTTON) {
+        b |= Qt::MiddleButton;
+    }
+    return b;
+}
+
+Qt::KeyboardModifiers ModifiersOf(UINT keys) {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    if (keys & MK_SHIFT) {
+        m |= Qt::ShiftModifier;
+    }
+    if (keys & MK_CONTROL) {
+        m |= Qt::ControlModifier;
+    }
+    return m;
+}
+
 }  // namespace mfc

@@ -368,10 +368,14 @@ public:
                 // Off the window altogether (not onto a child, which a move reports).
                 HWND h = HandleOfWidget(w);
                 if (h && h == sys->mouseWindow && !sys->capture) {
-                    QWidget* under = QApplication::widgetAt(QCursor::pos());
+                    // Headless there is no cursor but the one of the input.
+                    QPoint pos = QGuiApplication::platformName() == "offscreen"
+                                     ? QPoint(sys->cursorPos.x, sys->cursorPos.y)
+                                     : QCursor::pos();
+                    QWidget* under = QApplication::widgetAt(pos);
                     HWND now = under ? HandleOfWidget(under) : nullptr;
                     if (now != h) {
-                        MouseOver(*sys, now, QCursor::pos());
+                        MouseOver(*sys, now, pos);
                     }
                 }
                 return false;

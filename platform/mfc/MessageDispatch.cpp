@@ -33,6 +33,11 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* wan
 
 }  // namespace
 
+LRESULT DeliverAskingDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                             bool& wantsDefault) {
+    return Deliver(hwnd, message, wParam, lParam, &wantsDefault);
+}
+
 LRESULT DeliverMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return Deliver(hwnd, message, wParam, lParam, nullptr);
 }
@@ -189,6 +194,10 @@ LRESULT GenericWindowProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM
             return reinterpret_cast<LRESULT>(rec.icons[0]);
         case WM_SETCURSOR:
             return DefaultSetCursor(rec, wParam, lParam);
+        case WM_PAINT:
+            // A control's own look (the program's OnPaint called Default).
+            RequestDefaultProcessing();
+            return 0;
         case WM_MOUSEWHEEL:
             // A plain window passes the wheel to its parent; a control scrolls.
             if (!rec.cls && rec.parent) {

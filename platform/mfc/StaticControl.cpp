@@ -1,9 +1,13 @@
-// The static control class ("Static") on a QLabel: text, frames and, with
-// SS_NOTIFY, clicks to the parent.
+// The static control class ("Static") on a QLabel: text, frames, icons and
+// bitmaps (SS_ICON, SS_BITMAP) and, with SS_NOTIFY, clicks to the parent.
 
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <cstdlib>
+
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
 #include "platform/mfc/CStatic.h"
 #include "platform/mfc/ControlSupport_p.h"
 
@@ -32,13 +36,62 @@ private:
     HWND m_hwnd;
 };
 
+// The picture of an SS_ICON / SS_BITMAP static (the handles of STM_SETICON
+// and STM_SETIMAGE stay the program's; a resource the template names is the
+// control's own).
+struct StaticData {
+    HICON icon = nullptr;
+    HBITMAP bitmap = nullptr;
+    CBitmap ownBitmap;
+};
+
+bool ShowsImage(const WindowRecord& rec) {
+    DWORD type = rec.style & SS_TYPEMASK;
+    return type == SS_ICON || type == SS_BITMAP;
+}
+
 void ShowStaticText(WindowRecord& rec) {
     auto* label = qobject_cast<QLabel*>(rec.widget.data());
-    if (!label) {
+    if (!label || ShowsImage(rec)) {
         return;
     }
     label->setText(
         Q((rec.style & SS_NOPREFIX) ? rec.text.c_str() : StripMnemonic(rec.text).c_str()));
+}
+
+// Shows the static's icon or bitmap at its own size (centred with
+// SS_CENTERIMAGE, else at the top left, as Windows draws it).
+void ShowStaticImage(WindowRecord& rec) {
+    auto* label = qobject_cast<QLabel*>(rec.widget.data());
+    auto d = std::static_pointer_cast<StaticData>(rec.classData);
+    if (!label || !d) {
+        return;
+    }
+    QImage image;
+    if (d->bitmap) {
+        if (auto img = BitmapImage(d->bitmap)) {
+            image = *img;
+        }
+    } else if (d->icon) {
+        image = IconImage(d->icon, 32);
+    }
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setAlignment((rec.style & SS_CENTERIMAGE) ? Qt::AlignCenter
+                                                     : Qt::AlignLeft | Qt::AlignTop);
+}
+
+// The resource a template names as the text of an SS_ICON / SS_BITMAP static.
+void LoadTemplateImage(WindowRecord& rec, StaticData& d) {
+    char* end = nullptr;
+    unsigned long id = std::strtoul(rec.text.c_str(), &end, 10);
+    if (rec.text.empty() || !end || *end != '\0' || id == 0 || id > 0xFFFF) {
+        return;
+    }
+    if ((rec.style & SS_TYPEMASK) == SS_ICON) {
+        d.icon = LoadIcon(nullptr, static_cast<UINT>(id));
+    } else if (d.ownBitmap.LoadBitmap(static_cast<UINT>(id))) {
+        d.bitmap = d.ownBitmap;
+    }
 }
 
 QWidget* CreateStatic(WindowRecord& rec, QWidget* parent, const std::string& text) {
@@ -66,6 +119,12 @@ QWidget* CreateStatic(WindowRecord& rec, QWidget* parent, const std::string& tex
     }
     rec.text = text;
     rec.widget = label;
+    auto data = std::make_shared<StaticData>();
+    rec.classData = data;
+    if (ShowsImage(rec)) {
+        LoadTemplateImage(rec, *data);
+        ShowStaticImage(rec);
+    }
     ShowStaticText(rec);
     // Without SS_NOTIFY a static lets clicks through to what lies beneath, as on Windows.
     if (rec.style & SS_NOTIFY) {
@@ -87,9 +146,27 @@ LRESULT StaticProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam
             return CopyWindowText(rec.text, wParam, lParam);
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(rec.text.size());
-        case STM_SETICON: {
-            HICON old = rec.icons[0];
-            rec.icons[0] = reinterpret_cast<HICON>(wParam);
+        case STM_SETICON:
+        case STM_GETICON:
+        case STM_SETIMAGE:
+        case STM_GETIMAGE: {
+            auto d = std::static_pointer_cast<StaticData>(rec.classData);
+            if (!d) {
+                return 0;
+            }
+            bool icon = message == STM_SETICON || message == STM_GETICON || wParam == IMAGE_ICON;
+            void* old = icon ? static_cast<void*>(d->icon) : static_cast<void*>(d->bitmap);
+            if (message == STM_SETICON || message == STM_SETIMAGE) {
+                auto handle = message == STM_SETICON ? static_cast<LPARAM>(wParam) : lParam;
+                if (icon) {
+                    d->icon = reinterpret_cast<HICON>(handle);
+                    d->bitmap = nullptr;
+                } else {
+                    d->bitmap = reinterpret_cast<HBITMAP>(handle);
+                    d->icon = nullptr;
+                }
+                ShowStaticImage(rec);
+            }
             return reinterpret_cast<LRESULT>(old);
         }
         default:

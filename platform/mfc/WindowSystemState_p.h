@@ -137,6 +137,9 @@ void RunPosted();
 bool QueueOrDispatch(MSG& msg, const QEvent* native, QWidget* target);
 // Queues a posted message (any thread); false when the system has ended.
 bool PostQueuedMessage(const MSG& msg);
+// Delivers now and tells whether the handler asked for the default processing.
+LRESULT DeliverAskingDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                             bool& wantsDefault);
 // An input message handed out by GetMessage: the window procedure without
 // the PreTranslateMessage walk; true when Qt should go on handling it.
 bool DispatchWithoutPreTranslate(MSG& msg);

@@ -45,7 +45,7 @@ TEST(ResourceScriptTest, ErrorsNameTheLine) {
         {"DIALOG 70000 0 0 1 1\nBEGIN\nEND\n", "line 1: expected resource id 0..65535"},
         {"DIALOG 1 0 0 1 1\nBEGIN\nCONTROL 99999999999 Edit \"\" 0 0 1 1\nEND\n",
          "line 3: number out of range"},
-        {"WHAT\n", "line 1: expected STRINGTABLE, ICON, BITMAP or DIALOG"},
+        {"WHAT\n", "line 1: expected STRINGTABLE, ICON, BITMAP, MENU or DIALOG"},
         {"DIALOG 1 0 0 1 1\nBEGIN\n", "line 3: expected CONTROL or END"},
         {"DIALOG 1 0 0 -5 1\nBEGIN\nEND\n", "line 1: expected width"},
         {"ICON 1 \"a\" @", "line 1: unexpected character '@'"},
