@@ -28,6 +28,8 @@ public:
 
     // ---- Tree view ----
     static bool ClickTreeItem(CWnd& tree, HTREEITEM item, bool right = false, bool twice = false);
+    // A click on the item's check box (TVS_CHECKBOXES).
+    static bool ToggleTreeCheck(CWnd& tree, HTREEITEM item);
     static bool TreeItemRect(CWnd& tree, HTREEITEM item, RECT& rect);
 
     // ---- Small controls ----

@@ -519,6 +519,23 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
     }
 }
 
+void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
+    if (rect) {
+        Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                   topLeft, bottomRight);
+    }
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
+    if (cx <= 0 || cy <= 0) {
+        return;
+    }
+    FillSolidRect(x, y, cx - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, cy - 1, topLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
+}
+
 void CDC::InvertRect(LPCRECT rect) {
     if (!rect) {
         return;

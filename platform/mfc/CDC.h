@@ -119,6 +119,10 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     // A one-pixel frame inside rect with the brush's colour.
     void FrameRect(LPCRECT rect, CBrush* brush);
+    // A one-pixel 3-D frame inside rect: top and left in topLeft, bottom and
+    // right in bottomRight.
+    void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void InvertRect(LPCRECT rect);
     void DrawFocusRect(LPCRECT rect);
     COLORREF SetPixel(int x, int y, COLORREF color);

@@ -94,6 +94,12 @@ LRESULT InsertItem(Call& c) {
     q->setData(0, kParamRole, static_cast<qlonglong>((it.mask & TVIF_PARAM) ? it.lParam : 0));
     q->setData(0, kImageRole, (it.mask & TVIF_IMAGE) ? it.iImage : 0);
     q->setData(0, kSelImageRole, (it.mask & TVIF_SELECTEDIMAGE) ? it.iSelectedImage : 0);
+    if (d.checkBoxes) {
+        // Unchecked unless the record says checked.
+        q->setFlags(q->flags() | Qt::ItemIsUserCheckable);
+        bool stated = (it.mask & TVIF_STATE) && (it.stateMask & TVIS_STATEIMAGEMASK);
+        q->setCheckState(0, stated && STATEIMAGEINDEX(it.state) == 2 ? Qt::Checked : Qt::Unchecked);
+    }
     d.items[h] = q;
     ++d.syncing;
     if (parent) {
@@ -258,8 +264,21 @@ LRESULT SetItem(Call& c) {
         q->setExpanded((it->state & TVIS_EXPANDED) != 0);
         --d.syncing;
     }
+    if ((it->mask & TVIF_STATE) && (it->stateMask & TVIS_STATEIMAGEMASK)) {
+        SetCheckStateImage(d, q, it->state);
+    }
     ShowImage(d, q);
     return TRUE;
+}
+
+LRESULT GetItemState(Call& c) {
+    QTreeWidgetItem* q = ItemOf(c.d, reinterpret_cast<HTREEITEM>(c.wParam));
+    if (!q) {
+        return 0;
+    }
+    TVITEM it;
+    FillItem(c.d, q, it, TVIF_STATE);
+    return static_cast<LRESULT>(it.state & static_cast<UINT>(c.lParam));
 }
 
 // ---- Geometry -------------------------------------------------------------------------
@@ -278,7 +297,9 @@ LRESULT HitTest(Call& c) {
     if (q) {
         int indent = view.visualItemRect(q).left();
         int icon = d.images ? view.iconSize().width() : 0;
-        if (p.x() < indent) {
+        if (CheckRect(view, q).contains(p)) {
+            info->flags = TVHT_ONITEMSTATEICON;
+        } else if (p.x() < indent) {
             info->flags = TVHT_ONITEMINDENT;
         } else if (d.images && p.x() < indent + icon) {
             info->flags = TVHT_ONITEMICON;
@@ -369,6 +390,7 @@ const ControlHandler<TreeData> kHandlers[] = {
     // Item records
     {TVM_GETITEM, &GetItem},
     {TVM_SETITEM, &SetItem},
+    {TVM_GETITEMSTATE, &GetItemState},
     // Geometry
     {TVM_HITTEST, &HitTest},
     {TVM_GETITEMRECT, &GetItemRect},

@@ -46,7 +46,7 @@ void FillItem(TreeData& d, QTreeWidgetItem* q, TVITEM& out, UINT mask) {
         out.iSelectedImage = q->data(0, kSelImageRole).toInt();
     }
     if (mask & TVIF_STATE) {
-        UINT s = 0;
+        UINT s = CheckStateImage(d, q);
         if (q->isExpanded()) {
             s |= TVIS_EXPANDED;
         }
@@ -67,6 +67,34 @@ void ShowImage(TreeData& d, QTreeWidgetItem* q) {
     const QImage* img =
         ImageListImages::Of(*d.images, q->data(0, sel ? kSelImageRole : kImageRole).toInt());
     q->setData(0, Qt::DecorationRole, img ? QVariant(*img) : QVariant());
+}
+
+UINT CheckStateImage(const TreeData& d, const QTreeWidgetItem* q) {
+    if (!d.checkBoxes) {
+        return 0;
+    }
+    return INDEXTOSTATEIMAGEMASK(q->checkState(0) == Qt::Checked ? 2 : 1);
+}
+
+void SetCheckStateImage(TreeData& d, QTreeWidgetItem* q, UINT stateImage) {
+    if (!d.checkBoxes) {
+        return;
+    }
+    ++d.syncing;
+    q->setCheckState(0, STATEIMAGEINDEX(stateImage) == 2 ? Qt::Checked : Qt::Unchecked);
+    --d.syncing;
+}
+
+QRect CheckRect(QTreeWidget& view, QTreeWidgetItem* q) {
+    if (!(q->flags() & Qt::ItemIsUserCheckable)) {
+        return {};
+    }
+    QStyleOptionViewItem opt;
+    opt.initFrom(&view);
+    opt.rect = view.visualItemRect(q);
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    opt.checkState = q->checkState(0);
+    return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &view);
 }
 
 bool NotifySelection(const std::shared_ptr<TreeData>& dp, HTREEITEM old, HTREEITEM now,
@@ -245,6 +273,7 @@ QWidget* CreateTree(WindowRecord& rec, QWidget* parent, const std::string&) {
     view->setRootIsDecorated((rec.style & TVS_LINESATROOT) != 0);
     view->setExpandsOnDoubleClick(true);
     view->setIndentation(19);
+    d->checkBoxes = (rec.style & TVS_CHECKBOXES) != 0;
     if (!(rec.exStyle & WS_EX_CLIENTEDGE) && !(rec.style & WS_BORDER)) {
         view->setFrameShape(QFrame::NoFrame);
     }
@@ -286,6 +315,21 @@ bool CControlsDriver::ClickTreeItem(CWnd& tree, HTREEITEM item, bool right, bool
     QRect r = d->view->visualItemRect(q);
     QPoint p(r.left() + std::min(20, std::max(r.width() / 2, 1)), r.center().y());
     DriverMouse(d->view->viewport(), p, right ? Qt::RightButton : Qt::LeftButton, twice);
+    return true;
+}
+
+bool CControlsDriver::ToggleTreeCheck(CWnd& tree, HTREEITEM item) {
+    auto d = treeview::DataOf(tree.m_hWnd);
+    QTreeWidgetItem* q = d ? treeview::ItemOf(*d, item) : nullptr;
+    if (!q || !d->view || !d->view->isEnabled() || !d->checkBoxes) {
+        return false;
+    }
+    d->view->scrollToItem(q);
+    QRect r = treeview::CheckRect(*d->view, q);
+    if (!r.isValid()) {
+        return false;
+    }
+    DriverMouse(d->view->viewport(), r.center(), Qt::LeftButton, false);
     return true;
 }
 

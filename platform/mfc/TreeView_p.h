@@ -36,6 +36,7 @@ struct TreeData {
     HTREEITEM selected = nullptr;  // the item TVN_SELCHANGED last reported
     LRESULT prepaint = CDRF_DODEFAULT;
     UINT action = TVC_UNKNOWN;  // cause of the selection change under way
+    bool checkBoxes = false;    // TVS_CHECKBOXES: every item has a check box
 };
 
 // The state of hwnd when it is a live tree view; null otherwise.
@@ -48,6 +49,12 @@ QTreeWidgetItem* ItemOf(TreeData& d, HTREEITEM h);
 void FillItem(TreeData& d, QTreeWidgetItem* q, TVITEM& out, UINT mask);
 // Shows q's image (the selected image while it is selected).
 void ShowImage(TreeData& d, QTreeWidgetItem* q);
+// The state-image bits of q's check box (0 without TVS_CHECKBOXES), and
+// setting them (state image 2 checks it, any other unchecks it).
+UINT CheckStateImage(const TreeData& d, const QTreeWidgetItem* q);
+void SetCheckStateImage(TreeData& d, QTreeWidgetItem* q, UINT stateImage);
+// q's check box in viewport pixels (empty without one).
+QRect CheckRect(QTreeWidget& view, QTreeWidgetItem* q);
 // TVN_SELCHANGING (non-zero refuses) and TVN_SELCHANGED for a move from old to now.
 bool NotifySelection(const std::shared_ptr<TreeData>& dp, HTREEITEM old, HTREEITEM now,
                      UINT action);

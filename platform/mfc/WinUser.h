@@ -522,6 +522,24 @@ constexpr UINT MB_TOPMOST = 0x40000;
 // Result of a MessageBoxTimeoutW that closed itself.
 constexpr int MB_TIMEDOUT = 32000;
 
+// GetSysColor indexes.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+// The colours of the classic Windows look (black for unknown indexes).
+MFC_API COLORREF GetSysColor(int index);
+
 // GetSystemMetrics indexes.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
