@@ -124,6 +124,22 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
             w->move(g.topLeft());
         }
     }
+    // WM_CREATE before the controls exist, as the dialog manager sends it;
+    // -1 ends the creation.
+    CREATESTRUCT cs;
+    cs.hwndParent = parentHwnd;
+    cs.x = w->x();
+    cs.y = w->y();
+    cs.cx = w->width();
+    cs.cy = w->height();
+    cs.style = static_cast<LONG>(tmpl->style);
+    cs.lpszName = tmpl->caption.c_str();
+    cs.lpszClass = "#32770";
+    cs.dwExStyle = tmpl->exStyle;
+    if (mfc::DeliverMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1 || !IsWindow(h)) {
+        DestroyWindow();
+        return FALSE;
+    }
     for (const auto& c : tmpl->controls) {
         RECT r{X(c.x), Y(c.y), X(c.x) + X(c.cx), Y(c.y) + Y(c.cy)};
         HWND ch =
@@ -161,9 +177,9 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
         }
     }
     if (modal || (tmpl->style & WS_VISIBLE)) {
-        w->show();
+        ::ShowWindow(h, SW_SHOW);
     }
-    return TRUE;
+    return IsWindow(h) ? TRUE : FALSE;
 }
 
 INT_PTR CDialog::DoModal() {

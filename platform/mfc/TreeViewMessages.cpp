@@ -297,7 +297,7 @@ LRESULT HitTest(Call& c) {
     if (q) {
         int indent = view.visualItemRect(q).left();
         int icon = d.images ? view.iconSize().width() : 0;
-        if (CheckRect(view, q).contains(p)) {
+        if (CheckRect(d, q).contains(p)) {
             info->flags = TVHT_ONITEMSTATEICON;
         } else if (p.x() < indent) {
             info->flags = TVHT_ONITEMINDENT;

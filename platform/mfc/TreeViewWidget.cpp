@@ -85,10 +85,11 @@ void SetCheckStateImage(TreeData& d, QTreeWidgetItem* q, UINT stateImage) {
     --d.syncing;
 }
 
-QRect CheckRect(QTreeWidget& view, QTreeWidgetItem* q) {
-    if (!(q->flags() & Qt::ItemIsUserCheckable)) {
+QRect CheckRect(TreeData& d, QTreeWidgetItem* q) {
+    if (!d.checkBoxes || !d.view) {
         return {};
     }
+    QTreeWidget& view = *d.view;
     QStyleOptionViewItem opt;
     opt.initFrom(&view);
     opt.rect = view.visualItemRect(q);
@@ -325,7 +326,7 @@ bool CControlsDriver::ToggleTreeCheck(CWnd& tree, HTREEITEM item) {
         return false;
     }
     d->view->scrollToItem(q);
-    QRect r = treeview::CheckRect(*d->view, q);
+    QRect r = treeview::CheckRect(*d, q);
     if (!r.isValid()) {
         return false;
     }

@@ -54,7 +54,7 @@ void ShowImage(TreeData& d, QTreeWidgetItem* q);
 UINT CheckStateImage(const TreeData& d, const QTreeWidgetItem* q);
 void SetCheckStateImage(TreeData& d, QTreeWidgetItem* q, UINT stateImage);
 // q's check box in viewport pixels (empty without one).
-QRect CheckRect(QTreeWidget& view, QTreeWidgetItem* q);
+QRect CheckRect(TreeData& d, QTreeWidgetItem* q);
 // TVN_SELCHANGING (non-zero refuses) and TVN_SELCHANGED for a move from old to now.
 bool NotifySelection(const std::shared_ptr<TreeData>& dp, HTREEITEM old, HTREEITEM now,
                      UINT action);

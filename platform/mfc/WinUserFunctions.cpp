@@ -88,6 +88,14 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         return FALSE;
     }
     BOOL wasVisible = !rec->widget->isHidden();
+    bool show = cmd != SW_HIDE;
+    if (show != (wasVisible != FALSE)) {
+        // WM_SHOWWINDOW before the window appears or goes, as on Windows.
+        mfc::DeliverMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(rec = FindRecord(hwnd)) || !rec->widget) {
+            return wasVisible;
+        }
+    }
     switch (cmd) {
         case SW_HIDE:
             rec->widget->hide();
