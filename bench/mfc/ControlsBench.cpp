@@ -27,7 +27,7 @@
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CUiDriver.h"
 #include "platform/mfc/CVideoSurface.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 

@@ -207,7 +207,11 @@ bool TranslateMouse(System& sys, QWidget* w, QMouseEvent* me) {
         if (QGuiApplication::primaryScreen() && QCursor::pos() == global) {
             QCursor::setPos(clamped);
         }
-        QWidget* there = QApplication::widgetAt(clamped);
+        QWidget* top = w->window();
+        QWidget* there = top->childAt(top->mapFromGlobal(clamped));
+        if (!there) {
+            there = top->geometry().contains(clamped) ? top : QApplication::widgetAt(clamped);
+        }
         if (there && there != w && !sys.capture) {
             QMouseEvent moved(me->type(), there->mapFromGlobal(QPointF(clamped)), QPointF(clamped),
                               me->button(), me->buttons(), me->modifiers());
