@@ -40,6 +40,8 @@ public:
     // Attaches this object to control id of parent (what DDX_Control does).
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     BOOL SubclassWindow(HWND hwnd);
+    // Gives the window back (its messages go to the class alone again).
+    HWND UnsubclassWindow() { return Detach(); }
 
     // Creates a child window (WS_CHILD is added) of a control class
     // ("Edit", "Button", ...) or a registered window class (RegisterClass,

@@ -7,13 +7,91 @@
 namespace mfc {
 
 namespace {
+
+// What Qt does for a user's press (and not for one sent by a program): the
+// first widget from w up that takes the focus by click gets it.
+void GiveClickFocus(QWidget* w, QEvent::Type type) {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) {
+        return;
+    }
+    for (QWidget* f = w; f; f = f->parentWidget()) {
+        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            if (!f->hasFocus()) {
+                f->setFocus(Qt::MouseFocusReason);
+            }
+            return;
+        }
+        if (f->isWindow()) {
+            return;
+        }
+    }
+}
+
+// A mouse event for later, made when it is delivered (Qt shares a pointer
+// event's point with its device: one made now would change with the events
+// made after it).
+class LaterMouseEvent : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    LaterMouseEvent(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                    Qt::MouseButtons held, Qt::KeyboardModifiers modifiers)
+        : QEvent(Kind()),
+          target(target),
+          type(type),
+          global(global),
+          button(button),
+          held(held),
+          modifiers(modifiers) {}
+    QPointer<QWidget> target;
+    QEvent::Type type;
+    QPoint global;
+    Qt::MouseButton button;
+    Qt::MouseButtons held;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Delivers the later mouse events, in the order of the thread's posted events.
+class LaterMousePoster : public QObject {
+public:
+    using QObject::QObject;
+    static LaterMousePoster* Instance() {
+        static QPointer<LaterMousePoster> poster;
+        if (!poster) {
+            poster = new LaterMousePoster(QCoreApplication::instance());
+        }
+        return poster;
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != LaterMouseEvent::Kind()) {
+            return QObject::event(e);
+        }
+        auto* later = static_cast<LaterMouseEvent*>(e);
+        if (later->target) {
+            QMouseEvent ev(later->type, later->target->mapFromGlobal(QPointF(later->global)),
+                           QPointF(later->global), later->button, later->held, later->modifiers);
+            GiveClickFocus(later->target, later->type);
+            if (later->target) {
+                QCoreApplication::sendEvent(later->target, &ev);
+            }
+        }
+        return true;
+    }
+};
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button) {
     QPointF local(pos);
     QPointF global = target->mapToGlobal(local);
     Qt::MouseButtons buttons =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent ev(type, local, global, button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &ev);
+    QPointer<QWidget> guard = target;
+    GiveClickFocus(target, type);
+    if (guard) {
+        QCoreApplication::sendEvent(target, &ev);
+    }
 }
 }  // namespace
 
@@ -76,12 +154,18 @@ bool DriverMouseAt(QWidget* within, QPoint global, QEvent::Type type, Qt::MouseB
     QWidget* top = within->window();
     QWidget* hit = top->childAt(top->mapFromGlobal(global));
     QWidget* target = hit ? hit : top;
-    QPointF local = target->mapFromGlobal(QPointF(global));
     if (post) {
         QCoreApplication::postEvent(
-            target, new QMouseEvent(type, local, QPointF(global), button, held, modifiers));
+            LaterMousePoster::Instance(),
+            new LaterMouseEvent(target, type, global, button, held, modifiers));
     } else {
-        QMouseEvent ev(type, local, QPointF(global), button, held, modifiers);
+        QMouseEvent ev(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, held,
+                       modifiers);
+        QPointer<QWidget> guard = target;
+        GiveClickFocus(target, type);
+        if (!guard) {
+            return true;
+        }
         QCoreApplication::sendEvent(target, &ev);
     }
     return true;

@@ -4,12 +4,14 @@
 // and the UI thread's pumping waits.
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QThread>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/mfc/UiWait.h"
 #include "platform/mfc/WindowSystemState_p.h"
@@ -101,9 +103,41 @@ void DispatchItem(QueueItem& item) {
         return;
     }
     if (DispatchInputMessage(item.msg) && item.target) {
+        std::unique_ptr<QEvent> event = item.native();
         SetInputBypass(true);
-        QCoreApplication::sendEvent(item.target, item.native.get());
+        QCoreApplication::sendEvent(item.target, event.get());
         SetInputBypass(false);
+    }
+}
+
+// What remakes the Qt event e when its queued message is dispatched.
+std::function<std::unique_ptr<QEvent>()> Remaker(const QEvent& e) {
+    switch (e.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const auto& m = static_cast<const QMouseEvent&>(e);
+            return [type = m.type(), local = m.position(), scene = m.scenePosition(),
+                    global = m.globalPosition(), button = m.button(), buttons = m.buttons(),
+                    modifiers = m.modifiers()] {
+                return std::make_unique<QMouseEvent>(type, local, scene, global, button, buttons,
+                                                     modifiers);
+            };
+        }
+        case QEvent::Wheel: {
+            const auto& w = static_cast<const QWheelEvent&>(e);
+            return [local = w.position(), global = w.globalPosition(), pixels = w.pixelDelta(),
+                    angle = w.angleDelta(), buttons = w.buttons(), modifiers = w.modifiers(),
+                    phase = w.phase(), inverted = w.inverted()] {
+                return std::make_unique<QWheelEvent>(local, global, pixels, angle, buttons,
+                                                     modifiers, phase, inverted);
+            };
+        }
+        default: {
+            std::shared_ptr<QEvent> copy(e.clone());
+            return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+        }
     }
 }
 
@@ -123,7 +157,7 @@ bool QueueOrDispatch(MSG& msg, const QEvent* native, QWidget* target) {
         QueueItem item;
         item.msg = msg;
         if (native) {
-            item.native.reset(native->clone());
+            item.native = Remaker(*native);
             item.target = target;
         }
         std::lock_guard<std::mutex> g(sys->postLock);
@@ -246,9 +280,7 @@ LRESULT RunOnUiThread(const std::function<LRESULT()>& fn) {
         // eventfd, its kernel waits and the layer's pumping waits directly.
         Wake(*sys);
         win32::WakeWaitPump();
-        {
-            std::lock_guard<std::mutex> wg(sys->waitLock);
-        }
+        { std::lock_guard<std::mutex> wg(sys->waitLock); }
         sys->waitCv.notify_all();
     }
     std::unique_lock<std::mutex> cg(call->lock);
@@ -317,9 +349,7 @@ void WakePumpingWaits() {
     if (!sys) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> wg(sys->waitLock);
-    }
+    { std::lock_guard<std::mutex> wg(sys->waitLock); }
     sys->waitCv.notify_all();
 }
 
@@ -393,7 +423,7 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove) {
     }
     mfc::PumpSentMessages();
     return mfc::TakeMessage(*sys, *msg, hwnd, first, last, (remove & PM_REMOVE) != 0) ? TRUE
-                                                                                     : FALSE;
+                                                                                      : FALSE;
 }
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
@@ -449,12 +479,14 @@ LRESULT DispatchMessage(const MSG* msg) {
         return mfc::DeliverMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     }
     MSG copy = *msg;
-    std::shared_ptr<QEvent> native = std::move(last.native);
+    auto native = std::move(last.native);
+    last.native = nullptr;
     QPointer<QWidget> target = last.target;
     // The window procedure, then Qt's own handling when it asks for the default.
     if (mfc::DispatchWithoutPreTranslate(copy) && target) {
+        std::unique_ptr<QEvent> event = native();
         mfc::SetInputBypass(true);
-        QCoreApplication::sendEvent(target, native.get());
+        QCoreApplication::sendEvent(target, event.get());
         mfc::SetInputBypass(false);
     }
     return 0;

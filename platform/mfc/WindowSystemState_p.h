@@ -42,9 +42,12 @@ struct SentCall {
 // a call of the layer's own (PostToUi).
 struct QueueItem {
     MSG msg;
-    std::function<void()> fn;        // a layer call instead of a message
-    std::shared_ptr<QEvent> native;  // an input message's Qt event, replayed on default processing
-    QPointer<QWidget> target;        // the widget the Qt event was for
+    std::function<void()> fn;  // a layer call instead of a message
+    // An input message's Qt event, made again for Qt's own handling when the
+    // message is dispatched (Qt shares a pointer event's point with its
+    // device: a copy kept would change with the events after it).
+    std::function<std::unique_ptr<QEvent>()> native;
+    QPointer<QWidget> target;  // the widget the Qt event was for
 };
 
 // Context of the message being handled (for Default and the input path).
@@ -99,18 +102,18 @@ struct System {
     QPointF lastMousePos;
 
     // Mouse and keyboard state of the input messages (UI thread).
-    POINT cursorPos;                 // screen pixels, inside the clip rectangle
-    HWND capture = nullptr;          // SetCapture
-    HWND mouseWindow = nullptr;      // the window under the cursor at the last mouse event
-    HWND leaveTracked = nullptr;     // TrackMouseEvent(TME_LEAVE) waiting for the leave
-    HWND hoverTracked = nullptr;     // TrackMouseEvent(TME_HOVER) waiting for the hover
-    POINT hoverStart;                // where the hover wait began (screen)
-    int hoverTimer = 0;              // Qt timer of the hover wait (0: none)
-    bool clipping = false;           // ClipCursor
-    RECT clip;                       // the confinement, screen pixels
-    bool clipForPress = false;       // set while a button was held: ends with the press
-    HCURSOR cursor = nullptr;        // SetCursor
-    HWND cursorWindow = nullptr;     // the window whose cursor SetCursor sets
+    POINT cursorPos;              // screen pixels, inside the clip rectangle
+    HWND capture = nullptr;       // SetCapture
+    HWND mouseWindow = nullptr;   // the window under the cursor at the last mouse event
+    HWND leaveTracked = nullptr;  // TrackMouseEvent(TME_LEAVE) waiting for the leave
+    HWND hoverTracked = nullptr;  // TrackMouseEvent(TME_HOVER) waiting for the hover
+    POINT hoverStart;             // where the hover wait began (screen)
+    int hoverTimer = 0;           // Qt timer of the hover wait (0: none)
+    bool clipping = false;        // ClipCursor
+    RECT clip;                    // the confinement, screen pixels
+    bool clipForPress = false;    // set while a button was held: ends with the press
+    HCURSOR cursor = nullptr;     // SetCursor
+    HWND cursorWindow = nullptr;  // the window whose cursor SetCursor sets
     Qt::MouseButtons buttons = Qt::NoButton;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     HWND focus = nullptr;   // the window that got WM_SETFOCUS last

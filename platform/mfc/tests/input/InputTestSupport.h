@@ -113,7 +113,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-
 // The settings dialog (105) with a canvas at (10, 90)-(150, 170) of its client area.
 class InputTest : public uitest::UiTest {
 protected:

@@ -306,9 +306,7 @@ TEST_F(SampleScreenshotTest, CheckedListTreeAndVideoPane) {
         dc.TextOut(6, 4, "通道1 192.168.1.100");
     });
     driver.PumpUntilIdle();
-    const char* dir = std::getenv("MFC_SCREENSHOT_DIR");
-    ctltest::TempDir tmp;
-    std::string file = std::string(dir ? dir : tmp.path().c_str()) + "/mfc_controls_sample.png";
+    const std::string file = uitest::ScreenshotFile("mfc_controls_sample.png");
     ASSERT_TRUE(mfc::CUiDriver::Screenshot(dlg, file));
     QImage shot(QString::fromStdString(file));
     ASSERT_FALSE(shot.isNull());

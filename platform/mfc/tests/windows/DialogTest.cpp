@@ -7,7 +7,6 @@
 #include "platform/mfc/tests/UiTestSupport.h"
 #include "platform/mfc/CEdit.h"
 #include "platform/mfc/WindowSystem_p.h"
-#include "testing/TempDir.h"
 
 namespace {
 
@@ -71,9 +70,7 @@ TEST_F(DialogTest, ScreenshotRendersChineseText) {
     dlg.CheckDlgButton(1205, BST_CHECKED);
     dlg.CheckDlgButton(1301, BST_CHECKED);
     driver.PumpUntilIdle();
-    const char* keep = std::getenv("MFC_SCREENSHOT");
-    orlextest::TempDir tmp("mfcdlg");
-    std::string path = keep ? keep : tmp.file("mfc_sample_dialog.png");
+    const std::string path = uitest::ScreenshotFile("mfc_sample_dialog.png");
     ASSERT_TRUE(mfc::CUiDriver::Screenshot(dlg, path));
     QImage image(QString::fromStdString(path));
     ASSERT_FALSE(image.isNull());
