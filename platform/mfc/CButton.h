@@ -9,6 +9,12 @@
 
 class MFC_API CButton : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create("Button", text, style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE.
     int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
     void SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }

@@ -354,17 +354,19 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT dis) {
     // frame while the mouse is over it or it is pressed.
     COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT), dark = ::GetSysColor(COLOR_BTNSHADOW);
     if (!m_flat) {
-        dc->Draw3dRect(&r, pressed ? dark : light, pressed ? light : ::GetSysColor(COLOR_3DDKSHADOW));
+        dc->Draw3dRect(&r, pressed ? dark : light,
+                       pressed ? light : ::GetSysColor(COLOR_3DDKSHADOW));
     } else if (m_border && (over || pressed)) {
         dc->Draw3dRect(&r, pressed ? dark : light, pressed ? light : dark);
     }
 
-    // Image and text, moved a pixel while pressed.
+    // Image and text moved while pressed: a pixel right and down, or two down.
     CRect area = r;
     if (pressed) {
-        area.OffsetRect(1, m_pressedStyle == BTNST_PRESSED_TOPBOTTOM ? 1 : 0);
-        if (m_pressedStyle == BTNST_PRESSED_LEFTRIGHT) {
-            area.OffsetRect(0, 1);
+        if (m_pressedStyle == BTNST_PRESSED_TOPBOTTOM) {
+            area.OffsetRect(0, 2);
+        } else {
+            area.OffsetRect(1, 1);
         }
     }
     CString text;

@@ -47,7 +47,8 @@ public:
         BTNST_INVALIDALIGN,
         BTNST_BADPARAM,
     };
-    // How a pressed button's image and text move.
+    // How a pressed button's image and text move: a pixel right and down, or
+    // two pixels down.
     enum { BTNST_PRESSED_LEFTRIGHT = 0, BTNST_PRESSED_TOPBOTTOM };
 
     CButtonST();

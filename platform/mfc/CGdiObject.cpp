@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -235,8 +237,29 @@ BOOL DeleteObject(HGDIOBJ object) {
     return mfc::DeleteGdiHandle(object) ? TRUE : FALSE;
 }
 
-HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
-    if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) {
+namespace {
+// A resource name made by MAKEINTRESOURCE: its id (0 for a real name).
+UINT ResourceIdOf(LPCSTR name) {
+    auto value = reinterpret_cast<std::uintptr_t>(name);
+    return value != 0 && value <= 0xFFFF ? static_cast<UINT>(value) : 0;
+}
+}  // namespace
+
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (!name) {
+        return nullptr;
+    }
+    if (!(flags & LR_LOADFROMFILE)) {
+        UINT id = ResourceIdOf(name);
+        if (id == 0) {
+            return nullptr;  // resources have ids, not names, here
+        }
+        if (type == IMAGE_ICON) {
+            return mfc::CResources::Instance().FindIconFile(id) ? LoadIcon(instance, id) : nullptr;
+        }
+        return type == IMAGE_BITMAP ? LoadBitmap(instance, name) : nullptr;
+    }
+    if (type != IMAGE_BITMAP) {
         return nullptr;
     }
     auto img = mfc::ReadPicture(name);
@@ -244,6 +267,13 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
         return nullptr;
     }
     return mfc::NewBitmapHandle(std::move(img));
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
+    UINT id = ResourceIdOf(name);
+    auto file = id ? mfc::CResources::Instance().FindBitmapFile(id) : std::nullopt;
+    auto img = file ? mfc::ReadPicture(*file) : nullptr;
+    return img ? static_cast<HBITMAP>(mfc::NewBitmapHandle(std::move(img))) : nullptr;
 }
 
 // ---- Objects ------------------------------------------------------------------

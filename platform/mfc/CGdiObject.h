@@ -69,9 +69,13 @@ MFC_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Stock objects are never deleted (DeleteObject on them is FALSE).
 MFC_API HGDIOBJ GetStockObject(int index);
 MFC_API BOOL DeleteObject(HGDIOBJ object);
-// A bitmap from a BMP, JPEG or PNG file (IMAGE_BITMAP with LR_LOADFROMFILE);
-// null when the file is missing or no picture.
+// A bitmap from a BMP, JPEG or PNG file (IMAGE_BITMAP with LR_LOADFROMFILE),
+// or a bitmap or icon resource (IMAGE_BITMAP, IMAGE_ICON; name from
+// MAKEINTRESOURCE); null when the file or resource is missing or no picture.
+// A bitmap is the caller's to delete.
 MFC_API HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+// A bitmap resource (MAKEINTRESOURCE(id)), the caller's to delete; null when missing.
+MFC_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 class MFC_API CGdiObject {
 public:

@@ -40,7 +40,7 @@ public:
 
     UINT m_nStyle = 0;
     CRect m_rect;
-    CSize m_sizeMin;       // the smallest size tracking leaves (without inverting)
+    CSize m_sizeMin;        // the smallest size tracking leaves (without inverting)
     int m_nHandleSize = 7;  // the side of a resize handle
 
     // Draws the border (solid, dotted or hatched) and, with a resize style,

@@ -62,6 +62,9 @@ std::map<std::string, DWORD>& Styles() {
         {"BS_PUSHLIKE", BS_PUSHLIKE},
         {"BS_MULTILINE", BS_MULTILINE},
         {"BS_NOTIFY", BS_NOTIFY},
+        {"BS_ICON", BS_ICON},
+        {"BS_BITMAP", BS_BITMAP},
+        {"BS_FLAT", BS_FLAT},
         {"ES_LEFT", ES_LEFT},
         {"ES_CENTER", ES_CENTER},
         {"ES_RIGHT", ES_RIGHT},
@@ -85,6 +88,7 @@ std::map<std::string, DWORD>& Styles() {
         {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
         {"SS_BITMAP", SS_BITMAP},
         {"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
+        {"SS_OWNERDRAW", SS_OWNERDRAW},
         {"SS_NOPREFIX", SS_NOPREFIX},
         {"SS_NOTIFY", SS_NOTIFY},
         {"SS_CENTERIMAGE", SS_CENTERIMAGE},
@@ -201,7 +205,8 @@ private:
     // "#include" or "#define" (other '#' lines are comments, as the
     // preprocessor lines of a shared header are: #pragma, #ifndef, ...).
     bool IsDirective() const {
-        return m_text.compare(m_pos, 8, "#include") == 0 || m_text.compare(m_pos, 7, "#define") == 0;
+        return m_text.compare(m_pos, 8, "#include") == 0 ||
+               m_text.compare(m_pos, 7, "#define") == 0;
     }
     Token ReadString(Token& t) {
         ++m_pos;
@@ -356,7 +361,8 @@ private:
         if (m_tok.kind == Token::Word) {
             auto it = m_out.symbols.find(m_tok.text);
             if (it == m_out.symbols.end()) {
-                return Fail(std::string("expected ") + what + ", not the unknown name " + m_tok.text);
+                return Fail(std::string("expected ") + what + ", not the unknown name " +
+                            m_tok.text);
             }
             v = it->second;
         } else if (m_tok.kind != Token::Number) {
@@ -490,7 +496,8 @@ private:
             std::size_t sp = body.find_first_of(" \t");
             std::string name = body.substr(0, sp);
             std::string value = sp == std::string::npos ? std::string() : trim(body.substr(sp));
-            if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) {
+            if (name.empty() ||
+                !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) {
                 return Fail("bad #define");
             }
             if (value.empty()) {
@@ -526,8 +533,8 @@ private:
             std::size_t start = 0;
             while (start < text->size()) {
                 std::size_t e = text->find('\n', start);
-                std::string l = trim(text->substr(start, e == std::string::npos ? std::string::npos
-                                                                                 : e - start));
+                std::string l = trim(
+                    text->substr(start, e == std::string::npos ? std::string::npos : e - start));
                 start = e == std::string::npos ? text->size() : e + 1;
                 if ((l.rfind("#define", 0) == 0 || l.rfind("#include", 0) == 0) &&
                     !Directive(l, depth + 1)) {
@@ -605,7 +612,8 @@ private:
                     item.flags = MF_SEPARATOR;
                 } else {
                     int cmd = 0;
-                    if (!Str(item.text, "item text") || !Int(cmd, 0, 65535, "command id 0..65535")) {
+                    if (!Str(item.text, "item text") ||
+                        !Int(cmd, 0, 65535, "command id 0..65535")) {
                         return false;
                     }
                     item.id = static_cast<UINT>(cmd);
@@ -689,8 +697,19 @@ private:
             } else {
                 return Fail("expected control class");
             }
-            if (!Str(c.text, "control text")) {
-                return false;
+            // The text, or the resource id of an SS_ICON / SS_BITMAP picture.
+            if (m_tok.kind == Token::String) {
+                c.text = m_tok.text;
+                Advance();
+            } else if (m_tok.kind == Token::Number ||
+                       (m_tok.kind == Token::Word && m_out.symbols.count(m_tok.text))) {
+                UINT picture = 0;
+                if (!Id(picture)) {
+                    return false;
+                }
+                c.text = std::to_string(picture);
+            } else {
+                return Fail("expected control text");
             }
             if (!Int(c.x, -32768, 32767, "x") || !Int(c.y, -32768, 32767, "y") ||
                 !Int(c.cx, 0, 32767, "width") || !Int(c.cy, 0, 32767, "height")) {

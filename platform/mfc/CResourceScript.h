@@ -17,6 +17,7 @@
 //   STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU
 //   BEGIN
 //       CONTROL 1002 Button "搜索" 10 10 50 14 BS_PUSHBUTTON | WS_TABSTOP
+//       CONTROL 1003 Static IDI_LOGO 10 30 32 32 SS_ICON    // a picture by its id
 //   END
 //   MENU 264
 //   BEGIN

@@ -9,6 +9,12 @@
 
 class MFC_API CStatic : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create("Static", text, style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     HICON SetIcon(HICON icon) {
         return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
     }

@@ -10,7 +10,8 @@
 // and before a click on a check box changes it, as on Windows) and
 // NM_CUSTOMDRAW (pre-paint and item stages; clrText colours an item). With
 // TVS_CHECKBOXES every item shows a check box (state image 1 unchecked,
-// 2 checked; the hit test says TVHT_ONITEMSTATEICON over it). Every member is a message (safe from worker threads, which wait).
+// 2 checked; the hit test says TVHT_ONITEMSTATEICON over it). Every member is a message (safe from
+// worker threads, which wait).
 
 #include <cstring>
 
@@ -22,6 +23,12 @@ class CImageList;
 
 class MFC_API CTreeCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(WC_TREEVIEW, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     HTREEITEM InsertItem(const TVINSERTSTRUCT* insert) {
         return reinterpret_cast<HTREEITEM>(
             SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(insert)));
@@ -124,8 +131,8 @@ public:
         return SetItem(&it);
     }
     UINT GetItemState(HTREEITEM item, UINT mask) const {
-        return static_cast<UINT>(
-            SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), static_cast<LPARAM>(mask)));
+        return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
+                                             static_cast<LPARAM>(mask)));
     }
     BOOL SetItemState(HTREEITEM item, UINT state, UINT mask) {
         TVITEM it;

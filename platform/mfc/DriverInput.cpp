@@ -27,6 +27,34 @@ void GiveClickFocus(QWidget* w, QEvent::Type type) {
     }
 }
 
+// Gives target the mouse event at global (screen pixels) as the user's
+// would come: a press where the cursor is not yet comes after a move there,
+// and gives the focus.
+void Deliver(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button,
+             Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
+    QPointer<QWidget> guard = target;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        POINT now{};
+        ::GetCursorPos(&now);
+        if (now.x != global.x() || now.y != global.y()) {
+            QMouseEvent move(QEvent::MouseMove, target->mapFromGlobal(QPointF(global)),
+                             QPointF(global), Qt::NoButton, held & ~Qt::MouseButtons(button),
+                             modifiers);
+            QCoreApplication::sendEvent(target, &move);
+            if (!guard) {
+                return;
+            }
+        }
+        GiveClickFocus(target, type);
+        if (!guard) {
+            return;
+        }
+    }
+    QMouseEvent ev(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, held,
+                   modifiers);
+    QCoreApplication::sendEvent(target, &ev);
+}
+
 // A mouse event for later, made when it is delivered (Qt shares a pointer
 // event's point with its device: one made now would change with the events
 // made after it).
@@ -70,28 +98,17 @@ public:
         }
         auto* later = static_cast<LaterMouseEvent*>(e);
         if (later->target) {
-            QMouseEvent ev(later->type, later->target->mapFromGlobal(QPointF(later->global)),
-                           QPointF(later->global), later->button, later->held, later->modifiers);
-            GiveClickFocus(later->target, later->type);
-            if (later->target) {
-                QCoreApplication::sendEvent(later->target, &ev);
-            }
+            Deliver(later->target, later->type, later->global, later->button, later->held,
+                    later->modifiers);
         }
         return true;
     }
 };
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button) {
-    QPointF local(pos);
-    QPointF global = target->mapToGlobal(local);
     Qt::MouseButtons buttons =
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent ev(type, local, global, button, buttons, Qt::NoModifier);
-    QPointer<QWidget> guard = target;
-    GiveClickFocus(target, type);
-    if (guard) {
-        QCoreApplication::sendEvent(target, &ev);
-    }
+    Deliver(target, type, target->mapToGlobal(pos), button, buttons, Qt::NoModifier);
 }
 }  // namespace
 
@@ -159,14 +176,7 @@ bool DriverMouseAt(QWidget* within, QPoint global, QEvent::Type type, Qt::MouseB
             LaterMousePoster::Instance(),
             new LaterMouseEvent(target, type, global, button, held, modifiers));
     } else {
-        QMouseEvent ev(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, held,
-                       modifiers);
-        QPointer<QWidget> guard = target;
-        GiveClickFocus(target, type);
-        if (!guard) {
-            return true;
-        }
-        QCoreApplication::sendEvent(target, &ev);
+        Deliver(target, type, global, button, held, modifiers);
     }
     return true;
 }

@@ -28,8 +28,8 @@ QColor ToQ(const Color& c) {
 }
 
 bool IsAnchor(LineCap cap) {
-    return cap == LineCapArrowAnchor || cap == LineCapSquareAnchor ||
-           cap == LineCapRoundAnchor || cap == LineCapDiamondAnchor;
+    return cap == LineCapArrowAnchor || cap == LineCapSquareAnchor || cap == LineCapRoundAnchor ||
+           cap == LineCapDiamondAnchor;
 }
 
 Qt::PenCapStyle QtCap(LineCap cap) {
@@ -370,8 +370,10 @@ BOOL GraphicsPath::IsOutlineVisible(INT x, INT y, const Pen* pen, const Graphics
     if (!pen) {
         return FALSE;
     }
+    // Points at the pen's half width count as on it (a pixel each side of a
+    // line for a pen of width 2).
     QPainterPathStroker stroker;
-    stroker.setWidth(std::max(pen->GetWidth(), 1.0f));
+    stroker.setWidth(std::max(pen->GetWidth(), 1.0f) + 0.5);
     stroker.setCapStyle(Qt::FlatCap);
     stroker.setJoinStyle(Qt::MiterJoin);
     return stroker.createStroke(m_path->path).contains(QPointF(x, y)) ? TRUE : FALSE;
@@ -440,8 +442,7 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
         return;
     }
     m_image = std::make_shared<ImageData>();
-    m_image->image =
-        std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+    m_image->image = std::make_shared<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
     m_image->image->fill(Qt::transparent);
 }
 
@@ -485,8 +486,8 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* out) const {
     if (!m_image || !out) {
         return InvalidParameter;
     }
-    auto img = std::make_shared<QImage>(m_image->image->size(),
-                                        QImage::Format_ARGB32_Premultiplied);
+    auto img =
+        std::make_shared<QImage>(m_image->image->size(), QImage::Format_ARGB32_Premultiplied);
     img->fill(ToQ(background));
     QPainter p(img.get());
     p.drawImage(0, 0, *m_image->image);
@@ -578,8 +579,7 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     if (!pen) {
         return InvalidParameter;
     }
-    return Draw(
-        [&](QPainter& p) { DrawPolyline(p, *pen, {QPointF(x1, y1), QPointF(x2, y2)}); });
+    return Draw([&](QPainter& p) { DrawPolyline(p, *pen, {QPointF(x1, y1), QPointF(x2, y2)}); });
 }
 
 Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
@@ -670,8 +670,7 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     if (!brush || !path) {
         return InvalidParameter;
     }
-    return Draw(
-        [&](QPainter& p) { p.fillPath(path->m_path->path, ToQ(brush->FillColor())); });
+    return Draw([&](QPainter& p) { p.fillPath(path->m_path->path, ToQ(brush->FillColor())); });
 }
 
 Status Graphics::DrawImage(Image* image, INT x, INT y) {

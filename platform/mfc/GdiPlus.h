@@ -58,7 +58,13 @@ enum LineCap {
     LineCapArrowAnchor = 0x14,
 };
 
-enum DashStyle { DashStyleSolid, DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot };
+enum DashStyle {
+    DashStyleSolid,
+    DashStyleDash,
+    DashStyleDot,
+    DashStyleDashDot,
+    DashStyleDashDotDot
+};
 
 enum SmoothingMode {
     SmoothingModeInvalid = -1,
@@ -123,7 +129,9 @@ public:
     BYTE GetB() const { return static_cast<BYTE>(m_argb); }
     ARGB GetValue() const { return m_argb; }
     void SetValue(ARGB argb) { m_argb = argb; }
-    void SetFromCOLORREF(COLORREF c) { m_argb = MakeARGB(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
+    void SetFromCOLORREF(COLORREF c) {
+        m_argb = MakeARGB(255, GetRValue(c), GetGValue(c), GetBValue(c));
+    }
     COLORREF ToCOLORREF() const { return RGB(GetR(), GetG(), GetB()); }
 
 private:
@@ -241,7 +249,9 @@ public:
     Status AddPolygon(const PointF* points, INT count);
     Status AddRectangle(const Rect& rect);
     Status AddEllipse(INT x, INT y, INT width, INT height);
-    Status AddEllipse(const Rect& rect) { return AddEllipse(rect.X, rect.Y, rect.Width, rect.Height); }
+    Status AddEllipse(const Rect& rect) {
+        return AddEllipse(rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status StartFigure();
     Status CloseFigure();
     Status Reset();
@@ -251,7 +261,9 @@ public:
     Status GetBounds(Rect* bounds) const;
     // Whether the point lies inside the path (filled by its fill mode).
     BOOL IsVisible(INT x, INT y, const Graphics* g = nullptr) const;
-    BOOL IsVisible(const Point& p, const Graphics* g = nullptr) const { return IsVisible(p.X, p.Y, g); }
+    BOOL IsVisible(const Point& p, const Graphics* g = nullptr) const {
+        return IsVisible(p.X, p.Y, g);
+    }
     // Whether the point lies on the outline as pen would draw it.
     BOOL IsOutlineVisible(INT x, INT y, const Pen* pen, const Graphics* g = nullptr) const;
     BOOL IsOutlineVisible(const Point& p, const Pen* pen, const Graphics* g = nullptr) const {

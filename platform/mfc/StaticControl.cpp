@@ -59,9 +59,13 @@ void ShowStaticText(WindowRecord& rec) {
         Q((rec.style & SS_NOPREFIX) ? rec.text.c_str() : StripMnemonic(rec.text).c_str()));
 }
 
-// Shows the static's icon or bitmap at its own size (centred with
-// SS_CENTERIMAGE, else at the top left, as Windows draws it).
+// Shows the static's icon or bitmap at its own size: centred with
+// SS_CENTERIMAGE, else at the top left with the control sized to it, as
+// Windows does.
 void ShowStaticImage(WindowRecord& rec) {
+    if (!ShowsImage(rec)) {
+        return;
+    }
     auto* label = qobject_cast<QLabel*>(rec.widget.data());
     auto d = std::static_pointer_cast<StaticData>(rec.classData);
     if (!label || !d) {
@@ -78,6 +82,9 @@ void ShowStaticImage(WindowRecord& rec) {
     label->setPixmap(QPixmap::fromImage(image));
     label->setAlignment((rec.style & SS_CENTERIMAGE) ? Qt::AlignCenter
                                                      : Qt::AlignLeft | Qt::AlignTop);
+    if (!(rec.style & SS_CENTERIMAGE) && !image.isNull()) {
+        label->resize(image.size());
+    }
 }
 
 // The resource a template names as the text of an SS_ICON / SS_BITMAP static.
@@ -175,8 +182,8 @@ LRESULT StaticProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-const ControlRegistration g_registration{
-    {"Static", "CStatic", &CreateStatic, &StaticProc, &MakeWrapper<CStatic>}};
+const ControlRegistration g_registration{{"Static", "CStatic", &CreateStatic, &StaticProc,
+                                          &MakeWrapper<CStatic>, false, &ShowStaticImage}};
 
 }  // namespace
 

@@ -731,9 +731,9 @@ MFC_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 // parent (WS_CHILD) with control id menuOrId, or a top-level window (parent
 // null, or an owner without WS_CHILD). WM_CREATE reaches the window before
 // this returns (-1 from it destroys the window: null). UI thread.
-MFC_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x,
-                            int y, int width, int height, HWND parent, HMENU menuOrId,
-                            HINSTANCE instance, void* param);
+MFC_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                            void* param);
 #define CreateWindowExW CreateWindowEx
 #define CreateWindowExA CreateWindowEx
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);

@@ -247,6 +247,9 @@ HWND CreateControl(const std::string& className, const std::string& text, DWORD 
     }
     BindWidget(*rec, w);
     PlaceWindow(*rec, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    if (cls->placed) {
+        cls->placed(*rec);
+    }
     w->setEnabled(!(style & WS_DISABLED));
     w->setVisible((style & WS_VISIBLE) != 0);
     NotifyControlRefresh(rec->hwnd);

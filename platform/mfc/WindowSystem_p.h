@@ -100,6 +100,9 @@ struct ControlClass {
     // The height of the rectangle includes the dropped-down list (combo
     // boxes): the widget keeps the height of its field.
     bool dropDownHeight = false;
+    // Called once the new control has its place (a picture static then
+    // takes the size of its picture).
+    void (*placed)(WindowRecord& rec) = nullptr;
 };
 
 // A window class of RegisterClass / AfxRegisterWndClass, for plain windows.
