@@ -84,6 +84,10 @@ std::map<std::string, DWORD>& Styles() {
         {"SS_ICON", SS_ICON},
         {"SS_BLACKRECT", SS_BLACKRECT},
         {"SS_BLACKFRAME", SS_BLACKFRAME},
+        {"SS_GRAYRECT", SS_GRAYRECT},
+        {"SS_WHITERECT", SS_WHITERECT},
+        {"SS_GRAYFRAME", SS_GRAYFRAME},
+        {"SS_WHITEFRAME", SS_WHITEFRAME},
         {"SS_SIMPLE", SS_SIMPLE},
         {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
         {"SS_BITMAP", SS_BITMAP},
@@ -123,6 +127,12 @@ public:
         SkipBlanks();
         Token t;
         t.line = m_line;
+        if (!m_error.empty()) {
+            t.text = m_error;
+            t.number = -1;
+            t.line = m_errorLine;
+            return t;
+        }
         if (m_pos >= m_text.size()) {
             return t;
         }
@@ -194,6 +204,10 @@ private:
     }
     void SkipBlockComment() {
         std::size_t e = m_text.find("*/", m_pos + 2);
+        if (e == std::string::npos) {
+            m_error = "unterminated comment";
+            m_errorLine = m_line;
+        }
         std::size_t end = e == std::string::npos ? m_text.size() : e + 2;
         for (std::size_t i = m_pos; i < end; ++i) {
             if (m_text[i] == '\n') {
@@ -311,6 +325,8 @@ private:
     const std::string& m_text;
     std::size_t m_pos = 0;
     int m_line = 1;
+    std::string m_error;  // a lexical error that ends the text
+    int m_errorLine = 0;
 };
 
 class Parser {
@@ -448,9 +464,13 @@ private:
 
     bool Statement() {
         if (m_tok.kind == Token::Directive) {
-            std::string line = m_tok.text;
+            // Errors name the directive's own line.
+            const std::string line = m_tok.text;
+            if (!Directive(line, 0)) {
+                return false;
+            }
             Advance();
-            return Directive(line, 0);
+            return true;
         }
         if (IsWord("MENU") || IsWord("MENUEX")) {
             return Menu();
@@ -567,17 +587,26 @@ private:
         return true;
     }
 
-    // Option words after an item: GRAYED, INACTIVE, CHECKED, MENUBARBREAK...
-    void MenuOptions(UINT& flags) {
+    // Option words after an item, alone or joined by '|': GRAYED, INACTIVE,
+    // CHECKED, MENUBARBREAK...
+    bool MenuOptions(UINT& flags) {
         for (;;) {
+            if (m_tok.kind == Token::Bar) {
+                Advance();
+                continue;
+            }
             if (IsWord("GRAYED")) {
                 flags |= MF_GRAYED;
             } else if (IsWord("INACTIVE")) {
                 flags |= MF_DISABLED;
             } else if (IsWord("CHECKED")) {
                 flags |= MF_CHECKED;
-            } else if (!(IsWord("HELP") || IsWord("MENUBARBREAK") || IsWord("MENUBREAK"))) {
-                return;
+            } else if (IsWord("HELP") || IsWord("MENUBARBREAK") || IsWord("MENUBREAK")) {
+            } else if (m_tok.kind == Token::Word && !IsWord("MENUITEM") && !IsWord("POPUP") &&
+                       !IsWord("END") && !IsWord("BEGIN")) {
+                return Fail("unknown menu flag " + m_tok.text);
+            } else {
+                return true;
             }
             Advance();
         }
@@ -601,8 +630,7 @@ private:
                 if (!Str(item.text, "pop-up text")) {
                     return false;
                 }
-                MenuOptions(item.flags);
-                if (!MenuItems(item, depth + 1)) {
+                if (!MenuOptions(item.flags) || !MenuItems(item, depth + 1)) {
                     return false;
                 }
             } else if (IsWord("MENUITEM")) {
@@ -612,12 +640,13 @@ private:
                     item.flags = MF_SEPARATOR;
                 } else {
                     int cmd = 0;
-                    if (!Str(item.text, "item text") ||
-                        !Int(cmd, 0, 65535, "command id 0..65535")) {
+                    if (!Str(item.text, "item text") || !Int(cmd, 0, 65535, "menu id 0..65535")) {
                         return false;
                     }
                     item.id = static_cast<UINT>(cmd);
-                    MenuOptions(item.flags);
+                    if (!MenuOptions(item.flags)) {
+                        return false;
+                    }
                 }
             } else {
                 return Fail("expected POPUP, MENUITEM or END");

@@ -1,6 +1,7 @@
 // The static control class ("Static") on a QLabel: text, frames, icons and
 // bitmaps (SS_ICON, SS_BITMAP) and, with SS_NOTIFY, clicks to the parent.
 
+#include <QColor>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -118,8 +119,18 @@ QWidget* CreateStatic(WindowRecord& rec, QWidget* parent, const std::string& tex
     }
     label->setAlignment(align);
     label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
-    if (type == SS_BLACKFRAME || type == SS_ETCHEDFRAME) {
+    if (type == SS_BLACKFRAME || type == SS_ETCHEDFRAME || type == SS_GRAYFRAME ||
+        type == SS_WHITEFRAME) {
         label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    }
+    // The filled rectangles: the window frame's colour, the desktop's grey, white.
+    if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, type == SS_BLACKRECT  ? QColor(0, 0, 0)
+                                       : type == SS_GRAYRECT ? QColor(128, 128, 128)
+                                                             : QColor(255, 255, 255));
+        label->setPalette(pal);
+        label->setAutoFillBackground(true);
     }
     if ((rec.style & SS_SUNKEN) || (rec.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -236,3 +236,61 @@ TEST_F(TreeCtrlTest, ImageListsOfTwoSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree with check boxes made by the program; a click on a box is NM_CLICK
+// on its state icon, and the check has changed once the click is handled.
+class CheckTreeDlg : public CDialog {
+public:
+    CheckTreeDlg() : CDialog(300) {}
+    CTreeCtrl m_tree;
+    std::vector<std::string> events;
+
+    void OnClick(NMHDR*, LRESULT*) {
+        CPoint p(static_cast<short>(LOWORD(::GetMessagePos())),
+                 static_cast<short>(HIWORD(::GetMessagePos())));
+        m_tree.ScreenToClient(&p);
+        UINT flags = 0;
+        HTREEITEM hit = m_tree.HitTest(p, &flags);
+        events.push_back(std::string("click ") + (hit ? m_tree.GetItemText(hit).GetString() : "-") +
+                         ((flags & TVHT_ONITEMSTATEICON) ? " box" : "") +
+                         (hit && m_tree.GetCheck(hit) ? " checked" : ""));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CheckTreeDlg, CDialog)
+ON_NOTIFY(NM_CLICK, 1024, &CheckTreeDlg::OnClick)
+END_MESSAGE_MAP()
+
+using CheckTreeTest = ctltest::ControlsTest;
+
+TEST_F(CheckTreeTest, BoxesShowAndReport) {
+    CheckTreeDlg dlg;
+    ASSERT_TRUE(driver.OpenModeless(dlg, 300));
+    CTreeCtrl& t = dlg.m_tree;
+    ASSERT_TRUE(t.Create(WS_VISIBLE | WS_BORDER | TVS_CHECKBOXES | TVS_HASLINES,
+                         CRect(10, 10, 200, 150), &dlg, 1024));
+    HTREEITEM area = t.InsertItem("区域1");
+    HTREEITEM cam = t.InsertItem("通道1", area);
+    t.Expand(area, TVE_EXPAND);
+    EXPECT_FALSE(t.GetCheck(cam));
+    ASSERT_TRUE(t.SetCheck(cam, TRUE));
+    EXPECT_TRUE(t.GetCheck(cam));
+    EXPECT_EQ(t.GetItemState(cam, TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    driver.PumpUntilIdle();
+    // The user clicks the boxes: the click names the state icon, then the check flips.
+    ASSERT_TRUE(CControlsDriver::ToggleTreeCheck(t, area));
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(t.GetCheck(area));
+    ASSERT_TRUE(CControlsDriver::ToggleTreeCheck(t, cam));
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(t.GetCheck(cam));
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"click 区域1 box", "click 通道1 box checked"}));
+    // Without the style there are no boxes to click.
+    EXPECT_FALSE(CControlsDriver::ToggleTreeCheck(*dlg.GetDlgItem(1023), nullptr));
+    ASSERT_TRUE(mfc::CUiDriver::Screenshot(dlg, uitest::ScreenshotFile("mfc_tree_checkboxes.png")));
+    dlg.DestroyWindow();
+}
+
+}  // namespace

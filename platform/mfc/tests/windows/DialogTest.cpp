@@ -287,6 +287,73 @@ public:
     }
 };
 
+// WM_CREATE comes before the controls exist and before WM_INITDIALOG; -1
+// from it ends the creation.
+class CCreateDlg : public CDialog {
+public:
+    explicit CCreateDlg(bool refuse) : CDialog(105), m_refuse(refuse) {}
+    Log log;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) {
+        log.push_back(GetDlgItem(2001) ? "create with controls" : "create");
+        if (m_refuse) {
+            return -1;
+        }
+        return CDialog::OnCreate(cs);
+    }
+    BOOL OnInitDialog() override {
+        log.push_back("init");
+        CDialog::OnInitDialog();
+        EndDialog(IDOK);
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_refuse;
+};
+BEGIN_MESSAGE_MAP(CCreateDlg, CDialog)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, OnCreateComesFirstAndMayRefuse) {
+    CCreateDlg fine(false);
+    EXPECT_EQ(fine.DoModal(), IDOK);
+    EXPECT_EQ(fine.log, (Log{"create", "init"}));
+    CCreateDlg refused(true);
+    EXPECT_EQ(refused.DoModal(), -1);
+    EXPECT_EQ(refused.log, (Log{"create"}));
+    CCreateDlg modeless(true);
+    EXPECT_FALSE(modeless.Create(105));
+    EXPECT_EQ(modeless.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, ModalScriptsWaitForTheirOwnDialogs) {
+    std::vector<UINT> seen;
+    // Queued in the opposite order of the dialogs' opening: each takes its own.
+    driver.ExpectModal(105, [&](CDialog& d) {
+        seen.push_back(d.m_nIDTemplate);
+        d.EndDialog(IDOK);
+    });
+    driver.ExpectModal(100, [&](CDialog& d) {
+        seen.push_back(d.m_nIDTemplate);
+        CDialog inner(105);
+        EXPECT_EQ(inner.DoModal(), IDOK);
+        d.EndDialog(IDCANCEL);
+    });
+    CDialog outer(100);
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_EQ(seen, (std::vector<UINT>{100, 105}));
+    EXPECT_TRUE(driver.Failures().empty());
+    // A dialog nobody expects is ended and reported.
+    mfc::CUiDriver own;
+    CDialog stray(105);
+    EXPECT_EQ(stray.DoModal(), IDABORT);
+    ASSERT_EQ(own.Failures().size(), 1u);
+    EXPECT_NE(own.Failures()[0].find("105"), std::string::npos);
+}
+
 TEST_F(DialogTest, EndDialogDuringInitAndMissingTemplates) {
     CQuickDlg quick;
     EXPECT_EQ(quick.DoModal(), 77);

@@ -1,16 +1,20 @@
 // A dialog program on the layer's own main: its application object runs a
-// modal dialog that a timer ends, and the exit code reports the result.
+// modal dialog that a timer ends, and the exit code reports the result; it
+// then reports the colour of its built-in icon.
 
 #include <cstdio>
 
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/CGdiObject.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/mfc/tests/windows/sample_app.h"
 
-// Its dialog comes from sample_app.rc, built in by mfc_add_resources.
+// Its dialog and icon come from sample_app.rc, built in by mfc_add_resources.
 
 class CSampleDlg : public CDialog {
 public:
-    CSampleDlg() : CDialog(500) {}
+    CSampleDlg() : CDialog(IDD_SAMPLE) {}
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         SetTimer(1, 10);
@@ -38,6 +42,19 @@ public:
         m_result = dlg.DoModal();
         m_pMainWnd = nullptr;
         std::printf("result %d app %s\n", static_cast<int>(m_result), m_pszAppName);
+        // The icon's centre, drawn on white.
+        CBitmap bitmap;
+        CDC dc;
+        bitmap.CreateCompatibleBitmap(nullptr, 16, 16);
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+        if (dc.DrawIcon(0, 0, LoadIcon(IDI_SAMPLE))) {
+            COLORREF c = dc.GetPixel(8, 8);
+            std::printf("icon %d %d %d\n", GetRValue(c), GetGValue(c), GetBValue(c));
+        } else {
+            std::printf("icon missing\n");
+        }
         return FALSE;
     }
     int ExitInstance() override { return m_result == 42 ? 7 : 1; }
