@@ -3,6 +3,7 @@
 # names are written into its text, and the ICON and BITMAP files it names are
 # carried as bytes (so the program shows them wherever it runs from).
 # Run as: cmake -DIN=<script.rc> -DOUT=<file.cpp> -P EmbedResources.cmake
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 get_filename_component(dir "${IN}" DIRECTORY)
 file(READ "${IN}" text)
 
