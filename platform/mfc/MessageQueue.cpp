@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <memory>
 
 #include "platform/mfc/UiWait.h"
@@ -283,6 +285,16 @@ LRESULT RunOnUiThread(const std::function<LRESULT()>& fn) {
         { std::lock_guard<std::mutex> wg(sys->waitLock); }
         sys->waitCv.notify_all();
     }
+    // A short handler answers within microseconds: the sender watches for
+    // that briefly before it sleeps (a sleep and its wake-up cost more).
+    auto spinUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (!call->answered.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < spinUntil) {
+        std::this_thread::yield();
+    }
+    if (call->answered.load(std::memory_order_acquire)) {
+        return call->result;
+    }
     std::unique_lock<std::mutex> cg(call->lock);
     call->cv.wait(cg, [&] { return call->done; });
     return call->result;
@@ -307,6 +319,7 @@ void PumpSentMessages() {
         std::lock_guard<std::mutex> cg(call->lock);
         call->result = r;
         call->done = true;
+        call->answered.store(true, std::memory_order_release);
         call->cv.notify_all();
     }
 }
@@ -399,6 +412,7 @@ void ReleaseSenders(System& sys) {
     for (auto& call : sys.sent) {
         std::lock_guard<std::mutex> cg(call->lock);
         call->done = true;
+        call->answered.store(true, std::memory_order_release);
         call->cv.notify_all();
     }
     sys.sent.clear();

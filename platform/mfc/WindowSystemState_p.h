@@ -32,8 +32,9 @@ namespace mfc {
 // A call that a worker thread waits on.
 struct SentCall {
     const std::function<LRESULT()>* fn = nullptr;
-    LRESULT result = 0;
-    bool done = false;  // @GuardedBy lock
+    LRESULT result = 0;                 // written before answered is set
+    std::atomic<bool> answered{false};  // the sender may spin on it briefly
+    bool done = false;                  // @GuardedBy lock
     std::mutex lock;
     std::condition_variable cv;
 };
