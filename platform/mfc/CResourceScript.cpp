@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "platform/mfc/CMenu.h"
 #include "platform/mfc/WinUser.h"
@@ -543,6 +544,11 @@ private:
                 return Fail("expected #include \"file\"");
             }
             name = name.substr(1, name.size() - 2);
+            // A header read once gave all its names: reading it again adds
+            // nothing (and a header that includes itself ends here).
+            if (!m_included.insert(name).second) {
+                return true;
+            }
             std::optional<std::string> text = m_readInclude ? m_readInclude(name) : std::nullopt;
             if (!text) {
                 return Fail("cannot read #include \"" + name + "\"");
@@ -773,6 +779,7 @@ private:
     Lexer m_lex;
     Token m_tok;
     const IncludeReader& m_readInclude;
+    std::set<std::string> m_included;  // the headers read so far
     ResourceScript& m_out;
     std::string m_error;
     int m_errorLine = 0;

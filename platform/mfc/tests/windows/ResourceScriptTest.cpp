@@ -37,6 +37,8 @@ TEST(ResourceScriptTest, ParsesDialogsStringsAndIcons) {
 
 TEST(ResourceScriptTest, NamesFromAHeaderMenusAndPictures) {
     const char* text = R"(#include "resource.h"
+#include "resource.h"
+#include "resource.h"
 /* ids by name, as the C++ code has them */
 #define IDC_LOCAL 1500
 #define IDC_ALIAS IDC_LOCAL
@@ -71,8 +73,10 @@ END
         if (name != "resource.h") {
             return std::nullopt;
         }
+        // It includes itself, as a careless header may: read once.
         return std::string(
-            "#pragma once\n#define IDI_APP 128 // the icon\n#define IDB_LOGO (200)\n"
+            "#pragma once\n#include \"resource.h\"\n#define IDI_APP 128 // the icon\n#define "
+            "IDB_LOGO (200)\n"
             "#define IDD_MAIN 102\n#define IDR_MAIN 264\n");
     };
     mfc::ResourceScript s;
