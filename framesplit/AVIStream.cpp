@@ -1,8 +1,10 @@
 #include "framesplit/AVIStream.h"
 
-#include "framesplit/FrameDate.h"
+#include "bedrock/ByteOrder.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 const uint32_t kCodes[] = {0x30317762, 0x30306463};  // "01wb", "00dc"
@@ -22,7 +24,7 @@ StreamParser::Header AVIStream::parseHeader() {
     if (m_avail < (video ? 12u : 4u)) {
         return Header::Incomplete;
     }
-    const uint32_t size = le32(m_pos);
+    const uint32_t size = loadLE32(m_pos);
     const uint32_t len = video ? size & 0xFFFFFF : size & 0xFFFF;
     DH_FRAME_INFO* r = beginFrame(k, 8, len);
     if (video) {

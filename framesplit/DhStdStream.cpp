@@ -1,8 +1,11 @@
 #include "framesplit/DhStdStream.h"
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/FrameDate.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 const uint32_t kCode = 0x44484156;  // "DHAV"
@@ -33,7 +36,7 @@ StreamParser::Header DhStdStream::parseHeader() {
     }
     const uint8_t type = h[4];
     const size_t ext = h[22];
-    const uint32_t frameLength = le32(h + 12);
+    const uint32_t frameLength = loadLE32(h + 12);
     if (frameLength < kHeader + ext + kTrailer) {
         return Header::Reject;
     }
@@ -72,8 +75,8 @@ StreamParser::Header DhStdStream::parseHeader() {
     r->frameLength = frameLength;
     r->dataLength = need - static_cast<uint32_t>(ext + kTrailer);
     r->data = const_cast<uint8_t*>(h + kHeader + ext);
-    setDate(*r, le32(h + 16));
-    const uint32_t seq = le32(h + 8);
+    setDate(*r, loadLE32(h + 16));
+    const uint32_t seq = loadLE32(h + 8);
     switch (type) {
         case 0xFD:
             m_lastSeq = seq;
@@ -139,7 +142,7 @@ bool DhStdStream::checkNext(DH_FRAME_INFO& rec) {
     if (rec.type == 3 && h[4] == 0xF1 && h[5] == 6 && rec.dataLength >= 12 && rec.data[0] == 'T' &&
         rec.data[1] == 'E' && rec.data[2] == 'X' && rec.data[3] == 'T') {
         // The text length is the sender's word: keep it inside the payload.
-        uint32_t textLen = le32(rec.data + 8);
+        uint32_t textLen = loadLE32(rec.data + 8);
         if (textLen > rec.dataLength - 12) {
             textLen = rec.dataLength - 12;
         }

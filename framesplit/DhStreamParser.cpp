@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/AVIStream.h"
 #include "framesplit/DhStdStream.h"
 #include "framesplit/FrameDate.h"
@@ -37,18 +38,21 @@ std::unique_ptr<StreamParser> createParser(int kind, uint8_t* work, const AviPar
     }
 }
 
-void put24(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-}
-
 }  // namespace
 
 // User-provided so that the work buffer is not zero-filled on creation.
 DhStreamParser::DhStreamParser() {}
 
 DhStreamParser::~DhStreamParser() = default;
+
+namespace {
+
+// A parser's answer as the holder reports it.
+int report(int parsed) {
+    return parsed == StreamParser::kNotTaken ? StreamParser::kNotTaken : parsed < 0 ? -1 : 0;
+}
+
+}  // namespace
 
 int DhStreamParser::inputData(const uint8_t* data, int32_t length) {
     if (!data || length <= 0) {
@@ -57,7 +61,7 @@ int DhStreamParser::inputData(const uint8_t* data, int32_t length) {
     try {
         if (m_kind != kKindNone) {
             m_firstInput.clear();
-            return m_parser->inputData(data, length) < 0 ? -1 : 0;
+            return report(m_parser->inputData(data, length));
         }
         return detectAndStart(data, static_cast<size_t>(length));
     } catch (...) {
@@ -99,14 +103,13 @@ int DhStreamParser::detectAndStart(const uint8_t* data, size_t length) {
     m_parser = createParser(kind, m_work, avi);
     m_kind = kind;
     if (p == data) {
-        return m_parser->inputData(data, static_cast<int32_t>(length)) < 0 ? -1 : 0;
+        return report(m_parser->inputData(data, static_cast<int32_t>(length)));
     }
     m_firstInput.swap(m_undetected);
     m_undetected.clear();
     m_undetected.shrink_to_fit();
-    return m_parser->inputData(m_firstInput.data(), static_cast<int32_t>(m_firstInput.size())) < 0
-               ? -1
-               : 0;
+    return report(
+        m_parser->inputData(m_firstInput.data(), static_cast<int32_t>(m_firstInput.size())));
 }
 
 DH_FRAME_INFO* DhStreamParser::getNextFrame() {
@@ -151,20 +154,18 @@ void DhStreamParser::rebuildAviFrame(DH_FRAME_INFO& r) {
         area[7] = uint8_t(r.height / 8);
         const uint32_t date =
             makeDateWord(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-        put24(area + 8, date);
-        area[11] = uint8_t(date >> 24);
-        put24(area + 12, r.dataLength);
+        ORLEX::Bytes::storeLE32(area + 8, date);
+        ORLEX::Bytes::storeLE24(area + 12, r.dataLength);
         area[15] = m_aviCounter++;
     } else if (r.type == 1) {
         area[3] = 0xFC;
-        put24(area + 4, r.dataLength);
+        ORLEX::Bytes::storeLE24(area + 4, r.dataLength);
         area[7] = m_aviCounter++;
     } else {
         area[3] = 0xF0;
         area[4] = 15;
         area[5] = r.samplesPerSecond == 8000 ? 2 : 4;
-        area[6] = uint8_t(r.dataLength);
-        area[7] = uint8_t(r.dataLength >> 8);
+        ORLEX::Bytes::storeLE16(area + 6, static_cast<uint16_t>(r.dataLength));
     }
     if (r.dataLength > 0) {
         std::memmove(area + hdr, r.data, r.dataLength);

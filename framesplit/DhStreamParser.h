@@ -30,7 +30,8 @@ public:
 
     // Detects the format while none is chosen (-1 while none is found; the
     // last kDetectKeep bytes are kept and examined again with the next piece),
-    // then slices the input; 0, or -1 when parsing failed.
+    // then slices the input; 0, or -1 when parsing failed, or
+    // StreamParser::kNotTaken for a piece the parser cannot take (see there).
     int inputData(const uint8_t* data, int32_t length);
     // The oldest sliced frame, or null; AVI frames come rebuilt as device
     // frames in the holder's area, valid until the next call.

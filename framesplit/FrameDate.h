@@ -6,17 +6,6 @@
 
 namespace framesplit {
 
-// Reads a little-endian value from p (no alignment needed).
-inline uint32_t le16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-inline uint32_t le24(const uint8_t* p) {
-    return le16(p) | uint32_t(p[2]) << 16;
-}
-inline uint32_t le32(const uint8_t* p) {
-    return le24(p) | uint32_t(p[3]) << 24;
-}
-
 // Fills year..second from the frame date word (bits 0-5 second, 6-11 minute,
 // 12-16 hour, 17-21 day, 22-25 month, 26-31 year - 2000) and timeStamp from
 // their conversion to local time.

@@ -20,8 +20,9 @@ FRAMESPLIT_API void* YTSP_Init(void) {
 }
 
 FRAMESPLIT_API int YTSP_InputData(void* handle, const unsigned char* data, int32_t length) {
-    if (handle) {
-        static_cast<DhStreamParser*>(handle)->inputData(data, length);
+    if (handle && static_cast<DhStreamParser*>(handle)->inputData(data, length) ==
+                      framesplit::StreamParser::kNotTaken) {
+        return -1;
     }
     return 0;
 }

@@ -1,8 +1,13 @@
 #include "framesplit/NewStream.h"
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/FrameDate.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE16;
+using ORLEX::Bytes::loadLE24;
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 const uint32_t kCodes[] = {0x000001FD, 0x000001FC, 0x000001F0};
@@ -19,7 +24,9 @@ StreamParser::Header NewStream::parseHeader() {
     if (m_avail < hdr - 4) {
         return Header::Incomplete;
     }
-    const uint32_t len = code == 0xFD ? le24(s + 12) : code == 0xFC ? le24(s + 4) : le16(s + 6);
+    const uint32_t len = code == 0xFD   ? loadLE24(s + 12)
+                         : code == 0xFC ? loadLE24(s + 4)
+                                        : loadLE16(s + 6);
     DH_FRAME_INFO* r = beginFrame(s, hdr, len);
     if (code == 0xFD) {
         r->type = 1;
@@ -30,7 +37,7 @@ StreamParser::Header NewStream::parseHeader() {
         r->width = 8 * s[6];
         r->height = 8 * s[7];
         r->iFrameByte = s[4];
-        setDate(*r, le32(s + 8));
+        setDate(*r, loadLE32(s + 8));
     } else if (code == 0xFC) {
         r->type = 1;
         r->subType = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/VolHeader.h"
 
 namespace framesplit {
@@ -11,10 +12,7 @@ namespace {
 const uint32_t kCodes[] = {0x000001BA, 0x000001E0};
 constexpr uint32_t kVideo = 0x000001E0;
 constexpr uint32_t kAudio = 0x000001C0;
-
-uint32_t be16(const uint8_t* p) {
-    return uint32_t(p[0]) << 8 | p[1];
-}
+using ORLEX::Bytes::loadBE16;
 }  // namespace
 
 PSStream::PSStream(uint8_t* workBuffer)
@@ -31,7 +29,7 @@ StreamParser::Header PSStream::parseHeader() {
         if (m_avail < 5 || m_avail < 5u + p[4]) {
             return Header::Incomplete;
         }
-        const uint32_t pesLen = be16(p), hd = p[4];
+        const uint32_t pesLen = loadBE16(p), hd = p[4];
         if (pesLen < hd + 3) {
             return Header::Reject;
         }
@@ -74,7 +72,7 @@ StreamParser::Header PSStream::parseHeader() {
             retryFrom = i - 3;
             break;
         }
-        const uint32_t pesLen = be16(p), hd = p[4];
+        const uint32_t pesLen = loadBE16(p), hd = p[4];
         if (pesLen < hd + 3) {
             continue;  // not a PES packet we can take apart
         }
@@ -141,24 +139,25 @@ bool PSStream::checkNext(DH_FRAME_INFO& rec) {
     return true;
 }
 
-void PSStream::abandonSplit(DH_FRAME_INFO& rec) {
-    // Larger than the reassembly buffer: the split frame is dropped.
+void PSStream::abandonSplit(DH_FRAME_INFO& rec, bool moreToCome) {
     rec.type = 3;
     rec.frameLength = 0;
     m_assembled = 0;
-    m_continuation = false;
+    m_continuation = moreToCome;
+    m_dropping = moreToCome;
 }
 
 bool PSStream::checkContinuation(DH_FRAME_INFO& rec) {
     rec.width = m_savedWidth;
     rec.height = m_savedHeight;
     rec.frameRate = m_savedRate;
-    if (rec.dataLength > kReassemblySize - m_assembled) {
-        abandonSplit(rec);
+    const bool last = m_pesLength != kSplitPesLength;
+    if (m_dropping || rec.dataLength > kReassemblySize - m_assembled) {
+        abandonSplit(rec, !last);
         return true;
     }
     std::memcpy(m_reasm.get() + m_assembled, rec.data, rec.dataLength);
-    if (m_pesLength == kSplitPesLength) {
+    if (!last) {
         m_assembled += rec.dataLength;
         rec.frameLength = 0;
         rec.type = 3;
@@ -199,7 +198,7 @@ void PSStream::checkKeyFrame(DH_FRAME_INFO& rec) {
                 m_savedRate = rec.frameRate;
                 // The reassembled frame holds the elementary data only.
                 if (n > kReassemblySize) {
-                    abandonSplit(rec);
+                    abandonSplit(rec, true);
                 } else {
                     std::memcpy(m_reasm.get(), rec.data, n);
                     m_assembled = n;
@@ -221,6 +220,7 @@ int PSStream::reset(int mode) {
         m_resumeValid = false;
         m_split = false;
         m_continuation = false;
+        m_dropping = false;
         m_assembled = 0;
     }
     return StreamParser::reset(mode);

@@ -27,12 +27,15 @@ protected:
 private:
     bool checkContinuation(DH_FRAME_INFO& rec);
     void checkKeyFrame(DH_FRAME_INFO& rec);
-    void abandonSplit(DH_FRAME_INFO& rec);
+    // The split frame does not fit the reassembly buffer: rec and, while
+    // moreToCome, every later piece of the frame are reported as non-frames.
+    void abandonSplit(DH_FRAME_INFO& rec, bool moreToCome);
 
     std::unique_ptr<uint8_t[]> m_reasm;
     size_t m_assembled = 0;
     bool m_split = false;         // the current key frame continues in more PES packets
     bool m_continuation = false;  // pieces of a split frame are being collected
+    bool m_dropping = false;      // ... of one too large to keep: they are passed over
     int32_t m_savedWidth = 0, m_savedHeight = 0, m_savedRate = 0;
     // PES packet of the frame between parseHeader and checkNext.
     size_t m_pesOffset = 0;  // from the record's header to the byte behind the PES start code

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "framesplit/FrameDate.h"
+#include "bedrock/ByteOrder.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE16;
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 
@@ -14,9 +17,9 @@ bool inRange(uint32_t v, uint32_t lo, uint32_t hi) {
     return v >= lo && v <= hi;
 }
 
+// A tag as the scan's window holds it (its first letter in the high byte).
 uint32_t fourcc(const char* s) {
-    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 |
-           uint32_t(uint8_t(s[2])) << 8 | uint8_t(s[3]);
+    return ORLEX::Bytes::loadBE32(s);
 }
 
 // Reads the AVI description from the bytes behind "RIFF" (index start).
@@ -34,20 +37,20 @@ void readAvi(const uint8_t* p, size_t n, size_t start, AviParams* avi) {
         const size_t behind = n - i - 1;
         if (w == kAvih) {
             if (behind >= 8) {
-                const uint32_t usPerFrame = le32(r + 4);
+                const uint32_t usPerFrame = loadLE32(r + 4);
                 a.frameRate = usPerFrame ? static_cast<int32_t>(1000000u / usPerFrame) : 0;
             }
             if (behind >= 44) {
-                a.width = static_cast<int32_t>(le32(r + 36));
-                a.height = static_cast<int32_t>(le32(r + 40));
+                a.width = static_cast<int32_t>(loadLE32(r + 36));
+                a.height = static_cast<int32_t>(loadLE32(r + 40));
                 i += 36;  // the next byte scanned is r[36]
                 w = 0xFFFFFFFFu;
             }
         } else if (w == kAuds) {
             audio = true;
         } else if (w == kStrf && audio && behind > 20) {
-            a.samplesPerSecond = static_cast<int32_t>(le32(r + 8));
-            a.bitsPerSample = static_cast<int32_t>(8 * le16(r + 16));
+            a.samplesPerSecond = static_cast<int32_t>(loadLE32(r + 8));
+            a.bitsPerSample = static_cast<int32_t>(8 * loadLE16(r + 16));
             break;
         }
     }
@@ -82,8 +85,8 @@ int detectStreamKind(const uint8_t* p, size_t n, size_t from, AviParams* avi, bo
                 }
                 break;
             case 0x000001AD:
-                if (behind >= 16 && inRange(8 * le16(b + 4), 160, 7680) &&
-                    inRange(8 * le16(b + 6), 120, 4320) && inRange(b[1] & 0x1Fu, 1, 30)) {
+                if (behind >= 16 && inRange(8 * loadLE16(b + 4), 160, 7680) &&
+                    inRange(8 * loadLE16(b + 6), 120, 4320) && inRange(b[1] & 0x1Fu, 1, 30)) {
                     xm = marked = true;
                 }
                 break;
@@ -111,8 +114,8 @@ int detectStreamKind(const uint8_t* p, size_t n, size_t from, AviParams* avi, bo
                 break;
             }
             case 0x000001ED:
-                if (behind >= 20 && inRange(b[0], 1, 5) && inRange(le16(b + 4), 160, 1920) &&
-                    inRange(le16(b + 6), 120, 1216) && inRange(b[2], 1, 100)) {
+                if (behind >= 20 && inRange(b[0], 1, 5) && inRange(loadLE16(b + 4), 160, 1920) &&
+                    inRange(loadLE16(b + 6), 120, 1216) && inRange(b[2], 1, 100)) {
                     svac = marked = true;
                 }
                 break;

@@ -129,7 +129,7 @@ int StreamParser::inputData(const uint8_t* piece, int32_t length) {
     beginInput();
     if (m_held + len > kHoldLimit) {
         dropAll();
-        return 0;
+        return kNotTaken;
     }
     if (m_held > 0 && m_pos != m_base) {
         std::memmove(m_base, m_pos, m_held);

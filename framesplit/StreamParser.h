@@ -21,6 +21,8 @@ public:
     static constexpr size_t kHoldLimit = 1638400;
     // A frame announcing this many bytes beyond the piece is given up.
     static constexpr uint32_t kSpanLimit = 819200;
+    // inputData's answer for a piece it did not take (feed it in smaller pieces).
+    static constexpr int kNotTaken = -2;
 
     // What parseHeader found behind the start code in the window.
     enum class Header {
@@ -46,6 +48,8 @@ public:
 
     // Slices one input piece; -1 for a null piece or length <= 0, else 0.
     // Frames queued by the previous call and not fetched are dropped first.
+    // kNotTaken: the piece and the held bytes would pass kHoldLimit; both are
+    // dropped (an unfinished frame with them) and slicing starts over.
     virtual int inputData(const uint8_t* piece, int32_t length);
     // Oldest queued frame (given back to the free list at once), or null.
     virtual DH_FRAME_INFO* getNextFrame();
@@ -56,7 +60,6 @@ public:
 
     // Bytes kept for the next call (tests and measurements).
     size_t heldBytes() const { return m_held; }
-    const CFrameList<DH_FRAME_INFO>& frameList() const { return m_frames; }
 
 protected:
     // Runs at the start of every inputData, after unfetched frames are dropped.

@@ -1,8 +1,12 @@
 #include "framesplit/SvacStream.h"
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/FrameDate.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE16;
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 const uint32_t kCodes[] = {0x000001ED, 0x000001EC, 0x000001EA};
@@ -38,21 +42,21 @@ StreamParser::Header SvacStream::parseHeader() {
     // (or the payload length) must be at hand before it is read.
     size_t ext = 0;
     for (unsigned i = 0; i < s[18]; ++i) {
-        ext += 4 + le16(s + 20 + ext + 2);
+        ext += 4 + loadLE16(s + 20 + ext + 2);
         if (m_avail < ext + 20) {
             return Header::Incomplete;
         }
     }
-    const uint32_t len = le32(s + 20 + ext);
+    const uint32_t len = loadLE32(s + 20 + ext);
     if (uint64_t(len) + ext + 24 > UINT32_MAX) {
         return Header::Reject;
     }
     DH_FRAME_INFO* r = beginFrame(s, ext + 24, len);
     r->encode = svacEncode(s[4]);
     r->frameRate = s[6] & 0x1F;
-    r->width = static_cast<int32_t>(le16(s + 8));
-    r->height = static_cast<int32_t>(le16(s + 10));
-    setDate(*r, le32(s + 12));
+    r->width = static_cast<int32_t>(loadLE16(s + 8));
+    r->height = static_cast<int32_t>(loadLE16(s + 10));
+    setDate(*r, loadLE32(s + 12));
     const uint8_t seq = s[7];
     switch (s[3]) {
         case 0xED:

@@ -1,8 +1,13 @@
 #include "framesplit/XMStreamEx.h"
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/FrameDate.h"
 
 namespace framesplit {
+
+using ORLEX::Bytes::loadLE16;
+using ORLEX::Bytes::loadLE24;
+using ORLEX::Bytes::loadLE32;
 
 namespace {
 const uint32_t kCodes[] = {0x000001AD, 0x000001AE, 0x000001AC, 0x000001A0};
@@ -20,7 +25,7 @@ StreamParser::Header XMStreamEx::parseHeader() {
     if (m_avail < (key ? 20 : 4)) {
         return Header::Incomplete;
     }
-    const uint32_t len = key ? le24(s + 16) : code == 0xAC ? le24(s + 4) : le16(s + 6);
+    const uint32_t len = key ? loadLE24(s + 16) : code == 0xAC ? loadLE24(s + 4) : loadLE16(s + 6);
     DH_FRAME_INFO* r = beginFrame(s, hdr, len);
     if (key) {
         r->type = 1;
@@ -29,10 +34,10 @@ StreamParser::Header XMStreamEx::parseHeader() {
         m_keyEncode = r->encode;
         r->frameRate = s[5] & 0x1F;
         r->videoMode = s[5] >> 5;
-        r->width = static_cast<int32_t>((8 * le16(s + 8)) & 0xFFFF);
-        r->height = static_cast<int32_t>((8 * le16(s + 10)) & 0xFFFF);
+        r->width = static_cast<int32_t>((8 * loadLE16(s + 8)) & 0xFFFF);
+        r->height = static_cast<int32_t>((8 * loadLE16(s + 10)) & 0xFFFF);
         r->iFrameByte = s[4];
-        setDate(*r, le32(s + 12));
+        setDate(*r, loadLE32(s + 12));
     } else if (code == 0xAC) {
         r->type = 1;
         r->subType = 1;

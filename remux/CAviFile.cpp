@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "bedrock/ByteOrder.h"
 #include "muxcore/CH264ParserHelper.h"
 #include "muxcore/CHevcParserHelper.h"
 #include "remux/HevcVpsTiming.h"
@@ -14,15 +15,15 @@ namespace Media {
 
 namespace {
 
-constexpr uint32_t kVideoChunk = fourcc('0', '0', 'd', 'c');  // stream digits patched in
-constexpr uint32_t kAudioChunk = fourcc('0', '0', 'w', 'b');
+constexpr FourCC kVideoChunk("00dc");  // stream digits patched in
+constexpr FourCC kAudioChunk("00wb");
 constexpr uint32_t kAudioSuggestedBuffer = 10240;
 constexpr int kMaxNameLength = 63;
 
-uint32_t chunkId(uint32_t base, int stream) {
-    uint32_t tens = uint32_t('0' + (stream / 10) % 10);
-    uint32_t ones = uint32_t('0' + stream % 10);
-    return (base & 0xFFFF0000u) | tens | ones << 8;
+FourCC chunkId(FourCC base, int stream) {
+    base.c[0] = static_cast<char>('0' + (stream / 10) % 10);
+    base.c[1] = static_cast<char>('0' + stream % 10);
+    return base;
 }
 
 uint64_t gcd(uint64_t a, uint64_t b) {
@@ -86,6 +87,44 @@ int firstVclType(const unsigned char* data, int length, int codec) {
     return -1;
 }
 
+// The size a player shows, from the sizes an SPS codes: the coded picture less
+// its cropping (conformance window), counted in units of the chroma format;
+// for H.264 a frame of two fields (frame_mbs_only_flag 0) is twice the height
+// of the map units. A window that leaves nothing gives the coded size.
+struct PictureSize {
+    int width;
+    int height;
+};
+
+PictureSize croppedSize(int width, int height, int chromaFormat, bool separatePlanes, unsigned left,
+                        unsigned right, unsigned top, unsigned bottom, int fieldFactor) {
+    int unitX = 1;
+    int unitY = 1;
+    if (chromaFormat != 0 && !separatePlanes) {
+        unitX = chromaFormat == 3 ? 1 : 2;
+        unitY = chromaFormat == 1 ? 2 : 1;
+    }
+    unitY *= fieldFactor;
+    const int64_t w = int64_t(width) - int64_t(unitX) * (int64_t(left) + right);
+    const int64_t h = int64_t(height) * fieldFactor - int64_t(unitY) * (int64_t(top) + bottom);
+    if (w < 1 || h < 1) {
+        return {width, height * fieldFactor};
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+PictureSize h264PictureSize(const CH264ParserHelper::SpsFacts& f) {
+    return croppedSize(f.width, f.height, f.chroma_format_idc, f.separate_colour_plane_flag,
+                       f.frame_crop_left_offset, f.frame_crop_right_offset, f.frame_crop_top_offset,
+                       f.frame_crop_bottom_offset, f.frame_mbs_only_flag ? 1 : 2);
+}
+
+PictureSize h265PictureSize(const T_SPSInfo& s) {
+    return croppedSize(s.width, s.height, s.chroma_format_idc, s.separate_colour_plane_flag != 0,
+                       s.conf_win_left_offset, s.conf_win_right_offset, s.conf_win_top_offset,
+                       s.conf_win_bottom_offset, 1);
+}
+
 // Removes emulation prevention from one unit's payload into out.
 bool unescape(const unsigned char* data, int length, std::vector<unsigned char>& out) {
     out.resize(static_cast<size_t>(length));
@@ -116,10 +155,9 @@ int CAviFile::open(const char* path) {
     }
     m_path = path;
     // Room for the headers that close() writes, then the movi list header.
-    std::vector<unsigned char> head(kMoviOffset + 12, 0);
-    LeWriter w(head);
-    w.patch32(kMoviOffset, fourcc('L', 'I', 'S', 'T'));
-    w.patch32(kMoviOffset + 8, fourcc('m', 'o', 'v', 'i'));
+    std::vector<unsigned char> head(kMoviOffset, 0);
+    RiffWriter w(head);
+    w.beginList("movi");
     if (!writeFile(head.data(), head.size())) {
         fclose(m_file);
         m_file = nullptr;
@@ -161,11 +199,15 @@ bool CAviFile::readH264(const unsigned char* data, int length) {
     m_width = pic.width;
     m_height = pic.height;
     CH264ParserHelper::SpsFacts facts;
-    if (spsLength > 1 && CH264ParserHelper::readSps(sps + 1, spsLength - 1, facts) == 0 &&
-        facts.timing) {
-        // A frame lasts two ticks of the SPS clock.
-        makeRate(facts.time_scale, 2ull * facts.num_units_in_tick, m_streamRate.rate,
-                 m_streamRate.scale);
+    if (spsLength > 1 && CH264ParserHelper::readSps(sps + 1, spsLength - 1, facts) == 0) {
+        const PictureSize shown = h264PictureSize(facts);
+        m_width = shown.width;
+        m_height = shown.height;
+        if (facts.timing) {
+            // A frame lasts two ticks of the SPS clock.
+            makeRate(facts.time_scale, 2ull * facts.num_units_in_tick, m_streamRate.rate,
+                     m_streamRate.scale);
+        }
     }
     return true;
 }
@@ -192,8 +234,9 @@ bool CAviFile::readH265(const unsigned char* data, int length) {
                 info.width < 1 || info.height < 1) {
                 return false;
             }
-            m_width = info.width;
-            m_height = info.height;
+            const PictureSize shown = h265PictureSize(info);
+            m_width = shown.width;
+            m_height = shown.height;
             return true;
         }
         if (next <= p) {
@@ -216,8 +259,7 @@ bool CAviFile::makeVideoStream(const unsigned char* data, int length) {
     }
     m_videoFormat.width = m_width;
     m_videoFormat.height = m_height;
-    m_videoFormat.compression =
-        m_videoCodec == kVideoH265 ? fourcc('H', 'E', 'V', 'C') : fourcc('H', '2', '6', '4');
+    m_videoFormat.compression = m_videoCodec == kVideoH265 ? FourCC("HEVC") : FourCC("H264");
     m_videoStream = m_streamCount++;
     m_videoReady = true;
     return true;
@@ -312,7 +354,7 @@ int CAviFile::writeAudio(const unsigned char* data, int length, uint64_t /*pts*/
     return 0;
 }
 
-int CAviFile::writeChunk(uint32_t ckid, const unsigned char* data, int length, bool key) {
+int CAviFile::writeChunk(FourCC ckid, const unsigned char* data, int length, bool key) {
     if (m_writeFailed) {
         return -1;
     }
@@ -324,10 +366,8 @@ int CAviFile::writeChunk(uint32_t ckid, const unsigned char* data, int length, b
         return -1;
     }
     unsigned char head[8];
-    for (int i = 0; i < 4; ++i) {
-        head[i] = static_cast<unsigned char>(ckid >> (8 * i));
-        head[4 + i] = static_cast<unsigned char>(static_cast<uint32_t>(length) >> (8 * i));
-    }
+    std::memcpy(head, ckid.c, 4);
+    ORLEX::Bytes::storeLE32(head + 4, static_cast<uint32_t>(length));
     static const unsigned char kPad = 0;
     if (!writeFile(head, 8) || !writeFile(data, static_cast<size_t>(length)) ||
         (padded != static_cast<uint64_t>(length) && !writeFile(&kPad, 1))) {
@@ -368,15 +408,12 @@ CAviFile::Rate CAviFile::videoRate() const {
 std::vector<unsigned char> CAviFile::buildHeaders() const {
     std::vector<unsigned char> out;
     out.reserve(kMoviOffset);
-    LeWriter w(out);
+    RiffWriter w(out);
     Rate rate = videoRate();
-    w.u32(fourcc('R', 'I', 'F', 'F'));
-    w.u32(0);  // patched
-    w.u32(fourcc('A', 'V', 'I', ' '));
-    size_t hdrl = w.size();
-    w.u32(fourcc('L', 'I', 'S', 'T'));
-    w.u32(0);
-    w.u32(fourcc('h', 'd', 'r', 'l'));
+    w.tag("RIFF");
+    w.u32(0);  // the file size, patched by finish()
+    w.tag("AVI ");
+    size_t hdrl = w.beginList("hdrl");
 
     MainAviHeader avih;
     avih.microSecPerFrame =
@@ -387,39 +424,32 @@ std::vector<unsigned char> CAviFile::buildHeaders() const {
     avih.suggestedBufferSize = std::max(m_maxVideoChunk, m_maxAudioChunk) + 8;
     avih.width = m_videoReady ? static_cast<uint32_t>(m_videoFormat.width) : 0;
     avih.height = m_videoReady ? static_cast<uint32_t>(m_videoFormat.height) : 0;
-    w.u32(fourcc('a', 'v', 'i', 'h'));
-    w.u32(MainAviHeader::kSize);
+    size_t chunk = w.beginChunk("avih");
     avih.put(w);
+    w.endChunk(chunk);
 
     for (int s = 0; s < m_streamCount; ++s) {
-        size_t strl = w.size();
-        w.u32(fourcc('L', 'I', 'S', 'T'));
-        w.u32(0);
-        w.u32(fourcc('s', 't', 'r', 'l'));
+        size_t strl = w.beginList("strl");
         AviStreamHeader strh;
         if (s == m_videoStream) {
-            strh.fccType = fourcc('v', 'i', 'd', 's');
+            strh.fccType = "vids";
             strh.scale = rate.scale;
             strh.rate = rate.rate;
             strh.length = static_cast<uint32_t>(m_videoFrames);
             strh.suggestedBufferSize = m_maxVideoChunk;
-            w.u32(fourcc('s', 't', 'r', 'h'));
-            w.u32(AviStreamHeader::kSize);
+            chunk = w.beginChunk("strh");
             strh.put(w);
-            w.u32(fourcc('s', 't', 'r', 'f'));
-            w.u32(BitmapInfoHeader::kSize);
+            w.endChunk(chunk);
+            chunk = w.beginChunk("strf");
             m_videoFormat.put(w);
+            w.endChunk(chunk);
             std::string name = m_path.substr(0, kMaxNameLength);
-            uint32_t size = static_cast<uint32_t>(name.size() + 1);
-            w.u32(fourcc('s', 't', 'r', 'n'));
-            w.u32(size);
-            w.bytes(name.c_str(), size);
-            if (size & 1) {
-                w.u8(0);
-            }
+            chunk = w.beginChunk("strn");
+            w.bytes(name.c_str(), name.size() + 1);
+            w.endChunk(chunk);
         } else {
             const WaveFormatEx& f = m_audioFormat;
-            strh.fccType = fourcc('a', 'u', 'd', 's');
+            strh.fccType = "auds";
             strh.suggestedBufferSize = std::max(kAudioSuggestedBuffer, m_maxAudioChunk);
             if (f.formatTag == WaveFormatEx::kAac) {
                 // Variable-size chunks: one chunk per frame of 1024 samples.
@@ -432,20 +462,20 @@ std::vector<unsigned char> CAviFile::buildHeaders() const {
                 strh.sampleSize = f.blockAlign;
                 strh.length = static_cast<uint32_t>(m_audioBytes / f.blockAlign);
             }
-            w.u32(fourcc('s', 't', 'r', 'h'));
-            w.u32(AviStreamHeader::kSize);
+            chunk = w.beginChunk("strh");
             strh.put(w);
-            w.u32(fourcc('s', 't', 'r', 'f'));
-            w.u32(WaveFormatEx::kSize);
+            w.endChunk(chunk);
+            chunk = w.beginChunk("strf");
             f.put(w);
+            w.endChunk(chunk);
         }
-        w.patch32(strl + 4, static_cast<uint32_t>(w.size() - strl - 8));
+        w.endChunk(strl);
     }
-    w.patch32(hdrl + 4, static_cast<uint32_t>(w.size() - hdrl - 8));
-    size_t junk = w.size();
-    w.u32(fourcc('J', 'U', 'N', 'K'));
-    w.u32(static_cast<uint32_t>(kMoviOffset - junk - 8));
+    w.endChunk(hdrl);
+    // Filler up to the movi list that open() placed at kMoviOffset.
+    size_t junk = w.beginChunk("JUNK");
     out.resize(kMoviOffset, 0);
+    w.endChunk(junk);
     return out;
 }
 
@@ -456,28 +486,22 @@ void CAviFile::finish() {
     // idx1 after the movi list, then the headers over the room kept at the start.
     std::vector<unsigned char> idx;
     idx.reserve(8 + m_index.size() * AviIndexEntry::kSize);
-    LeWriter w(idx);
-    w.u32(fourcc('i', 'd', 'x', '1'));
-    w.u32(static_cast<uint32_t>(m_index.size() * AviIndexEntry::kSize));
+    RiffWriter w(idx);
+    size_t chunk = w.beginChunk("idx1");
     for (const AviIndexEntry& e : m_index) {
-        w.u32(e.ckid);
-        w.u32(e.flags);
-        w.u32(e.offset);
-        w.u32(e.size);
+        e.put(w);
     }
+    w.endChunk(chunk);
     std::vector<unsigned char> head = buildHeaders();
-    LeWriter h(head);
+    RiffWriter h(head);
     uint64_t fileSize = m_moviEnd + idx.size();
     h.patch32(4, static_cast<uint32_t>(fileSize - 8));
     if (fseek(m_file, static_cast<long>(m_moviEnd), SEEK_SET) == 0) {
         writeFile(idx.data(), idx.size());
     }
-    std::vector<unsigned char> movi;
-    LeWriter mw(movi);
-    mw.u32(fourcc('L', 'I', 'S', 'T'));
-    mw.u32(static_cast<uint32_t>(m_moviEnd - kMoviOffset - 8));
-    mw.u32(fourcc('m', 'o', 'v', 'i'));
-    head.insert(head.end(), movi.begin(), movi.end());
+    // The movi list's size: everything written behind its header.
+    size_t movi = h.beginList("movi");
+    h.patch32(movi + 4, static_cast<uint32_t>(m_moviEnd - kMoviOffset - 8));
     if (fseek(m_file, 0, SEEK_SET) == 0) {
         writeFile(head.data(), head.size());
     }

@@ -12,8 +12,11 @@ namespace Media {
 // Writer of kind 3: a RIFF AVI file (hdrl, movi with one chunk per frame,
 // idx1). The movi chunks are written as frames come; the headers and the
 // index are written by close(), when the streams' lengths are known. Video is
-// refused until a sequence parameter set gives the picture size; the audio
-// stream is made by the first audio frame, so no stream is ever empty.
+// refused until a sequence parameter set gives the picture size (the size a
+// player shows: cropping and the conformance window applied, both fields of an
+// interlaced H.264 frame counted); the audio stream is made by the first audio
+// frame, so no stream is ever empty. The header's frame rate comes from the
+// stream's timing, else the caller's value, else the pts spacing, else 30.
 class CAviFile : public CISource {
 public:
     // Largest file the writer makes; frames that would pass it are refused.
@@ -39,7 +42,6 @@ public:
     int writeAudio(const unsigned char* data, int length, uint64_t pts) override;
 
     int videoFrames() const { return m_videoFrames; }
-    int audioFrames() const { return m_audioFrames; }
 
 private:
     struct Rate {
@@ -53,7 +55,7 @@ private:
     bool isKeyFrame(const unsigned char* data, int length, int frameType) const;
     bool makeAudioStream();
     Rate videoRate() const;
-    int writeChunk(uint32_t ckid, const unsigned char* data, int length, bool key);
+    int writeChunk(FourCC ckid, const unsigned char* data, int length, bool key);
     void finish();
     std::vector<unsigned char> buildHeaders() const;
 

@@ -40,7 +40,6 @@ public:
 
     void setVideoInfo(int codec, int value, int width, int height);
     void setAudioInfo(int codec, int sampleRate, int channels, int bitsPerSample);
-    bool isFileOpen() const { return m_fileOpen; }
 
 protected:
     // Writes n bytes to the open file; false on a write error.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "muxcore/TsCrc32.h"
 #include "remux/MpegTime.h"
 
@@ -35,8 +36,7 @@ void putPesStart(unsigned char* p, unsigned char streamId, int pesLength, unsign
     p[1] = 0x00;
     p[2] = 0x01;
     p[3] = streamId;
-    p[4] = static_cast<unsigned char>(pesLength >> 8);
-    p[5] = static_cast<unsigned char>(pesLength);
+    ORLEX::Bytes::storeBE16(p + 4, static_cast<uint16_t>(pesLength));
     p[6] = 0x8C;
     p[7] = flags;
     p[8] = headerDataLength;
@@ -75,28 +75,19 @@ unsigned char* CMpeg2psBuilder::putPsm(unsigned char* p) const {
     p[1] = 0x00;
     p[2] = 0x01;
     p[3] = 0xBC;
-    p[4] = 0x00;
-    p[5] = 0x1E;
+    ORLEX::Bytes::storeBE16(p + 4, kPsmSize - 6);  // program_stream_map_length
     p[6] = static_cast<unsigned char>(0xE0 | version);
     p[7] = 0xFF;
-    p[8] = 0x00;
-    p[9] = 0x00;
-    p[10] = 0x00;
-    p[11] = 0x14;
+    ORLEX::Bytes::storeBE16(p + 8, 0);    // program_stream_info_length
+    ORLEX::Bytes::storeBE16(p + 10, 20);  // elementary_stream_map_length
     p[12] = m_videoCodec == kVideoH265 ? 0x24 : 0x1B;
     p[13] = 0xE0;
-    p[14] = 0x00;
-    p[15] = 0x0C;
+    ORLEX::Bytes::storeBE16(p + 14, sizeof(kVideoDescriptor));  // elementary_stream_info_length
     memcpy(p + 16, kVideoDescriptor, sizeof(kVideoDescriptor));
     p[28] = 0x90;
     p[29] = 0xC0;
-    p[30] = 0x00;
-    p[31] = 0x00;
-    uint32_t crc = tsCrc32(p, 32);
-    p[32] = static_cast<unsigned char>(crc >> 24);
-    p[33] = static_cast<unsigned char>(crc >> 16);
-    p[34] = static_cast<unsigned char>(crc >> 8);
-    p[35] = static_cast<unsigned char>(crc);
+    ORLEX::Bytes::storeBE16(p + 30, 0);
+    ORLEX::Bytes::storeBE32(p + 32, tsCrc32(p, 32));
     return p + kPsmSize;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "muxcore/TsCrc32.h"
+#include "bedrock/ByteOrder.h"
+#include "muxcore/CTSStreamParser.h"
 #include "remux/MpegTime.h"
 
 namespace ORLEX {
@@ -12,15 +13,19 @@ namespace {
 
 constexpr int kVideoPesHeader = 19;
 constexpr int kAudioPesHeader = 14;
-constexpr int kFirstPayload = CPacketTS::kPacketSize - 12;  // header, AF with PCR
-constexpr int kNextPayload = CPacketTS::kPacketSize - 6;    // header, AF flags only
+constexpr int kFirstPayload = TS_PACKET_SIZE - 12;  // header, AF with PCR
+constexpr int kNextPayload = TS_PACKET_SIZE - 6;    // header, AF flags only
+constexpr int kProgramNumber = 1;
+constexpr int kTransportStreamId = 1;
 
-void putCrc(unsigned char* p, const unsigned char* from, int count) {
-    uint32_t crc = tsCrc32(from, count);
-    p[0] = static_cast<unsigned char>(crc >> 24);
-    p[1] = static_cast<unsigned char>(crc >> 16);
-    p[2] = static_cast<unsigned char>(crc >> 8);
-    p[3] = static_cast<unsigned char>(crc);
+// The first four bytes of a packet: sync byte, payload_unit_start_indicator with
+// the PID, and the adaptation field control with the continuity counter.
+unsigned char* putPacketHeader(unsigned char* p, bool start, uint16_t pid, unsigned control,
+                               unsigned cc) {
+    p[0] = TS_SYNC_BYTE;
+    ORLEX::Bytes::storeBE16(p + 1, static_cast<uint16_t>((start ? 0x4000 : 0) | (pid & 0x1FFF)));
+    p[3] = static_cast<unsigned char>(control << 4 | (cc & 0x0F));
+    return p + 4;
 }
 
 }  // namespace
@@ -46,6 +51,7 @@ void CPacketTS::updateClock(Stream& s, uint64_t pts) {
     if (s.prevPts == 0) {
         s.prevPts = pts;
         s.clock = pts * 90;
+        s.pcr = s.pcrClock.next(s.clock, s.discontinuity);
         return;
     }
     // A jump (backwards or over a second) advances by 40 ms only, keeping the
@@ -57,61 +63,34 @@ void CPacketTS::updateClock(Stream& s, uint64_t pts) {
         s.clock += 3600;
     }
     s.prevPts = pts;
+    s.pcr = s.pcrClock.next(s.clock, s.discontinuity);
 }
 
-unsigned char* CPacketTS::putPat(unsigned char* p) {
-    static const unsigned char kPat[12] = {0x00, 0x80, 0x0D, 0x00, 0x01, 0x01,
-                                           0x00, 0x00, 0x00, 0x01, 0x00, 0x62};
-    p[0] = 0x47;
-    p[1] = 0x40;
-    p[2] = 0x00;
-    p[3] = static_cast<unsigned char>(0x10 | (m_psiCc & 0x0F));
-    p[4] = 0x00;
-    memcpy(p + 5, kPat, sizeof(kPat));
-    putCrc(p + 17, p + 5, 12);
-    memset(p + 21, 0xFF, kPacketSize - 21);
-    return p + kPacketSize;
-}
-
-unsigned char* CPacketTS::putPmt(unsigned char* p) {
-    // Each stream carries the type of its codec; audio is listed only when it was
-    // set up, so that readers do not wait for a stream that never comes.
-    bool audio = m_audioCodec != -1;
-    unsigned char* s = p + 5;
-    int n = 0;
-    s[n++] = 0x02;
-    s[n++] = 0x80;
-    s[n++] = audio ? 0x17 : 0x12;
-    s[n++] = 0x00;
-    s[n++] = 0x01;
-    s[n++] = 0x01;
-    s[n++] = 0x00;
-    s[n++] = 0x00;
-    s[n++] = 0x00;
-    s[n++] = kVideoPid;  // PCR_PID
-    s[n++] = 0x00;
-    s[n++] = 0x00;
-    s[n++] = videoStreamType(m_videoCodec);
-    s[n++] = 0x00;
-    s[n++] = kVideoPid;
-    s[n++] = 0x00;
-    s[n++] = 0x00;
-    if (audio) {
-        s[n++] = audioStreamType(m_audioCodec);
-        s[n++] = 0x00;
-        s[n++] = kAudioPid;
-        s[n++] = 0x00;
-        s[n++] = 0x00;
+unsigned char* CPacketTS::putPsiPacket(unsigned char* p, uint16_t pid, bool pmt) {
+    unsigned char* s = putPacketHeader(p, true, pid, 1, m_psiCc);
+    *s++ = 0x00;  // pointer_field
+    const int room = static_cast<int>(p + TS_PACKET_SIZE - s);
+    int n;
+    if (pmt) {
+        // Each stream carries the type of its codec; audio is listed only when it was
+        // set up, so that readers do not wait for a stream that never comes.
+        T_TS_PMT table;
+        table.program_number = kProgramNumber;
+        table.PCR_PID = kVideoPid;
+        table.streams.push_back({videoStreamType(m_videoCodec), kVideoPid, 0});
+        if (m_audioCodec != -1) {
+            table.streams.push_back({audioStreamType(m_audioCodec), kAudioPid, 0});
+        }
+        n = CTSStreamParser::writePMT(table, s, room, CTSStreamParser::ReservedBits::Zeros);
+    } else {
+        T_TS_PAT table;
+        table.transport_stream_id = kTransportStreamId;
+        table.programs.push_back({kProgramNumber, kPmtPid});
+        table.section_length = 13;
+        n = CTSStreamParser::writePAT(table, s, room, CTSStreamParser::ReservedBits::Zeros);
     }
-    p[0] = 0x47;
-    p[1] = 0x40;
-    p[2] = static_cast<unsigned char>(kPmtPid);
-    p[3] = static_cast<unsigned char>(0x10 | (m_psiCc & 0x0F));
-    p[4] = 0x00;
-    putCrc(s + n, s, n);
-    n += 4;
-    memset(s + n, 0xFF, kPacketSize - 5 - n);
-    return p + kPacketSize;
+    std::memset(s + n, 0xFF, static_cast<size_t>(room - n));
+    return p + TS_PACKET_SIZE;
 }
 
 int64_t CPacketTS::packetBytes(int pesHeader, int length, bool psi) {
@@ -120,7 +99,7 @@ int64_t CPacketTS::packetBytes(int pesHeader, int length, bool psi) {
         int64_t rest = int64_t(pesHeader) + length - kFirstPayload;
         packets = 1 + (rest > 0 ? (rest + kNextPayload - 1) / kNextPayload : 0);
     }
-    return (packets + (psi ? 2 : 0)) * kPacketSize;
+    return (packets + (psi ? 2 : 0)) * TS_PACKET_SIZE;
 }
 
 unsigned char* CPacketTS::packetise(unsigned char* p, Stream& s, uint16_t pid,
@@ -131,17 +110,15 @@ unsigned char* CPacketTS::packetise(unsigned char* p, Stream& s, uint16_t pid,
     while (left > 0) {
         int r = left + (first ? pesLength : 0);
         int fixed = first ? 12 : 6;
-        p[0] = 0x47;
-        p[1] = static_cast<unsigned char>((first ? 0x40 : 0x00) | ((pid >> 8) & 0x1F));
-        p[2] = static_cast<unsigned char>(pid);
-        p[3] = static_cast<unsigned char>(0x30 | (s.cc & 0x0F));
+        putPacketHeader(p, first, pid, 3, s.cc);
         ++s.cc;
         int afl = fixed + r <= 187 ? 183 - r : fixed - 5;
         p[4] = static_cast<unsigned char>(afl);
         unsigned char* q = p + 6;
         if (first) {
-            p[5] = random ? 0x70 : 0x30;
-            uint64_t base = s.clock & 0x1FFFFFFFFULL;
+            p[5] =
+                static_cast<unsigned char>((s.discontinuity ? 0x80 : 0) | (random ? 0x70 : 0x30));
+            uint64_t base = s.pcr;
             q[0] = static_cast<unsigned char>(base >> 25);
             q[1] = static_cast<unsigned char>(base >> 17);
             q[2] = static_cast<unsigned char>(base >> 9);
@@ -158,11 +135,11 @@ unsigned char* CPacketTS::packetise(unsigned char* p, Stream& s, uint16_t pid,
             memcpy(payload, pes, pesLength);
             payload += pesLength;
         }
-        int take = static_cast<int>(p + kPacketSize - payload);
+        int take = static_cast<int>(p + TS_PACKET_SIZE - payload);
         memcpy(payload, data, take);
         data += take;
         left -= take;
-        p += kPacketSize;
+        p += TS_PACKET_SIZE;
         first = false;
     }
     return p;
@@ -179,13 +156,13 @@ int CPacketTS::writeVideo(const unsigned char* data, int length, uint64_t pts, i
     updateClock(m_video, pts);
     unsigned char* p = m_videoBuffer.get();
     if (iframe) {
-        p = putPat(p);
-        p = putPmt(p);
+        p = putPsiPacket(p, PAT_PID, false);
+        p = putPsiPacket(p, kPmtPid, true);
         ++m_psiCc;
     }
     unsigned char pes[kVideoPesHeader] = {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A};
-    putPesTime(pes + 9, 0x3, m_video.clock);
-    putPesTime(pes + 14, 0x1, m_video.clock);
+    putPesTime(pes + 9, 0x3, m_video.clock + PcrClock::kPtsLead);
+    putPesTime(pes + 14, 0x1, m_video.clock + PcrClock::kPtsLead);
     p = packetise(p, m_video, kVideoPid, pes, kVideoPesHeader, data, length, iframe);
     m_videoLength = static_cast<int>(p - m_videoBuffer.get());
     return flush(m_videoBuffer.get(), m_videoLength);
@@ -200,7 +177,7 @@ int CPacketTS::writeAudio(const unsigned char* data, int length, uint64_t pts) {
     }
     updateClock(m_audio, pts);
     unsigned char pes[kAudioPesHeader] = {0x00, 0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05};
-    putPesTime(pes + 9, 0x2, m_audio.clock);
+    putPesTime(pes + 9, 0x2, m_audio.clock + PcrClock::kPtsLead);
     unsigned char* p = packetise(m_audioBuffer.get(), m_audio, kAudioPid, pes, kAudioPesHeader,
                                  data, length, false);
     m_audioLength = static_cast<int>(p - m_audioBuffer.get());

@@ -12,6 +12,17 @@
  * 1 G.711 A-law, 2 G.711 mu-law, 3 AAC. Frame type 0 is an I frame.
  * Usual order: OpenConvert, SetVideoInfo / SetAudioInfo, SetRecordFile,
  * frames, CloseConvert.
+ *
+ * Limits a caller can meet:
+ * - PS (kind 1): a frame's pack must fit 2 MB (about 2 MB of video; audio
+ *   frames up to 65,527 bytes); DTS is written equal to PTS and
+ *   program_mux_rate as 0;
+ * - TS (kind 2): a video frame's packets must fit 2 MB, an audio frame's 64 KB;
+ *   PTS/DTS lead the PCR by 200 ms; a pts step back or of more than a second
+ *   advances the clock by 40 ms;
+ * - AVI (kind 3): video waits for the first SPS (it gives the picture size);
+ *   the file stays below 2 GiB.
+ * Larger frames are refused with -1, never cut.
  */
 
 #include <stdint.h>

@@ -1,8 +1,8 @@
-// Log lines per second through ORLEX::logMsg into the cached file channel,
+// Log lines per second through ORLEX_LOG_INFO into the cached file channel,
 // against Poco's plain file channel (BM_LogToFile_Baseline), 1 and 8 threads.
 
 #include "bedrock/CCacheFileChannel.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/File.h>
@@ -35,9 +35,7 @@ const std::string kLine = "bench line with a typical length of a service log mes
 
 void logLoop(benchmark::State& state) {
     for (auto _ : state) {
-        if (ORLEX::logEnable(6)) {
-            ORLEX::logMsg(kLine, 6, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_INFO(kLine);
     }
     state.SetItemsProcessed(state.iterations());
 }

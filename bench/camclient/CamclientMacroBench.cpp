@@ -1,13 +1,15 @@
 // camclient macro benchmarks, inside network namespaces of their own (root):
 //  1. a packet search against 200 simulated devices in one devsim: all 200,
 //     none twice, time to the last reply;
-//  2. the transfer phase of a 64 MiB firmware upgrade through a veth pair,
-//     against a plain TCP copy of the same file to the same receiver.
+//  2. the transfer phase of 4, 64 and 256 MiB firmware upgrades through a
+//     veth pair, against plain TCP copies (4 KiB and 64 KiB pieces, sendfile)
+//     of the same file to the same receiver.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,13 +25,15 @@
 #include <thread>
 #include <vector>
 
-#include "DevsimLab.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
+#include "testing/DevsimLab.h"
+#include "testing/NetnsLab.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::DevsimLab;
+using orlextest::NetnsLab;
 
 namespace {
 
@@ -193,10 +197,8 @@ struct Phase {
     }
 };
 
-// A plain copy: file pieces of `piece` bytes written to a blocking socket.
-double plainCopyMs(uint16_t port, const std::string& path, uint64_t size, size_t piece,
-                   Receiver& rx) {
-    rx.expectRaw(size);
+// A blocking socket connected to the receiver, or -1.
+int connectReceiver(uint16_t port) {
     int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -204,6 +206,17 @@ double plainCopyMs(uint16_t port, const std::string& path, uint64_t size, size_t
     inet_pton(AF_INET, NetnsLab::deviceAddr(0).c_str(), &a.sin_addr);
     if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         close(s);
+        return -1;
+    }
+    return s;
+}
+
+// A plain copy: file pieces of `piece` bytes written to a blocking socket.
+double plainCopyMs(uint16_t port, const std::string& path, uint64_t size, size_t piece,
+                   Receiver& rx) {
+    rx.expectRaw(size);
+    int s = connectReceiver(port);
+    if (s < 0) {
         return -1;
     }
     int f = open(path.c_str(), O_RDONLY);
@@ -227,18 +240,43 @@ double plainCopyMs(uint16_t port, const std::string& path, uint64_t size, size_t
     return ms;
 }
 
-bool benchUpgrade(const NetnsLab& lab) {
-    const uint64_t size = 64ull << 20;
+// A copy of the file with sendfile(2): what the kernel does without user pieces.
+double sendfileCopyMs(uint16_t port, const std::string& path, uint64_t size, Receiver& rx) {
+    rx.expectRaw(size);
+    int s = connectReceiver(port);
+    if (s < 0) {
+        return -1;
+    }
+    int f = open(path.c_str(), O_RDONLY);
+    auto t = Clock::now();
+    off_t off = 0;
+    while (static_cast<uint64_t>(off) < size) {
+        if (sendfile(s, f, &off, size - static_cast<uint64_t>(off)) <= 0) {
+            break;
+        }
+    }
+    double ms = msSince(t);
+    close(f);
+    char ack;
+    recv(s, &ack, 1, 0);
+    close(s);
+    return ms;
+}
+
+// The transfer phase of an upgrade of sizeMiB against plain copies of the
+// same file (4 KiB and 64 KiB pieces, sendfile) to the same receiver.
+bool benchUpgrade(const NetnsLab& lab, unsigned sizeMiB) {
+    const uint64_t size = static_cast<uint64_t>(sizeMiB) << 20;
     char dir[] = "/tmp/camc-bench-XXXXXX";
     if (!mkdtemp(dir))
         return false;
-    std::string path = std::string(dir) + "/fw64.bin";
+    std::string path = std::string(dir) + "/fw.bin";
     {
         int f = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<char> block(1 << 20);
         for (size_t i = 0; i < block.size(); ++i)
             block[i] = static_cast<char>(i * 7);
-        for (int i = 0; i < 64; ++i) {
+        for (unsigned i = 0; i < sizeMiB; ++i) {
             if (write(f, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
                 break;
         }
@@ -253,7 +291,7 @@ bool benchUpgrade(const NetnsLab& lab) {
     copyText(t.ip, sizeof t.ip, NetnsLab::deviceAddr(0).c_str(), 16);
     copyText(t.user, sizeof t.user, "admin", 5);
 
-    double best = 1e18, bestPlain = 1e18, bestPlain64 = 1e18;
+    double best = 1e18, bestPlain = 1e18, bestPlain64 = 1e18, bestSendfile = 1e18;
     bool ok = true;
     for (int round = 0; round < 5; ++round) {
         Phase ph;
@@ -263,16 +301,19 @@ bool benchUpgrade(const NetnsLab& lab) {
         best = std::min(best, std::chrono::duration<double, std::milli>(ph.end - ph.begin).count());
         bestPlain = std::min(bestPlain, plainCopyMs(rx.port(), path, size, 4096, rx));
         bestPlain64 = std::min(bestPlain64, plainCopyMs(rx.port(), path, size, 65536, rx));
+        bestSendfile = std::min(bestSendfile, sendfileCopyMs(rx.port(), path, size, rx));
     }
-    double mibs = 64.0 / (best / 1000.0);
+    double mibs = sizeMiB / (best / 1000.0);
     std::printf(
-        "upgrade_64MiB_transfer: %.1f ms (%.0f MiB/s)   plain copy 4 KiB pieces %.1f ms   "
+        "upgrade_%uMiB_transfer: %.1f ms (%.0f MiB/s)   plain copy 4 KiB pieces %.1f ms   "
         "ratio %.3f\n",
-        best, mibs, bestPlain, bestPlain / best);
+        sizeMiB, best, mibs, bestPlain, bestPlain / best);
     std::printf(
-        "upgrade_64MiB_transfer_vs_64KiB_copy: %.1f ms   plain copy 64 KiB pieces %.1f ms   "
+        "upgrade_%uMiB_transfer_vs_64KiB_copy: %.1f ms   plain copy 64 KiB pieces %.1f ms   "
         "ratio %.3f\n",
-        best, bestPlain64, bestPlain64 / best);
+        sizeMiB, best, bestPlain64, bestPlain64 / best);
+    std::printf("upgrade_%uMiB_transfer_vs_sendfile: %.1f ms   sendfile %.1f ms   ratio %.3f\n",
+                sizeMiB, best, bestSendfile, bestSendfile / best);
     std::system((std::string("rm -rf ") + dir).c_str());
     return ok;
 }
@@ -291,6 +332,8 @@ int main() {
     }
     CQELSdkManger::Instance()->SetLocalNicAddr(NetnsLab::stationAddr());
     bool ok = benchSearch(lab);
-    ok = benchUpgrade(lab) && ok;
+    for (unsigned mib : {4u, 64u, 256u}) {
+        ok = benchUpgrade(lab, mib) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -65,20 +65,9 @@ Bytes psStream() {
         const bool audio = i % 4 == 3;
         Bytes payload = noise(audio ? 288 : 1000 + rng() % 60000, i);
         const uint32_t len = uint32_t(payload.size() + 8);
-        Bytes pes{0,
-                  0,
-                  1,
-                  uint8_t(audio ? 0xC0 : 0xE0),
-                  uint8_t(len >> 8),
-                  uint8_t(len),
-                  0x80,
-                  0x80,
-                  5,
-                  0x21,
-                  0,
-                  1,
-                  0,
-                  1};
+        Bytes pes{0, 0, 1, uint8_t(audio ? 0xC0 : 0xE0)};
+        putBe16(pes, len);
+        append(pes, {0x80, 0x80, 5, 0x21, 0, 1, 0, 1});
         append(s, pack);
         append(s, pes);
         append(s, payload);

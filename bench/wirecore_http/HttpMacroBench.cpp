@@ -1,7 +1,8 @@
 // wrk POSTs a small JSON-RPC request with keep-alive to the framework's HTTP
 // server and to a bare Poco HTTPServer answering 200, in one run: our server
 // with authentication off, Basic and Digest (each wrk thread answers with
-// its own server nonce and growing nonce counts, pre-computed). Prints
+// its own server nonce and growing nonce counts, pre-computed), and, with
+// authentication off, the console method ("execmd" running "help"). Prints
 // requests/s and p99 of each, and the ratios to the bare server.
 
 #include <Poco/Net/HTTPAuthenticationParams.h>
@@ -22,6 +23,7 @@
 #include <istream>
 #include <string>
 
+#include "bedrock/CCmdController.h"
 #include "bedrock/CJsonRPCRegister.h"
 #include "bedrock/CJsonRPCRequest.h"
 #include "bedrock/CJsonRPCResponse.h"
@@ -32,6 +34,8 @@
 namespace {
 
 const char kBody[] = "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"bench.echo\",\"params\":{}}";
+const char kExecmdBody[] =
+    "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"execmd\",\"params\":{\"cmdstr\":\"help\"}}";
 
 class Bare : public Poco::Net::HTTPRequestHandler {
 public:
@@ -68,10 +72,10 @@ struct Result {
     long failed = 0;  // non-2xx answers
 };
 
-Result runWrk(int port, const std::string& script, const std::string& args = "") {
-    const std::string cmd = "wrk -t2 -c16 -d3s --latency -s " + script +
-                            " http://127.0.0.1:" + std::to_string(port) + "/ORLEX/bench/echo " +
-                            args + " 2>&1";
+Result runWrk(int port, const std::string& script, const std::string& args = "",
+              const std::string& path = "/ORLEX/bench/echo") {
+    const std::string cmd = "wrk -t2 -c16 -d3s --latency -s " + script + " http://127.0.0.1:" +
+                            std::to_string(port) + path + " " + args + " 2>&1";
     Result r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (p == nullptr) {
@@ -168,6 +172,11 @@ int main() {
 
     const Result b = runWrk(bare.port(), script);
     const Result o = runWrk(ours.port(), script);
+    ORLEX::CCmdController::Instance();  // registers "execmd"
+    const std::string execmdScript = "/tmp/bench_wirecore_http_execmd.lua";
+    std::ofstream(execmdScript) << "wrk.method = \"POST\"\nwrk.body = '" << kExecmdBody
+                                << "'\nwrk.headers[\"Content-Type\"] = \"application/json\"\n";
+    const Result execmd = runWrk(ours.port(), execmdScript, "", "/ORLEX/system/execmd");
 
     ORLEX::Net::CHTTPAuthentication* auth = ORLEX::Net::CHTTPAuthentication::instance();
     auth->setUser("admin", "bench-pw");
@@ -194,10 +203,12 @@ int main() {
     ours.Stop();
     print("BM_HttpJsonRpc_Baseline", b, b);
     print("BM_HttpJsonRpc", o, b);
+    print("BM_HttpJsonRpcExecmd", execmd, b);
     print("BM_HttpJsonRpcBasic", basic, b);
     print("BM_HttpJsonRpcDigest", digest, b);
     std::printf("goal: ratio BM_HttpJsonRpc >= 0.75\n");
-    for (const std::string& f : {basicScript, digestScript, prefix + "1", prefix + "2"}) {
+    for (const std::string& f :
+         {basicScript, digestScript, execmdScript, prefix + "1", prefix + "2"}) {
         std::remove(f.c_str());
     }
     std::remove(script.c_str());

@@ -89,7 +89,7 @@ TEST(FramesplitAvi, ChunksComeAsDeviceFramesWithACounter) {
             EXPECT_EQ(25, g.frame[5]);
             EXPECT_EQ(80, g.frame[6]);
             EXPECT_EQ(60, g.frame[7]);
-            EXPECT_EQ(g.dataLength, uint32_t(g.frame[12] | g.frame[13] << 8 | g.frame[14] << 16));
+            EXPECT_EQ(g.dataLength, ORLEX::Bytes::loadLE24(&g.frame[12]));
             EXPECT_EQ(expectCounter, g.frame[15]);
         } else {
             EXPECT_EQ(0xFC, g.frame[3]);
@@ -116,12 +116,6 @@ TEST(FramesplitAvi, TheRebuildAreaHoldsOneFrame) {
 
 namespace {
 
-Bytes pes(uint8_t id, const Bytes& payload) {
-    const uint32_t len = uint32_t(payload.size() + 8);
-    Bytes b{0, 0, 1, id, uint8_t(len >> 8), uint8_t(len), 0x80, 0x80, 5, 0x21, 0, 1, 0, 1};
-    append(b, payload);
-    return b;
-}
 // A VOL header (176 x 144, rectangular) or with a non-rectangular shape, a
 // group-of-VOP header for 10:20:30 and a VOP.
 Bytes mpeg4Key(bool rectangular) {

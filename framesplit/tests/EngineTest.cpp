@@ -207,7 +207,8 @@ TEST(FramesplitEngine, ReusedRecordKeepsFieldsTheFormatDoesNotSet) {
 
 TEST(FramesplitEngine, HeldTotalBeyondTheLimitDropsThePiece) {
     // A frame announcing 800,000 bytes stays pending; a piece that would pass
-    // the 1,638,400-byte hold limit is dropped whole, frames and all.
+    // the 1,638,400-byte hold limit is dropped whole, frames and all, and
+    // reported.
     Frame big = key(800000, 30);
     Bytes s = deviceFrame(big);
     Handle h;
@@ -218,7 +219,8 @@ TEST(FramesplitEngine, HeldTotalBeyondTheLimitDropsThePiece) {
     }
     Bytes huge = stream(many);  // 1.6 MB of whole frames
     ASSERT_GT(4096 + huge.size(), 1638400u);
-    EXPECT_TRUE(h.input(huge).empty());
+    EXPECT_EQ(-1, YTSP_InputData(h.h, huge.data(), int32_t(huge.size())));  // not taken
+    EXPECT_EQ(nullptr, YTSP_GetNextFrame(h.h));
     // Slicing starts over with the next piece.
     auto got = h.input(stream({pframe(30, 1), pframe(30, 2)}));
     EXPECT_EQ(2u, got.size());

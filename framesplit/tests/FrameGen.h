@@ -10,23 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "framesplit/Framesplit.h"
 
 namespace fstest {
 
 using Bytes = std::vector<uint8_t>;
 
+// Appends v little-endian in 2, 3 or 4 bytes.
 inline void put16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
+    b.resize(b.size() + 2);
+    ORLEX::Bytes::storeLE16(&b[b.size() - 2], uint16_t(v));
 }
 inline void put24(Bytes& b, uint32_t v) {
-    put16(b, v);
-    b.push_back(uint8_t(v >> 16));
+    b.resize(b.size() + 3);
+    ORLEX::Bytes::storeLE24(&b[b.size() - 3], v);
 }
 inline void put32(Bytes& b, uint32_t v) {
-    put16(b, v);
-    put16(b, v >> 16);
+    b.resize(b.size() + 4);
+    ORLEX::Bytes::storeLE32(&b[b.size() - 4], v);
+}
+// Appends v big-endian in 2 bytes.
+inline void putBe16(Bytes& b, uint32_t v) {
+    b.resize(b.size() + 2);
+    ORLEX::Bytes::storeBE16(&b[b.size() - 2], uint16_t(v));
 }
 inline void append(Bytes& b, const Bytes& x) {
     b.insert(b.end(), x.begin(), x.end());
@@ -310,6 +317,19 @@ inline Bytes pack(bool systemHeader) {
         append(b, sh);
     }
     return b;
+}
+
+// A PES packet of stream id with a PTS, the payload and the given
+// PES_packet_length (payload + 8 for a whole packet).
+inline Bytes pes(uint8_t id, const Bytes& payload, uint32_t pesLength) {
+    Bytes b{0, 0, 1, id};
+    putBe16(b, pesLength);
+    append(b, {0x80, 0x80, 5, 0x21, 0, 1, 0, 1});
+    append(b, payload);
+    return b;
+}
+inline Bytes pes(uint8_t id, const Bytes& payload) {
+    return pes(id, payload, uint32_t(payload.size() + 8));
 }
 
 }  // namespace fstest

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "FrameGen.h"
+#include "framesplit/PSStream.h"
+#include "framesplit/StreamParser.h"
 #include "testing/Bytes.h"
 #include "testing/FfmpegStreams.h"
 #include "testing/Files.h"
@@ -267,7 +269,7 @@ TEST_F(FramesplitInterop, AviFromFfmpegIsRebuiltAsDeviceFrames) {
             EXPECT_EQ(0xF0, g.frame[3]);
             EXPECT_EQ(15, g.frame[4]);
             EXPECT_EQ(2, g.frame[5]);  // 8000 samples per second
-            EXPECT_EQ(g.dataLength, uint32_t(g.frame[6] | g.frame[7] << 8));
+            EXPECT_EQ(g.dataLength, orlextest::le16(g.frame, 6));
             continue;
         }
         const bool key = g.subType == 0;
@@ -319,4 +321,138 @@ TEST_F(FramesplitInterop, Mpeg4ProgramStreamFromFfmpeg) {
     EXPECT_EQ(got, feedFixed(s, 1));
     EXPECT_EQ(got, feedFixed(s, 4096));
     EXPECT_EQ(got, feedRandom(s, 5, 3000));
+}
+
+namespace {
+
+// MPEG-4 Visual as ffmpeg encodes a still picture of noise: key frames of about
+// a megabyte (far above the 204,800-byte reassembly area) and P frames of a few
+// hundred bytes; two seconds of it are above the 1,638,400 bytes a handle keeps.
+struct Noise {
+    orlextest::StreamSet set;
+    std::vector<Bytes> frames;  // from each VOP start code (the first with its headers)
+    std::vector<bool> keys;
+};
+
+Noise* g_noise = nullptr;
+
+class FramesplitFieldStreams : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_noise = new Noise;
+        Noise& n = *g_noise;
+        n.set = orlextest::makeStreams(
+            "framesplit-field",
+            {{"-f", "lavfi", "-i", "color=c=gray:s=1280x720:d=1,noise=alls=100:allf=u", "-frames:v",
+              "1", "noise.png"},
+             {"-loop", "1", "-i", "noise.png", "-t", "2", "-r", "25", "-c:v", "mpeg4", "-q:v", "2",
+              "-g", "25", "-bf", "0", "-f", "m4v", "noise.m4v"}});
+        const Bytes es = n.set.read("noise.m4v");
+        std::vector<size_t> vops;
+        for (size_t i = 0; i + 4 < es.size(); ++i) {
+            if (es[i] == 0 && es[i + 1] == 0 && es[i + 2] == 1 && es[i + 3] == 0xB6) {
+                vops.push_back(i);
+            }
+        }
+        for (size_t k = 0; k < vops.size(); ++k) {
+            const size_t from = k == 0 ? 0 : vops[k];
+            const size_t to = k + 1 < vops.size() ? vops[k + 1] : es.size();
+            n.frames.emplace_back(es.begin() + long(from), es.begin() + long(to));
+            n.keys.push_back((es[vops[k] + 4] >> 6) == 0);  // vop_coding_type I
+        }
+    }
+    static void TearDownTestSuite() {
+        delete g_noise;
+        g_noise = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(g_noise->set.ok()) << g_noise->set.error();
+        ASSERT_EQ(50u, g_noise->frames.size());
+        ASSERT_TRUE(g_noise->keys[0]);
+    }
+};
+
+// The device's program stream: a pack per frame (with a system header before
+// key frames); a frame above one PES packet goes in packets of 65,532 bytes and
+// a last shorter one, the first marking the split in its 13th payload byte.
+// Beside it, the records the parser must give.
+struct DevicePs {
+    Bytes stream;
+    std::vector<Got> expect;  // type, frameLength, payload
+};
+
+DevicePs devicePs(const Noise& n) {
+    const size_t piece = framesplit::PSStream::kSplitPesLength - 8;
+    DevicePs out;
+    for (size_t f = 0; f < n.frames.size(); ++f) {
+        const Bytes& frame = n.frames[f];
+        append(out.stream, pack(n.keys[f]));
+        if (frame.size() <= piece) {
+            append(out.stream, pes(0xE0, frame));
+            Got g;
+            g.type = 1;
+            g.subType = n.keys[f] ? 0 : 1;
+            g.frameLength = uint32_t(pack(n.keys[f]).size() + 14 + frame.size());
+            g.payload = frame;
+            out.expect.push_back(g);
+            continue;
+        }
+        for (size_t at = 0; at < frame.size(); at += piece) {
+            Bytes part(frame.begin() + long(at),
+                       frame.begin() + long(std::min(frame.size(), at + piece)));
+            if (at == 0) {
+                part[12] = 0x20;
+            }
+            const bool last = at + piece >= frame.size();
+            append(out.stream,
+                   pes(0xE0, part,
+                       last ? uint32_t(part.size() + 8) : framesplit::PSStream::kSplitPesLength));
+            Got g;
+            g.type = 3;  // too large to reassemble: every piece is passed over
+            out.expect.push_back(g);
+        }
+    }
+    append(out.stream, pack(false));
+    return out;
+}
+
+void expectRecords(const std::vector<Got>& expect, const std::vector<Got>& got, const char* how) {
+    ASSERT_EQ(expect.size(), got.size()) << how;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(expect[i].type, got[i].type) << how << " " << i;
+        EXPECT_EQ(expect[i].frameLength, got[i].frameLength) << how << " " << i;
+        if (expect[i].type == 1) {
+            EXPECT_EQ(expect[i].subType, got[i].subType) << how << " " << i;
+            EXPECT_TRUE(expect[i].payload == got[i].payload) << how << " " << i;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(FramesplitFieldStreams, FramesAfterAnOversizedSplitKeyFrameKeepTheirLengths) {
+    const DevicePs ps = devicePs(*g_noise);
+    ASSERT_GT(g_noise->frames[0].size(), framesplit::PSStream::kReassemblySize);
+    expectRecords(ps.expect, feedFixed(ps.stream, 1 << 20), "1 MiB pieces");
+    expectRecords(ps.expect, feedFixed(ps.stream, 4096), "4 KiB pieces");
+    expectRecords(ps.expect, feedRandom(ps.stream, 7, 100000), "random pieces");
+}
+
+TEST_F(FramesplitFieldStreams, PieceAboveWhatAHandleKeepsIsRefused) {
+    const DevicePs ps = devicePs(*g_noise);
+    ASSERT_GT(ps.stream.size(), framesplit::StreamParser::kHoldLimit);
+    void* h = YTSP_Init();
+    EXPECT_EQ(-1, YTSP_InputData(h, ps.stream.data(), int32_t(ps.stream.size())));
+    EXPECT_EQ(nullptr, YTSP_GetNextFrame(h));
+    // Fed again in pieces that fit, it gives every frame.
+    std::vector<Got> got;
+    for (size_t at = 0; at < ps.stream.size(); at += 1 << 20) {
+        const size_t n = std::min<size_t>(1 << 20, ps.stream.size() - at);
+        EXPECT_EQ(0, YTSP_InputData(h, ps.stream.data() + at, int32_t(n)));
+        while (DH_FRAME_INFO* r = YTSP_GetNextFrame(h)) {
+            got.push_back(snapshot(*r));
+        }
+    }
+    YTSP_Free(h);
+    expectRecords(ps.expect, got, "after the refusal");
 }

@@ -13,10 +13,7 @@ using namespace fstest;
 namespace {
 
 void setDhavLength(Bytes& b, uint32_t total) {
-    b[12] = uint8_t(total);
-    b[13] = uint8_t(total >> 8);
-    b[14] = uint8_t(total >> 16);
-    b[15] = uint8_t(total >> 24);
+    ORLEX::Bytes::storeLE32(&b[12], total);
     unsigned sum = 0;
     for (int i = 0; i < 23; ++i) {
         sum += b[size_t(i)];
@@ -123,12 +120,8 @@ TEST(FramesplitSafety, AviChunkLargerThanTheRebuildAreaKeepsItsBounds) {
 
 namespace {
 
-// One MPEG-2 pack: pack header, optionally a system header, one video PES.
 Bytes pesVideo(const Bytes& payload, uint32_t pesLength) {
-    Bytes b{0, 0, 1, 0xE0, uint8_t(pesLength >> 8), uint8_t(pesLength), 0x80, 0x80, 5, 0x21,
-            0, 1, 0, 1};
-    append(b, payload);
-    return b;
+    return pes(0xE0, payload, pesLength);
 }
 Bytes vopPayload(size_t n, unsigned seed) {
     Bytes p = noise(n, seed);
@@ -214,7 +207,8 @@ TEST(FramesplitSafety, PackWithALongWayToItsPacketCostsLinearTime) {
     const size_t pad = 300000;
     for (size_t left = pad; left > 0;) {
         const size_t n = std::min<size_t>(left, 60000);
-        Bytes p{0, 0, 1, 0xBE, uint8_t(n >> 8), uint8_t(n)};
+        Bytes p{0, 0, 1, 0xBE};
+        putBe16(p, uint32_t(n));
         p.resize(p.size() + n, 0xFF);
         append(s, p);
         left -= n;

@@ -76,21 +76,21 @@ int32_t KvxRelay::addPort(const std::string& mappingFile, const std::string& uid
         return KVX_ERR_LISTEN;
     }
     *localPort = fwd->localPort();
-    std::lock_guard<std::mutex> lock(mutex_);
-    ports_[*localPort] = std::move(fwd);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ports[*localPort] = std::move(fwd);
     return KVX_OK;
 }
 
 int32_t KvxRelay::delPort(uint16_t localPort) {
     std::unique_ptr<PortForward> fwd;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = ports_.find(localPort);
-        if (it == ports_.end()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_ports.find(localPort);
+        if (it == m_ports.end()) {
             return KVX_ERR_NO_MAPPING;
         }
         fwd = std::move(it->second);
-        ports_.erase(it);
+        m_ports.erase(it);
     }
     fwd->stop();
     return KVX_OK;
@@ -99,8 +99,8 @@ int32_t KvxRelay::delPort(uint16_t localPort) {
 void KvxRelay::closeAll() {
     std::map<uint16_t, std::unique_ptr<PortForward>> all;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        all.swap(ports_);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        all.swap(m_ports);
     }
     for (auto& p : all) {
         p.second->stop();

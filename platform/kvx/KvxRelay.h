@@ -30,8 +30,8 @@ public:
     void closeAll();
 
 private:
-    std::mutex mutex_;
-    std::map<uint16_t, std::unique_ptr<PortForward>> ports_;
+    std::mutex m_mutex;
+    std::map<uint16_t, std::unique_ptr<PortForward>> m_ports;
 };
 
 }  // namespace kvx

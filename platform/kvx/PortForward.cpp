@@ -46,62 +46,62 @@ int connectTo(const std::string& ip, uint16_t port, int timeoutMs) {
 }  // namespace
 
 PortForward::PortForward(std::string targetIp, uint16_t targetPort, int connectTimeoutMs)
-    : targetIp_(std::move(targetIp)),
-      targetPort_(targetPort),
-      connectTimeoutMs_(connectTimeoutMs) {}
+    : m_targetIp(std::move(targetIp)),
+      m_targetPort(targetPort),
+      m_connectTimeoutMs(connectTimeoutMs) {}
 
 PortForward::~PortForward() {
     stop();
 }
 
 bool PortForward::start() {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (listenFd_ < 0 || wakeFd_ < 0) {
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_listenFd < 0 || m_wakeFd < 0) {
         return false;
     }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t l = sizeof a;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &l) != 0) {
+    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(m_listenFd, 16) != 0 ||
+        ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&a), &l) != 0) {
         return false;
     }
-    localPort_ = ntohs(a.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    m_localPort = ntohs(a.sin_port);
+    m_acceptor = std::thread([this] { acceptLoop(); });
     return true;
 }
 
 void PortForward::stop() {
-    stopping_ = true;
-    if (wakeFd_ >= 0) {
+    m_stopping = true;
+    if (m_wakeFd >= 0) {
         uint64_t v = 1;
-        ssize_t n = ::write(wakeFd_, &v, sizeof v);
+        ssize_t n = ::write(m_wakeFd, &v, sizeof v);
         (void)n;
     }
-    if (acceptor_.joinable()) {
-        acceptor_.join();
+    if (m_acceptor.joinable()) {
+        m_acceptor.join();
     }
     reap(true);
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
     }
-    if (wakeFd_ >= 0) {
-        ::close(wakeFd_);
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
     }
-    listenFd_ = wakeFd_ = -1;
+    m_listenFd = m_wakeFd = -1;
 }
 
 void PortForward::reap(bool all) {
     std::list<std::unique_ptr<Pipe>> gone;
     {
-        std::lock_guard<std::mutex> lock(pipesMutex_);
-        for (auto it = pipes_.begin(); it != pipes_.end();) {
+        std::lock_guard<std::mutex> lock(m_pipesMutex);
+        for (auto it = m_pipes.begin(); it != m_pipes.end();) {
             if (all || (*it)->done) {
                 gone.push_back(std::move(*it));
-                it = pipes_.erase(it);
+                it = m_pipes.erase(it);
             } else {
                 ++it;
             }
@@ -116,25 +116,25 @@ void PortForward::reap(bool all) {
 }
 
 void PortForward::acceptLoop() {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-    while (!stopping_) {
+    pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    while (!m_stopping) {
         int r = ::poll(fds, 2, 500);
-        if (stopping_ || (fds[1].revents & POLLIN)) {
+        if (m_stopping || (fds[1].revents & POLLIN)) {
             return;
         }
         reap(false);
         if (r <= 0 || !(fds[0].revents & POLLIN)) {
             continue;
         }
-        int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        int c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (c < 0) {
             continue;
         }
         auto p = std::make_unique<Pipe>();
         p->client = c;
         Pipe* raw = p.get();
-        std::lock_guard<std::mutex> lock(pipesMutex_);
-        pipes_.push_back(std::move(p));
+        std::lock_guard<std::mutex> lock(m_pipesMutex);
+        m_pipes.push_back(std::move(p));
         raw->thread = std::thread([this, raw] {
             pump(*raw);
             raw->done = true;
@@ -143,7 +143,7 @@ void PortForward::acceptLoop() {
 }
 
 void PortForward::pump(Pipe& p) {
-    int target = connectTo(targetIp_, targetPort_, connectTimeoutMs_);
+    int target = connectTo(m_targetIp, m_targetPort, m_connectTimeoutMs);
     if (target < 0) {
         return;
     }
@@ -152,7 +152,7 @@ void PortForward::pump(Pipe& p) {
     int fd[2] = {p.client, target};
     bool eof[2] = {false, false};
     char chunk[16384];
-    while (!stopping_) {
+    while (!m_stopping) {
         pollfd fds[3];
         for (int i = 0; i < 2; ++i) {
             fds[i].fd = fd[i];
@@ -161,7 +161,7 @@ void PortForward::pump(Pipe& p) {
                                    (!buf[1 - i].empty() ? POLLOUT : 0));
             fds[i].revents = 0;
         }
-        fds[2] = {wakeFd_, POLLIN, 0};
+        fds[2] = {m_wakeFd, POLLIN, 0};
         if (::poll(fds, 3, 500) < 0 && errno != EINTR) {
             break;
         }

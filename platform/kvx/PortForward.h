@@ -19,7 +19,7 @@ public:
 
     // Opens the local listener on an ephemeral port and starts accepting. False on failure.
     bool start();
-    uint16_t localPort() const { return localPort_; }
+    uint16_t localPort() const { return m_localPort; }
     // Closes the listener and every piped connection; joins the threads. Idempotent.
     void stop();
 
@@ -34,16 +34,16 @@ private:
     void pump(Pipe& p);
     void reap(bool all);
 
-    const std::string targetIp_;
-    const uint16_t targetPort_;
-    const int connectTimeoutMs_;
-    int listenFd_ = -1;
-    int wakeFd_ = -1;
-    uint16_t localPort_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread acceptor_;
-    std::mutex pipesMutex_;
-    std::list<std::unique_ptr<Pipe>> pipes_;
+    const std::string m_targetIp;
+    const uint16_t m_targetPort;
+    const int m_connectTimeoutMs;
+    int m_listenFd = -1;
+    int m_wakeFd = -1;
+    uint16_t m_localPort = 0;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_acceptor;
+    std::mutex m_pipesMutex;
+    std::list<std::unique_ptr<Pipe>> m_pipes;
 };
 
 }  // namespace kvx

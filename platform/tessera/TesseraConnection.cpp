@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
@@ -18,20 +19,45 @@ namespace tessera {
 
 namespace {
 
-bool readFull(int fd, uint8_t* buf, size_t len) {
-    size_t got = 0;
-    while (got < len) {
-        ssize_t n = ::recv(fd, buf + got, len - got, 0);
-        if (n > 0) {
-            got += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false;
+// Reads the socket in large pieces and hands out whole runs of bytes, so a stream of small
+// frames costs few system calls.
+class SocketReader {
+public:
+    explicit SocketReader(int fd) : m_fd(fd), m_buf(64 * 1024) {}
+
+    // The next n bytes, contiguous and valid until the next call; null when the peer closed
+    // or the socket failed first.
+    const uint8_t* take(size_t n) {
+        if (m_end - m_begin < n) {
+            // Keep what is there at the front, with room for n bytes and more behind it.
+            std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
+            if (m_buf.size() < n) {
+                m_buf.resize(n);
+            }
+            while (m_end < n) {
+                ssize_t got = ::recv(m_fd, m_buf.data() + m_end, m_buf.size() - m_end, 0);
+                if (got > 0) {
+                    m_end += static_cast<size_t>(got);
+                } else if (got < 0 && errno == EINTR) {
+                    continue;
+                } else {
+                    return nullptr;
+                }
+            }
         }
+        const uint8_t* p = m_buf.data() + m_begin;
+        m_begin += n;
+        return p;
     }
-    return true;
-}
+
+private:
+    int m_fd;
+    std::vector<uint8_t> m_buf;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+};
 
 bool writeFull(int fd, const uint8_t* buf, size_t len) {
     size_t sent = 0;
@@ -50,11 +76,11 @@ bool writeFull(int fd, const uint8_t* buf, size_t len) {
 
 }  // namespace
 
-TesseraConnection::TesseraConnection(int fd) : fd_(fd) {}
+TesseraConnection::TesseraConnection(int fd) : m_fd(fd) {}
 
 TesseraConnection::~TesseraConnection() {
     close();
-    ::close(fd_);
+    ::close(m_fd);
 }
 
 std::shared_ptr<TesseraConnection> TesseraConnection::connect(const std::string& ip, uint16_t port,
@@ -102,23 +128,18 @@ std::shared_ptr<TesseraConnection> TesseraConnection::adopt(int fd) {
 }
 
 void TesseraConnection::start(EventSink events, CloseSink closed) {
-    events_ = std::move(events);
-    closed_ = std::move(closed);
+    m_events = std::move(events);
+    m_closed = std::move(closed);
     auto self = shared_from_this();
-    reader_ = std::thread([self] { self->readLoop(); });
-}
-
-bool TesseraConnection::alive() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !dead_;
+    m_reader = std::thread([self] { self->readLoop(); });
 }
 
 bool TesseraConnection::sendFrame(const wire::Header& h, const std::string& payload) {
     uint8_t head[wire::kHeaderSize];
     wire::encodeHeader(h, head);
-    std::lock_guard<std::mutex> lock(sendMutex_);
-    return writeFull(fd_, head, sizeof head) &&
-           writeFull(fd_, reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    return writeFull(m_fd, head, sizeof head) &&
+           writeFull(m_fd, reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
 }
 
 int TesseraConnection::request(uint16_t command, int32_t channel, const std::string& payload,
@@ -132,25 +153,25 @@ int TesseraConnection::request(uint16_t command, int32_t channel, const std::str
     h.channel = channel;
     h.length = static_cast<uint32_t>(payload.size());
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (dead_ || closing_) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_dead || m_closing) {
             return SDK_ERR_DISCONNECTED;
         }
-        h.seq = ++seq_;
+        h.seq = ++m_seq;
         if (h.seq == 0) {
-            h.seq = ++seq_;
+            h.seq = ++m_seq;
         }
-        pending_[h.seq] = pending;
+        m_pending[h.seq] = pending;
     }
     if (!sendFrame(h, payload)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        pending_.erase(h.seq);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.erase(h.seq);
         return SDK_ERR_DISCONNECTED;
     }
-    std::unique_lock<std::mutex> lock(mutex_);
-    bool ok = cv_.wait_for(lock, std::chrono::milliseconds(waitMs),
-                           [&] { return pending->done || dead_ || closing_; });
-    pending_.erase(h.seq);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    bool ok = m_cv.wait_for(lock, std::chrono::milliseconds(waitMs),
+                            [&] { return pending->done || m_dead || m_closing; });
+    m_pending.erase(h.seq);
     if (pending->done) {
         *status = pending->status;
         *reply = std::move(pending->payload);
@@ -161,8 +182,8 @@ int TesseraConnection::request(uint16_t command, int32_t channel, const std::str
 
 bool TesseraConnection::post(uint16_t command, int32_t channel, const std::string& payload) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (dead_ || closing_) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_dead || m_closing) {
             return false;
         }
     }
@@ -174,54 +195,54 @@ bool TesseraConnection::post(uint16_t command, int32_t channel, const std::strin
 }
 
 void TesseraConnection::readLoop() {
-    std::vector<uint8_t> buf;
+    SocketReader reader(m_fd);
     for (;;) {
-        uint8_t head[wire::kHeaderSize];
         wire::Header h;
-        if (!readFull(fd_, head, sizeof head) || !wire::decodeHeader(head, h)) {
+        const uint8_t* head = reader.take(wire::kHeaderSize);
+        if (!head || !wire::decodeHeader(head, h)) {
             break;
         }
-        buf.resize(h.length);
-        if (h.length > 0 && !readFull(fd_, buf.data(), h.length)) {
+        const uint8_t* payload = h.length > 0 ? reader.take(h.length) : head;
+        if (!payload) {
             break;
         }
         if (h.flags & wire::kFlagReply) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto it = pending_.find(h.seq);
-            if (it != pending_.end()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_pending.find(h.seq);
+            if (it != m_pending.end()) {
                 it->second->done = true;
                 it->second->status = h.status;
-                it->second->payload.assign(reinterpret_cast<const char*>(buf.data()), h.length);
-                cv_.notify_all();
+                it->second->payload.assign(reinterpret_cast<const char*>(payload), h.length);
+                m_cv.notify_all();
             }
-        } else if (events_) {
-            events_(h, buf.data(), h.length);
+        } else if (m_events) {
+            m_events(h, payload, h.length);
         }
     }
     bool notify;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dead_ = true;
-        notify = !closing_;
-        cv_.notify_all();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_dead = true;
+        notify = !m_closing;
+        m_cv.notify_all();
     }
-    if (notify && closed_) {
-        closed_();
+    if (notify && m_closed) {
+        m_closed();
     }
 }
 
 void TesseraConnection::close() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closing_ = true;
-        cv_.notify_all();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closing = true;
+        m_cv.notify_all();
     }
-    ::shutdown(fd_, SHUT_RDWR);
-    if (reader_.joinable()) {
-        if (reader_.get_id() == std::this_thread::get_id()) {
-            reader_.detach();
+    ::shutdown(m_fd, SHUT_RDWR);
+    if (m_reader.joinable()) {
+        if (m_reader.get_id() == std::this_thread::get_id()) {
+            m_reader.detach();
         } else {
-            reader_.join();
+            m_reader.join();
         }
     }
 }

@@ -47,8 +47,6 @@ public:
     // thread itself). The close sink is not called. Idempotent.
     void close();
 
-    bool alive() const;
-
 private:
     struct Pending {
         bool done = false;
@@ -60,18 +58,18 @@ private:
     bool sendFrame(const wire::Header& h, const std::string& payload);
     void readLoop();
 
-    int fd_;
-    std::thread reader_;
-    EventSink events_;
-    CloseSink closed_;
+    int m_fd;
+    std::thread m_reader;
+    EventSink m_events;
+    CloseSink m_closed;
 
-    mutable std::mutex mutex_;  // guards pending_, seq_, dead_, closing_
-    std::condition_variable cv_;
-    std::map<uint32_t, std::shared_ptr<Pending>> pending_;
-    uint32_t seq_ = 0;
-    bool dead_ = false;
-    bool closing_ = false;
-    std::mutex sendMutex_;  // one frame at a time on the socket
+    mutable std::mutex m_mutex;  // guards m_pending, m_seq, m_dead, m_closing
+    std::condition_variable m_cv;
+    std::map<uint32_t, std::shared_ptr<Pending>> m_pending;
+    uint32_t m_seq = 0;
+    bool m_dead = false;
+    bool m_closing = false;
+    std::mutex m_sendMutex;  // one frame at a time on the socket
 };
 
 }  // namespace tessera

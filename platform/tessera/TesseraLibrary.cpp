@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/qxplayer/SurfaceTarget.h"
+#include "playcore/CPlayManager.h"
+#include "playcore/FrameCounterTarget.h"
+
 namespace tessera {
 
 namespace {
@@ -40,16 +44,16 @@ TesseraLibrary& TesseraLibrary::instance() {
 }
 
 bool TesseraLibrary::init(fDisConnect cb, void* user) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    initialised_ = true;
-    disconnectCb_ = cb;
-    disconnectUser_ = user;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_initialised = true;
+    m_disconnectCb = cb;
+    m_disconnectUser = user;
     return true;
 }
 
 bool TesseraLibrary::initialised() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return initialised_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_initialised;
 }
 
 void TesseraLibrary::cleanup() {
@@ -57,15 +61,15 @@ void TesseraLibrary::cleanup() {
     std::map<int32_t, std::shared_ptr<Login>> logins;
     std::map<int32_t, std::shared_ptr<Stream>> streams;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        initialised_ = false;
-        logins.swap(logins_);
-        streams.swap(streams_);
-        finds_.clear();
-        messageCb_ = nullptr;
-        disconnectCb_ = nullptr;
-        reconnectCb_ = nullptr;
-        soundHandle_ = 0;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_initialised = false;
+        logins.swap(m_logins);
+        streams.swap(m_streams);
+        m_finds.clear();
+        m_messageCb = nullptr;
+        m_disconnectCb = nullptr;
+        m_reconnectCb = nullptr;
+        m_soundHandle = 0;
     }
     for (auto& l : logins) {
         l.second->conn->close();
@@ -76,53 +80,53 @@ void TesseraLibrary::cleanup() {
 }
 
 void TesseraLibrary::setReconnect(fHaveReConnect cb, void* user) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    reconnectCb_ = cb;
-    reconnectUser_ = user;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reconnectCb = cb;
+    m_reconnectUser = user;
 }
 
 void TesseraLibrary::setMessageCallback(fMessageCallBack cb, void* user) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messageCb_ = cb;
-    messageUser_ = user;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_messageCb = cb;
+    m_messageUser = user;
 }
 
 int32_t TesseraLibrary::takeHandleLocked() {
     // Handles share one counter so a login id is never mistaken for a stream handle.
-    if (++nextHandle_ <= 0) {
-        nextHandle_ = 1;
+    if (++m_nextHandle <= 0) {
+        m_nextHandle = 1;
     }
-    return nextHandle_;
+    return m_nextHandle;
 }
 
 int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     login->id = takeHandleLocked();
-    logins_[login->id] = login;
+    m_logins[login->id] = login;
     return login->id;
 }
 
 std::shared_ptr<Login> TesseraLibrary::login(int32_t id) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = logins_.find(id);
-    return it == logins_.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_logins.find(id);
+    return it == m_logins.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
     std::shared_ptr<Login> login;
     std::vector<std::shared_ptr<Stream>> gone;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = logins_.find(id);
-        if (it == logins_.end()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_logins.find(id);
+        if (it == m_logins.end()) {
             return nullptr;
         }
         login = it->second;
-        logins_.erase(it);
-        for (auto s = streams_.begin(); s != streams_.end();) {
+        m_logins.erase(it);
+        for (auto s = m_streams.begin(); s != m_streams.end();) {
             if (s->second->loginId == id) {
                 gone.push_back(s->second);
-                s = streams_.erase(s);
+                s = m_streams.erase(s);
             } else {
                 ++s;
             }
@@ -135,31 +139,31 @@ std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
 }
 
 int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     s->handle = takeHandleLocked();
     s->deviceStreamId = static_cast<uint32_t>(s->handle);
-    streams_[s->handle] = s;
+    m_streams[s->handle] = s;
     return s->handle;
 }
 
 std::shared_ptr<Stream> TesseraLibrary::stream(int32_t handle) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = streams_.find(handle);
-    return it == streams_.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_streams.find(handle);
+    return it == m_streams.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
     std::shared_ptr<Stream> s;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = streams_.find(handle);
-        if (it == streams_.end()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_streams.find(handle);
+        if (it == m_streams.end()) {
             return nullptr;
         }
         s = it->second;
-        streams_.erase(it);
-        if (soundHandle_ == handle) {
-            soundHandle_ = 0;
+        m_streams.erase(it);
+        if (m_soundHandle == handle) {
+            m_soundHandle = 0;
         }
     }
     endStream(s);
@@ -167,21 +171,21 @@ std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
 }
 
 int32_t TesseraLibrary::addFind(std::shared_ptr<FindResult> f) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     int32_t handle = takeHandleLocked();
-    finds_[handle] = f;
+    m_finds[handle] = f;
     return handle;
 }
 
 std::shared_ptr<FindResult> TesseraLibrary::find(int32_t handle) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = finds_.find(handle);
-    return it == finds_.end() ? nullptr : it->second;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_finds.find(handle);
+    return it == m_finds.end() ? nullptr : it->second;
 }
 
 bool TesseraLibrary::removeFind(int32_t handle) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return finds_.erase(handle) > 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finds.erase(handle) > 0;
 }
 
 int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
@@ -204,7 +208,7 @@ int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
 
 bool TesseraLibrary::setOption(const std::string& key, const std::string& value) {
     if (key == "audio.capture") {
-        audioCapture_ = value != "0";
+        m_audioCapture = value != "0";
         return true;
     }
     if (key == "connect.timeout.ms") {
@@ -212,37 +216,61 @@ bool TesseraLibrary::setOption(const std::string& key, const std::string& value)
         if (v <= 0) {
             return false;
         }
-        connectTimeoutMs_ = v;
+        m_connectTimeoutMs = v;
         return true;
     }
     return false;
 }
 
 int64_t TesseraLibrary::loginCount() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<int64_t>(logins_.size());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int64_t>(m_logins.size());
 }
 
 bool TesseraLibrary::openSound(int32_t playHandle) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (streams_.count(playHandle) == 0) {
-        return false;
+    std::shared_ptr<Stream> old, now;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_streams.find(playHandle);
+        if (it == m_streams.end() || !it->second->channel) {
+            return false;
+        }
+        now = it->second;
+        auto was = m_streams.find(m_soundHandle);
+        if (m_soundHandle != playHandle && was != m_streams.end()) {
+            old = was->second;
+        }
+        m_soundHandle = playHandle;
     }
-    soundHandle_ = playHandle;
+    if (old && old->channel) {
+        old->channel->setSound(false);
+    }
+    now->channel->setSound(true);
     return true;
 }
 
 bool TesseraLibrary::closeSound() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    bool was = soundHandle_ != 0;
-    soundHandle_ = 0;
+    std::shared_ptr<Stream> s;
+    bool was;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        was = m_soundHandle != 0;
+        auto it = m_streams.find(m_soundHandle);
+        if (it != m_streams.end()) {
+            s = it->second;
+        }
+        m_soundHandle = 0;
+    }
+    if (s && s->channel) {
+        s->channel->setSound(false);
+    }
     return was;
 }
 
 std::shared_ptr<Stream> TesseraLibrary::streamByDevice(int32_t loginId, uint32_t deviceStreamId) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = streams_.find(static_cast<int32_t>(deviceStreamId));
-    if (it == streams_.end() || it->second->loginId != loginId) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_streams.find(static_cast<int32_t>(deviceStreamId));
+    if (it == m_streams.end() || it->second->loginId != loginId) {
         return nullptr;
     }
     return it->second;
@@ -258,11 +286,8 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
     auto n = static_cast<uint32_t>(len);
     switch (s->kind) {
         case Stream::kLive:
-            if (type == SDK_DATA_VIDEO) {
-                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
-                ++s->videoFrames;
-            }
-            if (s->file) {
+            decode(*s, type, data, len);
+            if (s->file && type != SDK_DATA_SYSTEM_HEADER) {
                 std::fwrite(data, 1, len, s->file);
             }
             if (s->realCb) {
@@ -270,10 +295,7 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
             }
             break;
         case Stream::kPlayback:
-            if (type == SDK_DATA_VIDEO) {
-                s->lastVideo.assign(reinterpret_cast<const char*>(data), len);
-                ++s->videoFrames;
-            }
+            decode(*s, type, data, len);
             if (type != SDK_DATA_SYSTEM_HEADER) {
                 s->done += n;
             }
@@ -306,28 +328,66 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
     }
 }
 
+void TesseraLibrary::decode(Stream& s, uint32_t type, const uint8_t* data, size_t len) {
+    if (!s.channel || (type != SDK_DATA_VIDEO && type != SDK_DATA_AUDIO)) {
+        return;
+    }
+    s.feeder->split(data, len, [&](const DH_FRAME_INFO& frame) {
+        if (frame.type == 1 && frame.dataLength > 0) {
+            ++s.videoFrames;
+        }
+        s.feeder->push(*s.channel, frame, 0);
+    });
+}
+
+bool TesseraLibrary::openChannel(Stream& s, void* window) {
+    std::shared_ptr<playcore::DisplayTarget> target;
+    if (window) {
+        target = std::make_shared<qxplayer::SurfaceTarget>(static_cast<HWND>(window));
+    } else {
+        target = std::make_shared<playcore::FrameCounterTarget>();
+    }
+    const int handle = CPlayManager::instance().openChannel(std::move(target));
+    auto channel = CPlayManager::instance().channel(handle);
+    if (!channel) {
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(s.cbMutex);
+    s.feeder = std::make_unique<qxplayer::FrameFeeder>();
+    s.channel = std::move(channel);
+    s.playcoreHandle = handle;
+    return true;
+}
+
 void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
-    std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    s->stopped = true;
-    s->ended = true;
-    if (s->file) {
-        std::fclose(s->file);
-        s->file = nullptr;
+    int handle = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+        s->stopped = true;
+        if (s->file) {
+            std::fclose(s->file);
+            s->file = nullptr;
+        }
+        handle = s->playcoreHandle;
+        s->playcoreHandle = 0;
+    }
+    // Decoding and display stop; the last picture stays for SDK_CapturePicture.
+    if (handle != 0) {
+        CPlayManager::instance().close(handle);
     }
 }
 
 void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8_t* data,
                              size_t len) {
     if (h.command == wire::kStreamData && len >= 8) {
-        auto s = streamByDevice(loginId, wire::getU32(data));
+        auto s = streamByDevice(loginId, ORLEX::Bytes::loadLE32(data));
         if (s) {
-            deliverStream(s, wire::getU32(data + 4), data + 8, len - 8);
+            deliverStream(s, ORLEX::Bytes::loadLE32(data + 4), data + 8, len - 8);
         }
     } else if (h.command == wire::kStreamEnd && len >= 4) {
-        auto s = streamByDevice(loginId, wire::getU32(data));
+        auto s = streamByDevice(loginId, ORLEX::Bytes::loadLE32(data));
         if (s) {
             std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-            s->ended = true;
             if (s->kind == Stream::kDownload && s->file) {
                 std::fflush(s->file);
             }
@@ -342,11 +402,11 @@ void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8
         std::string ip;
         int32_t port;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            cb = messageCb_;
-            user = messageUser_;
-            auto it = logins_.find(loginId);
-            if (it == logins_.end()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            cb = m_messageCb;
+            user = m_messageUser;
+            auto it = m_logins.find(loginId);
+            if (it == m_logins.end()) {
                 return;
             }
             ip = it->second->ip;
@@ -354,7 +414,7 @@ void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8
         }
         if (cb) {
             std::string payload(reinterpret_cast<const char*>(data + 4), len - 4);
-            cb(static_cast<int32_t>(wire::getU32(data)), loginId, &payload[0],
+            cb(static_cast<int32_t>(ORLEX::Bytes::loadLE32(data)), loginId, &payload[0],
                static_cast<uint32_t>(payload.size()), &ip[0], port, user);
         }
     }
@@ -368,17 +428,17 @@ void TesseraLibrary::onClosed(int32_t loginId) {
     std::string ip;
     int32_t port;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = logins_.find(loginId);
-        if (it == logins_.end() || !it->second->established) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_logins.find(loginId);
+        if (it == m_logins.end() || !it->second->established) {
             return;
         }
         ip = it->second->ip;
         port = it->second->port;
-        msgCb = messageCb_;
-        msgUser = messageUser_;
-        discCb = disconnectCb_;
-        discUser = disconnectUser_;
+        msgCb = m_messageCb;
+        msgUser = m_messageUser;
+        discCb = m_disconnectCb;
+        discUser = m_disconnectUser;
     }
     // The login stays registered (its handle stays valid for SDK_Logout); its requests
     // now fail with SDK_ERR_DISCONNECTED.
@@ -392,40 +452,40 @@ void TesseraLibrary::onClosed(int32_t loginId) {
 }
 
 bool TesseraLibrary::startCapture() {
-    if (!audioCapture_) {
+    if (!m_audioCapture) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(captureMutex_);
-    if (captureRun_) {
+    std::lock_guard<std::mutex> lock(m_captureMutex);
+    if (m_captureRun) {
         return true;
     }
-    captureRun_ = true;
-    capture_ = std::thread([this] { captureLoop(); });
+    m_captureRun = true;
+    m_capture = std::thread([this] { captureLoop(); });
     return true;
 }
 
 void TesseraLibrary::stopCapture() {
-    std::lock_guard<std::mutex> lock(captureMutex_);
-    captureRun_ = false;
-    if (!capture_.joinable()) {
+    std::lock_guard<std::mutex> lock(m_captureMutex);
+    m_captureRun = false;
+    if (!m_capture.joinable()) {
         return;
     }
     // A talk callback may stop the capture from the capture thread itself.
-    if (capture_.get_id() == std::this_thread::get_id()) {
-        capture_.detach();
+    if (m_capture.get_id() == std::this_thread::get_id()) {
+        m_capture.detach();
     } else {
-        capture_.join();
+        m_capture.join();
     }
 }
 
 void TesseraLibrary::captureLoop() {
     // 20 ms of 8 kHz 16-bit silence per block.
     std::string block(320, '\0');
-    while (captureRun_) {
+    while (m_captureRun) {
         std::vector<std::shared_ptr<Stream>> talks;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            for (auto& s : streams_) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (auto& s : m_streams) {
                 if (s.second->kind == Stream::kTalk) {
                     talks.push_back(s.second);
                 }

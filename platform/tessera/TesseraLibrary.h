@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qxplayer/FrameFeeder.h"
 #include "platform/tessera/TesseraConnection.h"
+#include "playcore/CPlayChannel.h"
 #include "platform/tessera/TesseraSdk.h"
 
 namespace tessera {
@@ -48,11 +50,15 @@ struct Stream {
     fAudioDataCallBack audioCb = nullptr;
     void* audioUser = nullptr;
     FILE* file = nullptr;  // SaveRealData target or download file
-    std::string lastVideo;
     uint32_t total = 0;
     uint32_t done = 0;
     uint32_t videoFrames = 0;
-    bool ended = false;
+
+    // Live and playback: the device frames are split and decoded into a playcore channel
+    // that shows them in the caller's window (or counts them without one).
+    std::unique_ptr<qxplayer::FrameFeeder> feeder;
+    std::shared_ptr<CPlayChannel> channel;
+    int playcoreHandle = 0;
 };
 
 // Search results of SDK_FindFile.
@@ -90,12 +96,15 @@ public:
                 int waitMs, std::string* reply);
 
     bool setOption(const std::string& key, const std::string& value);
-    int connectTimeoutMs() const { return connectTimeoutMs_.load(); }
-    bool captureAllowed() const { return audioCapture_.load(); }
+    int connectTimeoutMs() const { return m_connectTimeoutMs.load(); }
 
     bool startCapture();
     void stopCapture();
 
+    // Opens the playcore channel of a live or playback stream, shown in window (may be null).
+    // False when no channel is free.
+    bool openChannel(Stream& s, void* window);
+    // Sound of one play handle at a time: the new handle's channel plays, the old one's stops.
     bool openSound(int32_t playHandle);
     bool closeSound();
 
@@ -112,31 +121,33 @@ private:
     void deliverStream(const std::shared_ptr<Stream>& s, uint32_t type, const uint8_t* data,
                        size_t len);
     void endStream(const std::shared_ptr<Stream>& s);
+    // Splits live or playback data and hands its frames to the stream's channel.
+    void decode(Stream& s, uint32_t type, const uint8_t* data, size_t len);
     void captureLoop();
     std::shared_ptr<Stream> streamByDevice(int32_t loginId, uint32_t deviceStreamId);
-    // The next login, stream or search handle (> 0); mutex_ held.
+    // The next login, stream or search handle (> 0); m_mutex held.
     int32_t takeHandleLocked();
 
-    std::mutex mutex_;  // guards everything below except the atomics
-    bool initialised_ = false;
-    fDisConnect disconnectCb_ = nullptr;
-    void* disconnectUser_ = nullptr;
-    fHaveReConnect reconnectCb_ = nullptr;
-    void* reconnectUser_ = nullptr;
-    fMessageCallBack messageCb_ = nullptr;
-    void* messageUser_ = nullptr;
-    int32_t nextHandle_ = 0;
-    std::map<int32_t, std::shared_ptr<Login>> logins_;
-    std::map<int32_t, std::shared_ptr<Stream>> streams_;
-    std::map<int32_t, std::shared_ptr<FindResult>> finds_;
-    int32_t soundHandle_ = 0;
+    std::mutex m_mutex;  // guards everything below except the atomics
+    bool m_initialised = false;
+    fDisConnect m_disconnectCb = nullptr;
+    void* m_disconnectUser = nullptr;
+    fHaveReConnect m_reconnectCb = nullptr;
+    void* m_reconnectUser = nullptr;
+    fMessageCallBack m_messageCb = nullptr;
+    void* m_messageUser = nullptr;
+    int32_t m_nextHandle = 0;
+    std::map<int32_t, std::shared_ptr<Login>> m_logins;
+    std::map<int32_t, std::shared_ptr<Stream>> m_streams;
+    std::map<int32_t, std::shared_ptr<FindResult>> m_finds;
+    int32_t m_soundHandle = 0;
 
-    std::mutex captureMutex_;  // guards the capture thread's start and stop
-    std::thread capture_;
-    std::atomic<bool> captureRun_{false};
+    std::mutex m_captureMutex;  // guards the capture thread's start and stop
+    std::thread m_capture;
+    std::atomic<bool> m_captureRun{false};
 
-    std::atomic<int> connectTimeoutMs_{2000};
-    std::atomic<bool> audioCapture_{true};
+    std::atomic<int> m_connectTimeoutMs{2000};
+    std::atomic<bool> m_audioCapture{true};
 };
 
 // Last error of the calling thread.

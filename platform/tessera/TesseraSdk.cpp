@@ -65,7 +65,7 @@ int32_t openDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int
     }
     if (reply.size() >= 4) {
         std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-        s->total = wire::getU32(reinterpret_cast<const uint8_t*>(reply.data()));
+        s->total = ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(reply.data()));
     }
     tessera::setLastError(SDK_ERR_NONE);
     return handle;
@@ -285,7 +285,7 @@ int32_t SDK_GetDevTime(int32_t loginId, SDK_TIME* time) {
     int32_t* f[6] = {&time->year, &time->month,  &time->day,
                      &time->hour, &time->minute, &time->second};
     for (int i = 0; i < 6; ++i) {
-        *f[i] = static_cast<int32_t>(wire::getU32(p + 4 * i));
+        *f[i] = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4 * i));
     }
     return 1;
 }
@@ -296,7 +296,7 @@ int32_t SDK_ResetDefault(int32_t loginId, uint32_t mask) {
     return simpleRequest(loginId, wire::kReset, 0, p, SDK_DEFAULT_WAIT_MS);
 }
 
-int32_t SDK_RealPlay(int32_t loginId, int32_t channel, void* /*window*/, int32_t streamType,
+int32_t SDK_RealPlay(int32_t loginId, int32_t channel, void* window, int32_t streamType,
                      int32_t /*reserved*/) {
     if (!lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
@@ -304,6 +304,9 @@ int32_t SDK_RealPlay(int32_t loginId, int32_t channel, void* /*window*/, int32_t
     auto s = std::make_shared<Stream>();
     s->kind = Stream::kLive;
     s->loginId = loginId;
+    if (!lib().openChannel(*s, window)) {
+        return fail(SDK_ERR_NO_DEVICE);
+    }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(streamType));
     return openDeviceStream(s, wire::kLiveStart, channel, p);
@@ -353,24 +356,14 @@ int32_t SDK_StopSaveRealData(int32_t playHandle) {
 
 int32_t SDK_CapturePicture(int32_t playHandle, const char* file) {
     auto s = lib().stream(playHandle);
-    if (!s || !file) {
+    if (!s || !file || !s->channel) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
-    std::string frame;
-    {
-        std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-        frame = s->lastVideo;
-    }
-    if (frame.empty()) {
+    const std::string path(file);
+    if (!s->channel->capture(path, playcore::snapshotFormatOf(path))) {
         return fail(SDK_ERR_DEVICE);
     }
-    FILE* f = std::fopen(file, "wb");
-    if (!f) {
-        return fail(SDK_ERR_BAD_ARGUMENT);
-    }
-    bool written = std::fwrite(frame.data(), 1, frame.size(), f) == frame.size();
-    written = std::fclose(f) == 0 && written;
-    return written ? ok() : fail(SDK_ERR_BAD_ARGUMENT);
+    return ok();
 }
 
 int32_t SDK_OpenSound(int32_t playHandle) {
@@ -427,7 +420,7 @@ int32_t SDK_FindClose(int32_t findHandle) {
 }
 
 int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* from,
-                           const SDK_TIME* to, void* /*window*/, fDownLoadPosCallBack posCb,
+                           const SDK_TIME* to, void* window, fDownLoadPosCallBack posCb,
                            void* posUser, fDataCallBack dataCb, int32_t streamType,
                            void* dataUser) {
     if (!from || !to || !lib().login(loginId)) {
@@ -440,6 +433,9 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
     s->posUser = posUser;
     s->dataCb = dataCb;
     s->dataUser = dataUser;
+    if (!lib().openChannel(*s, window)) {
+        return fail(SDK_ERR_NO_DEVICE);
+    }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(streamType));
     appendTime(p, *from);
@@ -449,6 +445,50 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
 
 int32_t SDK_StopPlayBack(int32_t playHandle) {
     return stopDeviceStream(playHandle, Stream::kPlayback);
+}
+
+int32_t SDK_NormalPlayBack(int32_t playHandle) {
+    return playbackCtrl(playHandle, wire::kOpNormal, 0);
+}
+
+int32_t SDK_StepPlayBack(int32_t playHandle, int32_t step) {
+    // Step 1 shows the next frame and stays paused; any other value goes back to normal play.
+    return playbackCtrl(playHandle, step == 1 ? wire::kOpStep : wire::kOpNormal, 0);
+}
+
+int32_t SDK_SetPlayOption(int32_t playHandle, int32_t kind, int32_t option, void* value) {
+    auto s = lib().stream(playHandle);
+    const Stream::Kind want = kind == 2 ? Stream::kPlayback : Stream::kLive;
+    if (!s || (kind != 1 && kind != 2) || s->kind != want) {
+        return fail(SDK_ERR_BAD_ARGUMENT);
+    }
+    switch (option) {
+        case SDK_PLAYOPT_SOUND:
+            if (!value) {
+                return fail(SDK_ERR_BAD_ARGUMENT);
+            }
+            if (*static_cast<const uint8_t*>(value) != 0) {
+                return lib().openSound(playHandle) ? ok() : fail(SDK_ERR_BAD_ARGUMENT);
+            }
+            s->channel->setSound(false);
+            return ok();
+        case SDK_PLAYOPT_LOAD:
+        case SDK_PLAYOPT_SECOND_VIEW:
+        case SDK_PLAYOPT_DECRYPT:
+        case SDK_PLAYOPT_OVERLAY:
+            return value ? ok() : fail(SDK_ERR_BAD_ARGUMENT);
+        default:
+            return fail(SDK_ERR_NOT_SUPPORTED);
+    }
+}
+
+int32_t SDK_AdjustFluency(int32_t playHandle, int32_t level) {
+    auto s = lib().stream(playHandle);
+    if (!s || !s->channel || level < 0 || level > 6) {
+        return fail(SDK_ERR_BAD_ARGUMENT);
+    }
+    s->channel->setFluency(level);
+    return ok();
 }
 
 int32_t SDK_PausePlayBack(int32_t playHandle, int32_t pause) {
@@ -475,8 +515,8 @@ uint32_t SDK_GetPlayedTime(int32_t playHandle) {
         return 0;
     }
     std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-    // The simulator sends five video frames per recorded second.
-    return s->videoFrames / 5;
+    const int fps = s->feeder ? s->feeder->frameRate() : 25;
+    return s->videoFrames / static_cast<uint32_t>(fps);
 }
 
 int32_t SDK_DownloadByTime(int32_t loginId, int32_t channel, int32_t fileType, const SDK_TIME* from,
@@ -618,6 +658,37 @@ int64_t TESSERA_GetCounter(const char* key) {
     }
     if (k == "logins") {
         return lib().loginCount();
+    }
+    return -1;
+}
+
+int64_t TESSERA_GetPlayCounter(int32_t playHandle, const char* key) {
+    auto s = lib().stream(playHandle);
+    if (!s || !s->channel || !key) {
+        return -1;
+    }
+    const PlayChannelStats st = s->channel->stats();
+    const std::string k(key);
+    if (k == "decoded") {
+        return static_cast<int64_t>(st.decoded);
+    }
+    if (k == "presented") {
+        return static_cast<int64_t>(st.presented);
+    }
+    if (k == "dropped") {
+        return static_cast<int64_t>(st.dropped);
+    }
+    if (k == "width") {
+        return st.width;
+    }
+    if (k == "height") {
+        return st.height;
+    }
+    if (k == "audio.samples") {
+        return static_cast<int64_t>(st.audioSamples);
+    }
+    if (k == "audio.played") {
+        return static_cast<int64_t>(st.audioPlayed);
     }
     return -1;
 }

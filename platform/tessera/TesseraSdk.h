@@ -8,15 +8,17 @@
 //
 // Threads: every function may be called from any thread. Data, talk, download-position and
 // message callbacks run on the login's reader thread; the disconnect callback runs there as
-// well. Locally captured talk audio (kind 0) is delivered on the capture thread. No library
+// well. Locally captured talk audio (kind 0) is delivered on the capture thread. Live and
+// playback streams are decoded and shown on their playcore channel's thread. No library
 // lock is held while a callback runs, so a callback may call back into the library (except
 // SDK_Cleanup and a stop of its own stream, which wait for that thread).
 //
 // Results: handles are positive 32-bit integers, 0 = failure. Functions with a BOOL-like
 // result return 1 for success and 0 for failure; SDK_GetLastError then names the reason
 // (SDK_ERR_*, per calling thread). Time-outs are milliseconds; a negative time-out ("wait
-// forever") waits SDK_DEFAULT_WAIT_MS. Window handles are opaque and may be null: nothing is
-// drawn.
+// forever") waits SDK_DEFAULT_WAIT_MS. A window handle given to live or playback functions is
+// a platform/mfc window: the stream is decoded (playcore) and shown in it; a null window
+// decodes without showing. The data callbacks still get the raw device frames.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -202,12 +204,26 @@ TESSERA_API int32_t SDK_SetRealDataCB(int32_t playHandle, fRealDataCallBack cb, 
 TESSERA_API int32_t SDK_SaveRealData(int32_t playHandle, const char* file);
 // Stops SDK_SaveRealData. 1 ok, 0 when not recording.
 TESSERA_API int32_t SDK_StopSaveRealData(int32_t playHandle);
-// Writes the last video frame of a live or playback handle to file. 1 ok, 0 none yet.
+// Writes the last decoded picture of a live or playback handle to file: JPEG when the name
+// ends in .jpg or .jpeg, else a 24-bit BMP. 1 ok, 0 none decoded yet or not writable.
 TESSERA_API int32_t SDK_CapturePicture(int32_t playHandle, const char* file);
-// Starts sound output of a play handle (there is no audio device: only recorded). 1 ok.
+// Starts sound output of a play handle (SDL audio); the handle that had sound stops. 1 ok.
 TESSERA_API int32_t SDK_OpenSound(int32_t playHandle);
 // Stops sound output. 1 ok, 0 when none was open.
 TESSERA_API int32_t SDK_CloseSound(void);
+// Options of SDK_SetPlayOption (kind 1 live, 2 playback): SDK_PLAYOPT_SOUND takes a byte
+// (1 sound on, 0 off); the others are accepted with a non-null value and kept by the caller.
+#define SDK_PLAYOPT_SOUND 1
+#define SDK_PLAYOPT_LOAD 3
+#define SDK_PLAYOPT_SECOND_VIEW 10
+#define SDK_PLAYOPT_DECRYPT 11
+#define SDK_PLAYOPT_OVERLAY 12
+// Sets an option of a live (kind 1) or playback (kind 2) handle. 1 ok, 0 failure.
+TESSERA_API int32_t SDK_SetPlayOption(int32_t playHandle, int32_t kind, int32_t option,
+                                      void* value);
+// Sets how many frames a handle may hold before showing: level 0 (smoothest) .. 6 (lowest
+// delay). 1 ok, 0 for another level or handle.
+TESSERA_API int32_t SDK_AdjustFluency(int32_t playHandle, int32_t level);
 
 // ---- remote files, playback, download ----
 
@@ -228,6 +244,10 @@ TESSERA_API int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const S
                                        void* dataUser);
 // Stops a playback. 1 ok.
 TESSERA_API int32_t SDK_StopPlayBack(int32_t playHandle);
+// Back to speed 1, resumed. 1 ok.
+TESSERA_API int32_t SDK_NormalPlayBack(int32_t playHandle);
+// step 1: pauses and shows the next frame; any other value: back to normal play. 1 ok.
+TESSERA_API int32_t SDK_StepPlayBack(int32_t playHandle, int32_t step);
 // Pauses (1) or resumes (0) a playback. 1 ok.
 TESSERA_API int32_t SDK_PausePlayBack(int32_t playHandle, int32_t pause);
 // Doubles the playback speed (at most 8x). 1 ok.
@@ -278,6 +298,10 @@ TESSERA_API int32_t TESSERA_SetOption(const char* key, const char* value);
 // Counters for tests: "audio.decoded" bytes given to SDK_AudioDecode, "talk.sent" bytes sent
 // by SDK_TalkSendData, "logins" open logins. -1 unknown key.
 TESSERA_API int64_t TESSERA_GetCounter(const char* key);
+// Counters of a live or playback handle's decoding: "decoded", "presented", "dropped"
+// pictures, "width" and "height" of the last one, "audio.samples" decoded, "audio.played"
+// bytes given to the sound device. -1 unknown handle or key.
+TESSERA_API int64_t TESSERA_GetPlayCounter(int32_t playHandle, const char* key);
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "bedrock/ByteOrder.h"
+
 namespace tessera {
 namespace wire {
 
@@ -51,7 +53,15 @@ enum Command : uint16_t {
 };
 
 // Playback control operations of kPlaybackCtrl.
-enum PlaybackOp : uint32_t { kOpPause = 1, kOpResume = 2, kOpFast = 3, kOpSlow = 4, kOpSeek = 5 };
+enum PlaybackOp : uint32_t {
+    kOpPause = 1,
+    kOpResume = 2,
+    kOpFast = 3,
+    kOpSlow = 4,
+    kOpSeek = 5,    // value: seconds from the start; goes on at the key frame at or before
+    kOpStep = 6,    // pauses and sends one more frame
+    kOpNormal = 7,  // speed 1, resumed
+};
 
 // Reply status values.
 enum Status : int32_t {
@@ -77,49 +87,34 @@ struct Header {
     uint32_t length = 0;
 };
 
-inline void putU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void putU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-inline uint16_t getU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t getU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 inline void encodeHeader(const Header& h, uint8_t out[kHeaderSize]) {
-    putU32(out, h.magic);
-    putU16(out + 4, h.command);
-    putU16(out + 6, h.flags);
-    putU32(out + 8, static_cast<uint32_t>(h.channel));
-    putU32(out + 12, static_cast<uint32_t>(h.status));
-    putU32(out + 16, h.seq);
-    putU32(out + 20, h.length);
+    using namespace ORLEX::Bytes;
+    storeLE32(out, h.magic);
+    storeLE16(out + 4, h.command);
+    storeLE16(out + 6, h.flags);
+    storeLE32(out + 8, static_cast<uint32_t>(h.channel));
+    storeLE32(out + 12, static_cast<uint32_t>(h.status));
+    storeLE32(out + 16, h.seq);
+    storeLE32(out + 20, h.length);
 }
 
 // False when the magic is wrong or the length exceeds kMaxPayload.
 inline bool decodeHeader(const uint8_t in[kHeaderSize], Header& h) {
-    h.magic = getU32(in);
-    h.command = getU16(in + 4);
-    h.flags = getU16(in + 6);
-    h.channel = static_cast<int32_t>(getU32(in + 8));
-    h.status = static_cast<int32_t>(getU32(in + 12));
-    h.seq = getU32(in + 16);
-    h.length = getU32(in + 20);
+    using namespace ORLEX::Bytes;
+    h.magic = loadLE32(in);
+    h.command = loadLE16(in + 4);
+    h.flags = loadLE16(in + 6);
+    h.channel = static_cast<int32_t>(loadLE32(in + 8));
+    h.status = static_cast<int32_t>(loadLE32(in + 12));
+    h.seq = loadLE32(in + 16);
+    h.length = loadLE32(in + 20);
     return h.magic == kMagic && h.length <= kMaxPayload;
 }
 
 // Appends a u32 to a byte string.
 inline void appendU32(std::string& s, uint32_t v) {
     uint8_t b[4];
-    putU32(b, v);
+    ORLEX::Bytes::storeLE32(b, v);
     s.append(reinterpret_cast<const char*>(b), 4);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/Bytes.h"
 #include "testing/SeedWriter.h"
 
 namespace {
@@ -23,8 +24,7 @@ const Bytes kH265 = {0,    0,    0,    1,    0x40, 0x01, 0x0C, 0x01, 0xFF, 0xFF,
 void record(Bytes& out, bool video, int type, const Bytes& frame) {
     out.push_back(static_cast<unsigned char>(video ? 81 : 80));
     out.push_back(static_cast<unsigned char>(type));
-    out.push_back(static_cast<unsigned char>(frame.size() >> 8));
-    out.push_back(static_cast<unsigned char>(frame.size()));
+    orlextest::putBe16(out, static_cast<uint16_t>(frame.size()));
     out.insert(out.end(), frame.begin(), frame.end());
 }
 

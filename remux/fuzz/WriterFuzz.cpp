@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bedrock/ByteOrder.h"
 #include "remux/RemuxExport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (at + 4 <= size) {
         bool video = data[at] & 1;
         int type = data[at + 1] % 3;
-        size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
+        size_t length = ORLEX::Bytes::loadBE16(data + at + 2);
         at += 4;
         if (length > size - at) {
             length = size - at;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "testing/FfmpegStreams.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "testing/TsStreams.h"
 
 using orlextest::Bytes;
 using orlextest::readFile;
@@ -38,8 +40,10 @@ struct Inputs {
     Bytes aacStream;
 };
 
-// Splits an elementary stream into access units by the packet sizes ffprobe reports.
-bool split(const std::string& path, std::vector<Frame>& frames, std::string& error) {
+// Splits an elementary stream into access units by the packet sizes ffprobe
+// reports; `expected` of them (any number for 0).
+bool split(const std::string& path, std::vector<Frame>& frames, std::string& error,
+           size_t expected = kFrames) {
     Bytes es = readFile(path);
     orlextest::RunResult probe =
         orlextest::ffprobe(path, {"-show_entries", "packet=size,flags", "-of", "compact=p=0"});
@@ -64,7 +68,7 @@ bool split(const std::string& path, std::vector<Frame>& frames, std::string& err
         frames.push_back(std::move(fr));
         at += size;
     }
-    if (at != es.size() || frames.size() != size_t(kFrames)) {
+    if (at != es.size() || (expected != 0 && frames.size() != expected)) {
         error = "split failed: " + out;
         return false;
     }
@@ -125,7 +129,7 @@ Bytes tsPayload(const Bytes& ts, int pid) {
     Bytes out;
     for (size_t at = 0; at + 188 <= ts.size(); at += 188) {
         const unsigned char* p = &ts[at];
-        if (p[0] != 0x47 || ((p[1] & 0x1F) << 8 | p[2]) != pid) {
+        if (p[0] != 0x47 || (orlextest::be16(ts, at + 1) & 0x1FFF) != pid) {
             continue;
         }
         size_t pos = 4;
@@ -153,7 +157,7 @@ Bytes psPayload(const Bytes& ps, unsigned char sid) {
             at += 14 + (ps[at + 13] & 7);
             continue;
         }
-        size_t len = size_t(ps[at + 4]) << 8 | ps[at + 5];
+        size_t len = orlextest::be16(ps, at + 4);
         if (id == sid) {
             size_t start = at + 9 + ps[at + 8];
             out.insert(out.end(), ps.begin() + start, ps.begin() + at + 6 + len);
@@ -377,6 +381,151 @@ TEST_F(RemuxInterop, AviIndexMarksOnlyKeyFrames) {
         }
         EXPECT_EQ(expected, out);
     }
+}
+
+// Streams as cameras and encoders make them: B-frames, 1080p (coded 1088 lines),
+// interlaced 576 lines, sizes that need cropping, and H.265 with a conformance
+// window.
+struct FieldInputs {
+    orlextest::StreamSet set;
+    std::string error;
+};
+
+FieldInputs* makeFieldInputs() {
+    auto* in = new FieldInputs;
+    auto src = [](const char* size, int frames, std::vector<std::string> args) {
+        std::vector<std::string> a = {
+            "-f",        "lavfi",
+            "-i",        std::string("testsrc2=size=") + size + ":rate=25",
+            "-frames:v", std::to_string(frames),
+            "-pix_fmt",  "yuv420p"};
+        a.insert(a.end(), args.begin(), args.end());
+        return a;
+    };
+    const std::vector<std::string> x264 = {"-c:v", "libx264", "-preset", "ultrafast"};
+    auto cat = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    in->set = orlextest::makeStreams(
+        "remux-field",
+        {src("320x240", kFrames,
+             {"-c:v", "libx264", "-profile:v", "high", "-bf", "3", "-g", "25", "-f", "tee", "-map",
+              "0:v", "[f=h264]bf.h264|[f=mpegts]bf.ts"}),
+         src("1920x1080", 3, cat(x264, {"hd.h264"})),
+         src("720x576", 3, cat(x264, {"-flags", "+ildct+ilme", "int.h264"})),
+         src("718x574", 3, cat(x264, {"odd.h264"})), src("16x16", 3, cat(x264, {"tiny.h264"})),
+         src("1920x1080", 3,
+             {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error",
+              "hd.h265"})});
+    in->error = in->set.error();
+    return in;
+}
+
+class RemuxFieldStreams : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_in = makeFieldInputs(); }
+    static void TearDownTestSuite() {
+        delete s_in;
+        s_in = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_in->error.empty()) << s_in->error; }
+    static std::vector<Frame> frames(const std::string& name) {
+        std::vector<Frame> out;
+        std::string error;
+        EXPECT_TRUE(split(s_in->set.path(name), out, error, 0)) << error;
+        return out;
+    }
+    static FieldInputs* s_in;
+    TempDir m_dir;
+};
+
+FieldInputs* RemuxFieldStreams::s_in = nullptr;
+
+TEST_F(RemuxFieldStreams, AviHeaderHasThePictureSizeFfprobeShows) {
+    const struct {
+        const char* name;
+        int codec;
+        const char* width;
+        const char* height;
+    } cases[] = {
+        {"hd.h264", 0, "1920", "1080"}, {"int.h264", 0, "720", "576"},
+        {"odd.h264", 0, "718", "574"},  {"tiny.h264", 0, "16", "16"},
+        {"hd.h265", 3, "1920", "1080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = orlextest::ffprobeValues(s_in->set.path(c.name),
+                                               {"-show_entries", "stream=width,height"});
+        ASSERT_EQ(c.width, source["width"]) << source["error"];
+        ASSERT_EQ(c.height, source["height"]);
+        const std::string path = m_dir.file(std::string(c.name) + ".avi");
+        const int h = 79;
+        ASSERT_EQ(0, OpenConvert(h, 3));
+        SetVideoInfo(h, c.codec, 25, 0, 0);
+        ASSERT_EQ(0, SetRecordFile(h, path.c_str()));
+        int i = 0;
+        for (const Frame& f : frames(c.name)) {
+            EXPECT_EQ(
+                0, PushVideoFrame(h, f.data.data(), int(f.data.size()), 40 * i++, f.key ? 0 : 1));
+        }
+        CloseConvert(h);
+        // The stream header's format and the main header both carry it.
+        auto avi = orlextest::ffprobeValues(path, {"-show_entries", "stream=width,height"});
+        EXPECT_EQ(source["width"], avi["width"]) << avi["error"];
+        EXPECT_EQ(source["height"], avi["height"]);
+        const Bytes file = readFile(path);
+        ASSERT_GT(file.size(), 0x60u);
+        EXPECT_EQ(std::stoul(c.width), orlextest::le32(file, 0x40));   // avih dwWidth
+        EXPECT_EQ(std::stoul(c.height), orlextest::le32(file, 0x44));  // avih dwHeight
+    }
+}
+
+// The 33-bit time of a 5-byte PES time field.
+uint64_t pesTime(const unsigned char* p) {
+    return uint64_t(p[0] & 0x0E) << 29 | uint64_t(p[1]) << 22 | uint64_t(p[2] & 0xFE) << 14 |
+           uint64_t(p[3]) << 7 | p[4] >> 1;
+}
+
+TEST_F(RemuxFieldStreams, TsRecordingLeadsItsPcrBy200Ms) {
+    const std::vector<Frame> au = frames("bf.h264");
+    // The pictures' times in decode order, in milliseconds.
+    std::vector<uint64_t> ms;
+    for (uint64_t t : orlextest::probePacketTimes(s_in->set.path("bf.ts"))) {
+        ms.push_back(1000 + t / 90);
+    }
+    ASSERT_EQ(au.size(), ms.size());
+    ASSERT_FALSE(std::is_sorted(ms.begin(), ms.end()));  // B-frames
+    const std::string path = m_dir.file("bf.ts");
+    const int h = 80;
+    ASSERT_EQ(0, OpenConvert(h, 2));
+    SetVideoInfo(h, 0, 25, 320, 240);
+    ASSERT_EQ(0, SetRecordFile(h, path.c_str()));
+    for (size_t i = 0; i < au.size(); ++i) {
+        EXPECT_EQ(0, PushVideoFrame(h, au[i].data.data(), int(au[i].data.size()), ms[i],
+                                    au[i].key ? 0 : 1));
+    }
+    CloseConvert(h);
+    const Bytes ts = readFile(path);
+    uint64_t lastPcr = 0;
+    size_t pictures = 0;
+    for (size_t at = 0; at + 188 <= ts.size(); at += 188) {
+        const unsigned char* p = &ts[at];
+        if ((orlextest::be16(ts, at + 1) & 0x1FFF) != 0x65 || !(p[1] & 0x40)) {
+            continue;
+        }
+        ASSERT_TRUE(p[5] & 0x10) << "no PCR in the first packet of picture " << pictures;
+        const uint64_t pcr = uint64_t(orlextest::be32(ts, at + 6)) << 1 | p[10] >> 7;  // 33 bits
+        const uint64_t pts = pesTime(p + 5 + p[4] + 9);
+        EXPECT_GE(pcr, lastPcr) << pictures;
+        EXPECT_EQ(pts, pcr + 18000) << pictures;
+        lastPcr = pcr;
+        ++pictures;
+    }
+    EXPECT_EQ(au.size(), pictures);
+    auto kv = orlextest::ffprobeValues(path, {"-count_frames", "-select_streams", "v:0",
+                                              "-show_entries", "stream=nb_read_frames"});
+    EXPECT_EQ(std::to_string(au.size()), kv["nb_read_frames"]) << kv["error"];
 }
 
 }  // namespace

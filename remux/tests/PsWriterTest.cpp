@@ -53,7 +53,7 @@ Bytes cat(std::initializer_list<Bytes> parts) {
 std::vector<std::pair<size_t, size_t>> videoPes(const Bytes& pack) {
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t at = 16; at + 9 <= pack.size();) {
-        size_t len = size_t(pack[at + 4]) << 8 | pack[at + 5];
+        size_t len = orlextest::be16(pack, at + 4);
         if (pack[at + 3] == 0xE0) {
             out.push_back({at, len + 6 - 9 - pack[at + 8]});
         }
@@ -139,8 +139,7 @@ TEST(RemuxPsWriter, H265MapsVideoAsType24) {
     Bytes out = output(w);
     ASSERT_GT(out.size(), 70u);
     EXPECT_EQ(0x24, out[34 + 12]);
-    EXPECT_EQ(crcMpeg2(&out[34], 32),
-              uint32_t(out[66]) << 24 | out[67] << 16 | out[68] << 8 | out[69]);
+    EXPECT_EQ(crcMpeg2(&out[34], 32), orlextest::be32(out, 66));
 }
 
 TEST(RemuxPsWriter, VideoSplitsInto65407ByteChunks) {

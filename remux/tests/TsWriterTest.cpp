@@ -8,6 +8,7 @@
 #include "testing/TempDir.h"
 
 using ORLEX::Media::CPacketTS;
+using ORLEX::Media::PcrClock;
 using orlextest::Bytes;
 using orlextest::readFile;
 using orlextest::TempDir;
@@ -77,10 +78,11 @@ TEST(RemuxTsWriter, FirstIFrameBringsPatPmtAndTimedPes) {
                    0x00, 0x00, 0x00, 0x65, 0x00, 0x00, 0x1B, 0x00, 0x65, 0x00, 0x00,
                    0x0F, 0x00, 0x84, 0x00, 0x00, 0xF5, 0x92, 0xA4, 0xB4}),
               ps[1]);
-    // 157 bytes fill the first packet exactly: PCR, random access, no stuffing.
+    // 157 bytes fill the first packet exactly: PCR, random access, no stuffing;
+    // PTS and DTS 200 ms (18000) ahead of the PCR.
     Bytes head = {0x47, 0x40, 0x65, 0x30, 0x07, 0x70, 0x00, 0x00, 0xAF, 0xC8, 0x00,
                   0x00, 0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0xC0, 0x0A, 0x31,
-                  0x00, 0x05, 0xBF, 0x21, 0x11, 0x00, 0x05, 0xBF, 0x21};
+                  0x00, 0x07, 0x4B, 0xC1, 0x11, 0x00, 0x07, 0x4B, 0xC1};
     head.insert(head.end(), f.begin(), f.end());
     EXPECT_EQ(head, ps[2]);
 }
@@ -115,6 +117,40 @@ TEST(RemuxTsWriter, PmtTypesFollowTheCodecs) {
             EXPECT_EQ((Bytes{0xD6, 0x3F, 0xCD, 0x10}), Bytes(pmt.begin() + 22, pmt.begin() + 26));
         }
     }
+}
+
+// FNV-1a over the PAT and PMT packets of every codec pairing, 17 I frames each
+// (the PSI counter wraps).
+uint64_t psiHash() {
+    uint64_t h = 1469598103934665603ull;
+    for (int video : {0, 3}) {
+        for (int audio : {-1, 0, 1, 2, 3}) {
+            CPacketTS w;
+            w.setVideoInfo(video, 25, 320, 240);
+            if (audio >= 0) {
+                w.setAudioInfo(audio, 8000, 1, 16);
+            }
+            for (int i = 0; i < 17; ++i) {
+                Bytes f = frameOf(50 + 97 * i);
+                EXPECT_EQ(0, w.writeVideo(f.data(), int(f.size()), 1000 + 40 * uint64_t(i), 0));
+                for (const Packet& p : packets(w)) {
+                    const int pid = orlextest::be16(p, 1) & 0x1FFF;
+                    if (pid == 0 || pid == CPacketTS::kPmtPid) {
+                        for (unsigned char c : p) {
+                            h = (h ^ c) * 1099511628211ull;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return h;
+}
+
+TEST(RemuxTsWriter, PsiPacketsAreTheBytesOfTheFixedLayout) {
+    // The hash of the PAT and PMT packets as the writer made them from its own
+    // byte tables, before it wrote them through muxcore's section writers.
+    EXPECT_EQ(9647932789300657155ull, psiHash());
 }
 
 TEST(RemuxTsWriter, StuffingPadsTheLastPacket) {
@@ -170,8 +206,8 @@ TEST(RemuxTsWriter, ClocksFollowThePtsSteps) {
         Packet p = packets(w).at(0);
         EXPECT_EQ(s.clock, pcrBase(p));
         size_t pes = 5 + p[4];
-        EXPECT_EQ(s.clock, pesTime(&p[pes + 9]));
-        EXPECT_EQ(s.clock, pesTime(&p[pes + 14]));
+        EXPECT_EQ(s.clock + PcrClock::kPtsLead, pesTime(&p[pes + 9]));
+        EXPECT_EQ(s.clock + PcrClock::kPtsLead, pesTime(&p[pes + 14]));
     }
     // Audio keeps its own clock.
     ASSERT_EQ(0, w.writeAudio(f.data(), 20, 5000));
@@ -187,7 +223,7 @@ TEST(RemuxTsWriter, AudioHasNoPsiAndNoRandomAccess) {
     auto ps = packets(w);  // the audio buffer: no video output waits
     ASSERT_EQ(2u, ps.size());
     Bytes head = {0x47, 0x40, 0x84, 0x30, 0x07, 0x30, 0x00, 0x00, 0xAF, 0xC8, 0x00, 0x00, 0x00,
-                  0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05, 0x21, 0x00, 0x05, 0xBF, 0x21};
+                  0x00, 0x01, 0xC0, 0x00, 0x00, 0x80, 0x80, 0x05, 0x21, 0x00, 0x07, 0x4B, 0xC1};
     EXPECT_EQ(head, Bytes(ps[0].begin(), ps[0].begin() + long(head.size())));
     EXPECT_EQ(162u, carried(ps[0]));
     EXPECT_EQ(0x00, ps[1][1]);

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "bedrock/CData.h"
+#include "bedrock/Singleton.h"
 
 namespace ORLEX {
 
@@ -14,18 +15,12 @@ public:
     std::mutex mutex;
 };
 
-CClassInstanceStat* CClassInstanceStat::s_Instance = nullptr;
-
 CClassInstanceStat* CClassInstanceStat::instance() {
-    if (s_Instance == nullptr) {
-        s_Instance = new CClassInstanceStat;
-    }
-    return s_Instance;
+    return Singleton<CClassInstanceStat>::instance();
 }
 
 void CClassInstanceStat::closeSingleton() {
-    delete s_Instance;
-    s_Instance = nullptr;
+    Singleton<CClassInstanceStat>::close();
 }
 
 CClassInstanceStat::CClassInstanceStat() : m_imp(std::make_shared<CClassInstanceStatImp>()) {}

@@ -2,8 +2,8 @@
 
 // Process-wide count of live objects per class name: constructors report one
 // more object of their class, destructors one less, so that an operator can
-// see which kinds of objects pile up. All members are thread-safe except
-// instance()'s first call and closeSingleton (start-up and shutdown only).
+// see which kinds of objects pile up. All members are thread-safe;
+// closeSingleton must not race with users of the instance (shutdown only).
 
 #include <iosfwd>
 #include <memory>
@@ -16,7 +16,7 @@ class CClassInstanceStatImp;
 
 class BEDROCK_API CClassInstanceStat {
 public:
-    // The process-wide instance, created empty on first call (not locked).
+    // The process-wide instance, created empty on first call.
     static CClassInstanceStat* instance();
     // Deletes the instance; a later instance() starts empty again.
     static void closeSingleton();
@@ -37,8 +37,6 @@ public:
 
 private:
     std::shared_ptr<CClassInstanceStatImp> m_imp;
-
-    static CClassInstanceStat* s_Instance;
 };
 
 }  // namespace ORLEX

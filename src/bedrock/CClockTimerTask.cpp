@@ -2,11 +2,10 @@
 
 #include <Poco/Timespan.h>
 
-#include <sstream>
 #include <string>
 
 #include "bedrock/CData.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
@@ -65,11 +64,8 @@ int CClockTimerTask::paserTimestr(const char* text, int& hour, int& minute, int&
     minute = CData(parts[1]).convertInt();
     second = CData(parts[2]).convertInt();
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
-        if (logEnable(4)) {
-            std::ostringstream os;
-            os << "invalid snap time,hour:" << hour << " minute:" << minute << " second:" << second;
-            logMsg(os.str(), 4, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_WARNING("invalid snap time,hour:" << hour << " minute:" << minute
+                                                    << " second:" << second);
         return -1;
     }
     return 0;

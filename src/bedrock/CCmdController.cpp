@@ -15,7 +15,7 @@
 #include "bedrock/CJsonRPCRegHelper.h"
 #include "bedrock/CJsonRPCRequest.h"
 #include "bedrock/CJsonRPCResponse.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
@@ -130,14 +130,10 @@ int onJsonRPCCmd(CJsonRPCRequest& request, CJsonRPCResponse& response) {
         std::ostringstream what;
         what << className(e) << ", " << e.code() << ":" << e.message();
         cmd.stream() << "server exception " << what.str();
-        if (logEnable(3)) {
-            logMsg("onJsonRPCCmd exception " + what.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("onJsonRPCCmd exception " << what.str());
     } catch (...) {
         failed = true;
-        if (logEnable(3)) {
-            logMsg("onJsonRPCCmd exception", 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("onJsonRPCCmd exception");
         cmd.stream() << "server exception ";
     }
     const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CClassInstanceStat.h"
 
 namespace ORLEX {
@@ -105,11 +106,7 @@ int CDataBuffer::write(unsigned int v) {
     if (space() < 4) {
         return -1;
     }
-    unsigned char* p = m_data + m_writeOffset;
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
+    Bytes::storeBE32(m_data + m_writeOffset, v);
     m_writeOffset += 4;
     return 0;
 }

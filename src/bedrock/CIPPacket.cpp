@@ -1,31 +1,21 @@
 #include "bedrock/CIPPacket.h"
 
-#include <arpa/inet.h>
-
-#include <cstring>
 #include <istream>
+
+#include "bedrock/ByteOrder.h"
 
 namespace ORLEX {
 
 namespace {
+
+using Bytes::loadBE16;
+using Bytes::loadBE32;
 
 constexpr unsigned int kInitialBuffer = 2048;
 constexpr unsigned int kEthernetHeader = 14;
 constexpr uint16_t kEtherTypeIPv4 = 0x0800;
 constexpr unsigned int kMinIPHeader = 20;
 constexpr unsigned int kUdpHeader = 8;
-
-uint16_t load16(const unsigned char* p) {
-    uint16_t v;
-    std::memcpy(&v, p, sizeof v);
-    return ntohs(v);
-}
-
-uint32_t load32(const unsigned char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return ntohl(v);
-}
 
 }  // namespace
 
@@ -76,7 +66,7 @@ int CIPPacket::read(std::istream& in, unsigned int length, int linkType) {
     unsigned int start = 0;
     if (linkType == kLinkEthernet) {
         // Anything but untagged IPv4 would be misread as an IP header.
-        if (length < kEthernetHeader + kMinIPHeader || load16(buf + 12) != kEtherTypeIPv4) {
+        if (length < kEthernetHeader + kMinIPHeader || loadBE16(buf + 12) != kEtherTypeIPv4) {
             return -1;
         }
         start = kEthernetHeader;
@@ -92,14 +82,14 @@ int CIPPacket::read(std::istream& in, unsigned int length, int linkType) {
     m_ipDataSize = available;
     m_ipHeader.ver_ihl = ip[0];
     m_ipHeader.tos = ip[1];
-    m_ipHeader.tlen = load16(ip + 2);
-    m_ipHeader.identification = load16(ip + 4);
-    m_ipHeader.flags_fo = load16(ip + 6);
+    m_ipHeader.tlen = loadBE16(ip + 2);
+    m_ipHeader.identification = loadBE16(ip + 4);
+    m_ipHeader.flags_fo = loadBE16(ip + 6);
     m_ipHeader.ttl = ip[8];
     m_ipHeader.proto = ip[9];
-    m_ipHeader.crc = load16(ip + 10);
-    m_ipHeader.saddr = load32(ip + 12);
-    m_ipHeader.daddr = load32(ip + 16);
+    m_ipHeader.crc = loadBE16(ip + 10);
+    m_ipHeader.saddr = loadBE32(ip + 12);
+    m_ipHeader.daddr = loadBE32(ip + 16);
     return 0;
 }
 
@@ -118,10 +108,10 @@ int CIPPacket::readUdpHeader(udp_header_t& out) const {
         return -1;
     }
     const unsigned char* p = m_buffer.get() + m_ipStart + offset;
-    out.sport = load16(p);
-    out.dport = load16(p + 2);
-    out.len = load16(p + 4);
-    out.crc = load16(p + 6);
+    out.sport = loadBE16(p);
+    out.dport = loadBE16(p + 2);
+    out.len = loadBE16(p + 4);
+    out.crc = loadBE16(p + 6);
     return 0;
 }
 
@@ -138,14 +128,14 @@ int CIPPacket::readTcpHeader(tcp_header_t& out) const {
     if (hlen < 20 || offset + hlen > m_ipDataSize) {
         return -1;
     }
-    out.sport = load16(p);
-    out.dport = load16(p + 2);
-    out.seq = load32(p + 4);
-    out.ack = load32(p + 8);
+    out.sport = loadBE16(p);
+    out.dport = loadBE16(p + 2);
+    out.seq = loadBE32(p + 4);
+    out.ack = loadBE32(p + 8);
     out.hlen = static_cast<uint8_t>(hlen);
-    out.window = load16(p + 14);
-    out.crc = load16(p + 16);
-    out.urp = load16(p + 18);
+    out.window = loadBE16(p + 14);
+    out.crc = loadBE16(p + 16);
+    out.urp = loadBE16(p + 18);
     return 0;
 }
 

@@ -10,7 +10,7 @@
 #include "bedrock/CJsonRPCRegister.h"
 #include "bedrock/CJsonRPCRequest.h"
 #include "bedrock/CJsonRPCResponse.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
@@ -28,11 +28,8 @@ bool wellFormed(const CJsonRPCRequest& request) {
 }
 
 void logFailure(const CJsonRPCRequest& request, const std::string& what) {
-    if (logEnable(3)) {
-        logMsg(
-            "jsonrpc handler exception, method:" + request.method().convertString() + ", " + what,
-            3, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_ERROR("jsonrpc handler exception, method:" << request.method().convertString() << ", "
+                                                         << what);
 }
 
 int parseAndCheck(CJsonRPCRequest& request, const char* text, CJsonRPCResponse& response) {

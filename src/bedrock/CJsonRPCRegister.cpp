@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bedrock/CJsonRPCProxyHandler.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
@@ -66,11 +66,11 @@ public:
             }
         }
         // Logged outside the lock.
-        if (methodTaken && logEnable(3)) {
-            logMsg("jsonrpc method already exsit:" + name, 3, __FILE__, __LINE__);
+        if (methodTaken) {
+            ORLEX_LOG_ERROR("jsonrpc method already exsit:" << name);
         }
-        if (uriTaken && logEnable(3)) {
-            logMsg("jsonrpc uri already exsit:" + path, 3, __FILE__, __LINE__);
+        if (uriTaken) {
+            ORLEX_LOG_ERROR("jsonrpc uri already exsit:" << path);
         }
         return 0;
     }

@@ -40,7 +40,6 @@ public:
     CData& method() { return m_method; }
     const CData& method() const { return m_method; }
     uint32_t intID() const { return m_id; }
-    void setIntID(uint32_t id) { m_id = id; }
 
     // The document's "params" member (a shared null value when absent).
     const rapidjson::Value& params() const;

@@ -3,6 +3,7 @@
 #include "bedrock/CCacheFileChannel.h"
 #include "bedrock/CLogUDPChannel.h"
 #include "bedrock/Config.h"
+#include "bedrock/Singleton.h"
 
 #include <unistd.h>
 
@@ -42,8 +43,6 @@ Poco::Channel::Ptr makeConsoleChannel() {
 
 }  // namespace
 
-std::atomic<CLog*> CLog::m_instance{nullptr};
-Poco::FastMutex CLog::m_mutex;
 bool CLog::m_bEnable = true;
 bool CLog::m_brterrEnable = false;
 
@@ -73,21 +72,12 @@ bool rterrEnable() {
 }
 
 CLog& CLog::Instance() {
-    CLog* instance = m_instance.load(std::memory_order_acquire);
-    if (instance == nullptr) {
-        Poco::FastMutex::ScopedLock lock(m_mutex);
-        instance = m_instance.load(std::memory_order_relaxed);
-        if (instance == nullptr) {
-            instance = new CLog;
-            m_instance.store(instance, std::memory_order_release);
-        }
-    }
-    return *instance;
+    return *Singleton<CLog>::instance();
 }
 
 void CLog::CloseSingleton() {
-    // Not under the lock: closing the channels may log again.
-    delete m_instance.exchange(nullptr, std::memory_order_acq_rel);
+    // Deleted outside the holder's lock: closing the channels may log again.
+    Singleton<CLog>::close();
 }
 
 CLog::CLog() : m_logger(Poco::Logger::root()), m_name(m_logger.name()), m_cacheChannel(nullptr) {}

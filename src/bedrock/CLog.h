@@ -1,13 +1,10 @@
 #pragma once
 
-// The logging facade of all libraries. Callers ask logEnable(level) first and
-// build the text only when it answers true, then call logMsg:
+// The logging facade of all libraries. Callers log through the macros of
+// bedrock/Logging.h, which ask logEnable(level) and build the text only when
+// it answers true, then call logMsg:
 //
-//   if (ORLEX::logEnable(6)) {
-//       std::ostringstream os;
-//       os << "listening on " << port;
-//       ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-//   }
+//   ORLEX_LOG_INFO("listening on " << port);
 //
 // Levels: 1 fatal, 2 critical, 3 error, 4 warning, 5 notice, 6 information,
 // 7 debug, 8 trace. Any thread may log; the outputs serialise themselves.
@@ -34,14 +31,16 @@ BEDROCK_API void logMsg(const std::string& text, int level, const char* file, in
 BEDROCK_API bool rterrEnable();
 
 class CCacheFileChannel;
+template <typename T>
+class Singleton;
 
 // Process-wide singleton over Poco's root logger.
 class BEDROCK_API CLog {
 public:
-    // The singleton, created on first call (double-checked under m_mutex).
+    // The singleton, created on first call (thread-safe).
     static CLog& Instance();
-    // Deletes the singleton (Poco's loggers and channels with it). Not locked:
-    // must not race with logging.
+    // Deletes the singleton (Poco's loggers and channels with it). Must not
+    // race with logging.
     static void CloseSingleton();
 
     CLog(const CLog& other);
@@ -84,16 +83,13 @@ public:
     static bool m_brterrEnable;
 
 private:
+    friend class Singleton<CLog>;
     CLog();
 
     Poco::Logger& m_logger;
     std::string m_name;
     // The cached file channel of the current chain; owned by the chain.
     CCacheFileChannel* m_cacheChannel;
-
-    // Read without the lock on every log call, so it is atomic.
-    static std::atomic<CLog*> m_instance;
-    static Poco::FastMutex m_mutex;
 };
 
 }  // namespace ORLEX

@@ -1,6 +1,6 @@
 #include "bedrock/CSimpleSqlBuild.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "bedrock/SqlText.h"
 
 #include <string>
@@ -11,10 +11,7 @@ namespace Sql {
 namespace {
 
 void logRefused(const char* what, const char* text) {
-    if (logEnable(3)) {
-        logMsg(std::string("invalid sql ") + what + ": " + (text ? text : "(null)"), 3, __FILE__,
-               __LINE__);
-    }
+    ORLEX_LOG_ERROR("invalid sql " << what << ": " << (text ? text : "(null)"));
 }
 
 }  // namespace

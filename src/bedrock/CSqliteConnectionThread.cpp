@@ -1,6 +1,6 @@
 #include "bedrock/CSqliteConnectionThread.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 #include <Poco/Clock.h>
 #include <Poco/DateTimeFormatter.h>
@@ -59,9 +59,7 @@ int64_t monotonicSeconds() {
 }
 
 void logNoIdleTask() {
-    if (logEnable(4)) {
-        logMsg("CSqliteConnectionThread no idle task", 4, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_WARNING("CSqliteConnectionThread no idle task");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "bedrock/CSqliteObj.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "bedrock/SqlText.h"
 
 #include <Poco/Exception.h>
@@ -50,9 +50,7 @@ Poco::FastMutex* serialMutexFor(const CData& file) {
 }
 
 void logError(const std::string& text) {
-    if (logEnable(3)) {
-        logMsg(text, 3, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_ERROR(text);
 }
 
 void logInvalidName(const char* what, const CData& name) {

@@ -1,5 +1,6 @@
 #include "bedrock/CThreadMonitor.h"
 
+#include "bedrock/Singleton.h"
 #include "bedrock/TimeUtil.h"
 
 #include <Poco/Clock.h>
@@ -12,9 +13,6 @@ namespace ORLEX {
 
 namespace {
 
-Poco::FastMutex g_instanceMutex;
-std::atomic<CThreadMonitor*> g_instance{nullptr};
-
 int currentOsTid() {
     return static_cast<int>(::syscall(SYS_gettid));
 }
@@ -22,18 +20,9 @@ int currentOsTid() {
 }  // namespace
 
 CThreadMonitor& CThreadMonitor::Instance() {
-    CThreadMonitor* p = g_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        Poco::FastMutex::ScopedLock lock(g_instanceMutex);
-        p = g_instance.load(std::memory_order_relaxed);
-        if (p == nullptr) {
-            // Kept to the very end of the process: flush threads of channels
-            // torn down during static destruction still beat.
-            p = new CThreadMonitor;
-            g_instance.store(p, std::memory_order_release);
-        }
-    }
-    return *p;
+    // Never closed, so kept to the very end of the process: flush threads of
+    // channels torn down during static destruction still beat.
+    return *Singleton<CThreadMonitor>::instance();
 }
 
 CThreadMonitor::CThreadMonitor() {

@@ -11,6 +11,9 @@
 
 namespace ORLEX {
 
+template <typename T>
+class Singleton;
+
 // One monitored thread. Beat and time-out are written by the owning thread
 // and read by any reporter, hence atomic; id and name never change.
 struct BEDROCK_API _ThreadInfo {
@@ -50,6 +53,7 @@ public:
     virtual ~CThreadMonitor();
 
 private:
+    friend class Singleton<CThreadMonitor>;
     CThreadMonitor();
     CThreadMonitor(const CThreadMonitor&) = delete;
     CThreadMonitor& operator=(const CThreadMonitor&) = delete;

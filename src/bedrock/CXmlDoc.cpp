@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bedrock/CElementPath.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
@@ -106,12 +106,10 @@ int CXmlDoc::finishParse(bool ok) {
     }
     // A document that failed to parse is left empty, not half-built.
     m_document->Clear();
-    if (m_bLogParseError && logEnable(4)) {
-        std::ostringstream os;
-        os << "xml parse error: " << 1 << " col:" << m_document->ErrorCol()
-           << " row:" << m_document->ErrorRow()
-           << ", error description:" << (m_tooDeep ? kTooDeep : m_document->ErrorDesc());
-        logMsg(os.str(), 4, __FILE__, __LINE__);
+    if (m_bLogParseError) {
+        ORLEX_LOG_WARNING("xml parse error: " << 1 << " col:" << m_document->ErrorCol() << " row:"
+                                              << m_document->ErrorRow() << ", error description:"
+                                              << (m_tooDeep ? kTooDeep : m_document->ErrorDesc()));
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 #include "bedrock/Config.h"
 
 #include "bedrock/CData.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "bedrock/CSimpleSqlBuild.h"
 #include "bedrock/CSqliteObj.h"
 
@@ -137,10 +137,7 @@ bool SaveParam(const char* key, const char* value) {
         }
         return ok;
     } catch (const Poco::Exception& e) {
-        if (logEnable(3)) {
-            logMsg(std::string("SaveParam error: ") + e.name() + " " + e.message(), 3, __FILE__,
-                   __LINE__);
-        }
+        ORLEX_LOG_ERROR("SaveParam error: " << e.name() << " " << e.message());
         return false;
     }
 }

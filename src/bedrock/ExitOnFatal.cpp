@@ -3,16 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 
 void exit_on_fatal(int code, const char* reason) {
-    if (logEnable(1)) {
-        logMsg("application exit on fatal error, code=" + std::to_string(code) +
-                   " reason:" + (reason != nullptr ? reason : ""),
-               1, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_FATAL("application exit on fatal error, code=" << code << " reason:"
+                                                             << (reason != nullptr ? reason : ""));
     CLog::Instance().flush();
     std::exit(code);
 }

@@ -1,7 +1,7 @@
 #include "bedrock/OSQueries.h"
 
 #include "bedrock/CFormatMessage.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 #include <Poco/Clock.h>
 
@@ -217,9 +217,7 @@ void initCollect() {
         return;  // stays uninitialised; a later call tries again
     }
     for (const std::string& name : names) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("network interface : " + name, 7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("network interface : " << name);
     }
     double rx = 0;
     double tx = 0;

@@ -1,26 +1,10 @@
 #include "camclient/CQELSdkManger.h"
 
-#include <sstream>
-
+#include "bedrock/Singleton.h"
 #include "camclient/CQELSdkDevice.h"
-#include "camclient/QELSdkLog.h"
-
-namespace {
-std::mutex g_instanceLock;
-std::atomic<CQELSdkManger*> g_instance{nullptr};
-}  // namespace
 
 CQELSdkManger* CQELSdkManger::Instance() {
-    CQELSdkManger* p = g_instance.load(std::memory_order_acquire);
-    if (p == nullptr) {
-        std::lock_guard<std::mutex> lock(g_instanceLock);
-        p = g_instance.load(std::memory_order_relaxed);
-        if (p == nullptr) {
-            p = new CQELSdkManger();
-            g_instance.store(p, std::memory_order_release);
-        }
-    }
-    return p;
+    return ORLEX::Singleton<CQELSdkManger>::instance();
 }
 
 CQELSdkManger::CQELSdkManger() = default;

@@ -29,6 +29,10 @@
 #include "wirecore/CSimpleTimer.h"
 
 class CQELSdkDevice;
+namespace ORLEX {
+template <typename T>
+class Singleton;
+}  // namespace ORLEX
 
 class CAMCLIENT_API CQELSdkManger : public ACE_Event_Handler {
 public:
@@ -139,10 +143,10 @@ public:
     // len once len bytes arrived; kWaitTimeout; -2 receive error; -1 closed or stop.
     int _recvAll(int sock, char* buf, int len, int seconds);
     // len once all is sent; -2 send error; -1 not writable in time or stop.
-    // more: further data follows at once (the kernel may hold a partial segment).
-    int _sendAll(int sock, const char* buf, int len, int seconds, bool more = false);
+    int _sendAll(int sock, const char* buf, int len, int seconds);
 
 private:
+    friend class ORLEX::Singleton<CQELSdkManger>;
     CQELSdkManger();
     // Waits for sock (and the stop signal) until deadline: 0 ready, -1 error
     // or stop, kWaitTimeout.

@@ -1,11 +1,10 @@
 // Configuration over the search channel.
 
 #include <cstring>
-#include <sstream>
 
+#include "bedrock/Logging.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 
 using namespace QELSDK;
 
@@ -25,13 +24,9 @@ int CQELSdkManger::_advDeviceConfig(const uint16_t id[2], int cmd, const void* i
             copyConfigReply(cmd, expected, out, outLen);
         }
     }
-    if (logOn(6)) {
-        // The key and the payload stay out of the log.
-        std::ostringstream os;
-        os << "search-channel cmd " << cmd << " device " << (id ? id[0] : 0) << "/"
-           << (id ? id[1] : 0) << " result " << rc;
-        logText(6, os.str(), __FILE__, __LINE__);
-    }
+    // The key and the payload stay out of the log.
+    ORLEX_LOG_INFO("search-channel cmd " << cmd << " device " << (id ? id[0] : 0) << "/"
+                                         << (id ? id[1] : 0) << " result " << rc);
     if (rc != 0) {
         setLastError(rc);
     }
@@ -43,14 +38,14 @@ int CQELSdkManger::_advConfigExchange(const NETMSGPACKET& request, NETMSGPACKET&
     bool matched = false;
     const uint16_t type = expected.head.type;
     const uint16_t id0 = expected.head.id0;
-    const uint16_t id1 = expected.head.id1;
-    // Only the expected reply of the addressed device answers: a stray packet
-    // (type 0, another device, another command) never counts as success.
+    // A reply matches on its type and the first device id (devices may fill
+    // the second id differently in replies); a stray packet (type 0, another
+    // device, another command) never counts as success.
     PacketHandler matcher = [&](const NETMSGPACKET* p) -> bool {
         if (p == nullptr) {
             return true;
         }
-        if (p->head.type != type || p->head.id0 != id0 || p->head.id1 != id1) {
+        if (p->head.type != type || p->head.id0 != id0) {
             return true;
         }
         matched = true;

@@ -16,13 +16,12 @@
 #include <cstring>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "bedrock/Logging.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 
 using namespace QELSDK;
 
@@ -133,7 +132,7 @@ bool callHandler(CQELSdkManger::RecvHandler& handler, const char* data, int len)
     try {
         return handler(data, len);
     } catch (...) {
-        QELSDK::logText(3, "search-channel handler threw; receiving goes on", __FILE__, __LINE__);
+        ORLEX_LOG_ERROR("search-channel handler threw; receiving goes on");
         return true;
     }
 }
@@ -190,7 +189,7 @@ void guardedCallback(Fn&& fn) {
     try {
         fn();
     } catch (...) {
-        QELSDK::logText(3, "search callback threw; ignored", __FILE__, __LINE__);
+        ORLEX_LOG_ERROR("search callback threw; ignored");
     }
 }
 
@@ -306,11 +305,8 @@ bool CQELSdkManger::_recvUdpMessage(uint16_t port, const char*, unsigned timeout
     local.sin_port = htons(port);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     if (sock < 0 || bind(sock, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-        if (logOn(3)) {
-            std::ostringstream os;
-            os << "search receiver cannot bind port " << port << ": " << std::strerror(errno);
-            logText(3, os.str(), __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("search receiver cannot bind port " << port << ": "
+                                                            << std::strerror(errno));
         if (onReady) {
             (*onReady)();
         }

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,11 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
+#include "bedrock/Logging.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 
 using namespace QELSDK;
 
@@ -80,6 +80,10 @@ int CQELSdkManger::_connectNonBlocking(uint16_t port, const char* address, int s
     if (sock < 0) {
         return -1;
     }
+    // No Nagle delay: the last piece of the file leaves at once instead of
+    // waiting for the device's delayed acknowledgement of the ones before it.
+    int one = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     int flags = fcntl(sock, F_GETFL, 0);
     if (flags < 0 || fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) {
         close(sock);
@@ -129,14 +133,13 @@ int CQELSdkManger::_recvAll(int sock, char* buf, int len, int seconds) {
     return len;
 }
 
-int CQELSdkManger::_sendAll(int sock, const char* buf, int len, int seconds, bool more) {
+int CQELSdkManger::_sendAll(int sock, const char* buf, int len, int seconds) {
     const int64_t deadline = nowMs() + seconds * 1000LL;
     int sent = 0;
     while (sent < len) {
         // Send first and wait only when the socket is full: one system call
         // per piece while the connection keeps up.
-        ssize_t n =
-            send(sock, buf + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT | (more ? MSG_MORE : 0));
+        ssize_t n = send(sock, buf + sent, len - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<int>(n);
             continue;
@@ -203,17 +206,14 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
         try {
             cb(cbArg, code, value, user);
         } catch (...) {
-            logText(3, "upgrade callback threw; ignored", __FILE__, __LINE__);
+            ORLEX_LOG_ERROR("upgrade callback threw; ignored");
         }
     };
     char ip[17];
     copyText(ip, sizeof ip, target->ip, sizeof target->ip);
-    if (logOn(6)) {
-        std::ostringstream os;
-        os << "firmware upgrade of " << ip << ":" << target->port << " with "
-           << fieldText(info->name, sizeof info->name) << " (" << info->size << " bytes)";
-        logText(6, os.str(), __FILE__, __LINE__);
-    }
+    ORLEX_LOG_INFO("firmware upgrade of " << ip << ":" << target->port << " with "
+                                          << fieldText(info->name, sizeof info->name) << " ("
+                                          << info->size << " bytes)");
 
     int sock = _connectNonBlocking(target->port, ip, seconds);
     if (sock < 0) {
@@ -284,9 +284,7 @@ int CQELSdkManger::_upgradeFirmware(const qel_IPCAMIFNO* target, const qel_UPGRA
             break;
         }
         done += static_cast<uint64_t>(got);
-        // More pieces follow: let the kernel fill whole segments.
-        const bool more = done < size;
-        if (_sendAll(sock, piece, static_cast<int>(got), s.pieceSendSec, more) != got) {
+        if (_sendAll(sock, piece, static_cast<int>(got), s.pieceSendSec) != got) {
             notify(1010, -7);
             sendFailed = true;
             break;

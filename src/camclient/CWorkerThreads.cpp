@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
-#include <sstream>
 
-#include "camclient/QELSdkLog.h"
+#include "bedrock/Logging.h"
 
 namespace QELSDK {
 
@@ -43,10 +42,9 @@ bool CWorkerThreads::start(std::function<void()> fn) {
             try {
                 fn();
             } catch (const std::exception& e) {
-                logText(3, std::string("worker ended by exception: ") + e.what(), __FILE__,
-                        __LINE__);
+                ORLEX_LOG_ERROR("worker ended by exception: " << e.what());
             } catch (...) {
-                logText(3, "worker ended by unknown exception", __FILE__, __LINE__);
+                ORLEX_LOG_ERROR("worker ended by unknown exception");
             }
             std::lock_guard<std::mutex> l(m_mutex);
             worker->done = true;
@@ -93,10 +91,9 @@ bool CWorkerThreads::stopAndJoin(int timeoutMs) {
             ++detached;
         }
     }
-    if (detached && logOn(4)) {
-        std::ostringstream os;
-        os << detached << " camclient worker(s) still running after " << timeoutMs << " ms";
-        logText(4, os.str(), __FILE__, __LINE__);
+    if (detached) {
+        ORLEX_LOG_WARNING(detached << " camclient worker(s) still running after " << timeoutMs
+                                   << " ms");
     }
     return ok;
 }

@@ -11,7 +11,6 @@
 
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
-#include "camclient/QELSdkLog.h"
 #include "platform/kvx/KvxMpiMonTsp.h"
 
 using namespace QELSDK;
@@ -37,6 +36,20 @@ CQELSdkManger* manager() {
 int notSupported() {
     manager()->setLastError(-1);
     return -1;
+}
+
+// The last-error code of a failed login, from the SDK's reason: callers
+// name -101 as a connection time-out and -32010 as a refused account.
+int loginErrorCode(int32_t sdkError) {
+    switch (sdkError) {
+        case SDK_ERR_CONNECT:
+        case SDK_ERR_TIMEOUT:
+            return kErrNoReply;  // -101
+        case SDK_ERR_PASSWORD:
+            return -32010;
+        default:
+            return -1;
+    }
 }
 
 void sdkInitCallback(int32_t, char*, int32_t, void*) {}
@@ -261,27 +274,34 @@ int QELSDK_Init(void) {
 }
 
 int QELSDK_Login(const char* address, int port, const char* user, const char* password) {
+    CQELSdkManger* mgr = manager();
     if (address == nullptr) {
+        mgr->setLastError(-1);
         return 0;
     }
     SDK_DEVICEINFO info;
     std::memset(&info, 0, sizeof info);
+    int32_t sdkError = SDK_ERR_NONE;
+    int32_t login = 0;
     if (isDottedAddress(address)) {
-        return SDK_Login(address, static_cast<uint16_t>(port), user, password, &info, nullptr, 0,
-                         nullptr);
+        login = SDK_Login(address, static_cast<uint16_t>(port), user, password, &info, &sdkError, 0,
+                          nullptr);
+    } else {
+        // A device UID: reached through a local port the relay maps to it.
+        ExportState& s = state();
+        std::lock_guard<std::mutex> lock(s.loginLock);
+        s.mappedPort = 0;
+        KVX_HANDLE relay = s.relay.load();
+        if (relay == 0 ||
+            KVX_F_MPI_MON_DNP_AddPortByChNo(relay, address, 1, &s.mappedPort, 2000) != 0) {
+            sdkError = SDK_ERR_CONNECT;  // the device cannot be reached
+        } else {
+            login =
+                SDK_Login("127.0.0.1", s.mappedPort, user, password, &info, &sdkError, 0, nullptr);
+        }
     }
-    // A device UID: reached through a local port the relay maps to it.
-    ExportState& s = state();
-    std::lock_guard<std::mutex> lock(s.loginLock);
-    s.mappedPort = 0;
-    KVX_HANDLE relay = s.relay.load();
-    if (relay == 0) {
-        return 0;
-    }
-    if (KVX_F_MPI_MON_DNP_AddPortByChNo(relay, address, 1, &s.mappedPort, 2000) != 0) {
-        return 0;
-    }
-    return SDK_Login("127.0.0.1", s.mappedPort, user, password, &info, nullptr, 0, nullptr);
+    mgr->setLastError(login != 0 ? 0 : loginErrorCode(sdkError));
+    return login;
 }
 
 void QELSDK_Logout(int loginId) {

@@ -72,14 +72,16 @@ CAMCLIENT_API int QELSDK_GetDeviceConfig(int loginId, int cmd, int channel, void
                                          int* retLen);
 // Download progress in percent; -1 when the SDK fails or the total is not yet known.
 CAMCLIENT_API int QELSDK_GetDownloadPos(int handle);
-// Last error camclient's own operations recorded (search-channel, upgrade and
-// not-supported results); 0 when none.
+// Last error camclient's own operations recorded (search-channel, upgrade,
+// login and not-supported results); 0 when none.
 CAMCLIENT_API int QELSDK_GetLastError(void);
 // Initialises SDL, the manager's timer, the relay client and the SDK; returns
 // the SDK's reconnect set-up result (1 ok).
 CAMCLIENT_API int QELSDK_Init(void);
 // Logs in; a non-IPv4 address is a device UID reached through the relay.
-// Login id, 0 = failure.
+// Login id, 0 = failure. Records the reason for QELSDK_GetLastError: 0 on
+// success, -101 connection failed or timed out (or the UID unmapped), -32010
+// account or password refused, -1 otherwise.
 CAMCLIENT_API int QELSDK_Login(const char* address, int port, const char* user,
                                const char* password);
 // Ends a login.

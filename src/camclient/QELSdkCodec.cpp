@@ -1,5 +1,7 @@
 #include "camclient/QELSdkCodec.h"
 
+#include "bedrock/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,13 +22,9 @@ constexpr int kProductOffset = 20;
 constexpr int kNetOffsetV1 = 120;
 constexpr int kNetOffsetV2 = 164;
 
-uint16_t le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using ORLEX::Bytes::loadLE16;
+using ORLEX::Bytes::loadLE32;
+
 // Address as stored on the wire (network order), kept in memory order.
 uint32_t rawAddr(const uint8_t* p) {
     uint32_t v;
@@ -70,7 +68,7 @@ NETMSGPACKET makeSearchRequest(int generation) {
 
 bool isPacket(const void* data, int len) {
     return data != nullptr && len == kPacketSize &&
-           le16(static_cast<const uint8_t*>(data)) == kPacketMagic;
+           loadLE16(static_cast<const uint8_t*>(data)) == kPacketMagic;
 }
 
 void packetToSearchRecord(const NETMSGPACKET& packet, QELDEVSEARCHINFOREQ& record) {
@@ -110,7 +108,7 @@ int textReplyKey(const void* data, int len, uint32_t* addr, uint16_t* port) {
         *addr = rawAddr(net + 4);
     }
     if (port) {
-        *port = le16(net + 24);
+        *port = loadLE16(net + 24);
     }
     return generation;
 }
@@ -135,11 +133,11 @@ int decodeTextReply(const void* data, int len, qel_PRODUCTINFO& product, qel_INE
     const uint8_t* nw = p + (generation == 1 ? kNetOffsetV1 : kNetOffsetV2);
 
     product.size = sizeof(qel_PRODUCTINFO);
-    product.word0 = le16(prod + 0);
-    product.word2 = le16(prod + 2);
-    product.word84 = le16(prod + 84);
-    product.word86 = le16(prod + 86);
-    product.word88 = le16(prod + 88);
+    product.word0 = loadLE16(prod + 0);
+    product.word2 = loadLE16(prod + 2);
+    product.word84 = loadLE16(prod + 84);
+    product.word86 = loadLE16(prod + 86);
+    product.word88 = loadLE16(prod + 88);
     // The second generation carries only 20 name bytes; the rest stays zero.
     std::memcpy(product.name, prod + 4, generation == 1 ? 80 : 20);
     std::snprintf(product.mac, sizeof product.mac, "%02X:%02X:%02X:%02X:%02X:%02X", prod[90],
@@ -154,11 +152,11 @@ int decodeTextReply(const void* data, int len, qel_PRODUCTINFO& product, qel_INE
     putAddr(net.gateway, nw + 12);
     putAddr(net.dns1, nw + 16);
     putAddr(net.dns2, nw + 20);
-    net.port = le16(nw + 24);
-    net.word26 = le16(nw + 26);
-    net.word28 = le16(nw + 28);
-    net.word32 = le32(nw + 32);
-    net.word36 = le32(nw + 36);
+    net.port = loadLE16(nw + 24);
+    net.word26 = loadLE16(nw + 26);
+    net.word28 = loadLE16(nw + 28);
+    net.word32 = loadLE32(nw + 32);
+    net.word36 = loadLE32(nw + 36);
     return generation;
 }
 

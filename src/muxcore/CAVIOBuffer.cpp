@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "muxcore/CH264ParserHelper.h"
 #include "muxcore/CHevcParserHelper.h"
 #include "muxcore/StartCode.h"
@@ -23,10 +24,10 @@ unsigned int CAVIOBuffer::readint(int n) {
     if (n <= 0 || n > 4 || getUnRead() < n) {
         return 0;
     }
-    unsigned int v = 0;
-    for (int i = 0; i < n; ++i) {
-        v = (v << 8) | m_cursor[i];
-    }
+    unsigned int v = n == 1   ? m_cursor[0]
+                     : n == 2 ? ORLEX::Bytes::loadBE16(m_cursor)
+                     : n == 3 ? ORLEX::Bytes::loadBE24(m_cursor)
+                              : ORLEX::Bytes::loadBE32(m_cursor);
     m_cursor += n;
     return v;
 }
@@ -114,9 +115,7 @@ int CAVIOBuffer::findNextStartCode(unsigned int code) {
         return 0;
     }
     while (getUnRead() >= 4) {
-        unsigned int v = (unsigned(m_cursor[0]) << 24) | (unsigned(m_cursor[1]) << 16) |
-                         (unsigned(m_cursor[2]) << 8) | m_cursor[3];
-        if (v == code) {
+        if (ORLEX::Bytes::loadBE32(m_cursor) == code) {
             return 0;
         }
         ++m_cursor;

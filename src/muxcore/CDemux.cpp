@@ -44,6 +44,12 @@ int CDemux::flush() {
     return m_imp ? m_imp->flush() : -1;
 }
 
+void CDemux::setProgram(int programNumber) {
+    if (m_imp) {
+        m_imp->setProgram(programNumber);
+    }
+}
+
 void CDemux::setNoVclNalCache(bool v) {
     if (m_imp) {
         m_imp->setNoVclNalCache(v);

@@ -1,9 +1,7 @@
 #include "muxcore/CDemuxBase.h"
 
-#include <sstream>
-
 #include "bedrock/CDataBuffer.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "muxcore/CAVIOBuffer.h"
 
 namespace ORLEX {
@@ -93,12 +91,8 @@ int CDemuxBase::copyToVideoBuf(const char* data, unsigned int len) {
         m_videoBuf->write(reinterpret_cast<const unsigned char*>(data), len);
         return 0;
     }
-    if (ORLEX::logEnable(4)) {
-        std::ostringstream os;
-        os << "CDemuxBase copyVideo failed,buffer space=" << m_videoBuf->space()
-           << " datalen=" << len;
-        ORLEX::logMsg(os.str(), 4, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_WARNING("CDemuxBase copyVideo failed,buffer space=" << m_videoBuf->space()
+                                                                  << " datalen=" << len);
     return -1;
 }
 
@@ -110,12 +104,8 @@ int CDemuxBase::copyToAudioBuf(const char* data, unsigned int len) {
         m_audioBuf->write(reinterpret_cast<const unsigned char*>(data), len);
         return 0;
     }
-    if (ORLEX::logEnable(4)) {
-        std::ostringstream os;
-        os << "CDemuxBase copyAudio failed,buffer space=" << m_audioBuf->space()
-           << " datalen=" << len;
-        ORLEX::logMsg(os.str(), 4, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_WARNING("CDemuxBase copyAudio failed,buffer space=" << m_audioBuf->space()
+                                                                  << " datalen=" << len);
     return -1;
 }
 
@@ -124,12 +114,9 @@ int CDemuxBase::resize(int len) {
     int64_t capacity = m_videoBuf->capacity();
     int64_t grown = capacity + (int64_t(len) / kGrowStep) * kGrowStep + kGrowStep;
     if (len < 0 || grown > m_maxVideoBufSize) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "CDemuxBase buffer over flow,maxsize:" << m_maxVideoBufSize
-               << " buf capacity:" << capacity << " resize:" << grown;
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("CDemuxBase buffer over flow,maxsize:" << m_maxVideoBufSize
+                                                               << " buf capacity:" << capacity
+                                                               << " resize:" << grown);
         return -1;
     }
     std::unique_ptr<ORLEX::CDataBuffer> bigger(

@@ -154,8 +154,9 @@ int CH264ParserHelper::readSps(const unsigned char* data, int length, SpsFacts& 
     }
     if (isHighProfile(profile)) {
         uint32_t chroma = readUE(br);
+        facts.chroma_format_idc = static_cast<int>(chroma > 3 ? 3 : chroma);
         if (chroma == 3) {
-            skipBits(br, 1);
+            facts.separate_colour_plane_flag = readBit(br) != 0;
         }
         readUE(br);
         readUE(br);
@@ -206,15 +207,16 @@ int CH264ParserHelper::readSps(const unsigned char* data, int length, SpsFacts& 
     }
     facts.width = static_cast<int>((wMbs + 1) * 16);
     facts.height = static_cast<int>((hMaps + 1) * 16);
-    if (!readBit(br)) {
+    facts.frame_mbs_only_flag = readBit(br) != 0;
+    if (!facts.frame_mbs_only_flag) {
         skipBits(br, 1);  // mb_adaptive_frame_field_flag
     }
-    skipBits(br, 1);
-    if (readBit(br)) {
-        readUE(br);
-        readUE(br);
-        readUE(br);
-        readUE(br);
+    skipBits(br, 1);    // direct_8x8_inference_flag
+    if (readBit(br)) {  // frame_cropping_flag
+        facts.frame_crop_left_offset = readUE(br);
+        facts.frame_crop_right_offset = readUE(br);
+        facts.frame_crop_top_offset = readUE(br);
+        facts.frame_crop_bottom_offset = readUE(br);
     }
     facts.timing = false;
     if (!readBit(br)) {

@@ -47,10 +47,20 @@ public:
     static int nal_to_rbsp(int start, const unsigned char* src, int* end, unsigned char* dst,
                            int* dstSize);
 
-    // SPS fields read by ParseNalBlock (exposed for tests and callers).
+    // SPS fields read by ParseNalBlock (exposed for tests and callers). width and
+    // height are the coded size of one frame's macroblock rows as the SPS counts
+    // them (16 x pic_width_in_mbs, 16 x pic_height_in_map_units); the picture a
+    // player shows follows from them with frame_mbs_only_flag and the cropping.
     struct SpsFacts {
         int width = 0;
         int height = 0;
+        int chroma_format_idc = 1;
+        bool separate_colour_plane_flag = false;
+        bool frame_mbs_only_flag = true;
+        unsigned frame_crop_left_offset = 0;
+        unsigned frame_crop_right_offset = 0;
+        unsigned frame_crop_top_offset = 0;
+        unsigned frame_crop_bottom_offset = 0;
         int log2_max_frame_num_minus4 = 0;
         bool timing = false;
         unsigned num_units_in_tick = 0;

@@ -174,7 +174,7 @@ int CHevcParserHelper::hevc_parse_sps(const unsigned char* data, int length, T_S
     }
     info.chroma_format_idc = static_cast<int>(chroma);
     if (chroma == 3) {
-        skipBits(br, 1);
+        info.separate_colour_plane_flag = static_cast<int>(readBit(br));
     }
     uint32_t w = readUE(br);
     uint32_t h = readUE(br);
@@ -183,6 +183,12 @@ int CHevcParserHelper::hevc_parse_sps(const unsigned char* data, int length, T_S
     }
     info.width = static_cast<int>(w);
     info.height = static_cast<int>(h);
+    if (readBit(br)) {  // conformance_window_flag
+        info.conf_win_left_offset = readUE(br);
+        info.conf_win_right_offset = readUE(br);
+        info.conf_win_top_offset = readUE(br);
+        info.conf_win_bottom_offset = readUE(br);
+    }
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "muxcore/NaluUnit.h"
 
 // Facts read from an H.265 SPS by hevc_parse_sps.
+// width and height are pic_width/height_in_luma_samples; the picture a player
+// shows is that less the conformance window (offsets in chroma samples).
 struct T_SPSInfo {
     int profile_idc = 0;
     int level_idc = 0;
@@ -13,6 +15,11 @@ struct T_SPSInfo {
     int chroma_format_idc = 0;
     int width = 0;
     int height = 0;
+    int separate_colour_plane_flag = 0;
+    unsigned conf_win_left_offset = 0;
+    unsigned conf_win_right_offset = 0;
+    unsigned conf_win_top_offset = 0;
+    unsigned conf_win_bottom_offset = 0;
 };
 
 namespace ORLEX {

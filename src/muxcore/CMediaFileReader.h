@@ -13,6 +13,8 @@ class CMediaFileReaderImp;
 
 // Reads a raw H.264 ("H264") or H.265 ("H265") elementary-stream file NAL unit
 // by NAL unit. The data of a record stays valid until the next readFrame.
+// A unit must fit the read buffer (with the start code behind it): a larger
+// one is skipped (readFrame gives 1 once for it), every other unit comes.
 // Not thread safe.
 class MUXCORE_API CMediaFileReader {
 public:

@@ -1,10 +1,9 @@
 #include "muxcore/CMpegTSMuxImp.h"
 
 #include <cstring>
-#include <sstream>
 
 #include "bedrock/CDataBuffer.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "muxcore/StreamType.h"
 
 namespace ORLEX {
@@ -12,7 +11,6 @@ namespace Media {
 
 namespace {
 
-constexpr unsigned kPacket = 188;
 constexpr int kPesBytes = 20;  // PES header with PTS (14) + access unit delimiter (6)
 constexpr uint64_t kPtsMask = (uint64_t(1) << 33) - 1;
 const unsigned char kAud[6] = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
@@ -20,11 +18,11 @@ const unsigned char kAud[6] = {0x00, 0x00, 0x00, 0x01, 0x09, 0xF0};
 }  // namespace
 
 CMpegTSMuxImp::CMpegTSMuxImp()
-    : m_psiBuf(new ORLEX::CDataBuffer(kPacket)),
-      m_headerBuf(new ORLEX::CDataBuffer(kPacket)),
-      m_pesBuf(new ORLEX::CDataBuffer(kPacket)),
+    : m_psiBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
+      m_headerBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
+      m_pesBuf(new ORLEX::CDataBuffer(TS_PACKET_SIZE)),
       m_frameBuf(new ORLEX::CDataBuffer()) {
-    m_header.sync_byte = 0x47;
+    m_header.sync_byte = TS_SYNC_BYTE;
     m_pat.transport_stream_id = 1;
     m_pat.version_number = 0;
     m_pat.current_next_indicator = 1;
@@ -45,12 +43,8 @@ int CMpegTSMuxImp::addMedia(const T_MediaInfo& info) {
     // input() carries H.264 only: any other kind would be announced in the PMT
     // and never get a packet, which players report as a broken stream.
     if (streamType == -1 || info.mediaType != 1 || info.encodeType != 2) {
-        if (ORLEX::logEnable(7)) {
-            std::ostringstream os;
-            os << "unsupported media encode,mediaType=" << info.mediaType
-               << " encodeType=" << info.encodeType;
-            ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("unsupported media encode,mediaType=" << info.mediaType
+                                                              << " encodeType=" << info.encodeType);
         return -1;
     }
     Stream s;
@@ -77,8 +71,7 @@ int CMpegTSMuxImp::nextCc(Stream& s) {
     return cc;
 }
 
-void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, bool pcr, bool rai,
-                                uint64_t pcrBase) {
+void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, const Pcr* pcr) {
     m_header.payload_unit_start_indicator = pusi;
     m_header.PID = s.pid;
     m_header.adaptation_field_control = afLength >= 0 ? 3 : 1;
@@ -90,15 +83,18 @@ void CMpegTSMuxImp::writeHeader(Stream& s, int pusi, int afLength, bool pcr, boo
     unsigned char* p = m_headerBuf->wr_ptr();
     p[0] = static_cast<unsigned char>(afLength);
     if (afLength > 0) {
-        p[1] = static_cast<unsigned char>((rai ? 0x40 : 0) | (pcr ? 0x10 : 0));
+        p[1] = 0;
         int used = 1;
-        if (pcr) {
+        if (pcr != nullptr) {
+            p[1] = static_cast<unsigned char>((pcr->discontinuity ? 0x80 : 0) |
+                                              (pcr->randomAccess ? 0x40 : 0) | 0x10);
             // base 33 bits, 6 reserved bits (all ones), extension 0
-            p[2] = static_cast<unsigned char>(pcrBase >> 25);
-            p[3] = static_cast<unsigned char>(pcrBase >> 17);
-            p[4] = static_cast<unsigned char>(pcrBase >> 9);
-            p[5] = static_cast<unsigned char>(pcrBase >> 1);
-            p[6] = static_cast<unsigned char>(((pcrBase & 1) << 7) | 0x7E);
+            const uint64_t base = pcr->base;
+            p[2] = static_cast<unsigned char>(base >> 25);
+            p[3] = static_cast<unsigned char>(base >> 17);
+            p[4] = static_cast<unsigned char>(base >> 9);
+            p[5] = static_cast<unsigned char>(base >> 1);
+            p[6] = static_cast<unsigned char>(((base & 1) << 7) | 0x7E);
             p[7] = 0x00;
             used += 6;
         }
@@ -116,7 +112,7 @@ void CMpegTSMuxImp::emitPsi() {
         m_psiBuf->reset();
         T_TSPack h;
         h.payload_unit_start_indicator = 1;
-        h.PID = table == 0 ? 0 : m_pmtPid;
+        h.PID = table == 0 ? PAT_PID : m_pmtPid;
         h.adaptation_field_control = 1;
         h.continuity_counter = cc;
         CTSStreamParser::writePackHeader(h, *m_psiBuf);
@@ -170,8 +166,13 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     if (nal == 5) {
         m_packetCount = 0;
     }
-    const uint64_t pcrBase = frame.pts & kPtsMask;
     const uint64_t pts = (frame.pts + kPtsDelay) & kPtsMask;
+    Pcr clock;
+    if (s->pid == m_pmt.PCR_PID) {
+        bool restarted = false;
+        clock.base = m_pcrClock.next(frame.pts, restarted);
+        m_discontinuity = m_discontinuity || restarted;
+    }
 
     CPSStreamParser::writePESPacket(s->pes, *m_pesBuf);
     CPSStreamParser::writePTSDTS(2, pts, 0, *m_pesBuf);
@@ -182,15 +183,18 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     bool pcr = vcl && s->pid == m_pmt.PCR_PID;
     int chunk;
     if (pcr) {
-        const int room = 176 - kPesBytes;  // 184 - 8 bytes of adaptation field with PCR
+        const int room = TS_PAYLOAD_SIZE - 8 - kPesBytes;  // 8: adaptation field with PCR
         chunk = left < room ? left : room;
-        writeHeader(*s, 1, 7 + (room - chunk), true, nal == 5, pcrBase);
-    } else if (kPesBytes + left >= 184) {
-        chunk = 184 - kPesBytes;
-        writeHeader(*s, 1, -1, false, false, 0);
+        clock.randomAccess = nal == 5;
+        clock.discontinuity = m_discontinuity;
+        m_discontinuity = false;
+        writeHeader(*s, 1, 7 + (room - chunk), &clock);
+    } else if (kPesBytes + left >= TS_PAYLOAD_SIZE) {
+        chunk = TS_PAYLOAD_SIZE - kPesBytes;
+        writeHeader(*s, 1, -1, nullptr);
     } else {
         chunk = left;
-        writeHeader(*s, 1, 183 - (kPesBytes + left), false, false, 0);
+        writeHeader(*s, 1, TS_PAYLOAD_SIZE - 1 - (kPesBytes + left), nullptr);
     }
     m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
     m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
@@ -201,8 +205,8 @@ int CMpegTSMuxImp::input(T_MediaFrameInfo& frame) {
     left -= chunk;
 
     while (left > 0) {
-        chunk = left < 184 ? left : 184;
-        writeHeader(*s, 0, chunk == 184 ? -1 : 183 - chunk, false, false, 0);
+        chunk = left < TS_PAYLOAD_SIZE ? left : TS_PAYLOAD_SIZE;
+        writeHeader(*s, 0, chunk == TS_PAYLOAD_SIZE ? -1 : TS_PAYLOAD_SIZE - 1 - chunk, nullptr);
         m_frameBuf->set(data, static_cast<unsigned>(chunk), false);
         m_frameBuf->wr_ptr(static_cast<unsigned>(chunk));
         m_headerBuf->setNext(m_frameBuf.get());

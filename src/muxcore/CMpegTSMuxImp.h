@@ -8,6 +8,7 @@
 #include "muxcore/CPSStreamParser.h"
 #include "muxcore/CTSStreamParser.h"
 #include "muxcore/MuxcoreExport.h"
+#include "muxcore/PcrClock.h"
 
 namespace ORLEX {
 namespace Media {
@@ -19,8 +20,10 @@ namespace Media {
 class MUXCORE_API CMpegTSMuxImp : public CMuxImp {
 public:
     // PTS runs this far (90 kHz ticks, 200 ms) ahead of the PCR, so that a
-    // decoder model has time to receive a picture before showing it.
-    static constexpr uint64_t kPtsDelay = 18000;
+    // decoder model has time to receive a picture before showing it. The PCR
+    // follows the largest frame time so far (PcrClock): it never goes back
+    // when frames come in decode order with B-frames.
+    static constexpr uint64_t kPtsDelay = PcrClock::kPtsLead;
 
     CMpegTSMuxImp();
     ~CMpegTSMuxImp() override;
@@ -46,9 +49,16 @@ private:
     void emit(ORLEX::CDataBuffer* first);
     void emitPsi();
     int nextCc(Stream& s);
+    // The PCR of a packet and the flags sent with it.
+    struct Pcr {
+        uint64_t base = 0;
+        bool randomAccess = false;
+        bool discontinuity = false;
+    };
+
     // Header and adaptation field (afLength counts the bytes after the length byte,
-    // -1 for none) into the header buffer.
-    void writeHeader(Stream& s, int pusi, int afLength, bool pcr, bool rai, uint64_t pcrBase);
+    // -1 for none; pcr null: no PCR) into the header buffer.
+    void writeHeader(Stream& s, int pusi, int afLength, const Pcr* pcr);
 
     T_TSPack m_header;
     T_TS_PAT m_pat;
@@ -61,6 +71,8 @@ private:
     int m_firstPid = 0x100;
     int m_psiCc = 0;
     uint64_t m_packetCount = 0;
+    PcrClock m_pcrClock;           // of the PCR stream's frames
+    bool m_discontinuity = false;  // to be sent with the next PCR
     std::vector<Stream> m_streams;
 };
 

@@ -1,9 +1,8 @@
 #include "muxcore/CMux.h"
 
 #include <cstring>
-#include <sstream>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "muxcore/CMpegTSMuxImp.h"
 
 namespace ORLEX {
@@ -22,11 +21,7 @@ int CMux::init(const char* container) {
         m_imp.reset(new CMpegTSMuxImp());
         return 0;
     }
-    if (ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "unsupported mux target container " << container;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_ERROR("unsupported mux target container " << container);
     return -1;
 }
 

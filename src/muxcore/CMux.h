@@ -9,7 +9,10 @@ namespace ORLEX {
 namespace Media {
 
 // Multiplexer front: creates the implementation for a container name. One
-// thread; packets reach the owner during inputData.
+// thread; packets reach the owner during inputData. The transport stream
+// multiplexer carries H.264 only, writes PTS (no DTS) 200 ms ahead of a PCR
+// that follows the largest frame time so far, and marks a discontinuity when
+// the time goes back by more than a second.
 class MUXCORE_API CMux {
 public:
     CMux();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/BitReader.h"
 
@@ -90,7 +91,7 @@ int CPSStreamParser::readPESPacket(AV_PES_Pakcet& packet, const unsigned char* d
             return -1;
         }
     }
-    packet.PES_packet_length = (p[0] << 8) | p[1];
+    packet.PES_packet_length = ORLEX::Bytes::loadBE16(p);
     packet.PES_scrambling_control = (p[2] >> 4) & 3;
     packet.PES_priority = (p[2] >> 3) & 1;
     packet.data_alignment_indicator = (p[2] >> 2) & 1;

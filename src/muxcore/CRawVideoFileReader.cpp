@@ -92,38 +92,39 @@ int CRawVideoFileReader::readFrame(T_MediaFrameInfo& frame) {
             return -1;
         }
     }
-    if (m_cursor.readOneNal(m_encodeType, m_unit, false, false) == 0) {
-        fillRecord(frame);
-        return 0;
+    for (;;) {
+        if (m_cursor.readOneNal(m_encodeType, m_unit, false, false) == 0) {
+            fillRecord(frame);
+            return 0;
+        }
+        if (m_fileEnd) {
+            return readAtEnd(frame, true);
+        }
+        // The unit read next begins where the cursor stopped: on its start code,
+        // or (no start code found at all) in the last bytes, which may begin one.
+        if (m_cursor.eof()) {
+            m_cursor.moveBack(3);
+        }
+        const unsigned char* keep = m_cursor.currPtr();
+        if (keep == m_buffer->rd_ptr() && m_buffer->space() == 0) {
+            // A unit that begins at the start of a full buffer and does not end in
+            // it is larger than the buffer: it is skipped (past its start code) so
+            // that the next call goes on with the unit after it.
+            m_cursor.skipBytes(3);
+            return 1;
+        }
+        // Drop what lies before that unit and read on.
+        const bool dropped = keep != m_buffer->rd_ptr();
+        m_buffer->rd_ptr(const_cast<unsigned char*>(keep));
+        const unsigned kept = m_buffer->length();
+        if (CMediaFileReaderImp::fill() != 0) {
+            return -1;
+        }
+        cursorOverBuffer();
+        if (!dropped && m_buffer->length() == kept && !m_fileEnd) {
+            return -1;  // no progress: the file cannot be read on
+        }
     }
-    if (m_fileEnd) {
-        return readAtEnd(frame, true);
-    }
-    // Drop what was consumed and read on. When no start code was found at all the
-    // cursor went to the end; its last bytes may begin a start code that the next
-    // read completes, so they are kept.
-    if (m_cursor.eof()) {
-        m_cursor.moveBack(3);
-    }
-    m_buffer->rd_ptr(const_cast<unsigned char*>(m_cursor.currPtr()));
-    if (CMediaFileReaderImp::fill() != 0) {
-        return -1;
-    }
-    cursorOverBuffer();
-    if (m_cursor.readOneNal(m_encodeType, m_unit, false, false) == 0) {
-        fillRecord(frame);
-        return 0;
-    }
-    if (m_fileEnd) {
-        return readAtEnd(frame, true);
-    }
-    // Still incomplete with a full buffer: the unit is larger than the buffer.
-    // It cannot be returned whole; it is skipped so the next call goes on with
-    // the unit after it.
-    if (m_buffer->space() == 0 && m_cursor.getUnRead() >= 3) {
-        m_cursor.skipBytes(3);
-    }
-    return 1;
 }
 
 }  // namespace Media

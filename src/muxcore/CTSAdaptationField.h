@@ -77,7 +77,7 @@ private:
     T_PCR m_pcr;
     T_PCR m_opcr;
     unsigned m_privateLength = 0;
-    unsigned char m_privateData[188];
+    unsigned char m_privateData[TS_PACKET_SIZE];
     int m_spliceCountdown = 0;
     T_Adaptation_Field_Extension m_extension;
     int m_stuffing = 0;

@@ -1,5 +1,6 @@
 #include "muxcore/CTSStreamParser.h"
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/BitReader.h"
 #include "muxcore/TsCrc32.h"
@@ -9,7 +10,6 @@ namespace Media {
 
 namespace {
 
-constexpr int kPacketSize = 188;
 // Longest section a PAT or PMT may declare.
 constexpr int kMaxSectionLength = 1021;
 
@@ -49,32 +49,43 @@ void clearSectionHeader(Section& sec) {
     sec.last_section_number = 0;
 }
 
+// n reserved bits: all ones, or zeros.
+void writeReserved(T_BitReader& bw, int n, CTSStreamParser::ReservedBits reserved) {
+    writeBits(bw, n, reserved == CTSStreamParser::ReservedBits::Ones ? (1u << n) - 1 : 0u);
+}
+
 template <class Section>
 void writeSectionHeader(T_BitReader& bw, int tableId, const Section& sec, int length,
-                        int tableIdExtension) {
+                        int tableIdExtension, CTSStreamParser::ReservedBits reserved) {
     writeBits(bw, 8, static_cast<uint32_t>(tableId));
     writeBits(bw, 1, static_cast<uint32_t>(sec.section_syntax_indicator));
     writeBits(bw, 1, 0);
-    writeBits(bw, 2, 3);
+    writeReserved(bw, 2, reserved);
     writeBits(bw, 12, static_cast<uint32_t>(length));
     writeBits(bw, 16, static_cast<uint32_t>(tableIdExtension));
-    writeBits(bw, 2, 3);
+    writeReserved(bw, 2, reserved);
     writeBits(bw, 5, static_cast<uint32_t>(sec.version_number));
     writeBits(bw, 1, static_cast<uint32_t>(sec.current_next_indicator));
     writeBits(bw, 8, static_cast<uint32_t>(sec.section_number));
     writeBits(bw, 8, static_cast<uint32_t>(sec.last_section_number));
 }
 
-// Puts the CRC over the section written at start (its last four bytes) and
-// commits the section_length + 3 bytes to buf.
-void finishSection(unsigned char* start, int length, ORLEX::CDataBuffer& buf) {
-    uint32_t crc = tsCrc32(start, length - 1);
-    unsigned char* c = start + length - 1;
-    c[0] = static_cast<unsigned char>(crc >> 24);
-    c[1] = static_cast<unsigned char>(crc >> 16);
-    c[2] = static_cast<unsigned char>(crc >> 8);
-    c[3] = static_cast<unsigned char>(crc);
-    buf.wr_ptr(static_cast<unsigned>(length + 3));
+// Puts the CRC over the section written at start (its last four bytes); the
+// section's size, section_length + 3.
+int finishSection(unsigned char* start, int length) {
+    ORLEX::Bytes::storeBE32(start + length - 1, tsCrc32(start, length - 1));
+    return length + 3;
+}
+
+// A raw-buffer section writer at the buffer's write position, which advances.
+template <class Write>
+int writeAt(ORLEX::CDataBuffer& buf, Write write) {
+    int n = write(buf.wr_ptr(), static_cast<int>(buf.space()));
+    if (n < 0) {
+        return -1;
+    }
+    buf.wr_ptr(static_cast<unsigned>(n));
+    return 0;
 }
 
 }  // namespace
@@ -83,10 +94,10 @@ int CTSStreamParser::readTSPack(T_TSPack& pack) {
     if (m_cursor.eof()) {
         return -1;
     }
-    if (m_cursor.findNextByte(0x47) != 0) {
+    if (m_cursor.findNextByte(TS_SYNC_BYTE) != 0) {
         return -1;
     }
-    if (m_cursor.getUnRead() < kPacketSize) {
+    if (m_cursor.getUnRead() < TS_PACKET_SIZE) {
         return 1;
     }
     const unsigned char* p = m_cursor.currPtr();
@@ -94,7 +105,7 @@ int CTSStreamParser::readTSPack(T_TSPack& pack) {
     pack.transport_error_indicator = p[1] >> 7;
     pack.payload_unit_start_indicator = (p[1] >> 6) & 1;
     pack.transport_priority = (p[1] >> 5) & 1;
-    pack.PID = ((p[1] & 0x1F) << 8) | p[2];
+    pack.PID = ORLEX::Bytes::loadBE16(p + 1) & 0x1FFF;
     pack.transport_scrambling_control = p[3] >> 6;
     pack.adaptation_field_control = (p[3] >> 4) & 3;
     pack.continuity_counter = p[3] & 0x0F;
@@ -109,13 +120,13 @@ int CTSStreamParser::readTSPack(T_TSPack& pack) {
         header = pack.adaptation_field_length + 5;
     }
     pack.payload = p + header;
-    pack.payload_length = kPacketSize - header;
-    m_cursor.skipBytes(kPacketSize);
+    pack.payload_length = TS_PACKET_SIZE - header;
+    m_cursor.skipBytes(TS_PACKET_SIZE);
     return 0;
 }
 
 int CTSStreamParser::parseTSPAT(const T_TSPack& pack, T_TS_PAT& pat) {
-    if (pack.PID != 0) {
+    if (pack.PID != PAT_PID) {
         return -1;
     }
     resetPAT(pat);
@@ -193,11 +204,10 @@ int CTSStreamParser::writePackHeader(const T_TSPack& pack, ORLEX::CDataBuffer& b
     }
     unsigned char* p = buf.wr_ptr();
     p[0] = static_cast<unsigned char>(pack.sync_byte);
-    p[1] =
-        static_cast<unsigned char>(((pack.transport_error_indicator & 1) << 7) |
-                                   ((pack.payload_unit_start_indicator & 1) << 6) |
-                                   ((pack.transport_priority & 1) << 5) | ((pack.PID >> 8) & 0x1F));
-    p[2] = static_cast<unsigned char>(pack.PID & 0xFF);
+    ORLEX::Bytes::storeBE16(
+        p + 1, static_cast<uint16_t>(((pack.transport_error_indicator & 1) << 15) |
+                                     ((pack.payload_unit_start_indicator & 1) << 14) |
+                                     ((pack.transport_priority & 1) << 13) | (pack.PID & 0x1FFF)));
     p[3] = static_cast<unsigned char>(((pack.transport_scrambling_control & 3) << 6) |
                                       ((pack.adaptation_field_control & 3) << 4) |
                                       (pack.continuity_counter & 0x0F));
@@ -206,45 +216,49 @@ int CTSStreamParser::writePackHeader(const T_TSPack& pack, ORLEX::CDataBuffer& b
 }
 
 int CTSStreamParser::writePAT(const T_TS_PAT& pat, ORLEX::CDataBuffer& buf) {
+    return writeAt(buf, [&pat](unsigned char* p, int n) { return writePAT(pat, p, n); });
+}
+
+int CTSStreamParser::writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf) {
+    return writeAt(buf, [&pmt](unsigned char* p, int n) { return writePMT(pmt, p, n); });
+}
+
+int CTSStreamParser::writePAT(const T_TS_PAT& pat, unsigned char* data, int length,
+                              ReservedBits reserved) {
     int len = pat.section_length;
-    if (len <= 12 || len > kMaxSectionLength) {
+    if (len <= 12 || len > kMaxSectionLength || data == nullptr || length < len + 3) {
         return -1;
     }
-    if (buf.space() < static_cast<unsigned>(len + 3)) {
-        return -1;
-    }
-    unsigned char* start = buf.wr_ptr();
     T_BitReader bw;
-    bitInitWrite(bw, start, len + 3);
-    writeSectionHeader(bw, 0, pat, len, pat.transport_stream_id);
+    bitInitWrite(bw, data, len + 3);
+    writeSectionHeader(bw, 0, pat, len, pat.transport_stream_id, reserved);
     // Programs beyond the declared length are not written: the section stays
     // exactly section_length + 3 bytes.
     size_t room = static_cast<size_t>(len - 9) / 4;
     for (size_t i = 0; i < pat.programs.size() && i < room; ++i) {
         writeBits(bw, 16, static_cast<uint32_t>(pat.programs[i].program_number));
-        writeBits(bw, 3, 7);
+        writeReserved(bw, 3, reserved);
         writeBits(bw, 13, static_cast<uint32_t>(pat.programs[i].PID));
     }
-    finishSection(start, len, buf);
-    return 0;
+    return finishSection(data, len);
 }
 
-int CTSStreamParser::writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf) {
+int CTSStreamParser::writePMT(T_TS_PMT& pmt, unsigned char* data, int length,
+                              ReservedBits reserved) {
     int len = pmt.program_info_length + 13;
     for (const T_TS_PMT_Stream& s : pmt.streams) {
         len += s.ES_info_length + 5;
     }
     pmt.section_length = len;
-    if (len > kMaxSectionLength || buf.space() < static_cast<unsigned>(len + 3)) {
+    if (len > kMaxSectionLength || data == nullptr || length < len + 3) {
         return -1;
     }
-    unsigned char* start = buf.wr_ptr();
     T_BitReader bw;
-    bitInitWrite(bw, start, len + 3);
-    writeSectionHeader(bw, pmt.table_id, pmt, len, pmt.program_number);
-    writeBits(bw, 3, 7);
+    bitInitWrite(bw, data, len + 3);
+    writeSectionHeader(bw, pmt.table_id, pmt, len, pmt.program_number, reserved);
+    writeReserved(bw, 3, reserved);
     writeBits(bw, 13, static_cast<uint32_t>(pmt.PCR_PID));
-    writeBits(bw, 4, 15);
+    writeReserved(bw, 4, reserved);
     writeBits(bw, 12, static_cast<uint32_t>(pmt.program_info_length));
     // Descriptor bytes are not written (callers give lengths of 0); a non-zero
     // length gets 0xFF filler so the section still has the declared size.
@@ -253,16 +267,15 @@ int CTSStreamParser::writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf) {
     }
     for (const T_TS_PMT_Stream& s : pmt.streams) {
         writeBits(bw, 8, static_cast<uint32_t>(s.stream_type));
-        writeBits(bw, 3, 7);
+        writeReserved(bw, 3, reserved);
         writeBits(bw, 13, static_cast<uint32_t>(s.elementary_PID));
-        writeBits(bw, 4, 15);
+        writeReserved(bw, 4, reserved);
         writeBits(bw, 12, static_cast<uint32_t>(s.ES_info_length));
         for (int i = 0; i < s.ES_info_length; ++i) {
             writeBits(bw, 8, 0xFF);
         }
     }
-    finishSection(start, len, buf);
-    return 0;
+    return finishSection(data, len);
 }
 
 void CTSStreamParser::resetPAT(T_TS_PAT& pat) {

@@ -5,6 +5,7 @@
 
 #include "muxcore/CAVIOBuffer.h"
 #include "muxcore/MuxcoreExport.h"
+#include "muxcore/TsConstants.h"
 
 namespace ORLEX {
 class CDataBuffer;
@@ -13,7 +14,7 @@ namespace Media {
 
 // One 188-byte transport packet as read; pointers point into the loaded buffer.
 struct T_TSPack {
-    int sync_byte = 0x47;
+    int sync_byte = TS_SYNC_BYTE;
     int transport_error_indicator = 0;
     int payload_unit_start_indicator = 0;
     int transport_priority = 0;
@@ -102,12 +103,22 @@ public:
     // Length and the eight flags of the packet's adaptation field. 0 or -1.
     static int parseAdaptationField(const T_TSPack& pack, T_Adaptation_Field& af);
 
+    // How the section writers fill the reserved bits: with ones, as the standard
+    // asks, or with zeros (the layout of remux's transport-stream recordings).
+    enum class ReservedBits { Ones, Zeros };
+
     // Writes the 4-byte packet header at the buffer's write position. 0, -1 no room.
     static int writePackHeader(const T_TSPack& pack, ORLEX::CDataBuffer& buf);
     // Writes the PAT section (no pointer_field) with its CRC. 0, -1 bad length or no room.
     static int writePAT(const T_TS_PAT& pat, ORLEX::CDataBuffer& buf);
     // Writes the PMT section (no descriptors) with its CRC; sets pmt.section_length.
     static int writePMT(T_TS_PMT& pmt, ORLEX::CDataBuffer& buf);
+    // The same two into length bytes at data: the section's size (section_length + 3),
+    // or -1 with nothing written.
+    static int writePAT(const T_TS_PAT& pat, unsigned char* data, int length,
+                        ReservedBits reserved = ReservedBits::Ones);
+    static int writePMT(T_TS_PMT& pmt, unsigned char* data, int length,
+                        ReservedBits reserved = ReservedBits::Ones);
 
     static void resetPAT(T_TS_PAT& pat);
     static void resetPMT(T_TS_PMT& pmt);

@@ -1,14 +1,16 @@
 #pragma once
 
-// The decoding library's channel table: 64 channels behind one manager lock.
-// Opening channels belongs to the full player; openChannel is the hook it (and
-// the tests) use. Any thread; callbacks none.
+// The decoding library's channel table: at most 64 open channels behind one manager lock.
+// Handles are positive 32-bit integers that are never given twice in a process, so a handle
+// of a closed channel is refused. Any thread; no callbacks.
 
-#include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 
 #include "playcore/CPlayChannel.h"
+#include "playcore/DisplayTarget.h"
 #include "playcore/PlaycoreExport.h"
 
 class PLAYCORE_API CPlayManager {
@@ -18,27 +20,34 @@ public:
     // The process-wide manager, made on first use.
     static CPlayManager& instance();
 
-    // Opens a channel in a free slot; its handle (1..64), -1 when all are in use.
-    int openChannel();
-    // Runs fn(channel) under the manager lock when a channel has that handle;
-    // returns false when none has.
+    // Opens a channel presenting into target (null: decode only); its handle, or -1 when 64
+    // channels are open.
+    int openChannel(std::shared_ptr<playcore::DisplayTarget> target = nullptr);
+    // The open channel with that handle, or null. The caller may keep it while it works with
+    // it; a closed channel refuses new frames.
+    std::shared_ptr<CPlayChannel> channel(int handle);
+    // Runs fn(channel) under the manager lock when a channel has that handle; returns false
+    // when none has.
     template <class Fn>
     bool withChannel(int handle, Fn&& fn) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        CPlayChannel* c = find(handle);
-        if (c == nullptr) {
+        auto it = m_channels.find(handle);
+        if (it == m_channels.end()) {
             return false;
         }
-        fn(*c);
+        fn(*it->second);
         return true;
     }
-    // Closes the channel with that handle; false when none has it.
+    // Closes the channel with that handle (its decode thread stops, outside the manager
+    // lock); false when none has it.
     bool close(int handle);
+    // Channels open now.
+    int openCount();
 
 private:
     CPlayManager() = default;
-    CPlayChannel* find(int handle);
 
     std::mutex m_mutex;
-    std::array<std::unique_ptr<CPlayChannel>, kChannels> m_channels;
+    std::map<int, std::shared_ptr<CPlayChannel>> m_channels;  // @GuardedBy m_mutex
+    int32_t m_lastHandle = 0;                                 // @GuardedBy m_mutex
 };

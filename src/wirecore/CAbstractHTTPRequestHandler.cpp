@@ -4,23 +4,13 @@
 
 #include <istream>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CHTTPAuthentication.h"
 #include "wirecore/CSimpleTimer.h"
 #include "wirecore/HTTPSharedValues.h"
 
 namespace ORLEX {
 namespace Net {
-
-namespace {
-
-void logDebug(const std::string& text) {
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg(text, 7, __FILE__, __LINE__);
-    }
-}
-
-}  // namespace
 
 CAbstractHTTPRequestHandler::CAbstractHTTPRequestHandler()
     : m_auth(CHTTPAuthentication::instance()) {}
@@ -75,7 +65,7 @@ void CAbstractHTTPRequestHandler::handleRequest(Poco::Net::HTTPServerRequest& re
             sendHttpError(response, Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
             return;
         } catch (const Poco::Exception& e) {
-            logDebug("http authenticate exception," + e.displayText());
+            ORLEX_LOG_DEBUG("http authenticate exception," << e.displayText());
             sendHttpError(response, Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR);
             return;
         }
@@ -92,10 +82,10 @@ void CAbstractHTTPRequestHandler::handleRequest(Poco::Net::HTTPServerRequest& re
         Poco::URI uri(request.getURI());
         processRequest(request, response, uri);
     } catch (const Poco::SyntaxException& e) {
-        logDebug("http request handle error," + e.displayText());
+        ORLEX_LOG_DEBUG("http request handle error," << e.displayText());
         sendHttpError(response, Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
     } catch (const Poco::Exception& e) {
-        logDebug("http request handle error," + e.displayText());
+        ORLEX_LOG_DEBUG("http request handle error," << e.displayText());
         sendHttpError(response, Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR);
     }
 }

@@ -43,8 +43,6 @@ public:
     static bool consoleAllowedFor(const Poco::Net::IPAddress& client, bool authenticated);
 
 protected:
-    // True when this request passed a credential check (authentication on).
-    bool authenticated() const { return m_authenticated; }
     // consoleAllowedFor this request.
     bool consoleAllowed(const Poco::Net::HTTPServerRequest& request) const;
 

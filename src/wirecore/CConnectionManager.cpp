@@ -1,10 +1,12 @@
 #include "wirecore/CConnectionManager.h"
+#include "wirecore/CWirecoreManager.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CConnectionUtil.h"
+#include "wirecore/CTaskSchedule.h"
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/CTCPServiceHandler.h"
-#include "wirecore/CTaskSchedule.h"
 
 #include <ace/Guard_T.h>
 
@@ -15,16 +17,18 @@ namespace ORLEX {
 namespace Net {
 
 namespace {
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-CConnectionManager* g_table = nullptr;
+
+using Table = ORLEX::Singleton<CConnectionManager>;
+
 // Connections of a table removed by cleanup: the loops may still reach them
 // until they stop, so a later table deletes them with its own.
-std::list<CTCPConnection*>& leftovers() {
-    static std::list<CTCPConnection*> list;
-    return list;
+struct Leftovers {
+    std::mutex mutex;
+    std::list<CTCPConnection*> list;  // @GuardedBy mutex
+};
+Leftovers& leftovers() {
+    static Leftovers l;
+    return l;
 }
 
 // Deletes the leftovers whose loops have let go of them. Queued by cleanup
@@ -34,8 +38,8 @@ std::list<CTCPConnection*>& leftovers() {
 void deleteFinishedLeftovers(void*) {
     std::list<CTCPConnection*> doomed;
     {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        std::list<CTCPConnection*>& list = leftovers();
+        std::lock_guard<std::mutex> lock(leftovers().mutex);
+        std::list<CTCPConnection*>& list = leftovers().list;
         for (auto it = list.begin(); it != list.end();) {
             CTCPServiceHandler* h = (*it)->handler();
             if (h == nullptr || h->isClosed()) {
@@ -56,50 +60,48 @@ std::atomic<uint64_t> g_closedSent{0};
 }  // namespace
 
 CConnectionManager* CConnectionManager::instance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    if (g_table == nullptr) {
-        g_table = new CConnectionManager();
+    if (CConnectionManager* table = Table::existing()) {
+        return table;
     }
-    return g_table;
+    CWirecoreManager::armExitCleanup();  // its connections close before exit
+    return Table::instance();
 }
 
 void CConnectionManager::cleanup() {
-    CConnectionManager* table;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        table = g_table;
-        g_table = nullptr;
-    }
+    leftovers();  // made by the first (empty) cleanup: it outlives the exit-time one
+    CConnectionManager* table = Table::existing();
     if (table == nullptr) {
         return;
     }
     table->closeAll();
-    bool any;
+    // The destructor hands the connections to the leftovers.
+    Table::close();
+}
+
+CConnectionManager::CConnectionManager() {
+    // Left by an earlier table: deleted after the usual delay.
+    std::lock_guard<std::mutex> lock(leftovers().mutex);
+    m_pending.splice(m_pending.end(), leftovers().list);
+}
+
+CConnectionManager::~CConnectionManager() {
+    bool any = false;
     {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        for (auto& entry : table->m_connections) {
-            leftovers().push_back(entry.second);
+        ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+        Leftovers& l = leftovers();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        for (auto& entry : m_connections) {
+            l.list.push_back(entry.second);
         }
-        for (CTCPConnection* c : table->m_pending) {
-            leftovers().push_back(c);
-        }
-        any = !leftovers().empty();
-        table->m_connections.clear();
-        table->m_pending.clear();
+        l.list.splice(l.list.end(), m_pending);
+        m_connections.clear();
+        any = !l.list.empty();
     }
-    delete table;
     if (any) {
         // Not before the loops stop: the drain runs it then at the latest.
         CTaskSchedule::instance().schedule(DELETE_DELAY, &deleteFinishedLeftovers, nullptr);
     }
 }
-
-CConnectionManager::CConnectionManager() {
-    // Left by an earlier table: deleted after the usual delay.
-    m_pending.splice(m_pending.end(), leftovers());
-}
-
-CConnectionManager::~CConnectionManager() = default;
 
 int CConnectionManager::add(CTCPConnection* connection) {
     ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, -1);
@@ -125,11 +127,8 @@ void CConnectionManager::sweep(int64_t t) {
         CTCPServiceHandler* h = c->handler();
         if (t - c->closedTime() > DELETE_DELAY && (h == nullptr || h->isClosed())) {
             it = m_pending.erase(it);
-            if (ORLEX::logEnable(7)) {
-                ORLEX::logMsg(
-                    "connection(handle:" + CConnectionUtil::connectionInfo(c) + ") will be deleted",
-                    7, __FILE__, __LINE__);
-            }
+            ORLEX_LOG_DEBUG("connection(handle:" << CConnectionUtil::connectionInfo(c)
+                                                 << ") will be deleted");
             delete c;
         } else {
             ++it;
@@ -150,10 +149,7 @@ void CConnectionManager::sweep(int64_t t) {
         g_closedReceived += c->receivedBytes();
         g_closedSent += c->sentBytes();
         it = m_connections.erase(it);
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("connection(handle:" + CConnectionUtil::connectionInfo(c) + ") removed",
-                          7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("connection(handle:" << CConnectionUtil::connectionInfo(c) << ") removed");
     }
 }
 

@@ -7,9 +7,14 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 class CTCPConnection;
@@ -49,7 +54,10 @@ public:
     bool isPending(const CTCPConnection* connection) const;
 
 private:
+    friend class ORLEX::Singleton<CConnectionManager>;
+    friend struct std::default_delete<CConnectionManager>;
     CConnectionManager();
+    // Hands the connections still listed to the next table (see cleanup).
     ~CConnectionManager();
     void sweep(int64_t t);
 

@@ -1,6 +1,6 @@
 #include "wirecore/CConnectionUtil.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CTCPClientConnection.h"
 #include "wirecore/CTCPConnection.h"
 
@@ -49,11 +49,8 @@ void CConnectionUtil::checkHeartBeat(CTCPConnection* connection, int64_t t) {
         if (t - times.lastHeartbeatCheck > opt->heartbeatTimeout()) {
             uint64_t received = times.receivedBytes.load();
             if (received == times.receivedAtLastCheck) {
-                if (ORLEX::logEnable(7)) {
-                    std::ostringstream os;
-                    os << "connection(handle" << connection->tcpHandle() << ") heartbeat timeout";
-                    ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-                }
+                ORLEX_LOG_DEBUG("connection(handle" << connection->tcpHandle()
+                                                    << ") heartbeat timeout");
                 connection->close();
             }
             times.lastHeartbeatCheck = t;
@@ -77,11 +74,7 @@ void CConnectionUtil::checkReconnect(CTCPClientConnection* connection, int64_t t
         return;
     }
     connection->setState(TCP_STATE_CONNECTING);
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "client connection(handle:" << connection->tcpHandle() << ") reconnect ";
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("client connection(handle:" << connection->tcpHandle() << ") reconnect ");
     connection->connectAgain();
 }
 

@@ -1,17 +1,17 @@
 #include "wirecore/CConnector.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CTCPClientConnection.h"
 #include "wirecore/CTCPProactorHandler.h"
 #include "wirecore/CTCPReactorHandler.h"
 
+#include "wirecore/EventLoopThread.h"
 #include "wirecore/TCPLoops.h"
 
 #include <ace/Reactor.h>
 
 #include <cerrno>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -54,12 +54,8 @@ int CConnector::connect(const CNetAddr& server) {
     if (m_remote.set(static_cast<u_short>(server.GetPort()), server.GetIP()) != 0) {
         return -1;
     }
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "connecting to server " << server.GetIP() << ":" << server.GetPort()
-           << " handle:" << m_connection->tcpHandle();
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("connecting to server " << server.GetIP() << ":" << server.GetPort()
+                                            << " handle:" << m_connection->tcpHandle());
     return connect();
 }
 
@@ -82,12 +78,9 @@ int CConnector::connect() {
     if (rc != 0 && errno != EINPROGRESS && errno != EAGAIN) {
         pendingError = errno;
         if (!reuseAddress()) {
-            if (ORLEX::logEnable(7)) {
-                std::ostringstream os;
-                os << "CreateConnect error ip:" << m_remote.get_host_addr()
-                   << " port:" << m_remote.get_port_number() << " error:" << pendingError;
-                ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-            }
+            ORLEX_LOG_DEBUG("CreateConnect error ip:" << m_remote.get_host_addr()
+                                                      << " port:" << m_remote.get_port_number()
+                                                      << " error:" << pendingError);
             ::close(fd);
             return -1;
         }
@@ -136,6 +129,7 @@ int CConnector::cancel() {
 }
 
 int CConnector::handle_output(ACE_HANDLE) {
+    assertInLoopThread(reactor());
     int pendingError;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -182,11 +176,10 @@ void CConnector::onConnectFailed(int error) {
     CNetAddr remote;
     remote.FromINetAddr(m_remote);
     m_connection->reportConnectFail(remote, CNetAddr());
-    if (ORLEX::rterrEnable() && ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "connect to server fail,info:handle=" << m_connection->tcpHandle()
-           << ",server=" << CNetAddr::INetAddrToString(m_remote) << ",errorcode:" << error;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    if (ORLEX::rterrEnable()) {
+        ORLEX_LOG_ERROR("connect to server fail,info:handle="
+                        << m_connection->tcpHandle() << ",server="
+                        << CNetAddr::INetAddrToString(m_remote) << ",errorcode:" << error);
     }
 }
 
@@ -200,13 +193,9 @@ CProactorConnector::~CProactorConnector() {
 }
 
 void CProactorConnector::onConnected(ACE_HANDLE fd, const ACE_INET_Addr& local) {
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "connect to server success,info:handle=" << m_connection->tcpHandle()
-           << ",local=" << CNetAddr::INetAddrToString(local)
-           << ",remote=" << CNetAddr::INetAddrToString(m_remote);
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("connect to server success,info:handle="
+                    << m_connection->tcpHandle() << ",local=" << CNetAddr::INetAddrToString(local)
+                    << ",remote=" << CNetAddr::INetAddrToString(m_remote));
     CTCPProactorHandler* h = m_connection->createProactorHandler();
     ACE_Reactor* loop = nextTcpLoop();
     h->reactor(loop != nullptr ? loop : reactor());

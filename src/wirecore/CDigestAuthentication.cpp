@@ -11,19 +11,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/HTTPAuthUtil.h"
 
 namespace ORLEX {
 namespace Net {
 
 namespace {
-
-void logError(const std::string& text) {
-    if (ORLEX::logEnable(3)) {
-        ORLEX::logMsg(text, 3, __FILE__, __LINE__);
-    }
-}
 
 bool isQuotable(const std::string& value) {
     for (char c : value) {
@@ -81,14 +75,14 @@ bool CDigestAuthentication::createAuthorization(
     const char* method, const char* uri, CData& out,
     const Poco::Net::HTTPAuthenticationParams& challenge) {
     if (!challenge.has("nonce") || !challenge.has("realm")) {
-        logError("Invalid HTTP authentication parameters");
+        ORLEX_LOG_ERROR("Invalid HTTP authentication parameters");
         return false;
     }
     // The server's values go back quoted and unescaped: a quote, a backslash
     // or a line break in one would end the value or the header line early.
     for (const char* name : {"nonce", "realm", "opaque"}) {
         if (challenge.has(name) && !isQuotable(challenge.get(name))) {
-            logError(std::string("Invalid HTTP authentication parameter ") + name);
+            ORLEX_LOG_ERROR("Invalid HTTP authentication parameter " << name);
             return false;
         }
     }
@@ -99,7 +93,7 @@ bool CDigestAuthentication::createAuthorization(
     } else if (Poco::icompare(algorithm, "MD5-sess") == 0 && !challenge.get("qop", "").empty()) {
         m_sess = true;
     } else {
-        logError("Unsupported digest algorithm " + algorithm);
+        ORLEX_LOG_ERROR("Unsupported digest algorithm " << algorithm);
         return false;
     }
     Poco::Net::HTTPAuthenticationParams params;
@@ -126,7 +120,7 @@ bool CDigestAuthentication::createAuthorization(
             }
         }
         if (!found) {
-            logError("Unsupported QoP requested : " + qop);
+            ORLEX_LOG_ERROR("Unsupported QoP requested : " << qop);
             return false;
         }
     }

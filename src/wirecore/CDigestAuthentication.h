@@ -39,9 +39,6 @@ public:
     // A fresh client nonce: 32 lower-case hex digits. Thread-safe.
     static std::string createNonce();
 
-    // Nonce count of the last answer (grows by one per qop answer).
-    int nonceCount() const { return m_nc; }
-
 private:
     bool updateAuthParams(const char* method, const char* uri,
                           Poco::Net::HTTPAuthenticationParams& params);

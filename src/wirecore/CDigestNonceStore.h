@@ -35,7 +35,6 @@ public:
     Result check(const std::string& nonce, const std::string& nc, int64_t now);
 
     void setLifetime(int seconds) { m_lifetime = seconds; }
-    int lifetime() const { return m_lifetime; }
 
 private:
     std::string sign(const std::string& head) const;

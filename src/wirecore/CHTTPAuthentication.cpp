@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CSimpleTimer.h"
 #include "wirecore/HTTPAuthUtil.h"
 
@@ -127,10 +127,7 @@ bool CHTTPAuthentication::checkDigest(const Poco::Net::HTTPServerRequest& reques
     try {
         params.fromAuthInfo(info);
     } catch (const Poco::Exception& e) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("http request digest authenticate info parse error, " + e.displayText(),
-                          7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("http request digest authenticate info parse error, " << e.displayText());
         throw;
     }
     const std::string& user = params.get("username");  // missing: NotFoundException

@@ -45,7 +45,6 @@ public:
     void onUserDelete(const std::string& name) override;
 
     void setAuthenticateType(AUTHENTICATE_TYPE mode) { m_mode = mode; }
-    AUTHENTICATE_TYPE authenticateType() const { return m_mode; }
     bool isEnabled() const { return m_mode != AUTH_NONE; }
     void setCheckAll(bool all) { m_checkAll = all; }
     bool checkAll() const { return m_checkAll; }

@@ -11,7 +11,7 @@
 
 #include "bedrock/CCmd.h"
 #include "bedrock/CCmdController.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 namespace Net {
@@ -77,9 +77,7 @@ void CHTTPCmdHandler::processRequest(Poco::Net::HTTPServerRequest& request,
         sendHttpError(response, Poco::Net::HTTPResponse::HTTP_BAD_REQUEST);
         return;
     }
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("http cmd: " + line + "\n", 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("http cmd: " << line << "\n");
     CCmd cmd(line);
     const Poco::Timestamp start;
     try {
@@ -88,14 +86,9 @@ void CHTTPCmdHandler::processRequest(Poco::Net::HTTPServerRequest& request,
         std::ostringstream what;
         what << e.className() << ", " << e.code() << ":" << e.message();
         cmd.stream() << "server exception " << what.str();
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("CCmdHandler::handleReques exception" + what.str(), 3, __FILE__,
-                          __LINE__);
-        }
+        ORLEX_LOG_ERROR("CCmdHandler::handleReques exception" << what.str());
     } catch (...) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("CCmdHandler::handleReques exception", 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("CCmdHandler::handleReques exception");
         cmd.stream() << "server exception ";
     }
     const Poco::Timestamp end;

@@ -2,7 +2,8 @@
 
 // The HTTP server of the framework: one Poco HTTPServer routed by the
 // process-wide HTTPRequestHandlerFactoryImp. Start/Stop and the setters run
-// on the host's service thread; requests run on Poco's worker threads.
+// on the host's service thread; requests run on the server's own worker
+// pool, which Stop joins: no worker outlives the server.
 
 #include <iosfwd>
 #include <memory>
@@ -22,7 +23,14 @@ class CIStaticFilePathTransform;
 
 class WIRECORE_API CHTTPServer {
 public:
+    // Poco's defaults: 16 worker threads, 64 queued connections; a stop
+    // lets running requests finish within 2000 ms.
+    static constexpr int DEFAULT_THREADS = 16;
+    static constexpr int DEFAULT_QUEUE = 64;
+    static constexpr int DEFAULT_STOP_GRACE_MS = 2000;
+
     CHTTPServer();
+    // Stops the server (as Stop).
     ~CHTTPServer();
     CHTTPServer(const CHTTPServer&) = delete;
     CHTTPServer& operator=(const CHTTPServer&) = delete;
@@ -34,8 +42,15 @@ public:
     // when the socket cannot be opened (no exit; for tests and hosts that
     // choose their own handling).
     int Start(const std::string& address, int port);
-    // Stops the server when it exists.
+    // Stops the server when it exists: no new connections; open connections
+    // (requests in progress, idle keep-alive ones) get the grace period and
+    // are cut after it; returns once every worker has returned.
     void Stop();
+    // Worker threads (1 or more) and queued connections (0 or more) of a
+    // later Start; the grace period of Stop in milliseconds (0 or more).
+    void setThreads(int threads);
+    void setQueue(int queue);
+    void setStopGrace(int milliseconds);
     // The port listened on (0 before Start).
     int port() const;
 

@@ -1,11 +1,9 @@
 #include "wirecore/CMTProactor.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/EventLoopThread.h"
-#include "bedrock/Config.h"
-
-#include <mutex>
 
 namespace ORLEX {
 namespace Net {
@@ -22,7 +20,7 @@ bool CMTProactor::start() {
     }
     m_reactor = makeEpollReactor();
     for (int i = 0; i < m_threadCount; ++i) {
-        m_threadIds[i] = startLoopThread(m_reactor, m_threads[i]);
+        m_threadIds[i] = startLoopThread(m_reactor.get(), m_threads[i]);
     }
     announceLoopThreads("CMTProactor", m_name.c_str(), m_threadIds, m_threadCount);
     return true;
@@ -36,15 +34,12 @@ void CMTProactor::stop() {
     for (int i = 0; i < MAX_THREADS; ++i) {
         if (m_threads[i].joinable()) {
             CWirecoreManager::removeThreadInfo(m_threadIds[i]);
-            m_threads[i].join();
+            joinLoopThread(m_threads[i]);
             m_threadIds[i] = 0;
         }
     }
-    if (ORLEX::logEnable(6)) {
-        ORLEX::logMsg("Close Proactor Circle Protocol thread", 6, __FILE__, __LINE__);
-    }
-    delete m_reactor;
-    m_reactor = nullptr;
+    ORLEX_LOG_INFO("Close Proactor Circle Protocol thread");
+    m_reactor.reset();
 }
 
 bool CMTProactor::setThreadCount(int n) {
@@ -59,26 +54,8 @@ int CMTProactor::threadId(int i) const {
     return (i >= 0 && i < MAX_THREADS) ? m_threadIds[i] : 0;
 }
 
-namespace {
-
-std::mutex& defaultPoolMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CMTProactor* g_defaultPool = nullptr;
-
-}  // namespace
-
 CMTProactor* getDefaultProactorPool() {
-    std::lock_guard<std::mutex> lock(defaultPoolMutex());
-    if (g_defaultPool == nullptr) {
-        g_defaultPool = new CMTProactor("default");
-        // Counts outside 1..32 are refused: the pool keeps its 4 threads.
-        g_defaultPool->setThreadCount(ORLEX::Config::getInt("tcp.threadcount", 4));
-        g_defaultPool->start();
-    }
-    return g_defaultPool;
+    return ORLEX::Singleton<DefaultLoopPool<CMTProactor>>::instance();
 }
 
 ACE_Reactor* getDefaultProactor() {
@@ -86,13 +63,7 @@ ACE_Reactor* getDefaultProactor() {
 }
 
 void closeDefaultProactor() {
-    CMTProactor* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(defaultPoolMutex());
-        doomed = g_defaultPool;
-        g_defaultPool = nullptr;
-    }
-    delete doomed;
+    ORLEX::Singleton<DefaultLoopPool<CMTProactor>>::close();
 }
 
 }  // namespace Net

@@ -5,6 +5,7 @@
 
 #include <ace/Reactor.h>
 
+#include <memory>
 #include <thread>
 
 namespace ORLEX {
@@ -38,13 +39,13 @@ public:
     bool setThreadCount(int n);
     int threadCount() const { return m_threadCount; }
     // The pool's event loop, null while not running.
-    ACE_Reactor* reactor() const { return m_reactor; }
+    ACE_Reactor* reactor() const { return m_reactor.get(); }
     const CData& name() const { return m_name; }
     // Kernel id of pool thread i (0 = none).
     int threadId(int i) const;
 
 private:
-    ACE_Reactor* m_reactor = nullptr;
+    std::unique_ptr<ACE_Reactor> m_reactor;
     int m_threadCount = 4;
     std::thread m_threads[MAX_THREADS];
     int m_threadIds[MAX_THREADS] = {0};

@@ -1,11 +1,9 @@
 #include "wirecore/CMTReactor.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/EventLoopThread.h"
-#include "bedrock/Config.h"
-
-#include <mutex>
 
 namespace ORLEX {
 namespace Net {
@@ -22,7 +20,7 @@ bool CMTReactor::start() {
     }
     for (int i = 0; i < m_threadCount; ++i) {
         m_reactors[i] = makeEpollReactor();
-        m_threadIds[i] = startLoopThread(m_reactors[i], m_threads[i]);
+        m_threadIds[i] = startLoopThread(m_reactors[i].get(), m_threads[i]);
     }
     announceLoopThreads("CMTReactor", m_name.c_str(), m_threadIds, m_threadCount);
     m_started = true;
@@ -37,14 +35,11 @@ void CMTReactor::stop() {
         m_reactors[i]->end_reactor_event_loop();
         if (m_threads[i].joinable()) {
             CWirecoreManager::removeThreadInfo(m_threadIds[i]);
-            m_threads[i].join();
+            joinLoopThread(m_threads[i]);
             m_threadIds[i] = 0;
         }
-        if (ORLEX::logEnable(6)) {
-            ORLEX::logMsg("Close Reactor Circle Protocol thread", 6, __FILE__, __LINE__);
-        }
-        delete m_reactors[i];
-        m_reactors[i] = nullptr;
+        ORLEX_LOG_INFO("Close Reactor Circle Protocol thread");
+        m_reactors[i].reset();
     }
 }
 
@@ -60,7 +55,7 @@ ACE_Reactor* CMTReactor::nextReactor() {
     if (m_cursor >= m_threadCount) {
         m_cursor = 0;
     }
-    ACE_Reactor* r = m_reactors[m_cursor];
+    ACE_Reactor* r = m_reactors[m_cursor].get();
     if (++m_cursor >= m_threadCount) {
         m_cursor = 0;
     }
@@ -68,42 +63,19 @@ ACE_Reactor* CMTReactor::nextReactor() {
 }
 
 ACE_Reactor* CMTReactor::reactor(int i) const {
-    return (i >= 0 && i < MAX_THREADS) ? m_reactors[i] : nullptr;
+    return (i >= 0 && i < MAX_THREADS) ? m_reactors[i].get() : nullptr;
 }
 
 int CMTReactor::threadId(int i) const {
     return (i >= 0 && i < MAX_THREADS) ? m_threadIds[i] : 0;
 }
 
-namespace {
-
-std::mutex& defaultPoolMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CMTReactor* g_defaultPool = nullptr;
-
-}  // namespace
-
 CMTReactor* getDefaultReactorPool() {
-    std::lock_guard<std::mutex> lock(defaultPoolMutex());
-    if (g_defaultPool == nullptr) {
-        g_defaultPool = new CMTReactor("default");
-        g_defaultPool->setThreadCount(ORLEX::Config::getInt("tcp.threadcount", 4));
-        g_defaultPool->start();
-    }
-    return g_defaultPool;
+    return ORLEX::Singleton<DefaultLoopPool<CMTReactor>>::instance();
 }
 
 void closeDefaultReactorPool() {
-    CMTReactor* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(defaultPoolMutex());
-        doomed = g_defaultPool;
-        g_defaultPool = nullptr;
-    }
-    delete doomed;
+    ORLEX::Singleton<DefaultLoopPool<CMTReactor>>::close();
 }
 
 }  // namespace Net

@@ -5,6 +5,7 @@
 
 #include <ace/Reactor.h>
 
+#include <memory>
 #include <thread>
 
 namespace ORLEX {
@@ -42,7 +43,7 @@ public:
     int threadId(int i) const;
 
 private:
-    ACE_Reactor* m_reactors[MAX_THREADS] = {nullptr};
+    std::unique_ptr<ACE_Reactor> m_reactors[MAX_THREADS];
     int m_threadCount = 4;
     std::thread m_threads[MAX_THREADS];
     int m_threadIds[MAX_THREADS] = {0};

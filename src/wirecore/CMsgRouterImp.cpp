@@ -7,14 +7,17 @@
 #include "bedrock/CJsonRPCRegister.h"
 #include "bedrock/CJsonRPCRequest.h"
 #include "bedrock/CJsonRPCResponse.h"
-#include "bedrock/CLog.h"
-#include "bedrock/CThreadMonitor.h"
 #include "bedrock/Config.h"
+#include "bedrock/CThreadMonitor.h"
+#include "bedrock/Logging.h"
 #include "bedrock/OSQueries.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CZMQClient.h"
 #include "wirecore/CZMQJsonRPCRequest.h"
 #include "wirecore/CZMQMessage.h"
 #include "wirecore/CZMQServer.h"
+#include "wirecore/ConsoleAccess.h"
+#include "wirecore/SecretRedaction.h"
 #include "wirecore/HTTPAuthUtil.h"
 
 namespace ORLEX {
@@ -22,15 +25,12 @@ namespace Net {
 
 namespace {
 
-std::atomic<bool> g_debug{false};
-CMsgRouterImp* g_instance = nullptr;
-std::mutex g_instanceMutex;
+using Instance = ORLEX::Singleton<CMsgRouterImp>;
 
-void logDebug(const std::string& text) {
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg(text, 7, __FILE__, __LINE__);
-    }
-}
+std::atomic<bool> g_debug{false};
+// Held by visit and closeInstance: the console's look at the router and its
+// removal never overlap.
+std::mutex g_visitMutex;
 
 bool isLoopbackText(const std::string& ip) {
     return ip.compare(0, 4, "127.") == 0 || ip == "::1" || ip.compare(0, 11, "::ffff:127.") == 0;
@@ -52,33 +52,22 @@ bool isMQMsgDebugEnable() {
 }
 
 CMsgRouterImp* CMsgRouterImp::instance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (g_instance == nullptr) {
-        g_instance = new CMsgRouterImp;
-        g_instance->m_timer.startTimer(1, 1, g_instance);
-    }
-    return g_instance;
+    return Instance::instance();
 }
 
 void CMsgRouterImp::visit(const std::function<void(CMsgRouterImp*)>& fn) {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    fn(g_instance);
+    std::lock_guard<std::mutex> lock(g_visitMutex);
+    fn(Instance::existing());
 }
 
 void CMsgRouterImp::closeInstance() {
-    CMsgRouterImp* r;
-    {
-        std::lock_guard<std::mutex> lock(g_instanceMutex);
-        r = g_instance;
-        g_instance = nullptr;
-    }
-    if (r != nullptr) {
-        r->shutdown();
-        delete r;
-    }
+    std::lock_guard<std::mutex> lock(g_visitMutex);
+    Instance::close();  // the destructor shuts the router down
 }
 
-CMsgRouterImp::CMsgRouterImp() : m_clock([] { return CSimpleTimer::nowt(); }) {}
+CMsgRouterImp::CMsgRouterImp() : m_clock([] { return CSimpleTimer::nowt(); }) {
+    m_timer.startTimer(1, 1, this);
+}
 
 CMsgRouterImp::~CMsgRouterImp() {
     shutdown();
@@ -151,12 +140,12 @@ void CMsgRouterImp::onMessage(CZMQMessage& msg) {
         if (g_debug) {
             // A login carries the shared secret: never written to the log.
             const bool login = std::strstr(msg.body, "server_login") != nullptr;
-            logDebug(std::string("recv mq request: ") + (login ? "server_login" : msg.body));
+            ORLEX_LOG_DEBUG("recv mq request: " << (login ? "server_login" : redactSecrets(std::string(msg.body, static_cast<size_t>(msg.bodyLength)))));
         }
         handleRequest(msg);
     } else if (msg.type == CZMQMsgHeader::kReply) {
         if (g_debug) {
-            logDebug(std::string("recv mq response: ") + msg.body);
+            ORLEX_LOG_DEBUG("recv mq response: " << redactSecrets(std::string(msg.body, static_cast<size_t>(msg.bodyLength))));
         }
         Pending found{0, 0, 0, 0, nullptr};
         bool have = false;
@@ -180,15 +169,22 @@ void CMsgRouterImp::onMessage(CZMQMessage& msg) {
     }
 }
 
-bool CMsgRouterImp::consoleAllowed(const CZMQMessage& msg) const {
-    if (ORLEX::Config::getBool("mqsvr.console.remote", false)) {
-        return true;
+bool CMsgRouterImp::consoleAllowed(const CZMQMessage& msg) {
+    bool network = ORLEX::Config::getBool("mqsvr.console.remote", false);
+    if (!network && msg.socket != nullptr && msg.socket->socketType() == ZMQ_ROUTER &&
+        m_server != nullptr && m_server->imp()->security()) {
+        network = true;  // CURVE peers hold the server's key
     }
-    if (msg.socket != nullptr && msg.socket->socketType() == ZMQ_ROUTER && m_server != nullptr &&
-        m_server->imp()->security()) {
-        return true;  // CURVE peers hold the server's key
+    if (!network && !isLoopbackText(msg.peerAddress)) {
+        return false;
     }
-    return isLoopbackText(msg.peerAddress);
+    bool loggedIn = false;
+    {
+        std::lock_guard<std::mutex> lock(m_loginMutex);
+        loggedIn = m_login.loginTime != 0 && !msg.identity.empty() &&
+                   m_login.routerId == msg.identity;
+    }
+    return consoleAllowedWithoutCredentials("mqsvr.console.local", loggedIn);
 }
 
 void CMsgRouterImp::handleRequest(CZMQMessage& msg) {
@@ -216,12 +212,7 @@ void CMsgRouterImp::handleRequest(CZMQMessage& msg) {
                 try {
                     handler->Handle(request, response);
                 } catch (...) {
-                    if (ORLEX::logEnable(3)) {
-                        ORLEX::logMsg(std::string("MQ handle jsonrpc message exception,msg "
-                                                  "content:") +
-                                          msg.body,
-                                      3, __FILE__, __LINE__);
-                    }
+                    ORLEX_LOG_ERROR("MQ handle jsonrpc message exception,msg content:" << msg.body);
                     response.writeError(ORLEX::CJsonRPCResponse::kInternalError);
                 }
             }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <vector>
@@ -25,6 +26,10 @@
 #include "wirecore/WirecoreExport.h"
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 class CJsonRPCRequest;
 class CJsonRPCResponse;
 }  // namespace ORLEX
@@ -59,6 +64,11 @@ public:
     // Stops the timer, the server and every client.
     void shutdown();
     CZMQServer* server() { return m_server; }
+    // Whether "execmd" in msg runs the console: a loopback peer, or any peer
+    // with "mqsvr.console.remote" or CURVE security on; with web
+    // authentication on, only when "mqsvr.console.local" is true or the peer
+    // is the one logged in with the login secret (ConsoleAccess.h).
+    bool consoleAllowed(const CZMQMessage& msg);
 
     int sendToServer(const char* body, int length, CIMsgResponseHandler* context, int timeout,
                      int type) override;
@@ -86,7 +96,11 @@ public:
     size_t pendingCount();
 
 private:
+    friend class ORLEX::Singleton<CMsgRouterImp>;
+    friend struct std::default_delete<CMsgRouterImp>;
+    // Starts the 1-second timer.
     CMsgRouterImp();
+    // shutdown.
     ~CMsgRouterImp() override;
 
     struct Pending {
@@ -108,7 +122,6 @@ private:
                  const CZMQMessage& msg);
     void onHeartbeat(ORLEX::CJsonRPCRequest& req, ORLEX::CJsonRPCResponse& resp,
                      const CZMQMessage& msg);
-    bool consoleAllowed(const CZMQMessage& msg) const;
     int queueRequest(CZMQSocketBase* socket, const char* identity, const char* body, int length,
                      CIMsgResponseHandler* context, int timeout, int type);
     int64_t now();

@@ -1,5 +1,7 @@
 #include "wirecore/CRTSPInterleavedAnalyzer.h"
 
+#include "bedrock/ByteOrder.h"
+
 #include <cstring>
 
 namespace ORLEX {
@@ -15,8 +17,7 @@ bool CRTSPInterleavedAnalyzer::findHeader(const char* data, unsigned len, unsign
     if (len >= 4 && data[0] == '$') {
         skip = 0;
         headerLen = 4;
-        bodyLen = (static_cast<unsigned>(static_cast<unsigned char>(data[2])) << 8) |
-                  static_cast<unsigned char>(data[3]);
+        bodyLen = ORLEX::Bytes::loadBE16(data + 2);
         return true;
     }
     if (len < 15) {

@@ -1,6 +1,7 @@
 #include "wirecore/CSIPServer.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CSIPMessage.h"
 
 #include <strings.h>
@@ -12,12 +13,7 @@ namespace SIP {
 
 namespace {
 
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CSIPServer* g_instance = nullptr;
+using Instance = ORLEX::Singleton<CSIPServer>;
 
 bool isSecretHeader(const std::string& line) {
     const size_t colon = line.find(':');
@@ -59,17 +55,15 @@ int CSIPServerImp::stop() {
 void CSIPServerImp::OnReceive(const char* buffer, unsigned int length, const ACE_INET_Addr&,
                               int offset) {
     const std::string text(buffer + offset, length);
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg(CSIPServer::redactForLog(text), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG(CSIPServer::redactForLog(text));
     if (isResponse(text.c_str())) {
         CSIPResponse response;
         response.parse(text.c_str(), static_cast<int>(text.size()));
         return;
     }
     CSIPRequest request;
-    if (request.parse(text.c_str(), static_cast<int>(text.size())) == -1 && ORLEX::logEnable(7)) {
-        ORLEX::logMsg("invalid or unrecognizable sip message", 7, __FILE__, __LINE__);
+    if (request.parse(text.c_str(), static_cast<int>(text.size())) == -1) {
+        ORLEX_LOG_DEBUG("invalid or unrecognizable sip message");
     }
 }
 
@@ -79,7 +73,6 @@ CSIPServer::CSIPServer() : m_imp(new CSIPServerImp()) {}
 
 CSIPServer::~CSIPServer() {
     m_imp->stop();
-    delete m_imp;
 }
 
 int CSIPServer::start(int port, const std::string& ip) {
@@ -91,24 +84,11 @@ int CSIPServer::stop() {
 }
 
 CSIPServer* CSIPServer::instance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    if (g_instance == nullptr) {
-        g_instance = new CSIPServer();
-    }
-    return g_instance;
+    return Instance::instance();
 }
 
 void CSIPServer::closeSingleton() {
-    CSIPServer* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        doomed = g_instance;
-        g_instance = nullptr;
-    }
-    if (doomed != nullptr) {
-        doomed->stop();
-        delete doomed;
-    }
+    Instance::close();
 }
 
 std::string CSIPServer::redactForLog(const std::string& text) {

@@ -12,6 +12,7 @@
 #include "wirecore/CIUDPSocket.h"
 #include "wirecore/WirecoreExport.h"
 
+#include <memory>
 #include <string>
 
 namespace ORLEX {
@@ -43,7 +44,7 @@ public:
 
     int start(int port, const std::string& ip);
     int stop();
-    CSIPServerImp* imp() const { return m_imp; }
+    CSIPServerImp* imp() const { return m_imp.get(); }
 
     // The process-wide server, made on the first call.
     static CSIPServer* instance();
@@ -55,7 +56,7 @@ public:
     static std::string redactForLog(const std::string& text);
 
 private:
-    CSIPServerImp* m_imp;
+    std::unique_ptr<CSIPServerImp> m_imp;
 };
 
 }  // namespace SIP

@@ -1,10 +1,8 @@
 #include "wirecore/CSTReactor.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/EventLoopThread.h"
-
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -19,12 +17,8 @@ void CSTReactor::start() {
     if (m_reactor == nullptr || m_thread.joinable()) {
         return;
     }
-    m_threadId = startLoopThread(m_reactor, m_thread);
-    if (ORLEX::logEnable(6)) {
-        std::ostringstream os;
-        os << "CSTReactor Thread  ID :" << m_threadId;  // two blanks, as logged before
-        ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-    }
+    m_threadId = startLoopThread(m_reactor.get(), m_thread);
+    ORLEX_LOG_INFO("CSTReactor Thread  ID :" << m_threadId);  // two blanks, as logged before
     CWirecoreManager::addThreadInfo(m_threadId, "Single Thread Reactor");
 }
 
@@ -35,13 +29,10 @@ void CSTReactor::stop() {
     m_reactor->end_reactor_event_loop();
     if (m_thread.joinable()) {
         CWirecoreManager::removeThreadInfo(m_threadId);
-        m_thread.join();
-        if (ORLEX::logEnable(6)) {
-            ORLEX::logMsg("Close Reactor Circle Protocol thread", 6, __FILE__, __LINE__);
-        }
+        joinLoopThread(m_thread);
+        ORLEX_LOG_INFO("Close Reactor Circle Protocol thread");
     }
-    delete m_reactor;
-    m_reactor = nullptr;
+    m_reactor.reset();
 }
 
 }  // namespace Net

@@ -4,6 +4,7 @@
 
 #include <ace/Reactor.h>
 
+#include <memory>
 #include <thread>
 
 namespace ORLEX {
@@ -25,11 +26,11 @@ public:
     // Ends the loop, joins the thread and deletes the reactor (for good).
     void stop();
     // The reactor, null after stop().
-    ACE_Reactor* reactor() const { return m_reactor; }
+    ACE_Reactor* reactor() const { return m_reactor.get(); }
     int threadId() const { return m_threadId; }
 
 private:
-    ACE_Reactor* m_reactor;
+    std::unique_ptr<ACE_Reactor> m_reactor;
     std::thread m_thread;
     int m_threadId = 0;
 };

@@ -1,6 +1,6 @@
 #include "wirecore/CTCPClientConnection.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "bedrock/OSQueries.h"
 #include "wirecore/CConnectionUtil.h"
 #include "wirecore/CConnector.h"
@@ -10,8 +10,6 @@
 #include "wirecore/CTCPServiceHandler.h"
 
 #include "wirecore/TCPLoops.h"
-
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -31,11 +29,7 @@ int CTCPClientConnection::createConnector(CTCPOption* option) {
     if (CTCPOption::useProactor()) {
         ACE_Reactor* r = getDefaultProactor();
         if (r == nullptr) {
-            if (ORLEX::logEnable(3)) {
-                std::ostringstream os;
-                os << "CProactorConnector open failed:" << ORLEX_OS::lastError();
-                ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-            }
+            ORLEX_LOG_ERROR("CProactorConnector open failed:" << ORLEX_OS::lastError());
             return -1;
         }
         m_connector.reset(new CProactorConnector(this, r));
@@ -69,9 +63,7 @@ int CTCPClientConnection::connect(const CNetAddr& server, CITCPHandler* callback
     m_analyzer.store(analyzer);
     setState(TCP_STATE_CONNECTING);
     if (!m_connector) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("m_pConnector is NULL", 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("m_pConnector is NULL");
     } else if (m_connector->connect(server) == 0) {
         return 0;
     }

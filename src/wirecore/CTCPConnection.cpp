@@ -1,15 +1,13 @@
 #include "wirecore/CTCPConnection.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "bedrock/TimeUtil.h"
 #include "wirecore/CConnectionManager.h"
 #include "wirecore/CConnectionUtil.h"
 #include "wirecore/CSimpleTimer.h"
 #include "wirecore/CTCPProactorHandler.h"
 #include "wirecore/CTCPReactorHandler.h"
-
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -102,14 +100,8 @@ CTCPReactorHandler* CTCPConnection::createReactorHandler() {
 }
 
 int CTCPConnection::close() {
-    if (ORLEX::logEnable(7)) {
-        _SockAddr addr;
-        getSockAddr(&addr);
-        std::ostringstream os;
-        os << "local close tcp connection proactively,tcphandle:" << m_tcpHandle
-           << ", clientip:" << addr.clientAddr.ToString();
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("local close tcp connection proactively,tcphandle:"
+                    << m_tcpHandle << ", clientip:" << peerAddress().ToString());
     m_closedLocally.store(true);
     m_closeRequestTime.store(CSimpleTimer::nowt());
     CTCPServiceHandler* h = m_handler.load();
@@ -171,6 +163,12 @@ int CTCPConnection::getSockAddr(_SockAddr* addr) {
     return 0;
 }
 
+CNetAddr CTCPConnection::peerAddress() {
+    _SockAddr addr;
+    getSockAddr(&addr);
+    return addr.clientAddr;
+}
+
 int CTCPConnection::setUserData(void* data) {
     m_userData.store(data);
     return 0;
@@ -201,19 +199,16 @@ void CTCPConnection::baseTimer(int64_t t) {
         h->flushCache();
     }
     int64_t req = m_closeRequestTime.load();
-    if (req != 0 && t - req > 30) {
-        if (ORLEX::logEnable(4)) {
-            std::ostringstream os;
-            os << "close on timeout closet=" << req << " current_time=" << t << " this=" << this;
-            ORLEX::logMsg(os.str(), 4, __FILE__, __LINE__);
-        }
-        if (h != nullptr && ORLEX::logEnable(6)) {
-            ORLEX::logMsg(h->info(), 6, __FILE__, __LINE__);
+    if (req != 0 && t - req > CLOSE_TIMEOUT) {
+        ORLEX_LOG_WARNING("close on timeout closet=" << req << " current_time=" << t
+                                                     << " this=" << this);
+        if (h != nullptr) {
+            ORLEX_LOG_INFO(h->info());
         }
     }
     bool closed = h != nullptr && h->isClosed();
     if (!closed) {
-        if (req == 0 || t - req <= 30) {
+        if (req == 0 || t - req <= CLOSE_TIMEOUT) {
             CConnectionUtil::checkHeartBeat(this, t);
             return;
         }

@@ -52,6 +52,11 @@ struct WIRECORE_API TCPConnectionTimes {
 // onEstablish and the handler callbacks on loop threads; the rest anywhere.
 class WIRECORE_API CTCPConnection : public CIConnection {
 public:
+    // Seconds after a local close request at which a socket that never
+    // reported closed is declared closed (not the table's DELETE_DELAY,
+    // which counts from the closed time).
+    static const int CLOSE_TIMEOUT = 30;
+
     CTCPConnection();
 
     uint64_t tcpHandle() override { return m_tcpHandle; }
@@ -102,15 +107,18 @@ public:
     CTCPProactorHandler* createProactorHandler();
     CTCPReactorHandler* createReactorHandler();
 
+    // Calendar seconds (ORLEX::nowTimet): shown as date-time text.
     int64_t createTime() const { return m_createTime; }
     int64_t establishTime() const { return m_establishTime.load(); }
+    // Monotonic seconds (CSimpleTimer::nowt), 0 until closed.
     int64_t closedTime() const { return m_closedTime.load(); }
-    int64_t closeRequestTime() const { return m_closeRequestTime.load(); }
     TCPConnectionTimes& times() { return m_times; }
     uint64_t receivedBytes() const { return m_times.receivedBytes.load(); }
     uint64_t sentBytes() const { return m_times.sentBytes.load(); }
 
 protected:
+    // The peer's address (empty without a handler), for log lines.
+    CNetAddr peerAddress();
     // The base check: close time-out, closed detection, heartbeat.
     void baseTimer(int64_t t);
     void installHandler(CTCPServiceHandler* handler);
@@ -120,10 +128,10 @@ protected:
     std::atomic<CITCPHandler*> m_callback{nullptr};
     uint64_t m_tcpHandle;
     std::atomic<CIMessageAnalyzer*> m_analyzer{nullptr};
-    int64_t m_createTime;
-    std::atomic<int64_t> m_establishTime{0};
-    std::atomic<int64_t> m_closedTime{0};
-    std::atomic<int64_t> m_closeRequestTime{0};
+    int64_t m_createTime;                        // calendar seconds
+    std::atomic<int64_t> m_establishTime{0};     // calendar seconds, 0 before establish
+    std::atomic<int64_t> m_closedTime{0};        // monotonic seconds, 0 until closed
+    std::atomic<int64_t> m_closeRequestTime{0};  // monotonic seconds of close(), 0 = none
     std::atomic<bool> m_closedLocally{false};
     TCPConnectionTimes m_times;
     int m_isClient = 0;

@@ -1,7 +1,7 @@
 #include "wirecore/CTCPProactorHandler.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIOBufVec.h"
 #include "wirecore/CTCPConnection.h"
 
@@ -37,12 +37,8 @@ void CTCPProactorHandler::addresses(const ACE_INET_Addr& remote, const ACE_INET_
 }
 
 int CTCPProactorHandler::open(ACE_HANDLE socket) {
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "TCPProactor handler open ,socket handle:" << socket
-           << ", tcp handle:" << m_sockInfo.tcpHandle;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("TCPProactor handler open ,socket handle:" << socket << ", tcp handle:"
+                                                               << m_sockInfo.tcpHandle);
     DealOpen(socket);
     if (m_connection == nullptr) {
         return 0;
@@ -72,7 +68,7 @@ int CTCPProactorHandler::openStreams() {
 
 int CTCPProactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || m_readBuf == nullptr) {
+    if (fd == -1 || readBuffer() == nullptr) {
         return 0;
     }
     ++m_readCount;
@@ -217,11 +213,8 @@ int CTCPProactorHandler::cachedSend(CIOBufVec& vec) {
         if (b == nullptr) {
             result = -2;
         } else if (b->space() < n) {
-            if (ORLEX::logEnable(3)) {
-                std::ostringstream os;
-                os << "------------------------- msg to large :" << n << " " << b->capacity();
-                ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-            }
+            ORLEX_LOG_ERROR("------------------------- msg to large :" << n << " "
+                                                                       << b->capacity());
             m_pool.release(b);
             result = -3;
         } else {
@@ -257,11 +250,7 @@ int CTCPProactorHandler::closeSocket() {
         }
         shutdownLocked();
     }
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "close socket ..... " << fd << " for tcphandle=" << m_sockInfo.tcpHandle;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("close socket ..... " << fd << " for tcphandle=" << m_sockInfo.tcpHandle);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "wirecore/CTCPReactorHandler.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIOBufVec.h"
 #include "wirecore/CTCPConnection.h"
 
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -42,21 +41,14 @@ CTCPReactorHandler::~CTCPReactorHandler() = default;
 
 int CTCPReactorHandler::open(ACE_HANDLE socket) {
     if (m_connection == nullptr) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("CTCPReactorHandler open failed,m_pConnection is NULL", 3, __FILE__,
-                          __LINE__);
-        }
+        ORLEX_LOG_ERROR("CTCPReactorHandler open failed,m_pConnection is NULL");
         return -1;
     }
     // A reconnect reuses this handler: the callback and analyzer that the
     // last close cleared come back from the connection.
     bindConnection(m_connection);
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "CTCPReactorHandler open socket handle=" << socket
-           << " tcphandle=" << m_sockInfo.tcpHandle;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CTCPReactorHandler open socket handle=" << socket << " tcphandle="
+                                                             << m_sockInfo.tcpHandle);
     DealOpen(socket);
     setAddresses(addrOf(socket, true), addrOf(socket, false));
     int flags = ::fcntl(socket, F_GETFL, 0);
@@ -73,7 +65,7 @@ int CTCPReactorHandler::open(ACE_HANDLE socket) {
 
 int CTCPReactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || m_readBuf == nullptr) {
+    if (fd == -1 || readBuffer() == nullptr) {
         return 0;
     }
     ++m_readCount;
@@ -112,12 +104,8 @@ void CTCPReactorHandler::closeFromLoop(bool removeFromLoop) {
     if (fd == -1) {
         return;
     }
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "handle_close ,errno=" << errno << " handle=" << fd << " "
-           << m_sockInfo.remoteAddr.ToString();
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("handle_close ,errno=" << errno << " handle=" << fd << " "
+                                           << m_sockInfo.remoteAddr.ToString());
     releaseSocket(removeFromLoop);
     CITCPHandler* cb = m_callback.exchange(nullptr);
     if (cb != nullptr) {

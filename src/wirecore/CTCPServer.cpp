@@ -1,6 +1,6 @@
 #include "wirecore/CTCPServer.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIMessageAnalyzer.h"
 #include "wirecore/CMTReactor.h"
 #include "wirecore/CTCPOption.h"
@@ -8,12 +8,12 @@
 #include "wirecore/CTCPReactorHandler.h"
 #include "wirecore/CTCPServerConnection.h"
 
+#include "wirecore/EventLoopThread.h"
 #include "wirecore/TCPLoops.h"
 
 #include <ace/Reactor.h>
 
 #include <cerrno>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -65,11 +65,8 @@ int CTCPServer::listen(const CNetAddr& address) {
     }
     m_listening.store(rc == 0);
     if (rc == -1) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "TCPServer listen failed on port " << address.GetPort() << " errorCode=" << errno;
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("TCPServer listen failed on port " << address.GetPort()
+                                                           << " errorCode=" << errno);
         return -1;
     }
     return 0;
@@ -94,6 +91,13 @@ int CTCPServer::open(const ACE_INET_Addr& address) {
         return -1;
     }
     m_fd = fd;
+    sockaddr_storage bound{};
+    socklen_t boundLen = sizeof(bound);
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLen) == 0) {
+        ACE_INET_Addr local;
+        local.set(reinterpret_cast<sockaddr_in*>(&bound), static_cast<int>(boundLen));
+        m_boundPort.store(local.get_port_number());
+    }
     if (m_spareFd == -1) {
         m_spareFd = openSpare();
     }
@@ -134,6 +138,7 @@ int CTCPServer::prepareConnection(CTCPServerConnection* connection) {
 }
 
 int CTCPServer::handle_input(ACE_HANDLE) {
+    assertInLoopThread(reactor());
     for (int i = 0; i < kAcceptBatch; ++i) {
         sockaddr_storage ss{};
         socklen_t len = sizeof(ss);
@@ -188,13 +193,9 @@ void CTCPServer::onAcceptError(int) {}
 bool CTCPServer::shedOnShortage(int err) {
     if (!m_shortageLogged) {
         m_shortageLogged = true;
-        if (ORLEX::logEnable(3)) {
-            // Plain strings: nothing here may need a descriptor.
-            ORLEX::logMsg("TCPServer out of descriptors on port " +
-                              std::to_string(m_listenAddr.GetPort()) +
-                              " errorCode=" + std::to_string(err) + ", refusing new connections",
-                          3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("TCPServer out of descriptors on port " << m_listenAddr.GetPort()
+                                                                << " errorCode=" << err
+                                                                << ", refusing new connections");
     }
     if (m_spareFd == -1) {
         m_spareFd = openSpare();
@@ -227,9 +228,7 @@ void CAsynchTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
 CReactorTCPServer::CReactorTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
 
 void CReactorTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr&, const ACE_INET_Addr&) {
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CReactorTCPServer make_svc_handler", 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CReactorTCPServer make_svc_handler");
     CTCPServerConnection* connection = new CTCPServerConnection();
     CTCPReactorHandler* h = connection->createReactorHandler();
     ACE_Reactor* r = nextTcpLoop();
@@ -239,11 +238,8 @@ void CReactorTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr&, const AC
 }
 
 void CReactorTCPServer::onAcceptError(int err) {
-    if (ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "Unable to accept connection:" << err << " listen addr:" << m_listenAddr.ToString();
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_ERROR("Unable to accept connection:" << err
+                                                   << " listen addr:" << m_listenAddr.ToString());
 }
 
 }  // namespace Net

@@ -43,6 +43,8 @@ public:
     int prepareConnection(CTCPServerConnection* connection);
     bool isListening() const { return m_listening.load(); }
     const CNetAddr& listenAddr() const { return m_listenAddr; }
+    // The port the system bound (the chosen one for port 0); 0 before listen.
+    int boundPort() const { return m_boundPort.load(); }
 
     ACE_HANDLE get_handle() const override { return m_fd; }
     // Accepts what is waiting (loop thread).
@@ -66,6 +68,7 @@ protected:
     CNetAddr m_listenAddr;
     std::atomic<bool> m_listening{false};
     int m_fd = -1;
+    std::atomic<int> m_boundPort{0};
     // Kept open while listening, given up for a moment on a shortage.
     int m_spareFd = -1;
     // A shortage was logged and no accept has succeeded since (loop thread).

@@ -1,10 +1,8 @@
 #include "wirecore/CTCPServerConnection.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CTCPServiceHandler.h"
-
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
@@ -32,12 +30,10 @@ void CTCPServerConnection::onEstablish() {
         }
         h->setHandler(m_callback.load());
     }
-    if (h != nullptr && ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "connnection accepted:" << m_tcpHandle
-           << ", local:" << h->sockInfo().localAddr.ToString()
-           << ", remote:" << h->sockInfo().remoteAddr.ToString();
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    if (h != nullptr) {
+        ORLEX_LOG_DEBUG("connnection accepted:"
+                        << m_tcpHandle << ", local:" << h->sockInfo().localAddr.ToString()
+                        << ", remote:" << h->sockInfo().remoteAddr.ToString());
     }
 }
 

@@ -1,17 +1,17 @@
 #include "wirecore/CTCPServiceHandler.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIMessageAnalyzer.h"
 #include "wirecore/CMessageReader.h"
 #include "wirecore/CTCPConnection.h"
+#include "wirecore/EventLoopThread.h"
 
 #include <ace/Message_Block.h>
 #include <ace/Reactor.h>
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -102,25 +102,22 @@ int CTCPServiceHandler::DealOpen(ACE_HANDLE socket) {
     m_inLoop.store(true);
     m_fd.store(socket);
     m_socket.store(socket);
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "CTCPServiceHandler DealOpen handle=" << socket << " send buf size=" << sendBuf
-           << " recv buf size=" << recvBuf;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CTCPServiceHandler DealOpen handle=" << socket << " send buf size=" << sendBuf
+                                                          << " recv buf size=" << recvBuf);
     int v = static_cast<int>(recvBuf);
-    if (::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &v, sizeof(v)) != 0 && ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "set socket opt SO_RCVBUF error:" << errno << " size=" << recvBuf;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    if (::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &v, sizeof(v)) != 0) {
+        ORLEX_LOG_ERROR("set socket opt SO_RCVBUF error:" << errno << " size=" << recvBuf);
     }
     v = static_cast<int>(sendBuf);
-    if (::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &v, sizeof(v)) != 0 && ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "set socket opt SO_SNDBUF error:" << errno << " size=" << sendBuf;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    if (::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &v, sizeof(v)) != 0) {
+        ORLEX_LOG_ERROR("set socket opt SO_SNDBUF error:" << errno << " size=" << sendBuf);
     }
-    allocReadBuffer();
+    // The receive buffer comes with the first bytes (readBuffer): an idle
+    // connection holds none. What an earlier socket left goes now.
+    if (m_readBuf != nullptr) {
+        m_readBuf->release();
+        m_readBuf = nullptr;
+    }
     return 0;
 }
 
@@ -178,6 +175,13 @@ void CTCPServiceHandler::allocReadBuffer() {
     m_readBuf = new ACE_Message_Block(m_readBufSize.load());
 }
 
+ACE_Message_Block* CTCPServiceHandler::readBuffer() {
+    if (m_readBuf == nullptr) {
+        allocReadBuffer();
+    }
+    return m_readBuf;
+}
+
 int CTCPServiceHandler::growReadBuffer() {
     if (m_readBuf == nullptr) {
         allocReadBuffer();
@@ -206,38 +210,31 @@ int CTCPServiceHandler::growReadBuffer() {
 }
 
 void CTCPServiceHandler::logOverflow() {
-    if (ORLEX::rterrEnable() && ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "msg size overflow,max msg size:" << m_readBufSize.load()
-           << ", T_SockInfo[ tcphandle=" << m_sockInfo.tcpHandle
-           << ", remote=" << m_sockInfo.remoteAddr.ToString()
-           << ", local=" << m_sockInfo.localAddr.ToString() << " ]";
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    if (ORLEX::rterrEnable()) {
+        ORLEX_LOG_ERROR("msg size overflow,max msg size:"
+                        << m_readBufSize.load() << ", T_SockInfo[ tcphandle="
+                        << m_sockInfo.tcpHandle << ", remote=" << m_sockInfo.remoteAddr.ToString()
+                        << ", local=" << m_sockInfo.localAddr.ToString() << " ]");
     }
 }
 
 void CTCPServiceHandler::DealError(const char* reason, int code) {
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << reason << ",errno= " << code << " tcp handle=" << m_sockInfo.tcpHandle
-           << " local=" << m_sockInfo.localAddr.ToString()
-           << " remote=" << m_sockInfo.remoteAddr.ToString();
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG(reason << ",errno= " << code << " tcp handle=" << m_sockInfo.tcpHandle
+                           << " local=" << m_sockInfo.localAddr.ToString()
+                           << " remote=" << m_sockInfo.remoteAddr.ToString());
     CITCPHandler* cb = m_callback.load();
     if (cb != nullptr) {
         cb->OnError(code, m_sockInfo);
     }
 }
 
+const char* CTCPServiceHandler::closedBy() const {
+    const bool local = m_connection != nullptr && m_connection->closedLocally();
+    return local ? "local" : "remote";
+}
+
 void CTCPServiceHandler::DealClose(const char* reason, bool withError, int code) {
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        bool local = m_connection != nullptr && m_connection->closedLocally();
-        os << "tcp connection " << m_sockInfo.tcpHandle << " close by "
-           << (local ? "local" : "remote");
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("tcp connection " << m_sockInfo.tcpHandle << " close by " << closedBy());
     if (withError) {
         DealError(reason, code);
     }
@@ -250,17 +247,11 @@ void CTCPServiceHandler::DealClose(const char* reason, bool withError, int code)
 
 void CTCPServiceHandler::doClear() {
     if (m_socket.load() != -1) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "CTCPServiceHandler doClear socket is not close,socket=" << m_socket.load();
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
-        if (ORLEX::rterrEnable() && ORLEX::logEnable(4)) {
-            std::ostringstream os;
-            bool local = m_connection != nullptr && m_connection->closedLocally();
-            os << "tcp connection " << m_sockInfo.tcpHandle << " doclear, close by "
-               << (local ? "local" : "remote");
-            ORLEX::logMsg(os.str(), 4, __FILE__, __LINE__);
+        ORLEX_LOG_ERROR(
+            "CTCPServiceHandler doClear socket is not close,socket=" << m_socket.load());
+        if (ORLEX::rterrEnable()) {
+            ORLEX_LOG_WARNING("tcp connection " << m_sockInfo.tcpHandle << " doclear, close by "
+                                                << closedBy());
         }
     }
     CITCPHandler* cb = m_callback.exchange(nullptr);
@@ -396,6 +387,7 @@ void CTCPServiceHandler::syncWriteInterest() {
 }
 
 int CTCPServiceHandler::handle_output(ACE_HANDLE) {
+    assertInLoopThread(reactor());
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
         flushLocked();

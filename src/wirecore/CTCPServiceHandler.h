@@ -76,6 +76,9 @@ public:
     // when the reader refused the stream (the connection must close).
     int dispatch(ACE_Message_Block* buffer);
     void allocReadBuffer();
+    // The receive buffer, made (readBufferSize bytes) on the first call after
+    // an open; loop thread.
+    ACE_Message_Block* readBuffer();
     // Grows the receive buffer by msgBufIncremental; -1 past maxMsgSize.
     int growReadBuffer();
     // Error callback (reason logged with the errno), then OnError.
@@ -152,6 +155,8 @@ protected:
 
 private:
     static void onMessage(const char* data, int len, void* user);
+    // "local" when the connection's own close started it, else "remote".
+    const char* closedBy() const;
 };
 
 }  // namespace Net

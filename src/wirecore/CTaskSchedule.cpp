@@ -1,7 +1,8 @@
 #include "wirecore/CTaskSchedule.h"
 
-#include "bedrock/CLog.h"
 #include "bedrock/CThreadMonitor.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CSimpleTimer.h"
 
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <list>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include <sys/syscall.h>
@@ -27,10 +27,7 @@ struct Task {
     int64_t due;
 };
 
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
+using Instance = ORLEX::Singleton<CTaskSchedule>;
 
 }  // namespace
 
@@ -50,11 +47,7 @@ public:
 };
 
 void CTaskScheduleImp::run(CTaskSchedule* owner) {
-    if (ORLEX::logEnable(6)) {
-        std::ostringstream os;
-        os << "CTimeout thread:" << static_cast<long>(syscall(SYS_gettid));
-        ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_INFO("CTimeout thread:" << static_cast<long>(syscall(SYS_gettid)));
     std::unique_lock<std::mutex> lock(threadMutex);
     while (!stopFlag) {
         lock.unlock();
@@ -70,19 +63,12 @@ void CTaskScheduleImp::run(CTaskSchedule* owner) {
     }
 }
 
-CTaskSchedule* CTaskSchedule::s_pInstance = nullptr;
-
 // A process that ends without stopping the schedule must not have its
 // thread beat the monitor or log while those are being destroyed: stop it
 // first. What the thread uses is made before the handler is registered, so
 // it is destroyed after the handler has run.
 void CTaskSchedule::stopAtExit() {
-    CTaskSchedule* schedule = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        schedule = s_pInstance;
-    }
-    if (schedule != nullptr) {
+    if (CTaskSchedule* schedule = Instance::existing()) {
         schedule->stop();
     }
 }
@@ -90,34 +76,20 @@ void CTaskSchedule::stopAtExit() {
 CTaskSchedule& CTaskSchedule::instance() {
     static std::once_flag once;
     std::call_once(once, [] {
-        instanceMutex();
+        Instance::existing();
         ORLEX::CThreadMonitor::Instance();
-        ORLEX::logEnable(6);
+        ORLEX::CLog::Instance();
         std::atexit(&CTaskSchedule::stopAtExit);
     });
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    if (s_pInstance == nullptr) {
-        s_pInstance = new CTaskSchedule();
-    }
-    return *s_pInstance;
+    return *Instance::instance();
 }
 
 void CTaskSchedule::closeSingleton() {
-    CTaskSchedule* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        doomed = s_pInstance;
-        s_pInstance = nullptr;
-    }
-    delete doomed;
+    Instance::close();
 }
 
 void CTaskSchedule::drainAndClose() {
-    CTaskSchedule* schedule = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        schedule = s_pInstance;
-    }
+    CTaskSchedule* schedule = Instance::existing();
     if (schedule == nullptr) {
         return;
     }

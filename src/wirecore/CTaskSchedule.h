@@ -67,10 +67,6 @@ private:
     static void stopAtExit();
 
     std::unique_ptr<CTaskScheduleImp> m_imp;
-
-    // The process-wide instance (null until first use); guarded by a lock so
-    // that instance() and closeSingleton() may come from any thread.
-    static CTaskSchedule* s_pInstance;
 };
 
 }  // namespace Net

@@ -2,9 +2,11 @@
 
 #include "bedrock/CJsonRPCDispatcher.h"
 #include "bedrock/CJsonRPCResponse.h"
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CNetAddr.h"
+#include "wirecore/ConsoleAccess.h"
+#include "wirecore/SecretRedaction.h"
 #include "wirecore/CUDPSockBase.h"
 
 #include <Poco/StringTokenizer.h>
@@ -47,6 +49,22 @@ CUDPJsonRPCServer& CUDPJsonRPCServer::operator=(const CUDPJsonRPCServer& other) 
 
 CUDPJsonRPCServer::~CUDPJsonRPCServer() = default;
 
+void CUDPJsonRPCServer::setReceiveBuffer(CIUDPSocket* socket, int bytes) {
+    if (bytes <= 0) {
+        return;
+    }
+    // A burst of requests waits in the socket until a loop thread reads it.
+    socket->SetRecvBufSize(bytes);
+    int granted = 0;
+    int length = sizeof(granted);
+    // Linux reports twice the usable size it granted (bookkeeping included).
+    if (socket->GetOption(SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted / 2 < bytes) {
+        ORLEX_LOG_WARNING("UDPJsonRPCService receive buffer: asked for "
+                          << bytes << " bytes, the system gave " << granted / 2
+                          << " (net.core.rmem_max limits it)");
+    }
+}
+
 int CUDPJsonRPCServer::start(int port, const char* ip) {
     if (ip == nullptr) {
         return -1;
@@ -68,19 +86,15 @@ int CUDPJsonRPCServer::start(int port, const char* ip) {
     std::ostringstream text;
     text << ip << ":" << port;
     if (sock == nullptr) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("UDPJsonRPCService start udp service failed on addr:" + text.str(), 3,
-                          __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("UDPJsonRPCService start udp service failed on addr:" << text.str());
         return -1;
     }
     m_socket = sock;
     sock->DisableConnReset();
     sock->SetMaxPacketSize(ORLEX::Config::getInt("jsonrpc.udp.maxmsgsize", 4096));
-    if (ORLEX::logEnable(6)) {
-        ORLEX::logMsg("UDPJsonRPCService start success on port:" + text.str(), 6, __FILE__,
-                      __LINE__);
-    }
+    setReceiveBuffer(sock, ORLEX::Config::getInt("jsonrpc.udp.rcvbuf", DEFAULT_RECEIVE_BUFFER));
+    ORLEX_LOG_INFO("UDPJsonRPCService start success on port:"
+                   << ip << ":" << CUDPSockBase::boundPort(sock));
     return 0;
 }
 
@@ -90,6 +104,11 @@ void CUDPJsonRPCServer::stop() {
         m_socket->Close();
         m_socket = nullptr;
     }
+}
+
+bool CUDPJsonRPCServer::consoleAllowed(const ACE_INET_Addr& from) {
+    return from.is_loopback() &&
+           consoleAllowedWithoutCredentials("jsonrpc.udp.console.local", false);
 }
 
 bool CUDPJsonRPCServer::acceptsPeer(const ACE_INET_Addr& from) const {
@@ -108,29 +127,24 @@ bool CUDPJsonRPCServer::acceptsPeer(const ACE_INET_Addr& from) const {
 void CUDPJsonRPCServer::OnReceive(const char* buffer, unsigned int length,
                                   const ACE_INET_Addr& from, int offset) {
     if (!acceptsPeer(from)) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("CUDPJsonRPCService drop msg from " + addrText(from), 7, __FILE__,
-                          __LINE__);
-        }
+        ORLEX_LOG_DEBUG("CUDPJsonRPCService drop msg from " << addrText(from));
         return;
     }
     const std::string text(buffer + offset, length);
     const std::string sender = addrText(from);
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPJsonRPCService receive msg from " + sender + " msg:\n" + text, 7,
-                      __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPJsonRPCService receive msg from " << sender << " msg:\n"
+                                                            << redactSecrets(text));
     CUDPJsonRPCRequest request(m_socket, from);
     ORLEX::CJsonRPCResponse response;
     int result = 0;
-    bool console = false;
-    if (!from.is_loopback()) {
+    bool refusedConsole = false;
+    if (!consoleAllowed(from)) {
         ORLEX::CJsonRPCRequest probe;
-        console =
+        refusedConsole =
             probe.parse(text.c_str()) == 0 && std::strcmp(probe.method().c_str(), "execmd") == 0;
     }
-    if (console) {
-        // The console runs commands: a remote peer gets "method not found".
+    if (refusedConsole) {
+        // The console runs commands: a peer it is refused to gets "method not found".
         result = ORLEX::CJsonRPCDispatcher::dispatchTo(nullptr, request, text.c_str(), response);
     } else {
         result = ORLEX::CJsonRPCDispatcher::dispatch(request, text.c_str(), response);
@@ -139,11 +153,9 @@ void CUDPJsonRPCServer::OnReceive(const char* buffer, unsigned int length,
         return;
     }
     m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), from);
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPJsonRPCService send response to " + sender + " msg:\n" +
-                          std::string(response.msgstr(), response.msglen()),
-                      7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPJsonRPCService send response to "
+                    << sender << " msg:\n"
+                    << redactSecrets(std::string(response.msgstr(), response.msglen())));
 }
 
 void CUDPJsonRPCServer::OnClose(int) {}
@@ -189,11 +201,9 @@ int CUDPMsgContext::sendResponse(ORLEX::CJsonRPCResponse& response) {
     if (m_socket == nullptr) {
         return -1;
     }
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("CUDPMsgContext send asynch response to " + addrText(m_sender) + " msg: \n" +
-                          std::string(response.msgstr(), response.msglen()),
-                      7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("CUDPMsgContext send asynch response to "
+                    << addrText(m_sender) << " msg: \n"
+                    << redactSecrets(std::string(response.msgstr(), response.msglen())));
     return m_socket->SendTo(response.msgstr(), static_cast<int>(response.msglen()), m_sender);
 }
 

@@ -10,7 +10,10 @@
 // "jsonrpc.udp.allow" (comma-separated, default none) are answered; other
 // datagrams are dropped unanswered, so the server cannot be used to reflect
 // traffic at a forged sender. "execmd" (the console) is answered only for
-// loopback senders.
+// loopback senders, and with web authentication on only when
+// "jsonrpc.udp.console.local" is true (ConsoleAccess.h); otherwise it gets
+// "method not found" (-32601). The receive buffer is "jsonrpc.udp.rcvbuf"
+// bytes (4 MiB; the system's limit may cut it, which is logged).
 //
 // Threads: OnReceive runs on the UDP factory's pool, one request at a time
 // for the server's socket; start/stop on the owner's thread; a deferred
@@ -33,6 +36,8 @@ class CUDPSockBase;
 
 class WIRECORE_API CUDPJsonRPCServer : public CIUDPSocketOwner {
 public:
+    static constexpr int DEFAULT_RECEIVE_BUFFER = 4 * 1024 * 1024;
+
     CUDPJsonRPCServer();
     // Copies share the socket (and the peer rules).
     CUDPJsonRPCServer(const CUDPJsonRPCServer& other);
@@ -53,12 +58,17 @@ public:
     CIUDPSocket* socket() const { return m_socket; }
     // Whether a request from `from` is answered (peer rules above).
     bool acceptsPeer(const ACE_INET_Addr& from) const;
+    // Whether "execmd" from `from` runs the console (rules above).
+    static bool consoleAllowed(const ACE_INET_Addr& from);
 
 private:
     struct PeerRules {
         bool loopbackBound = true;
         std::vector<ACE_INET_Addr> allowed;  // hosts; ports are not compared
     };
+
+    // Sets the socket's receive buffer; logs when the system gave less.
+    static void setReceiveBuffer(CIUDPSocket* socket, int bytes);
 
     CIUDPSocket* m_socket;
     std::shared_ptr<PeerRules> m_rules;

@@ -1,7 +1,8 @@
 #include "wirecore/CUDPManager.h"
 
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CMTProactor.h"
 #include "wirecore/CMTReactor.h"
 #include "wirecore/CTCPOption.h"
@@ -15,27 +16,13 @@
 
 #include <mutex>
 #include <new>
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
 
 namespace {
 
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CUDPManager* g_manager = nullptr;
-
-void logSock(const char* what, int port) {
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "udp sock(port=" << port << ") " << what;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
-}
+using Instance = ORLEX::Singleton<CUDPManager>;
 
 // The factory's place in the module tick and in wirecore_cleanup.
 struct Registration {
@@ -59,26 +46,25 @@ CIUDPSocketFactory* GetUDPSocketFactory() {
 }
 
 CUDPManager* CUDPManager::instance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    if (g_manager == nullptr) {
-        g_manager = new CUDPManager(CTCPOption::useProactor());
+    if (CUDPManager* existing = Instance::existing()) {
+        return existing;
     }
-    return g_manager;
+    CWirecoreManager::armExitCleanup();  // the pool's threads stop before exit
+    return Instance::instance(CTCPOption::useProactor());
 }
 
 CUDPManager* CUDPManager::existingInstance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    return g_manager;
+    return Instance::existing();
 }
 
 CUDPManager::CUDPManager(bool useProactor) {
     const int n = ORLEX::Config::getInt("udp.threacount", 4);
     if (useProactor) {
-        m_proactor = new CMTProactor("UDPManager");
+        m_proactor = std::make_unique<CMTProactor>("UDPManager");
         m_proactor->setThreadCount(n);
         m_proactor->start();
     } else {
-        m_reactor = new CMTReactor("UDPManager");
+        m_reactor = std::make_unique<CMTReactor>("UDPManager");
         m_reactor->setThreadCount(n);
         m_reactor->start();
     }
@@ -96,25 +82,18 @@ CUDPManager::~CUDPManager() {
     for (CUDPSockBase* s : m_live) {
         s->Close();
         if (!s->orphanIfReferenced()) {
-            delete s;
+            s->destroy();
         }
     }
-    for (CUDPSockBase* s : m_pending) {
-        if (!s->orphanIfReferenced()) {
-            delete s;
+    for (const Pending& p : m_pending) {
+        if (!p.sock->orphanIfReferenced()) {
+            p.sock->destroy();
         }
     }
-    delete m_proactor;
-    delete m_reactor;
 }
 
 void CUDPManager::cleanup() {
-    CUDPManager* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        doomed = g_manager;
-        g_manager = nullptr;
-    }
+    CUDPManager* doomed = Instance::existing();
     if (doomed == nullptr) {
         return;
     }
@@ -124,7 +103,7 @@ void CUDPManager::cleanup() {
             s->Close();
         }
     }
-    delete doomed;
+    Instance::close();
 }
 
 ACE_Reactor* CUDPManager::GetProactor() {
@@ -146,16 +125,13 @@ ACE_Reactor* CUDPManager::completionLoop() {
 CIUDPSocket* CUDPManager::addSocket(CUDPSockBase* sock, CIUDPSocketOwner* owner,
                                     const ACE_INET_Addr& local, int reuse, int headroom) {
     if (sock == nullptr) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("CUDPManager open Dgram sock out of memory or unsupported", 3, __FILE__,
-                          __LINE__);
-        }
+        ORLEX_LOG_ERROR("CUDPManager open Dgram sock out of memory or unsupported");
         return nullptr;
     }
     sock->SetOwner(owner);
     sock->SetHeadroom(headroom);  // a bad headroom leaves 0
     if (sock->Open(local, reuse) == -1) {
-        delete sock;
+        sock->destroy();
         return nullptr;
     }
     ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
@@ -192,18 +168,20 @@ CIUDPSocket* CUDPManager::CreateMulticastSocket(CIUDPSocketOwner* owner, const A
 void CUDPManager::OnTimer(int64_t now) {
     std::lock_guard<std::mutex> sweep(m_sweepMutex);
     // 1. Deletion of swept sockets (module timer thread only).
+    const auto realNow = std::chrono::steady_clock::now();
     for (auto it = m_pending.begin(); it != m_pending.end();) {
-        CUDPSockBase* s = *it;
-        // A socket still held by a deferred reply, or with a loop thread still
-        // inside one of its callbacks, waits for a later tick.
+        CUDPSockBase* s = it->sock;
+        // A socket still held by a deferred reply waits for a later tick; one
+        // a loop thread is still dispatching to outlives destroy() (ACE's
+        // handler reference), and none goes before the loop grace has passed.
         if (s->GetHandle() != ACE_INVALID_HANDLE || now - s->closeTime() <= DELETE_DELAY ||
-            s->referenced() || s->inCallback()) {
+            s->referenced() || realNow - it->since < m_loopGrace) {
             ++it;
             continue;
         }
         it = m_pending.erase(it);
-        logSock("deleted", s->GetPort());
-        delete s;
+        ORLEX_LOG_DEBUG("udp sock(port=" << s->GetPort() << ") deleted");
+        s->destroy();
     }
     // 2. Closed sockets leave the live list.
     std::list<CUDPSockBase*> closed;
@@ -222,8 +200,8 @@ void CUDPManager::OnTimer(int64_t now) {
     for (CUDPSockBase* s : closed) {
         s->notifyClosed();
         CTrafficStat::instance()->addClosedUDP(s->receivedBytes(), s->sentBytes());
-        m_pending.push_back(s);
-        logSock("removed", s->GetPort());
+        m_pending.push_back({s, std::chrono::steady_clock::now()});
+        ORLEX_LOG_DEBUG("udp sock(port=" << s->GetPort() << ") removed");
     }
     // 3. Stamp sockets closed since step 2.
     ACE_Guard<ACE_Thread_Mutex> guard(m_mutex);
@@ -242,6 +220,11 @@ void CUDPManager::GetTotals(uint64_t& received, uint64_t& sent) {
         received += s->receivedBytes();
         sent += s->sentBytes();
     }
+}
+
+void CUDPManager::setLoopGrace(std::chrono::milliseconds grace) {
+    std::lock_guard<std::mutex> sweep(m_sweepMutex);
+    m_loopGrace = grace;
 }
 
 size_t CUDPManager::pendingCount() {

@@ -16,10 +16,16 @@
 #include <ace/Thread_Mutex.h>
 
 #include <cstdint>
+#include <chrono>
 #include <list>
+#include <memory>
 #include <mutex>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 class CMTProactor;
@@ -30,6 +36,12 @@ class WIRECORE_API CUDPManager : public CIUDPSocketFactory {
 public:
     // Seconds a stamped closed socket waits before deletion (as the TCP table).
     static const int DELETE_DELAY = 30;
+    // Real (monotonic) time a swept socket also waits after it left its event
+    // loop: ACE's epoll reactor looks a handler up and only then takes its
+    // dispatch reference, so a socket deleted in that gap would be reached
+    // freed. The module tick's own 5 s spacing covers it in a host; the grace
+    // covers sweeps driven faster (tests, direct calls).
+    static constexpr std::chrono::milliseconds LOOP_GRACE{1000};
 
     // The singleton, made with its pool on the first call (thread-safe).
     static CUDPManager* instance();
@@ -65,8 +77,11 @@ public:
     // Sizes of the two lists (tests, console).
     size_t liveCount();
     size_t pendingCount();
+    // Replaces LOOP_GRACE (tests).
+    void setLoopGrace(std::chrono::milliseconds grace);
 
 private:
+    friend class ORLEX::Singleton<CUDPManager>;
     explicit CUDPManager(bool useProactor);
     CIUDPSocket* addSocket(CUDPSockBase* sock, CIUDPSocketOwner* owner, const ACE_INET_Addr& local,
                            int reuse, int headroom);
@@ -75,9 +90,15 @@ private:
     // Serialises sweeps (the module tick and direct calls).
     std::mutex m_sweepMutex;
     std::list<CUDPSockBase*> m_live;
-    std::list<CUDPSockBase*> m_pending;
-    CMTProactor* m_proactor = nullptr;
-    CMTReactor* m_reactor = nullptr;
+    // A swept socket and when it joined the list (after it left its loop).
+    struct Pending {
+        CUDPSockBase* sock;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::list<Pending> m_pending;  // @GuardedBy m_sweepMutex
+    std::chrono::milliseconds m_loopGrace = LOOP_GRACE;  // @GuardedBy m_sweepMutex
+    std::unique_ptr<CMTProactor> m_proactor;
+    std::unique_ptr<CMTReactor> m_reactor;
 };
 
 }  // namespace Net

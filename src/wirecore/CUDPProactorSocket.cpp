@@ -1,13 +1,12 @@
 #include "wirecore/CUDPProactorSocket.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CNetAddr.h"
 #include "wirecore/CUDPManager.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include <sys/socket.h>
 
@@ -23,21 +22,18 @@ bool isResetError(int err) {
     return err == ECONNREFUSED || err == ECONNRESET;
 }
 
-void logOpenError(const char* text, int err) {
-    if (ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << text << err;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-    }
-}
-
 }  // namespace
 
 CUDPProactorSocket::CUDPProactorSocket()
-    : CUDPMessageQueue(QUEUE_LIMIT), m_recvBlock(new ACE_Message_Block(RECV_BLOCK_SIZE)) {}
+    : CUDPMessageQueue(QUEUE_LIMIT), m_recvBlock(new ACE_Message_Block(RECV_BLOCK_SIZE)) {
+}
 
 CUDPProactorSocket::~CUDPProactorSocket() {
     Close();
+}
+
+void CUDPProactorSocket::destroy() {
+    remove_reference();
 }
 
 int CUDPProactorSocket::Open(const ACE_INET_Addr& local, int reuse) {
@@ -48,13 +44,13 @@ int CUDPProactorSocket::Open(const ACE_INET_Addr& local, int reuse) {
     CUDPManager* mgr = CUDPManager::instance();
     m_loop = mgr->completionLoop();
     if (m_loop == nullptr || ACE::set_flags(fd, ACE_NONBLOCK) != 0) {
-        logOpenError("ACE_Asynch_sockdgram OpenReadWrite error:", errno);
+        ORLEX_LOG_ERROR("ACE_Asynch_sockdgram OpenReadWrite error:" << errno);
         closeSocket();
         return -1;
     }
     m_loopHandle = fd;
     if (InitiateRead() != 0) {
-        logOpenError("ACE_Asynch_sockdgram OpenReadWrite error:", errno);
+        ORLEX_LOG_ERROR("ACE_Asynch_sockdgram OpenReadWrite error:" << errno);
         m_loopHandle = ACE_INVALID_HANDLE;
         closeSocket();
         return -1;
@@ -78,17 +74,14 @@ ACE_HANDLE CUDPProactorSocket::get_handle() const {
 }
 
 void CUDPProactorSocket::failRead(int err) {
-    if (err != ECONNRESET && err != ENOTSOCK && ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "CUDPProactorSocket Initiate_read unknown error" << err;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
+    if (err != ECONNRESET && err != ENOTSOCK) {
+        ORLEX_LOG_DEBUG("CUDPProactorSocket Initiate_read unknown error" << err);
     }
     m_readFailed = true;
     Close();
 }
 
 int CUDPProactorSocket::handle_input(ACE_HANDLE) {
-    const CallbackScope inside(*this);
     char* base = m_recvBlock->base();
     const int room = RECV_BLOCK_SIZE - m_headroom;
     for (int i = 0; i < kReadBatch; ++i) {
@@ -186,11 +179,7 @@ int CUDPProactorSocket::StartWrite(CUDPData* block) {
         return 0;
     }
     FreeBlock(block);
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "ACE_Asynch_sockdgram send error:" << err;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("ACE_Asynch_sockdgram send error:" << err);
     return -1;
 }
 
@@ -210,7 +199,6 @@ int CUDPProactorSocket::queueCopy(const char* data, int len, const ACE_INET_Addr
 }
 
 int CUDPProactorSocket::handle_output(ACE_HANDLE) {
-    const CallbackScope inside(*this);
     std::lock_guard<std::mutex> wlock(m_writeMutex);
     while (!m_pendingWrites.empty()) {
         CUDPData* block = m_pendingWrites.front();
@@ -243,7 +231,6 @@ int CUDPProactorSocket::handle_output(ACE_HANDLE) {
 }
 
 int CUDPProactorSocket::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
-    const CallbackScope inside(*this);
     ACE_HANDLE registered = ACE_INVALID_HANDLE;
     bool writes = false;
     {
@@ -335,7 +322,7 @@ CUDPSock::~CUDPSock() {
 ACE_SOCK* CUDPSock::CreateDgram(const ACE_INET_Addr& local, int reuse) {
     std::unique_ptr<ACE_SOCK_Dgram> dgram(new ACE_SOCK_Dgram());
     if (dgram->open(local, local.get_type(), 0, reuse) != 0) {
-        logOpenError("open sockdgram error:", errno);
+        ORLEX_LOG_ERROR("open sockdgram error:" << errno);
         return nullptr;
     }
     m_dgram = std::move(dgram);
@@ -344,13 +331,9 @@ ACE_SOCK* CUDPSock::CreateDgram(const ACE_INET_Addr& local, int reuse) {
 
 int CUDPSock::SendTo(const char* data, int len, const ACE_INET_Addr& destination) {
     if (destination.get_port_number() == 0) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "Invalid destination address:"
-               << " ip:" << CNetAddr::INetAddrToString(destination)
-               << " port:" << destination.get_port_number();
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("Invalid destination address:"
+                        << " ip:" << CNetAddr::INetAddrToString(destination)
+                        << " port:" << destination.get_port_number());
         return -1;
     }
     if (data == nullptr || len < 0) {
@@ -371,7 +354,7 @@ CUDPCOSock::~CUDPCOSock() {
 ACE_SOCK* CUDPCOSock::CreateDgram(const ACE_INET_Addr& local, int reuse) {
     std::unique_ptr<ACE_SOCK_CODgram> dgram(new ACE_SOCK_CODgram());
     if (dgram->open(m_remote, local, m_remote.get_type(), 0, reuse) != 0) {
-        logOpenError("open sockdgram error:", errno);
+        ORLEX_LOG_ERROR("open sockdgram error:" << errno);
         return nullptr;
     }
     m_dgram = std::move(dgram);
@@ -414,37 +397,23 @@ ACE_SOCK* CUDPMulticastSock::CreateDgram(const ACE_INET_Addr& localIn, int reuse
             ACE_SOCK_Dgram_Mcast::OPT_BINDADDR_NO | ACE_SOCK_Dgram_Mcast::OPT_NULLIFACE_ALL)));
     const std::string localText = CNetAddr::INetAddrToString(m_local);
     if (dgram->open(m_local, nullptr, reuse) != 0) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "open multicast socket error:" << errno << "\n"
-               << "multicast address(" << groupText << ")\n"
-               << "reuse_addr(" << reuse << ")";
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("open multicast socket error:" << errno << "\n"
+                                                       << "multicast address(" << groupText << ")\n"
+                                                       << "reuse_addr(" << reuse << ")");
         dgram->close();
         return nullptr;
     }
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "open Multicast local: " << localText << "reuse_addr:" << reuse;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("open Multicast local: " << localText << "reuse_addr:" << reuse);
     char localHost[64] = {0};
     m_local.get_host_addr(localHost, sizeof(localHost));
     bool joined = dgram->join(m_group, reuse, localHost) == 0;
-    if (!joined && ORLEX::logEnable(3)) {
-        std::ostringstream os;
-        os << "join multicast group error:" << errno << "\n"
-           << "multicast address(" << groupText << ")"
-           << "  local:" << localText;
-        ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
+    if (!joined) {
+        ORLEX_LOG_ERROR("join multicast group error:" << errno << "\n"
+                                                      << "multicast address(" << groupText << ")"
+                                                      << "  local:" << localText);
     }
-    if (ORLEX::logEnable(7)) {
-        std::ostringstream os;
-        os << "join multicast address(" << groupText << ")"
-           << "  " << localText;
-        ORLEX::logMsg(os.str(), 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("join multicast address(" << groupText << ")"
+                                              << "  " << localText);
     if (!joined) {
         dgram->close();
         return nullptr;

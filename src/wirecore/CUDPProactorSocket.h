@@ -11,6 +11,7 @@
 // block waits in the socket's write queue and goes out on the loop.
 
 #include "wirecore/CUDPMessageQueue.h"
+#include "wirecore/CRefCountedHandler.h"
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/WirecoreExport.h"
 
@@ -29,15 +30,21 @@
 namespace ORLEX {
 namespace Net {
 
-class WIRECORE_API CUDPProactorSocket : public ACE_Event_Handler,
+class WIRECORE_API CUDPProactorSocket : public CRefCountedHandler,
                                         public CUDPMessageQueue,
                                         public CUDPSockBase {
 public:
     static const int QUEUE_LIMIT = 131072;
     static const int RECV_BLOCK_SIZE = 8192;
 
+    // Reference counted (ACE's handler count): the factory holds one
+    // reference, the loop one while the socket is registered and one for
+    // each upcall it dispatches.
     CUDPProactorSocket();
     ~CUDPProactorSocket() override;
+    // Drops the factory's reference: the object goes with the last one, which
+    // may be that of a loop thread still dispatching a read to it.
+    void destroy() override;
 
     // Opens the socket (CreateDgram) and starts reading on the factory's loop:
     // 0, or -1 (logged).
@@ -54,7 +61,6 @@ public:
     // Sends the filled block to its destination (or queues it while the
     // system's buffer is full): 0, or -1 (the block is freed).
     int StartWrite(CUDPData* block);
-    bool readFailed() const { return m_readFailed.load(); }
 
     // Event-loop callbacks: reads (up to a batch per call), queued writes.
     ACE_HANDLE get_handle() const override;

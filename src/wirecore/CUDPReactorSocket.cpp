@@ -1,17 +1,20 @@
 #include "wirecore/CUDPReactorSocket.h"
 
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CUDPManager.h"
 
 #include <cerrno>
-#include <sstream>
 
 namespace ORLEX {
 namespace Net {
 
 CUDPReactorSocket::CUDPReactorSocket() : m_recvBuffer(new char[RECV_BUFFER_SIZE]) {
     ORLEX::CClassInstanceStat::instance()->classConstruct("CUDPReactorSocket");
+}
+
+void CUDPReactorSocket::destroy() {
+    remove_reference();
 }
 
 CUDPReactorSocket::~CUDPReactorSocket() {
@@ -47,7 +50,6 @@ int CUDPReactorSocket::Open(const ACE_INET_Addr& local, int reuse) {
 }
 
 int CUDPReactorSocket::handle_input(ACE_HANDLE) {
-    const CallbackScope inside(*this);
     ACE_INET_Addr from;
     int n = 0;
     {
@@ -65,7 +67,6 @@ int CUDPReactorSocket::handle_input(ACE_HANDLE) {
 }
 
 int CUDPReactorSocket::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
-    const CallbackScope inside(*this);
     if (m_loop != nullptr && m_loopHandle != ACE_INVALID_HANDLE) {
         m_loop->remove_handler(m_loopHandle,
                                ACE_Event_Handler::ALL_EVENTS_MASK | ACE_Event_Handler::DONT_CALL);
@@ -112,11 +113,7 @@ CUDPReSock::~CUDPReSock() {
 ACE_SOCK* CUDPReSock::CreateDgram(const ACE_INET_Addr& local, int reuse) {
     std::unique_ptr<ACE_SOCK_Dgram> dgram(new ACE_SOCK_Dgram());
     if (dgram->open(local, local.get_type(), 0, reuse) != 0) {
-        if (ORLEX::logEnable(3)) {
-            std::ostringstream os;
-            os << "open sockdgram error:" << errno;
-            ORLEX::logMsg(os.str(), 3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("open sockdgram error:" << errno);
         return nullptr;
     }
     m_dgram = std::move(dgram);

@@ -5,6 +5,7 @@
 // read callback (on that reactor's thread) and sends synchronously on the
 // caller's thread, without a send queue.
 
+#include "wirecore/CRefCountedHandler.h"
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/WirecoreExport.h"
 
@@ -17,12 +18,16 @@
 namespace ORLEX {
 namespace Net {
 
-class WIRECORE_API CUDPReactorSocket : public ACE_Event_Handler, public CUDPSockBase {
+class WIRECORE_API CUDPReactorSocket : public CRefCountedHandler, public CUDPSockBase {
 public:
     static const int RECV_BUFFER_SIZE = 10240;
 
+    // Reference counted like CUDPProactorSocket.
     CUDPReactorSocket();
     ~CUDPReactorSocket() override;
+    // Drops the factory's reference: the object goes with the last one, which
+    // may be that of a loop thread still dispatching a read to it.
+    void destroy() override;
 
     // Datagram send and receive of the socket kind; 0 here.
     virtual int sendDgram(const char* data, int len, const ACE_INET_Addr& to);

@@ -83,6 +83,14 @@ int CUDPSockBase::GetPort() {
     return m_localPort;
 }
 
+int CUDPSockBase::boundPort(CIUDPSocket* socket) {
+    ACE_INET_Addr local;
+    if (socket == nullptr || socket->GetLocalAddr(local) != 0) {
+        return 0;
+    }
+    return local.get_port_number();
+}
+
 int CUDPSockBase::Close() {
     return closeSocket();
 }
@@ -118,6 +126,10 @@ int CUDPSockBase::SetMaxPacketSize(int size) {
 }
 
 void CUDPSockBase::Release() {
+    destroy();
+}
+
+void CUDPSockBase::destroy() {
     delete this;
 }
 
@@ -164,7 +176,7 @@ void CUDPSockBase::releaseRef() {
         doomed = --m_refs == 0 && m_orphaned;
     }
     if (doomed) {
-        delete this;
+        destroy();
     }
 }
 

@@ -50,15 +50,22 @@ public:
 
     // Deletes the object; only for sockets the factory never listed.
     virtual void Release();
+    // Gives up the factory's hold on the object: deletes it, or, for a
+    // socket an event loop dispatches to, drops the factory's reference, so
+    // that a read the loop fetched before Close still completes on a live
+    // object and the loop's own reference deletes it.
+    virtual void destroy();
     // Creates the socket object of the kind and opens it on local: 0 or -1.
     virtual int Open(const ACE_INET_Addr& local, int reuse);
     // The opened socket object of the kind, or null (logged).
     virtual ACE_SOCK* CreateDgram(const ACE_INET_Addr& local, int reuse) = 0;
 
+    // The port the system bound the socket to (the chosen one when opened on
+    // port 0; GetPort keeps the port asked for); 0 when unknown.
+    static int boundPort(CIUDPSocket* socket);
+
     // 0 < h < max packet size: headroom = h, 0; else -1 and nothing changes.
     int SetHeadroom(int h);
-    int headroom() const { return m_headroom; }
-    int maxPacketSize() const { return m_maxPacketSize; }
     bool resetReportsOff() const { return m_resetReportsOff.load(); }
 
     uint64_t receivedBytes() const { return m_receivedBytes.load(std::memory_order_relaxed); }
@@ -74,9 +81,6 @@ public:
     // Drops a reference; the last one deletes a socket the factory orphaned.
     void releaseRef();
     bool referenced();
-    // True while a loop thread is inside a callback of the socket (a read
-    // dispatched before Close); the sweep deletes the socket only once none is.
-    bool inCallback() const { return m_callbacks.load() > 0; }
     // Factory shutdown: true (and the socket deletes itself on its last
     // releaseRef) when references remain; false when it may be deleted now.
     bool orphanIfReferenced();
@@ -100,18 +104,6 @@ protected:
     static int lastError();
 
     // Shared: any I/O on m_socket; exclusive: opening and closing it.
-    // Held by a loop thread for the length of a callback (handle_input, ...).
-    class CallbackScope {
-    public:
-        explicit CallbackScope(CUDPSockBase& s) : m_sock(s) { m_sock.m_callbacks.fetch_add(1); }
-        ~CallbackScope() { m_sock.m_callbacks.fetch_sub(1); }
-        CallbackScope(const CallbackScope&) = delete;
-        CallbackScope& operator=(const CallbackScope&) = delete;
-
-    private:
-        CUDPSockBase& m_sock;
-    };
-
     std::shared_mutex m_ioLock;
     ACE_SOCK* m_socket = nullptr;
     std::atomic<int> m_maxPacketSize{DEFAULT_MAX_PACKET};
@@ -123,7 +115,6 @@ private:
     std::recursive_mutex m_ownerLock;
     CIUDPSocketOwner* m_owner = nullptr;
     int64_t m_closeTime = 0;
-    std::atomic<int> m_callbacks{0};
     std::atomic<uint64_t> m_receivedBytes{0};
     std::atomic<uint64_t> m_sentBytes{0};
     std::mutex m_refMutex;

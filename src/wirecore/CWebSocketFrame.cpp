@@ -1,5 +1,6 @@
 #include "wirecore/CWebSocketFrame.h"
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/SecureRandom.h"
 
 #include <cstring>
@@ -46,17 +47,14 @@ bool CWebSocketFrame::lengthField(const unsigned char* d, unsigned len, uint64_t
         if (len < 4) {
             return false;
         }
-        payload = (static_cast<uint64_t>(d[2]) << 8) | d[3];
+        payload = ORLEX::Bytes::loadBE16(d + 2);
         header = 4;
         return true;
     }
     if (len < 10) {
         return false;
     }
-    uint64_t v = 0;
-    for (int i = 2; i < 10; ++i) {
-        v = (v << 8) | d[i];
-    }
+    const uint64_t v = ORLEX::Bytes::loadBE64(d + 2);
     if (v >= (static_cast<uint64_t>(1) << 32)) {
         return false;
     }
@@ -110,13 +108,12 @@ int CWebSocketFrame::encodeHeader(char* buf, int size, int opcode, uint64_t leng
         out[n++] = static_cast<unsigned char>(maskBit | length);
     } else if (length <= 0xFFFF) {
         out[n++] = static_cast<unsigned char>(maskBit | 126);
-        out[n++] = static_cast<unsigned char>(length >> 8);
-        out[n++] = static_cast<unsigned char>(length);
+        ORLEX::Bytes::storeBE16(out + n, static_cast<uint16_t>(length));
+        n += 2;
     } else {
         out[n++] = static_cast<unsigned char>(maskBit | 127);
-        for (int shift = 56; shift >= 0; shift -= 8) {
-            out[n++] = static_cast<unsigned char>(length >> shift);
-        }
+        ORLEX::Bytes::storeBE64(out + n, length);
+        n += 8;
     }
     if (mask) {
         // Masking keys must be unpredictable (RFC 6455 10.3).

@@ -47,7 +47,6 @@ public:
     bool fin() const { return m_fin; }
     bool masked() const { return m_masked; }
     int opcode() const { return m_opcode; }
-    const unsigned char* maskingKey() const { return m_key; }
     const char* payload() const { return m_buffer.get(); }
     uint32_t payloadLength() const { return m_payloadLength; }
     int capacity() const { return m_capacity; }

@@ -1,8 +1,9 @@
 #include "wirecore/CWebSocketRTSPProxy.h"
 
-#include "bedrock/CLog.h"
-#include "wirecore/CWSPSession.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CWebSocketServerImp.h"
+#include "wirecore/CWSPSession.h"
 
 #include <Poco/String.h>
 
@@ -12,31 +13,13 @@
 namespace ORLEX {
 namespace Net {
 
-namespace {
-
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CWebSocketRTSPProxy* g_proxy = nullptr;
-
-}  // namespace
-
 CWebSocketRTSPProxy* CWebSocketRTSPProxy::instance() {
-    CWebSocketRTSPProxy* made = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        if (g_proxy != nullptr) {
-            return g_proxy;
-        }
-        g_proxy = made = new CWebSocketRTSPProxy();
-    }
-    CWebSocketServerImp::instance()->registerHandlerFactory(made);
-    return made;
+    return ORLEX::Singleton<CWebSocketRTSPProxy>::instance();
 }
 
-CWebSocketRTSPProxy::CWebSocketRTSPProxy() = default;
+CWebSocketRTSPProxy::CWebSocketRTSPProxy() {
+    CWebSocketServerImp::instance()->registerHandlerFactory(this);
+}
 
 CIWebSocketHandler* CWebSocketRTSPProxy::createHandler() {
     return new CWebSocketRTSPProxyHandler();
@@ -77,10 +60,7 @@ size_t CWebSocketRTSPProxy::sessionCount() {
 
 void CWebSocketRTSPProxyHandler::onOpen(CWebSocketSession* session) {
     m_session = session;
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("web socket onopen,tcphandle= " + session->id().convertString(), 7, __FILE__,
-                      __LINE__);
-    }
+    ORLEX_LOG_DEBUG("web socket onopen,tcphandle= " << session->id().convertString());
 }
 
 void CWebSocketRTSPProxyHandler::onClose() {
@@ -125,9 +105,7 @@ void CWebSocketRTSPProxyHandler::onText(const char* data, int len) {
     CData startLine;
     std::map<CData, CData> fields;
     if (parseWSP(data, len, startLine, fields) != 0 || m_session == nullptr) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("invalid wsp message", 7, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("invalid wsp message");
         return;
     }
     if (m_wsp == nullptr) {

@@ -20,6 +20,10 @@
 #include <mutex>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 class CWSPSession;
@@ -40,6 +44,8 @@ public:
     size_t sessionCount();
 
 private:
+    friend class ORLEX::Singleton<CWebSocketRTSPProxy>;
+    // Registers itself with the WebSocket server.
     CWebSocketRTSPProxy();
     CData m_path = "/ws/rtsp";
     std::mutex m_mutex;
@@ -61,7 +67,6 @@ public:
     // the parse (0, or -1 without "WSP/1.1" start line or empty line).
     static int parseWSP(const char* data, int len, CData& startLine,
                         std::map<CData, CData>& fields);
-    CWSPSession* wspSession() const { return m_wsp; }
 
 private:
     CWebSocketSession* m_session = nullptr;

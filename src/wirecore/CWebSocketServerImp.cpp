@@ -2,12 +2,15 @@
 
 #include "bedrock/CBase64Util.h"
 #include "bedrock/CCmdController.h"
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
+#include "bedrock/Logging.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CIConnection.h"
 #include "wirecore/CMessageHeader.h"
 #include "wirecore/CSimpleTimer.h"
+#include "wirecore/CTCPManager.h"
 #include "wirecore/CTCPOption.h"
+#include "wirecore/CTCPServer.h"
 #include "wirecore/CWebSocketRTSPProxy.h"
 #include "wirecore/CWebSocketSessionImp.h"
 #include "wirecore/CWirecoreManager.h"
@@ -21,27 +24,12 @@
 #include <Poco/Timestamp.h>
 #include <Poco/URI.h>
 
-#include <sstream>
-
 namespace ORLEX {
 namespace Net {
 
 namespace {
 
 const char* const kGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
-
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
-
-CWebSocketServerImp* g_server = nullptr;
-
-void logAt(int level, const std::string& text) {
-    if (ORLEX::logEnable(level)) {
-        ORLEX::logMsg(text, level, __FILE__, __LINE__);
-    }
-}
 
 const char* standardReason(int code) {
     switch (code) {
@@ -73,25 +61,14 @@ CWebSocketServer* getWebSocketServer() {
 }
 
 CWebSocketServerImp* CWebSocketServerImp::instance() {
-    bool made = false;
-    CWebSocketServerImp* s = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        if (g_server == nullptr) {
-            g_server = new CWebSocketServerImp();
-            made = true;
-        }
-        s = g_server;
-    }
-    if (made) {
-        // Lives as long as the process, like the server.
-        static CWebSocketCmdTarget target;
-        ORLEX::CCmdController::Instance().addTarget(&target);
-    }
-    return s;
+    return ORLEX::Singleton<CWebSocketServerImp>::instance();
 }
 
-CWebSocketServerImp::CWebSocketServerImp() = default;
+CWebSocketServerImp::CWebSocketServerImp() {
+    // Lives as long as the process, like the server.
+    static CWebSocketCmdTarget target;
+    ORLEX::CCmdController::Instance().addTarget(&target);
+}
 
 int CWebSocketServerImp::start(int port, std::string ip) {
     m_listenAddr = CNetAddr(ip.c_str(), static_cast<unsigned>(port));
@@ -99,10 +76,12 @@ int CWebSocketServerImp::start(int port, std::string ip) {
     option.checkHeartBeat(true);
     option.heartbeatTimeout(300);
     if (GetTCPManager()->Listen(m_listenAddr, this, &m_analyzer, &option) < 0) {
-        logAt(3, "WebSocket Service start failed on:" + m_listenAddr.ToString());
+        ORLEX_LOG_ERROR("WebSocket Service start failed on:" << m_listenAddr.ToString());
         return -1;
     }
-    logAt(6, "WebSocket Service start success on:" + m_listenAddr.ToString());
+    CTCPServer* server = CTCPManager::instance()->findServer(m_listenAddr);
+    ORLEX_LOG_INFO("WebSocket Service start success on:"
+                   << ip << ":" << (server != nullptr ? server->boundPort() : port));
     return 0;
 }
 
@@ -113,8 +92,8 @@ int CWebSocketServerImp::registerHandlerFactory(CIWebSocketHandlerFactory* facto
     std::lock_guard<std::mutex> lock(m_factoryMutex);
     for (CIWebSocketHandlerFactory* f : m_factories) {
         if (f->path() == factory->path()) {
-            logAt(3, "register websocket handler Factory failed,existed:" +
-                         factory->path().convertString());
+            ORLEX_LOG_ERROR("register websocket handler Factory failed,existed:"
+                            << factory->path().convertString());
             return -1;
         }
     }
@@ -135,7 +114,7 @@ int CWebSocketServerImp::OnCmdCome(const char* data, int len, const _SockInfo& i
 }
 
 int CWebSocketServerImp::OnClose(const _SockInfo& info) {
-    logAt(7, "on web socket connection close ,tcp handle=" + std::to_string(info.tcpHandle));
+    ORLEX_LOG_DEBUG("on web socket connection close ,tcp handle=" << info.tcpHandle);
     CWebSocketSessionImp* session = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_tableMutex);
@@ -146,8 +125,8 @@ int CWebSocketServerImp::OnClose(const _SockInfo& info) {
         }
     }
     if (session == nullptr) {
-        logAt(3, "CWebSocketServerImp onClose not found ws sesson for tcp handle:" +
-                     std::to_string(info.tcpHandle));
+        ORLEX_LOG_ERROR(
+            "CWebSocketServerImp onClose not found ws sesson for tcp handle:" << info.tcpHandle);
         return 0;
     }
     if (info.connection != nullptr) {
@@ -180,7 +159,7 @@ CData CWebSocketServerImp::computeAccept(const char* key) {
         return ORLEX::CBase64Util::encode(reinterpret_cast<const char*>(d.data()),
                                           static_cast<int>(d.size()));
     } catch (const Poco::Exception& e) {
-        logAt(3, std::string("computeAccept exception : ") + e.displayText() + " wskey=" + key);
+        ORLEX_LOG_ERROR("computeAccept exception : " << e.displayText() << " wskey=" << key);
         return CData("");
     }
 }
@@ -223,10 +202,10 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     const std::string handle = std::to_string(info.tcpHandle);
     if (len <= 0 || request.Decode(data, static_cast<unsigned>(len)) < 0) {
         sendHttpResponse(info, 400, nullptr);
-        logAt(3,
-              "websocket doHandShake parse error,msg: from tcphandle=" + handle + " " +
-                  info.remoteAddr.ToString() + "\n" +
-                  std::string(data != nullptr ? data : "", len > 0 ? static_cast<size_t>(len) : 0));
+        ORLEX_LOG_ERROR(
+            "websocket doHandShake parse error,msg: from tcphandle="
+            << handle << " " << info.remoteAddr.ToString() << "\n"
+            << std::string(data != nullptr ? data : "", len > 0 ? static_cast<size_t>(len) : 0));
         if (info.connection != nullptr) {
             info.connection->close();
         }
@@ -234,14 +213,14 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     }
     if (!(request.method() == "GET")) {
         sendHttpResponse(info, 405, nullptr);
-        logAt(3, "websocket doHandShake error method error(not GET) is " +
-                     request.method().convertString());
+        ORLEX_LOG_ERROR("websocket doHandShake error method error(not GET) is "
+                        << request.method().convertString());
         return 0;
     }
     const CData target = request.GetURI();
     if (findSession(info.tcpHandle) != nullptr) {
-        logAt(3,
-              "web socket session exist,tcp handle=" + handle + " uri=" + target.convertString());
+        ORLEX_LOG_ERROR(
+            "web socket session exist,tcp handle=" << handle << " uri=" << target.convertString());
         sendHttpResponse(info, 400, nullptr);
         if (info.connection != nullptr) {
             info.connection->close();
@@ -260,8 +239,8 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     }
     if (!upgrade || !request.HasHeader("Sec-WebSocket-Key")) {
         sendHttpResponse(info, 400, nullptr);
-        logAt(3, "websocket doHandShake connection unknow,Connection is " +
-                     connectionValue.convertString());
+        ORLEX_LOG_ERROR("websocket doHandShake connection unknow,Connection is "
+                        << connectionValue.convertString());
         if (info.connection != nullptr) {
             info.connection->close();
         }
@@ -269,20 +248,21 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     }
     const std::string upgradeValue = request.GetFieldValue("Upgrade").convertString();
     if (Poco::toLower(upgradeValue) != "websocket") {
-        logAt(3, "websocket doHandShake Upgrade unknow,Upgrade is " + upgradeValue);
+        ORLEX_LOG_ERROR("websocket doHandShake Upgrade unknow,Upgrade is " << upgradeValue);
         sendHttpResponse(info, 404, nullptr);
         return -1;
     }
     const CData version = request.GetFieldValue("Sec-WebSocket-Version");
     if (!(version == "13")) {
-        logAt(3, "websocket doHandShake verion unsupported,version is " + version.convertString());
+        ORLEX_LOG_ERROR("websocket doHandShake verion unsupported,version is "
+                        << version.convertString());
         sendHttpResponse(info, 426, "Upgrade Required");
         return -1;
     }
     // A browser page of another site must not open sessions (when configured).
     if (request.HasHeader("Origin") && !originAllowed(request.GetFieldValue("Origin"))) {
-        logAt(3, "websocket doHandShake origin refused,Origin is " +
-                     request.GetFieldValue("Origin").convertString());
+        ORLEX_LOG_ERROR("websocket doHandShake origin refused,Origin is "
+                        << request.GetFieldValue("Origin").convertString());
         sendHttpResponse(info, 403, nullptr);
         if (info.connection != nullptr) {
             info.connection->close();
@@ -293,8 +273,8 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     try {
         path = Poco::URI(target.convertString()).getPath();
     } catch (const Poco::Exception& e) {
-        logAt(3, "web socket doHandShake uri parse failed,uri" + target.convertString() +
-                     " exception:" + e.displayText());
+        ORLEX_LOG_ERROR("web socket doHandShake uri parse failed,uri"
+                        << target.convertString() << " exception:" << e.displayText());
     }
     CIWebSocketHandlerFactory* factory = nullptr;
     {
@@ -308,7 +288,7 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     }
     if (factory == nullptr) {
         sendHttpResponse(info, 404, "Not Found");
-        logAt(3, "web socket doHandShake error,handler not found for " + path);
+        ORLEX_LOG_ERROR("web socket doHandShake error,handler not found for " << path);
         return -1;
     }
     CWebSocketSessionImp* session = new CWebSocketSessionImp();
@@ -351,7 +331,7 @@ int CWebSocketServerImp::doHandShake(const char* data, int len, const _SockInfo&
     if (info.connection != nullptr) {
         info.connection->send(text.c_str(), text.length(), 1);
     }
-    logAt(7, "WebSocket handshake success for : " + path);
+    ORLEX_LOG_DEBUG("WebSocket handshake success for : " << path);
     return 0;
 }
 

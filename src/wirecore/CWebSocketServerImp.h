@@ -21,6 +21,10 @@
 #include <vector>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 class CWebSocketSessionImp;
@@ -55,6 +59,8 @@ public:
     static bool originAllowed(const CData& origin);
 
 private:
+    friend class ORLEX::Singleton<CWebSocketServerImp>;
+    // Adds the console commands.
     CWebSocketServerImp();
     // Error reply with Date, Server and Content-Length 0.
     void sendHttpResponse(const _SockInfo& info, int code, const char* reason);

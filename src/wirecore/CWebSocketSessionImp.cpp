@@ -1,7 +1,8 @@
 #include "wirecore/CWebSocketSessionImp.h"
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CClassInstanceStat.h"
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIConnection.h"
 #include "wirecore/CITCPManager.h"
 #include "wirecore/CSimpleTimer.h"
@@ -110,8 +111,8 @@ int CWebSocketSessionImp::sendClose(int status) {
     if (c == nullptr) {
         return -1;
     }
-    const char frame[4] = {static_cast<char>(0x88), 0x02, static_cast<char>((status >> 8) & 0xFF),
-                           static_cast<char>(status & 0xFF)};
+    char frame[4] = {static_cast<char>(0x88), 0x02, 0, 0};
+    ORLEX::Bytes::storeBE16(frame + 2, static_cast<uint16_t>(status));
     return c->send(frame, 4, 1);
 }
 
@@ -120,9 +121,8 @@ int CWebSocketSessionImp::sendPing() {
 }
 
 int CWebSocketSessionImp::sendText(const char* data, int len, int flag) {
-    if (ORLEX::logEnable(7) && data != nullptr && len > 0) {
-        ORLEX::logMsg("send response : \n" + std::string(data, static_cast<size_t>(len)), 7,
-                      __FILE__, __LINE__);
+    if (data != nullptr && len > 0) {
+        ORLEX_LOG_DEBUG("send response : \n" << std::string(data, static_cast<size_t>(len)));
     }
     return sendFrame(CWebSocketFrame::TEXT, data, len, flag);
 }
@@ -208,8 +208,7 @@ int CWebSocketSessionImp::onFrame(const char* data, int len) {
             // Echo the close (with the peer's status when it gave one), then
             // end the connection: the closing handshake is complete.
             if (n >= 2) {
-                const int status = (static_cast<unsigned char>(payload[0]) << 8) |
-                                   static_cast<unsigned char>(payload[1]);
+                const int status = ORLEX::Bytes::loadBE16(payload);
                 sendClose(status);
             } else {
                 sendFrame(CWebSocketFrame::CLOSE, nullptr, 0, 1);

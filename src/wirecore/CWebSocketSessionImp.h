@@ -69,7 +69,6 @@ public:
     int sendFrame(int opcode, const char* data, int len, int flag);
 
     int64_t createTime() const { return m_createTime; }
-    int64_t lastPong() const { return m_lastPong.load(); }
     int64_t lastPing() const { return m_lastPing.load(); }
     void toStream(std::ostream& os);
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "bedrock/CLog.h"
 #include "bedrock/CSqliteObj.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CHTTPAuthentication.h"
 #include "wirecore/HTTPAuthUtil.h"
 
@@ -27,12 +27,6 @@ bool isStoredForm(const std::string& v) {
         }
     }
     return true;
-}
-
-void warn(const std::string& text) {
-    if (ORLEX::logEnable(4)) {
-        ORLEX::logMsg(text, 4, __FILE__, __LINE__);
-    }
 }
 
 }  // namespace
@@ -61,7 +55,7 @@ int CWebUserTable::prepare(ORLEX::CSqliteObj& db, const std::string& adminPasswo
                 continue;
             }
             if (row.first == "admin" && row.second == kFormerFactoryPassword) {
-                warn(
+                ORLEX_LOG_WARNING(
                     "web user admin still had the former factory password; it is disabled, "
                     "set web.admin.password");
                 db.Exce(CData("update localuser set password=NULL where username=?"),

@@ -1,12 +1,16 @@
 #include "wirecore/CWirecoreManager.h"
 
+#include "bedrock/CLog.h"
 #include "bedrock/CThreadMonitor.h"
+#include "bedrock/Singleton.h"
 #include "wirecore/CMTProactor.h"
 #include "wirecore/CMTReactor.h"
 #include "wirecore/CTaskSchedule.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+#include <unistd.h>
 
 namespace ORLEX {
 namespace Net {
@@ -25,12 +29,11 @@ ThreadTable& threadTable() {
     return table;
 }
 
-std::mutex& instanceMutex() {
-    static std::mutex m;
-    return m;
-}
+using Instance = ORLEX::Singleton<CWirecoreManager>;
 
-CWirecoreManager* g_instance = nullptr;
+// The process that registered the exit handler: a forked child inherits the
+// handler but none of the loop threads.
+pid_t g_owningProcess = 0;
 
 }  // namespace
 
@@ -93,65 +96,56 @@ int registerModuleParticipant(ModuleSlot slot, const ModuleParticipant& p) {
 }
 
 void CWirecoreManager::stopAtExit() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    if (g_instance != nullptr) {
-        g_instance->m_timer.stopTimer();
+    if (::getpid() == g_owningProcess) {
+        wirecore_cleanup();
     }
+}
+
+void CWirecoreManager::armExitCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // wirecore_cleanup on a module that does not exist yet does nothing
+        // but make every holder it uses (the singletons' states, the thread
+        // table, the logger): made before the exit handler is registered,
+        // they are destroyed after it ran.
+        wirecore_cleanup();
+        threadTable();
+        CModuleParticipants::global();
+        ORLEX::CThreadMonitor::Instance();
+        ORLEX::CLog::Instance();
+        g_owningProcess = ::getpid();
+        std::atexit(&CWirecoreManager::stopAtExit);
+    });
 }
 
 CWirecoreManager* CWirecoreManager::instance() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Made before the handler is registered, so destroyed after it ran.
-        instanceMutex();
-        CModuleParticipants::global();
-        ORLEX::CThreadMonitor::Instance();
-        std::atexit(&CWirecoreManager::stopAtExit);
-    });
-    CWirecoreManager* made = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        if (g_instance != nullptr) {
-            return g_instance;
-        }
-        g_instance = made = new CWirecoreManager();
-    }
-    made->start();
-    return made;
+    armExitCleanup();
+    CWirecoreManager* manager = Instance::instance();
+    manager->start();
+    return manager;
 }
 
 CWirecoreManager* CWirecoreManager::existingInstance() {
-    std::lock_guard<std::mutex> lock(instanceMutex());
-    return g_instance;
+    return Instance::existing();
 }
 
 void CWirecoreManager::destroyInstance() {
-    CWirecoreManager* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(instanceMutex());
-        doomed = g_instance;
-        g_instance = nullptr;
-    }
-    if (doomed != nullptr) {
-        doomed->stop();
-        delete doomed;
-    }
+    Instance::close();
 }
 
 CWirecoreManager::CWirecoreManager() = default;
 
 CWirecoreManager::~CWirecoreManager() {
-    m_timer.stopTimer();
+    stop();
 }
 
 void CWirecoreManager::start() {
-    if (m_started) {
-        return;
-    }
-    CModuleParticipants::global().runModuleStart();
-    m_timer.startTimer(5, 3, this);
-    CTaskSchedule::instance().start();
-    m_started = true;
+    std::call_once(m_startOnce, [this] {
+        CModuleParticipants::global().runModuleStart();
+        m_timer.startTimer(5, 3, this);
+        CTaskSchedule::instance().start();
+        m_started = true;
+    });
 }
 
 void CWirecoreManager::stop() {

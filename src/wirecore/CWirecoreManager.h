@@ -18,12 +18,18 @@
 
 #include <ace/Event_Handler.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <vector>
 
 namespace ORLEX {
+
+template <typename T>
+class Singleton;
+
 namespace Net {
 
 // Slots of the module tick, in calling order.
@@ -83,11 +89,17 @@ public:
 
     // The process-wide manager; the first call makes it and starts it.
     static CWirecoreManager* instance();
+    // Registers the exit handler that runs wirecore_cleanup (once, any
+    // thread). Every singleton that starts threads calls it before it makes
+    // them, so a process that only used one of them still stops its loops
+    // before static destruction.
+    static void armExitCleanup();
     // The manager when one exists, else null (never makes one).
     static CWirecoreManager* existingInstance();
     // Stops and deletes the manager when it exists (first step of wirecore_cleanup).
     static void destroyInstance();
 
+    // Calls stop().
     ~CWirecoreManager() override;
 
     // Module start (once): the participants' onModuleStart (proactor mode),
@@ -95,7 +107,7 @@ public:
     void start();
     // Stops the timer, then the task schedule.
     void stop();
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_started.load(); }
 
     // The module tick on the timer thread: calls onTimer(nowt()); returns 0.
     int handle_timeout(const ACE_Time_Value& current_time, const void* act) override;
@@ -114,12 +126,16 @@ public:
     static std::vector<ThreadInfo> threadInfo();
 
 private:
+    friend class ORLEX::Singleton<CWirecoreManager>;
+    friend struct std::default_delete<CWirecoreManager>;
     CWirecoreManager();
-    // Exit handler: a process that ends without wirecore_cleanup has the
-    // module timer stopped before the objects its tick uses are destroyed.
+    // Exit handler: a process that ends without wirecore_cleanup has it run
+    // here, so no loop, timer or schedule thread is left running into the
+    // destruction of the objects it uses.
     static void stopAtExit();
 
-    bool m_started = false;
+    std::atomic<bool> m_started{false};
+    std::once_flag m_startOnce;
     CSimpleTimer m_timer;
 };
 

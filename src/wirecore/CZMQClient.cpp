@@ -1,6 +1,6 @@
 #include "wirecore/CZMQClient.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 namespace Net {
@@ -30,10 +30,9 @@ void CZMQClient::onStart() {
         }
         m_socket->connect(m_endpoint);
     } catch (const zmq::error_t& e) {
-        if (ORLEX::rterrEnable() && ORLEX::logEnable(3)) {
-            ORLEX::logMsg("zmq client connect to " + m_endpoint +
-                              " failed,errnum=" + std::to_string(e.num()) + ", errinfo=" + e.what(),
-                          3, __FILE__, __LINE__);
+        if (ORLEX::rterrEnable()) {
+            ORLEX_LOG_ERROR("zmq client connect to " << m_endpoint << " failed,errnum=" << e.num()
+                                                     << ", errinfo=" << e.what());
         }
     }
 }
@@ -42,9 +41,7 @@ void CZMQClient::checkReconnect() {
     if (m_reconnect <= 0 || m_silence <= static_cast<unsigned>(m_reconnect) * 1000u) {
         return;
     }
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("reconnect zmq socket : " + m_endpoint, 7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("reconnect zmq socket : " << m_endpoint);
     try {
         m_socket->close();
     } catch (const zmq::error_t&) {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
 #include "bedrock/ExitOnFatal.h"
+#include "bedrock/Logging.h"
 
 namespace ORLEX {
 namespace Net {
@@ -51,27 +51,21 @@ void CZMQServerImp::onStart() {
         if (m_security) {
             const std::string key = configuredSecretKey();
             if (key.empty()) {
-                if (ORLEX::logEnable(3)) {
-                    ORLEX::logMsg(
-                        "MQ server security is on but no valid secret key is set "
-                        "(mqsvr.security.secretkey or mqsvr.security.keyfile)",
-                        3, __FILE__, __LINE__);
-                }
+                ORLEX_LOG_ERROR(
+                    "MQ server security is on but no valid secret key is set "
+                    "(mqsvr.security.secretkey or mqsvr.security.keyfile)");
                 ORLEX::exit_on_fatal(2, "mq server secret key missing");
             }
             m_socket->set(zmq::sockopt::curve_server, 1);
             m_socket->set(zmq::sockopt::curve_secretkey, key);
         }
         m_socket->bind(m_address);
-        if (ORLEX::logEnable(6)) {
-            ORLEX::logMsg("MQ Service start success on:" + m_address, 6, __FILE__, __LINE__);
-        }
+        // The endpoint bound: the port the system chose for port 0.
+        ORLEX_LOG_INFO("MQ Service start success on:"
+                       << m_socket->get(zmq::sockopt::last_endpoint));
     } catch (const zmq::error_t& e) {
-        if (ORLEX::logEnable(3)) {
-            ORLEX::logMsg("MQ server start failed on addr : " + m_address +
-                              ", errnum=" + std::to_string(e.num()) + ", error msg:" + e.what(),
-                          3, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_ERROR("MQ server start failed on addr : " << m_address << ", errnum=" << e.num()
+                                                            << ", error msg:" << e.what());
         ORLEX::exit_on_fatal(2);
     }
 }

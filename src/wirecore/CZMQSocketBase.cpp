@@ -1,12 +1,13 @@
 #include "wirecore/CZMQSocketBase.h"
+#include "wirecore/SecretRedaction.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CIMsgRouter.h"
 #include "wirecore/CSimpleTimer.h"
 #include "wirecore/CZMQMessage.h"
@@ -15,12 +16,6 @@ namespace ORLEX {
 namespace Net {
 
 namespace {
-
-void logRt(const std::string& text) {
-    if (ORLEX::rterrEnable() && ORLEX::logEnable(3)) {
-        ORLEX::logMsg(text, 3, __FILE__, __LINE__);
-    }
-}
 
 std::string header(bool reply, int id) {
     return std::string(reply ? "t=rep\r\ni=" : "t=req\r\ni=") + std::to_string(id) + "\r\n";
@@ -62,7 +57,7 @@ int CZMQSocketBase::start() {
         return 0;
     }
     // The logger singleton is made here, before the poll thread can log.
-    ORLEX::logEnable(1);
+    ORLEX::CLog::Instance();
     if (activate(THR_NEW_LWP | THR_JOINABLE, 1) != 0) {
         return -1;
     }
@@ -113,9 +108,9 @@ int CZMQSocketBase::send(int id, const char* body, int length, const CData& iden
     if (body == nullptr || length < 0 || static_cast<unsigned>(length) > m_maxBody) {
         return -1;
     }
-    if (isMQMsgDebugEnable() && ORLEX::logEnable(7)) {
-        ORLEX::logMsg("send mq msg:" + std::string(body, static_cast<size_t>(length)), 7, __FILE__,
-                      __LINE__);
+    if (isMQMsgDebugEnable()) {
+        ORLEX_LOG_DEBUG("send mq msg:"
+                        << redactSecrets(std::string(body, static_cast<size_t>(length))));
     }
     return enqueue(Entry{false, id, std::string(body, static_cast<size_t>(length)), identity});
 }
@@ -128,9 +123,9 @@ int CZMQSocketBase::sendReply(int id, const char* body, int length, const CData&
     if (body == nullptr || length < 0) {
         return -1;
     }
-    if (isMQMsgDebugEnable() && ORLEX::logEnable(7)) {
-        ORLEX::logMsg("send response:" + std::string(body, static_cast<size_t>(length)), 7,
-                      __FILE__, __LINE__);
+    if (isMQMsgDebugEnable()) {
+        ORLEX_LOG_DEBUG("send response:"
+                        << redactSecrets(std::string(body, static_cast<size_t>(length))));
     }
     Entry e{true, id, std::string(body, static_cast<size_t>(length)), identity};
     if (!onPollThread()) {
@@ -158,7 +153,9 @@ int CZMQSocketBase::sendEntry(Entry& e) {
             if (first) {
                 return 0;
             }
-            logRt("MQ send failed after the identity frame");
+            if (ORLEX::rterrEnable()) {
+                ORLEX_LOG_ERROR("MQ send failed after the identity frame");
+            }
             return -1;
         }
         // The body moves to ZeroMQ without a copy; it frees it when sent.
@@ -167,14 +164,17 @@ int CZMQSocketBase::sendEntry(Entry& e) {
             &(*owned)[0], owned->size(),
             [](void*, void* hint) { delete static_cast<std::string*>(hint); }, owned);
         if (!m_socket->send(bm, zmq::send_flags::dontwait)) {
-            logRt("MQ send failed after the header frame");
+            if (ORLEX::rterrEnable()) {
+                ORLEX_LOG_ERROR("MQ send failed after the header frame");
+            }
             return -1;
         }
         ++m_sent;
         return 1;
     } catch (const zmq::error_t& err) {
-        logRt(std::string("MQ send error,errnum:") + std::to_string(err.num()) +
-              ", errmsg:" + err.what());
+        if (ORLEX::rterrEnable()) {
+            ORLEX_LOG_ERROR("MQ send error,errnum:" << err.num() << ", errmsg:" << err.what());
+        }
         return -1;
     }
 }
@@ -293,7 +293,9 @@ int CZMQSocketBase::svc() {
                 (void)r;
             }
         } catch (const zmq::error_t& err) {
-            logRt(std::string("MQ poll error,errnum:") + std::to_string(err.num()));
+            if (ORLEX::rterrEnable()) {
+                ORLEX_LOG_ERROR("MQ poll error,errnum:" << err.num());
+            }
         }
         if (m_stop) {
             break;
@@ -303,8 +305,10 @@ int CZMQSocketBase::svc() {
             try {
                 receive();
             } catch (const zmq::error_t& err) {
-                logRt(std::string("MQ service svc exception,errnum:") + std::to_string(err.num()) +
-                      ", errmsg:" + err.what());
+                if (ORLEX::rterrEnable()) {
+                    ORLEX_LOG_ERROR("MQ service svc exception,errnum:" << err.num() << ", errmsg:"
+                                                                       << err.what());
+                }
             }
         } else if (!(items[1].revents & ZMQ_POLLIN)) {
             m_silence += 100;

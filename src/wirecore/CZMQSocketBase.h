@@ -75,7 +75,6 @@ public:
     unsigned maxBodySize() const { return m_maxBody; }
     unsigned queuedCount() const;
     unsigned sentCount() const { return m_sent; }
-    unsigned receivedCount() const { return m_received; }
     std::shared_ptr<Handle> handle() const { return m_handle; }
     // True on this socket's poll thread.
     bool onPollThread() const { return std::this_thread::get_id() == m_pollThread.load(); }

@@ -1,6 +1,6 @@
 #include "wirecore/EventLoopThread.h"
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CWirecoreManager.h"
 
 #include <ace/Dev_Poll_Reactor.h>
@@ -8,17 +8,20 @@
 
 #include <algorithm>
 #include <future>
-#include <sstream>
 
 #include <sys/resource.h>
-
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace ORLEX {
 namespace Net {
 
-ACE_Reactor* makeEpollReactor() {
+namespace {
+// Set once by the loop thread before its loop runs.
+thread_local ACE_Reactor* t_loop = nullptr;
+}  // namespace
+
+std::unique_ptr<ACE_Reactor> makeEpollReactor() {
     // The size bounds the handle numbers the reactor accepts. Room for the
     // hard descriptor limit (up to 65536), so that a process that raises its
     // soft limit later can still register its new descriptors.
@@ -27,7 +30,7 @@ ACE_Reactor* makeEpollReactor() {
     if (getrlimit(RLIMIT_NOFILE, &lim) == 0) {
         size = std::max(size, static_cast<size_t>(std::min<rlim_t>(lim.rlim_max, 65536)));
     }
-    return new ACE_Reactor(new ACE_Dev_Poll_Reactor(size), true);
+    return std::make_unique<ACE_Reactor>(new ACE_Dev_Poll_Reactor(size), true);
 }
 
 int currentThreadId() {
@@ -39,6 +42,7 @@ int startLoopThread(ACE_Reactor* reactor, std::thread& thread) {
     std::future<int> id = idPromise.get_future();
     try {
         thread = std::thread([reactor, &idPromise] {
+            t_loop = reactor;
             reactor->owner(ACE_OS::thr_self());
             idPromise.set_value(currentThreadId());
             reactor->run_reactor_event_loop();
@@ -49,13 +53,24 @@ int startLoopThread(ACE_Reactor* reactor, std::thread& thread) {
     return id.get();
 }
 
+void joinLoopThread(std::thread& thread) {
+    if (!thread.joinable()) {
+        return;
+    }
+    if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
+    } else {
+        thread.join();
+    }
+}
+
+ACE_Reactor* currentLoop() {
+    return t_loop;
+}
+
 void announceLoopThreads(const char* kind, const char* name, const int* ids, int count) {
     for (int i = 0; i < count; ++i) {
-        if (ORLEX::logEnable(6)) {
-            std::ostringstream os;
-            os << kind << " " << name << " Thread " << i << " ID :" << ids[i];
-            ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-        }
+        ORLEX_LOG_INFO(kind << " " << name << " Thread " << i << " ID :" << ids[i]);
         CWirecoreManager::addThreadInfo(ids[i], name);
     }
 }

@@ -4,7 +4,7 @@
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/URI.h>
 
-#include "bedrock/CLog.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CHTTPAuthentication.h"
 #include "wirecore/CHttpErrorHandler.h"
 #include "wirecore/CWebStaticFileHandler.h"
@@ -26,19 +26,13 @@ void HTTPRequestHandlerFactoryImp::registerHandler(IURIHandlerWrapper* wrapper) 
 
 Poco::Net::HTTPRequestHandler* HTTPRequestHandlerFactoryImp::createRequestHandler(
     const Poco::Net::HTTPServerRequest& request) {
-    if (ORLEX::logEnable(7)) {
-        ORLEX::logMsg("get http request,uri = " + request.getURI() +
-                          ",client=" + request.clientAddress().toString(),
-                      7, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_DEBUG("get http request,uri = " << request.getURI()
+                                              << ",client=" << request.clientAddress().toString());
     std::string path;
     try {
         Poco::URI::decode(request.getURI(), path, false);
     } catch (const Poco::Exception& e) {
-        if (ORLEX::logEnable(7)) {
-            ORLEX::logMsg("Invalid http uri:" + request.getURI() + ", error:" + e.displayText(), 7,
-                          __FILE__, __LINE__);
-        }
+        ORLEX_LOG_DEBUG("Invalid http uri:" << request.getURI() << ", error:" << e.displayText());
         return new CHttpErrorHandler(400);
     }
     const size_t query = path.find('?');

@@ -2,7 +2,6 @@
 
 #include <Poco/String.h>
 
-#include "bedrock/CLog.h"
 #include "bedrock/CSqliteObj.h"
 #include "bedrock/Config.h"
 #include "bedrock/ExitOnFatal.h"
@@ -21,7 +20,7 @@ using ORLEX::Net::CHTTPServer;
 // Exit status of a configuration that names no known authentication mode.
 static const int kBadSettingExit = 4;
 
-HTTP_Service::HTTP_Service() : m_server(nullptr) {}
+HTTP_Service::HTTP_Service() = default;
 
 HTTP_Service::~HTTP_Service() {
     fini();
@@ -66,7 +65,11 @@ int HTTP_Service::init(int, ACE_TCHAR*[]) {
     if (mode != ORLEX::Net::AUTH_NONE) {
         ORLEX::Net::CWebUserTable::load(db, *auth);
     }
-    m_server = new CHTTPServer;
+    m_server = std::make_unique<CHTTPServer>();
+    m_server->setThreads(ORLEX::Config::getInt("web.threads", CHTTPServer::DEFAULT_THREADS));
+    m_server->setQueue(ORLEX::Config::getInt("web.queue", CHTTPServer::DEFAULT_QUEUE));
+    m_server->setStopGrace(
+        ORLEX::Config::getInt("web.stop.grace", CHTTPServer::DEFAULT_STOP_GRACE_MS));
     auth->setCheckAll(all);
     m_server->setAuthencateType(mode);
     m_server->setWebRoot(root);
@@ -78,9 +81,8 @@ int HTTP_Service::init(int, ACE_TCHAR*[]) {
 
 int HTTP_Service::fini() {
     if (m_server != nullptr) {
-        m_server->Stop();
-        delete m_server;
-        m_server = nullptr;
+        m_server->Stop();  // returns once no request runs any more
+        m_server.reset();
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "wirecore/ServiceInfo.h"
 #include "wirecore/CMsgRouterImp.h"
 #include "wirecore/CZMQServer.h"
+#include "wirecore/SecretRedaction.h"
 
 namespace ORLEX {
 namespace Net {
@@ -33,7 +34,8 @@ void CZMQCmdTarget::onCommand(CCmd& cmd) {
         } else if (name == "mqserver") {
             server->toStream(cmd.stream());
         } else {
-            const std::string last = server->imp()->lastMessage();
+            // The login body carries the login secret: never shown as sent.
+            const std::string last = redactSecrets(server->imp()->lastMessage());
             cmd.stream() << (last.empty() ? std::string("no reveived msg") : last);
         }
     });

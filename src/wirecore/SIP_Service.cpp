@@ -1,15 +1,15 @@
 #include "wirecore/SIP_Service.h"
 
-#include "bedrock/CLog.h"
 #include "bedrock/Config.h"
 #include "bedrock/ExitOnFatal.h"
+#include "bedrock/Logging.h"
 #include "bedrock/StringUtil.h"
 #include "bedrock/Version.h"
 #include "wirecore/CDelayDelete.h"
-#include "wirecore/ServiceInfo.h"
 #include "wirecore/CSIPServer.h"
+#include "wirecore/CUDPSockBase.h"
+#include "wirecore/ServiceInfo.h"
 
-#include <sstream>
 #include <string>
 
 namespace ORLEX {
@@ -21,11 +21,9 @@ int SIP_Service::init(int, ACE_TCHAR*[]) {
     if (CSIPServer::instance()->start(port, ip) != 0) {
         ORLEX::exit_on_fatal(3);
     }
-    if (ORLEX::logEnable(6)) {
-        std::ostringstream os;
-        os << "SIP service start success on " << ip << ":" << port;
-        ORLEX::logMsg(os.str(), 6, __FILE__, __LINE__);
-    }
+    ORLEX_LOG_INFO("SIP service start success on "
+                   << ip << ":"
+                   << ORLEX::Net::CUDPSockBase::boundPort(CSIPServer::instance()->imp()->socket()));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "wirecore/WS_RTSP_Service.h"
 
 #include "bedrock/Config.h"
+#include "bedrock/ExitOnFatal.h"
 #include "bedrock/StringUtil.h"
 #include "bedrock/Version.h"
 #include "wirecore/CDelayDelete.h"
@@ -14,7 +15,9 @@ namespace Net {
 int WS_RTSP_Service::init(int, ACE_TCHAR*[]) {
     const int rtspPort = ORLEX::Config::getInt("rtsp.port", 554);
     const int port = ORLEX::Config::getInt("rtsp.websocket.port", rtspPort + 1);
-    getWebSocketServer()->start(port, "0.0.0.0");
+    if (getWebSocketServer()->start(port, "0.0.0.0") != 0) {
+        ORLEX::exit_on_fatal(2);  // a taken port ends the host, as for HTTP
+    }
     CWebSocketRTSPProxy::instance();
     return 0;
 }

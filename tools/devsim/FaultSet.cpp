@@ -23,6 +23,9 @@ const std::vector<std::string>& FaultSet::names() {
         "progress-close",
         "progress-skip",
         "download-total0",
+        "drop-frames",
+        "corrupt-frame",
+        "stall-stream",
     };
     return n;
 }
@@ -65,8 +68,8 @@ bool FaultSet::add(const std::string& text, std::string* error) {
     if (!parse(text, &name, &e, error)) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    faults_.emplace(name, e);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.emplace(name, e);
     return true;
 }
 
@@ -80,14 +83,14 @@ bool FaultSet::replace(const std::vector<std::string>& texts, std::string* error
         }
         next.emplace(name, e);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    faults_.swap(next);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.swap(next);
     return true;
 }
 
 bool FaultSet::on(const std::string& name, int index, int64_t* value) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto range = faults_.equal_range(name);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto range = m_faults.equal_range(name);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.device < 0 || it->second.device == index) {
             if (value) {

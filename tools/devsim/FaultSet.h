@@ -31,6 +31,10 @@ public:
     //   progress-close=P      close after sending progress P
     //   progress-skip         report 50 and then 101 only
     //   download-total0       SDK downloads announce a total of 0 bytes (data still flows)
+    //   drop-frames=N         streams leave out every Nth video frame (10 without a value)
+    //   corrupt-frame=N       every Nth video frame is sent damaged: its payload cut to half
+    //                         and bytes inside it inverted (10 without a value)
+    //   stall-stream=N        streams stop sending after N video frames and stay open
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.
@@ -48,8 +52,8 @@ private:
     };
     static bool parse(const std::string& text, std::string* name, Entry* e, std::string* error);
 
-    mutable std::mutex mutex_;
-    std::multimap<std::string, Entry> faults_;
+    mutable std::mutex m_mutex;
+    std::multimap<std::string, Entry> m_faults;
 };
 
 }  // namespace devsim

@@ -11,6 +11,7 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/SockUtil.h"
+#include "tools/devsim/XmFrames.h"
 
 namespace devsim {
 
@@ -21,11 +22,9 @@ namespace {
 // A session that sends nothing for this long is dropped (the client keeps no keepalive
 // obligation, so this is only a guard against dead peers).
 constexpr int kIdleMs = 10 * 60 * 1000;
-constexpr size_t kVideoFrame = 1024;
-constexpr size_t kAudioBlock = 320;
-constexpr uint32_t kFramesPerSecond = 5;  // of recorded time in playback
-constexpr uint32_t kMaxPlaybackFrames = 500;
-constexpr uint32_t kMaxDownload = 4u << 20;
+constexpr size_t kTalkBlock = 320;
+// Longest recording a playback or a download delivers.
+constexpr int64_t kMaxRecordSeconds = 120;
 // Records a client may create on one device; keeps a peer from growing memory without end.
 constexpr size_t kMaxRecords = 4096;
 
@@ -38,12 +37,12 @@ std::string u32s(uint32_t v) {
 // Seconds since the epoch of a 24-byte SDK_TIME; -1 when it is not a valid time.
 int64_t timeOf(const uint8_t* p) {
     std::tm tm{};
-    tm.tm_year = static_cast<int32_t>(wire::getU32(p)) - 1900;
-    tm.tm_mon = static_cast<int32_t>(wire::getU32(p + 4)) - 1;
-    tm.tm_mday = static_cast<int32_t>(wire::getU32(p + 8));
-    tm.tm_hour = static_cast<int32_t>(wire::getU32(p + 12));
-    tm.tm_min = static_cast<int32_t>(wire::getU32(p + 16));
-    tm.tm_sec = static_cast<int32_t>(wire::getU32(p + 20));
+    tm.tm_year = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)) - 1900;
+    tm.tm_mon = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4)) - 1;
+    tm.tm_mday = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8));
+    tm.tm_hour = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 12));
+    tm.tm_min = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 16));
+    tm.tm_sec = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 20));
     if (tm.tm_year < 70 || tm.tm_year > 1100 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 ||
         tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 ||
         tm.tm_sec < 0 || tm.tm_sec > 60) {
@@ -58,7 +57,7 @@ void putTime(uint8_t* out, int64_t t) {
     ::gmtime_r(&tt, &tm);
     int32_t f[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     for (int i = 0; i < 6; ++i) {
-        wire::putU32(out + 4 * i, static_cast<uint32_t>(f[i]));
+        ORLEX::Bytes::storeLE32(out + 4 * i, static_cast<uint32_t>(f[i]));
     }
 }
 
@@ -78,11 +77,13 @@ int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
 // The six fields of a 24-byte SDK_TIME as sent, unchecked ("2026-12-01T10:00:00").
 std::string timeText(const uint8_t* p) {
     char t[96];
-    std::snprintf(
-        t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d", static_cast<int32_t>(wire::getU32(p)),
-        static_cast<int32_t>(wire::getU32(p + 4)), static_cast<int32_t>(wire::getU32(p + 8)),
-        static_cast<int32_t>(wire::getU32(p + 12)), static_cast<int32_t>(wire::getU32(p + 16)),
-        static_cast<int32_t>(wire::getU32(p + 20)));
+    std::snprintf(t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d",
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 12)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 16)),
+                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 20)));
     return t;
 }
 
@@ -92,7 +93,7 @@ std::string describe(const wire::Header& h, const std::string& payload) {
     const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     const size_t n = payload.size();
     std::string ch = " ch=" + std::to_string(h.channel);
-    auto u32at = [&](size_t at) { return std::to_string(wire::getU32(p + at)); };
+    auto u32at = [&](size_t at) { return std::to_string(ORLEX::Bytes::loadLE32(p + at)); };
     // u32 at `at`, then from and to; the stream requests and the file search.
     auto range = [&](const char* what, const char* key, size_t at) {
         std::string s = what + ch;
@@ -134,7 +135,7 @@ std::string describe(const wire::Header& h, const std::string& payload) {
                 return "reset len=" + std::to_string(n);
             }
             char m[32];
-            std::snprintf(m, sizeof m, "reset mask=0x%08X", wire::getU32(p));
+            std::snprintf(m, sizeof m, "reset mask=0x%08X", ORLEX::Bytes::loadLE32(p));
             return m;
         }
         case wire::kListenStart:
@@ -149,10 +150,9 @@ std::string describe(const wire::Header& h, const std::string& payload) {
         case wire::kPlaybackStart:
             return range("playback", "stream", 4);
         case wire::kPlaybackCtrl:
-            return n < 12
-                       ? "playback-ctrl len=" + std::to_string(n)
-                       : "playback-ctrl op=" + u32at(4) +
-                             " value=" + std::to_string(static_cast<int32_t>(wire::getU32(p + 8)));
+            return n < 12 ? "playback-ctrl len=" + std::to_string(n)
+                          : "playback-ctrl op=" + u32at(4) + " value=" +
+                                std::to_string(static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)));
         case wire::kDownloadStart:
             return range("download", "type", 4);
         case wire::kFindFile:
@@ -166,15 +166,16 @@ std::string describe(const wire::Header& h, const std::string& payload) {
 
 }  // namespace
 
-SdkSession::SdkSession(SimContext& ctx, SimDevice& dev, int fd) : ctx_(ctx), dev_(dev), fd_(fd) {}
+SdkSession::SdkSession(SimContext& ctx, SimDevice& dev, int fd)
+    : m_ctx(ctx), m_dev(dev), m_fd(fd) {}
 
 SdkSession::~SdkSession() {
     stopAllStreams();
 }
 
 void SdkSession::drop() {
-    closing_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
+    m_closing = true;
+    ::shutdown(m_fd, SHUT_RDWR);
 }
 
 bool SdkSession::send(uint16_t command, uint16_t flags, int32_t channel, int32_t status,
@@ -188,9 +189,9 @@ bool SdkSession::send(uint16_t command, uint16_t flags, int32_t channel, int32_t
     h.length = static_cast<uint32_t>(payload.size());
     uint8_t head[wire::kHeaderSize];
     wire::encodeHeader(h, head);
-    std::lock_guard<std::mutex> lock(sendMutex_);
-    return writeFull(fd_, head, sizeof head, closing_) &&
-           writeFull(fd_, payload.data(), payload.size(), closing_);
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    return writeFull(m_fd, head, sizeof head, m_closing) &&
+           writeFull(m_fd, payload.data(), payload.size(), m_closing);
 }
 
 bool SdkSession::reply(const wire::Header& req, int32_t status, const std::string& payload) {
@@ -198,7 +199,7 @@ bool SdkSession::reply(const wire::Header& req, int32_t status, const std::strin
 }
 
 bool SdkSession::sendAlarm(uint32_t type, const std::string& data) {
-    if (!listening_) {
+    if (!m_listening) {
         return false;
     }
     return send(wire::kAlarm, wire::kFlagEvent, 0, 0, 0, u32s(type) + data);
@@ -213,266 +214,305 @@ void SdkSession::run() {
     for (;;) {
         uint8_t head[wire::kHeaderSize];
         wire::Header h;
-        IoResult r = readFull(fd_, head, sizeof head, kIdleMs, ctx_.stopping);
-        if (r != IoResult::kOk || closing_) {
+        IoResult r = readFull(m_fd, head, sizeof head, kIdleMs, m_ctx.stopping);
+        if (r != IoResult::kOk || m_closing) {
             break;
         }
         if (!wire::decodeHeader(head, h)) {
-            ctx_.log(false, "device %d: bad SDK frame header, closing", dev_.index);
+            m_ctx.log(false, "device %d: bad SDK frame header, closing", m_dev.index);
             break;
         }
         payload.assign(h.length, '\0');
         if (h.length > 0 &&
-            readFull(fd_, &payload[0], h.length, kIdleMs, ctx_.stopping) != IoResult::kOk) {
+            readFull(m_fd, &payload[0], h.length, kIdleMs, m_ctx.stopping) != IoResult::kOk) {
             break;
         }
         handle(h, payload);
-        if (closing_) {
+        if (m_closing) {
             break;
         }
     }
-    closing_ = true;
+    m_closing = true;
     stopAllStreams();
 }
 
+const std::map<uint16_t, SdkSession::Handler>& SdkSession::handlers() {
+    static const std::map<uint16_t, Handler> table = {
+        {wire::kLogin, &SdkSession::onLogin},
+        {wire::kLogout, &SdkSession::onLogout},
+        {wire::kKeepAlive, &SdkSession::onKeepAlive},
+        {wire::kGetConfig, &SdkSession::onRecord},
+        {wire::kSetConfig, &SdkSession::onRecord},
+        {wire::kTransact, &SdkSession::onRecord},
+        {wire::kAbility, &SdkSession::onAbility},
+        {wire::kSetTime, &SdkSession::onSetTime},
+        {wire::kGetTime, &SdkSession::onGetTime},
+        {wire::kReset, &SdkSession::onReset},
+        {wire::kListenStart, &SdkSession::onListenStart},
+        {wire::kListenStop, &SdkSession::onListenStop},
+        {wire::kLiveStart, &SdkSession::onStreamStart},
+        {wire::kPlaybackStart, &SdkSession::onStreamStart},
+        {wire::kDownloadStart, &SdkSession::onStreamStart},
+        {wire::kTalkStart, &SdkSession::onStreamStart},
+        {wire::kStreamStop, &SdkSession::onStreamStop},
+        {wire::kPlaybackCtrl, &SdkSession::onPlaybackCtrl},
+        {wire::kFindFile, &SdkSession::onFindFile},
+        {wire::kTalkData, &SdkSession::onTalkData},
+    };
+    return table;
+}
+
 void SdkSession::handle(const wire::Header& h, const std::string& payload) {
-    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
     // Journalled before the reply, so a client that has its answer finds the line.
     std::string line = describe(h, payload);
     if (!line.empty()) {
-        ctx_.journal(dev_, line);
+        m_ctx.journal(m_dev, line);
     }
-    if (h.command == wire::kLogin) {
-        if (payload.size() != wire::kUserField + wire::kPasswordField) {
-            reply(h, wire::kBadRequest);
-            return;
-        }
-        std::string user(payload.c_str(), strnlen(payload.c_str(), wire::kUserField));
-        const char* pw = payload.c_str() + wire::kUserField;
-        std::string password(pw, strnlen(pw, wire::kPasswordField));
-        SDK_DEVICEINFO info{};
-        bool ok;
-        {
-            std::lock_guard<std::mutex> lock(dev_.mutex);
-            ok = user == dev_.user && password == dev_.password;
-            std::string devno = getText(dev_.payload.data(), kDevNo);
-            std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
-            info.channels = dev_.channels;
-        }
-        if (!ok) {
-            ctx_.log(false, "device %d: SDK login of user '%s' refused", dev_.index, user.c_str());
-            reply(h, wire::kBadLogin);
-            closing_ = true;
-            return;
-        }
-        info.alarmInputs = 1;
-        info.alarmOutputs = 1;
-        info.disks = 1;
-        info.deviceType = 1;
-        loggedIn_ = true;
-        reply(h, wire::kOk, std::string(reinterpret_cast<const char*>(&info), sizeof info));
-        return;
-    }
-    if (!loggedIn_) {
+    if (h.command != wire::kLogin && !m_loggedIn) {
         reply(h, wire::kNotLoggedIn);
         return;
     }
-    switch (h.command) {
-        case wire::kLogout:
-            reply(h, wire::kOk);
-            closing_ = true;
-            return;
-        case wire::kKeepAlive:
-            reply(h, wire::kOk);
-            return;
-        case wire::kGetConfig:
-        case wire::kSetConfig:
-        case wire::kTransact: {
-            if (payload.size() < 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            auto key = std::make_pair(wire::getU32(p), h.channel);
-            std::string record = payload.substr(4);
-            std::unique_lock<std::mutex> lock(dev_.mutex);
-            bool store =
-                h.command == wire::kSetConfig || (h.command == wire::kTransact && !record.empty());
-            if (store) {
-                if (dev_.records.size() >= kMaxRecords && dev_.records.count(key) == 0) {
-                    lock.unlock();
-                    reply(h, wire::kBadRequest);
-                    return;
-                }
-                dev_.records[key] = record;
-                lock.unlock();
-                reply(h, wire::kOk);
-                return;
-            }
-            auto it = dev_.records.find(key);
-            if (it == dev_.records.end()) {
-                lock.unlock();
-                reply(h, wire::kNoRecord);
-                return;
-            }
-            record = it->second;
-            lock.unlock();
-            reply(h, wire::kOk, record);
-            return;
-        }
-        case wire::kAbility: {
-            if (payload.size() < 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            uint32_t type = wire::getU32(p);
-            std::string text;
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                if (type == SDK_ABILITY_VERSION) {
-                    text = getText(dev_.payload.data(), kSwVersion);
-                }
-                if (type == SDK_ABILITY_SERIAL) {
-                    text = getText(dev_.payload.data(), kDevNo);
-                }
-            }
-            if (text.empty()) {
-                reply(h, wire::kNotSupported);
+    auto it = handlers().find(h.command);
+    if (it == handlers().end()) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
+    (this->*(it->second))(h, payload);
+}
+
+void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != wire::kUserField + wire::kPasswordField) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    std::string user(payload.c_str(), strnlen(payload.c_str(), wire::kUserField));
+    const char* pw = payload.c_str() + wire::kUserField;
+    std::string password(pw, strnlen(pw, wire::kPasswordField));
+    SDK_DEVICEINFO info{};
+    bool ok;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        ok = user == m_dev.user && password == m_dev.password;
+        std::string devno = getText(m_dev.payload.data(), kDevNo);
+        std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
+        info.channels = m_dev.channels;
+    }
+    if (!ok) {
+        m_ctx.log(false, "device %d: SDK login of user '%s' refused", m_dev.index, user.c_str());
+        reply(h, wire::kBadLogin);
+        m_closing = true;
+        return;
+    }
+    info.alarmInputs = 1;
+    info.alarmOutputs = 1;
+    info.disks = 1;
+    info.deviceType = 1;
+    m_loggedIn = true;
+    reply(h, wire::kOk, std::string(reinterpret_cast<const char*>(&info), sizeof info));
+}
+
+void SdkSession::onLogout(const wire::Header& h, const std::string&) {
+    reply(h, wire::kOk);
+    m_closing = true;
+}
+
+void SdkSession::onKeepAlive(const wire::Header& h, const std::string&) {
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
+    if (payload.size() < 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    auto key = std::make_pair(ORLEX::Bytes::loadLE32(payload.data()), h.channel);
+    std::string record = payload.substr(4);
+    bool store = h.command == wire::kSetConfig || (h.command == wire::kTransact && !record.empty());
+    int32_t status = wire::kOk;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (store) {
+            if (m_dev.records.size() >= kMaxRecords && m_dev.records.count(key) == 0) {
+                status = wire::kBadRequest;
             } else {
-                reply(h, wire::kOk, text + std::string(1, '\0'));
+                m_dev.records[key] = record;
             }
-            return;
+            record.clear();
+        } else {
+            auto it = m_dev.records.find(key);
+            if (it == m_dev.records.end()) {
+                status = wire::kNoRecord;
+            } else {
+                record = it->second;
+            }
         }
-        case wire::kSetTime: {
-            if (payload.size() != 24 || timeOf(p) < 0) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                dev_.deviceTime.assign(p, p + 24);
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    reply(h, status, status == wire::kOk ? record : std::string());
+}
+
+void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
+    if (payload.size() < 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (type == SDK_ABILITY_VERSION) {
+            text = getText(m_dev.payload.data(), kSwVersion);
         }
-        case wire::kGetTime: {
-            std::string t(24, '\0');
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                if (dev_.deviceTime.size() == 24) {
-                    std::memcpy(&t[0], dev_.deviceTime.data(), 24);
-                } else {
-                    putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
-                }
-            }
-            reply(h, wire::kOk, t);
-            return;
+        if (type == SDK_ABILITY_SERIAL) {
+            text = getText(m_dev.payload.data(), kDevNo);
         }
-        case wire::kReset: {
-            if (payload.size() != 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            uint32_t mask = wire::getU32(p);
-            {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                ++dev_.resets;
-                dev_.lastResetMask = mask;
-                if (mask & SDK_RESET_ALL) {
-                    dev_.seedRecords();
-                }
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    if (text.empty()) {
+        reply(h, wire::kNotSupported);
+    } else {
+        reply(h, wire::kOk, text + std::string(1, '\0'));
+    }
+}
+
+void SdkSession::onSetTime(const wire::Header& h, const std::string& payload) {
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    if (payload.size() != 24 || timeOf(p) < 0) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        m_dev.deviceTime.assign(p, p + 24);
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onGetTime(const wire::Header& h, const std::string&) {
+    std::string t(24, '\0');
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (m_dev.deviceTime.size() == 24) {
+            std::memcpy(&t[0], m_dev.deviceTime.data(), 24);
+        } else {
+            putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
         }
-        case wire::kListenStart:
-            listening_ = true;
-            reply(h, wire::kOk);
-            if (ctx_.options.alarmOnListen) {
-                std::string mask(32, '\0');
-                mask[0] = 1;
-                sendAlarm(SDK_MSG_MOTION, mask);
-            }
-            return;
-        case wire::kListenStop:
-            listening_ = false;
-            reply(h, wire::kOk);
-            return;
-        case wire::kLiveStart:
-            startStream(h, payload, DevStream::kLive);
-            return;
-        case wire::kPlaybackStart:
-            startStream(h, payload, DevStream::kPlayback);
-            return;
-        case wire::kDownloadStart:
-            startStream(h, payload, DevStream::kDownload);
-            return;
-        case wire::kTalkStart:
-            startStream(h, payload, DevStream::kTalk);
-            return;
-        case wire::kStreamStop:
-            if (payload.size() != 4) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            stopStream(wire::getU32(p));
-            reply(h, wire::kOk);
-            return;
-        case wire::kPlaybackCtrl: {
-            if (payload.size() != 12) {
-                reply(h, wire::kBadRequest);
-                return;
-            }
-            std::lock_guard<std::mutex> lock(streamsMutex_);
-            auto it = streams_.find(wire::getU32(p));
-            if (it == streams_.end() || it->second->kind != DevStream::kPlayback) {
-                reply(h, wire::kNoStream);
-                return;
-            }
-            DevStream& s = *it->second;
-            int32_t value = static_cast<int32_t>(wire::getU32(p + 8));
-            switch (wire::getU32(p + 4)) {
-                case wire::kOpPause:
-                    s.paused = true;
-                    break;
-                case wire::kOpResume:
-                    s.paused = false;
-                    break;
-                case wire::kOpFast:
-                    if (s.speed < 3) {
-                        ++s.speed;
-                    }
-                    break;
-                case wire::kOpSlow:
-                    if (s.speed > -3) {
-                        --s.speed;
-                    }
-                    break;
-                case wire::kOpSeek:
-                    s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * kFramesPerSecond;
-                    break;
-                default:
-                    reply(h, wire::kBadRequest);
-                    return;
-            }
-            reply(h, wire::kOk);
-            return;
+    }
+    reply(h, wire::kOk, t);
+}
+
+void SdkSession::onReset(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    uint32_t mask = ORLEX::Bytes::loadLE32(payload.data());
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        ++m_dev.resets;
+        m_dev.lastResetMask = mask;
+        if (mask & SDK_RESET_ALL) {
+            m_dev.seedRecords();
         }
-        case wire::kFindFile:
-            if (payload.size() != 52) {
-                reply(h, wire::kBadRequest);
-                return;
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onListenStart(const wire::Header& h, const std::string&) {
+    m_listening = true;
+    reply(h, wire::kOk);
+    if (m_ctx.options.alarmOnListen) {
+        std::string mask(32, '\0');
+        mask[0] = 1;
+        sendAlarm(SDK_MSG_MOTION, mask);
+    }
+}
+
+void SdkSession::onListenStop(const wire::Header& h, const std::string&) {
+    m_listening = false;
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload) {
+    static const std::map<uint16_t, DevStream::Kind> kinds = {
+        {wire::kLiveStart, DevStream::kLive},
+        {wire::kPlaybackStart, DevStream::kPlayback},
+        {wire::kDownloadStart, DevStream::kDownload},
+        {wire::kTalkStart, DevStream::kTalk},
+    };
+    startStream(h, payload, kinds.at(h.command));
+}
+
+void SdkSession::onStreamStop(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 4) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    stopStream(ORLEX::Bytes::loadLE32(payload.data()));
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onPlaybackCtrl(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 12) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    std::lock_guard<std::mutex> lock(m_streamsMutex);
+    auto it = m_streams.find(ORLEX::Bytes::loadLE32(p));
+    if (it == m_streams.end() || it->second->kind != DevStream::kPlayback) {
+        reply(h, wire::kNoStream);
+        return;
+    }
+    DevStream& s = *it->second;
+    int32_t value = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8));
+    switch (ORLEX::Bytes::loadLE32(p + 4)) {
+        case wire::kOpPause:
+            s.paused = true;
+            break;
+        case wire::kOpResume:
+            s.paused = false;
+            break;
+        case wire::kOpFast:
+            if (s.speed < 3) {
+                ++s.speed;
             }
-            reply(h, wire::kOk, findFiles(h.channel, payload));
-            return;
-        case wire::kTalkData:
-            if (payload.size() >= 4) {
-                std::lock_guard<std::mutex> lock(dev_.mutex);
-                dev_.talkBytes += static_cast<int64_t>(payload.size() - 4);
+            break;
+        case wire::kOpSlow:
+            if (s.speed > -3) {
+                --s.speed;
             }
-            return;  // no reply
+            break;
+        case wire::kOpSeek:
+            // Playback goes on at the key frame at or before the requested second.
+            s.seek = value < 0 ? 0 : static_cast<int64_t>(value) * s.clip->profile().fps;
+            break;
+        case wire::kOpStep:
+            s.paused = true;
+            ++s.steps;
+            break;
+        case wire::kOpNormal:
+            s.speed = 0;
+            s.paused = false;
+            break;
         default:
-            reply(h, wire::kNotSupported);
+            reply(h, wire::kBadRequest);
             return;
+    }
+    reply(h, wire::kOk);
+}
+
+void SdkSession::onFindFile(const wire::Header& h, const std::string& payload) {
+    if (payload.size() != 52) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    reply(h, wire::kOk, findFiles(h.channel, payload));
+}
+
+void SdkSession::onTalkData(const wire::Header&, const std::string& payload) {
+    // Talk data has no reply.
+    if (payload.size() >= 4) {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        m_dev.talkBytes += static_cast<int64_t>(payload.size() - 4);
     }
 }
 
@@ -512,27 +552,47 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
         reply(h, wire::kBadRequest);
         return;
     }
-    if (h.channel < 0 || h.channel >= dev_.channels) {
+    if (h.channel < 0 || h.channel >= m_dev.channels) {
         reply(h, wire::kBadRequest);
         return;
     }
     auto s = std::make_unique<DevStream>();
     s->kind = kind;
-    s->id = wire::getU32(reinterpret_cast<const uint8_t*>(payload.data()));
+    s->id = ORLEX::Bytes::loadLE32(payload.data());
     s->channel = h.channel;
+    s->ulaw = m_dev.ulaw;
     uint32_t total = 0;
-    if (kind == DevStream::kPlayback) {
-        int64_t secs = rangeSeconds(payload, 8, nullptr);
-        s->frames =
-            static_cast<uint32_t>(std::min<int64_t>(secs * kFramesPerSecond, kMaxPlaybackFrames));
-        total = s->frames * static_cast<uint32_t>(kVideoFrame);
-    } else if (kind == DevStream::kDownload) {
-        int64_t secs = rangeSeconds(payload, 8, nullptr);
-        s->frames = static_cast<uint32_t>(std::min<int64_t>(secs * 1024, kMaxDownload));
-        total = ctx_.faults.on("download-total0", dev_.index) ? 0 : s->frames;
+    if (kind != DevStream::kTalk) {
+        // Live stream type 3 is the sub stream; everything else shows the main clip.
+        const uint32_t streamType = ORLEX::Bytes::loadLE32(payload.data() + 4);
+        ClipProfile profile = kind == DevStream::kLive && streamType == 3 ? m_ctx.options.subClip
+                                                                          : m_ctx.options.mainClip;
+        profile.h265 = m_dev.h265;
+        std::string error;
+        s->clip = m_ctx.media.clip(m_dev.index, h.channel, profile, &error);
+        if (!s->clip) {
+            m_ctx.log(false, "device %d: no media: %s", m_dev.index, error.c_str());
+            reply(h, wire::kNotSupported);
+            return;
+        }
     }
-    std::lock_guard<std::mutex> lock(streamsMutex_);
-    if (streams_.count(s->id)) {
+    if (kind == DevStream::kLive) {
+        s->start = static_cast<int64_t>(std::time(nullptr));
+    } else if (kind == DevStream::kPlayback || kind == DevStream::kDownload) {
+        int64_t from = 0;
+        const int64_t secs = std::min(rangeSeconds(payload, 8, &from), kMaxRecordSeconds);
+        s->start = from;
+        s->frames = static_cast<uint32_t>(secs * s->clip->profile().fps);
+        uint64_t bytes = 0;
+        for (uint32_t n = 0; n < s->frames; ++n) {
+            bytes += videoFrame(*s, n).size() + audioFrame(*s).size();
+        }
+        total = kind == DevStream::kDownload && m_ctx.faults.on("download-total0", m_dev.index)
+                    ? 0
+                    : static_cast<uint32_t>(bytes);
+    }
+    std::lock_guard<std::mutex> lock(m_streamsMutex);
+    if (m_streams.count(s->id)) {
         reply(h, wire::kBadRequest);
         return;
     }
@@ -542,19 +602,19 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
         kind == DevStream::kPlayback || kind == DevStream::kDownload ? u32s(total) : std::string());
     DevStream* raw = s.get();
     s->thread = std::thread([this, raw] { produce(*raw); });
-    streams_[raw->id] = std::move(s);
+    m_streams[raw->id] = std::move(s);
 }
 
 void SdkSession::stopStream(uint32_t id) {
     std::unique_ptr<DevStream> s;
     {
-        std::lock_guard<std::mutex> lock(streamsMutex_);
-        auto it = streams_.find(id);
-        if (it == streams_.end()) {
+        std::lock_guard<std::mutex> lock(m_streamsMutex);
+        auto it = m_streams.find(id);
+        if (it == m_streams.end()) {
             return;
         }
         s = std::move(it->second);
-        streams_.erase(it);
+        m_streams.erase(it);
     }
     s->stop = true;
     if (s->thread.joinable()) {
@@ -565,8 +625,8 @@ void SdkSession::stopStream(uint32_t id) {
 void SdkSession::stopAllStreams() {
     std::map<uint32_t, std::unique_ptr<DevStream>> all;
     {
-        std::lock_guard<std::mutex> lock(streamsMutex_);
-        all.swap(streams_);
+        std::lock_guard<std::mutex> lock(m_streamsMutex);
+        all.swap(m_streams);
     }
     for (auto& s : all) {
         s.second->stop = true;
@@ -578,78 +638,144 @@ void SdkSession::stopAllStreams() {
     }
 }
 
+std::string SdkSession::videoFrame(const DevStream& s, uint32_t n) const {
+    const MediaClip& clip = *s.clip;
+    const ClipProfile& p = clip.profile();
+    const size_t k = n % clip.frameCount();
+    return xm::videoFrame(clip.frame(k), clip.key(k), p.h265, p.width, p.height, p.fps,
+                          s.start + n / static_cast<uint32_t>(p.fps), static_cast<uint8_t>(n));
+}
+
+std::string SdkSession::audioFrame(const DevStream& s) const {
+    return xm::audioFrame(g711Block(s.ulaw), s.ulaw);
+}
+
+bool SdkSession::sendMedia(DevStream& s, uint32_t n) {
+    int64_t every = 0;
+    if (m_ctx.faults.on("drop-frames", m_dev.index, &every) &&
+        n % (every > 0 ? every : 10) == (every > 0 ? every : 10) - 1) {
+        return true;
+    }
+    std::string video = videoFrame(s, n);
+    if (m_ctx.faults.on("corrupt-frame", m_dev.index, &every) &&
+        n % (every > 0 ? every : 10) == (every > 0 ? every : 10) - 1 &&
+        !s.clip->key(n % s.clip->frameCount())) {
+        // A truncated NAL unit with garbage inside, still framed as a whole frame.
+        const size_t head = xm::kFrameHeader;
+        std::string payload = video.substr(head, (video.size() - head) / 2);
+        for (size_t i = 4; i < payload.size(); i += 7) {
+            payload[i] = static_cast<char>(~payload[i]);
+        }
+        video = video.substr(0, head) + payload;
+        ORLEX::Bytes::storeLE24(&video[4], static_cast<uint32_t>(payload.size()));
+    }
+    return streamData(s.id, SDK_DATA_VIDEO, video) &&
+           streamData(s.id, SDK_DATA_AUDIO, audioFrame(s));
+}
+
+bool SdkSession::stalled(uint32_t n) const {
+    int64_t after = 0;
+    return m_ctx.faults.on("stall-stream", m_dev.index, &after) && n >= after;
+}
+
 void SdkSession::produce(DevStream& s) {
-    auto sleepMs = [&](int ms) {
-        for (int waited = 0; waited < ms && !s.stop && !closing_; waited += 5) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using Clock = std::chrono::steady_clock;
+    auto sleepUntil = [&](Clock::time_point t) {
+        while (!s.stop && !m_closing && Clock::now() < t) {
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(t - Clock::now(), std::chrono::milliseconds(5)));
         }
     };
-    auto videoFrame = [&](uint32_t n) {
-        std::string f(kVideoFrame, static_cast<char>(n & 0xFF));
-        wire::putU32(reinterpret_cast<uint8_t*>(&f[0]), n);
-        return f;
-    };
-    char header[64];
-    std::snprintf(header, sizeof header, "DEVSIM dev=%d ch=%d kind=%d", dev_.index, s.channel,
-                  static_cast<int>(s.kind));
-    if (s.kind != DevStream::kTalk &&
-        !streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
-        return;
+    auto sleepMs = [&](int ms) { sleepUntil(Clock::now() + std::chrono::milliseconds(ms)); };
+    if (s.kind != DevStream::kTalk) {
+        const ClipProfile& p = s.clip->profile();
+        char header[128];
+        std::snprintf(header, sizeof header,
+                      "DEVSIM dev=%d ch=%d kind=%d codec=%s size=%dx%d fps=%d", m_dev.index,
+                      s.channel, static_cast<int>(s.kind), p.h265 ? "h265" : "h264", p.width,
+                      p.height, p.fps);
+        if (!streamData(s.id, SDK_DATA_SYSTEM_HEADER, std::string(header))) {
+            return;
+        }
     }
+    const auto interval = s.clip ? std::chrono::microseconds(1000000 / s.clip->profile().fps)
+                                 : std::chrono::microseconds(20000);
     switch (s.kind) {
-        case DevStream::kLive:
-            for (uint32_t n = 0; !s.stop && !closing_; ++n) {
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
+        case DevStream::kLive: {
+            // Paced on the steady clock from the start, so the rate holds under load.
+            const auto start = Clock::now();
+            for (uint32_t n = 0; !s.stop && !m_closing; ++n) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
-                if (n % 5 == 0 && !streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
-                    return;
-                }
-                sleepMs(40);
+                sleepUntil(start + interval * (n + 1));
             }
             return;
-        case DevStream::kPlayback:
-            for (uint32_t n = 0; n < s.frames && !s.stop && !closing_;) {
+        }
+        case DevStream::kPlayback: {
+            auto next = Clock::now();
+            for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
                 int64_t seek = s.seek.exchange(-1);
                 if (seek >= 0) {
-                    n = static_cast<uint32_t>(std::min<int64_t>(seek, s.frames));
+                    const int64_t gop = s.clip->gop();
+                    n = static_cast<uint32_t>(std::min<int64_t>(seek - seek % gop, s.frames));
                 }
+                bool step = false;
                 if (s.paused) {
-                    sleepMs(10);
-                    continue;
+                    if (s.steps == 0) {
+                        sleepMs(10);
+                        next = Clock::now();
+                        continue;
+                    }
+                    --s.steps;
+                    step = true;
                 }
                 if (n >= s.frames) {
                     break;
                 }
-                if (!streamData(s.id, SDK_DATA_VIDEO, videoFrame(n))) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
                 ++n;
-                int sp = s.speed;
-                sleepMs(sp >= 0 ? 40 >> sp : 40 << -sp);
+                if (!step) {
+                    const int sp = s.speed;
+                    next += sp >= 0 ? interval / (1 << sp) : interval * (1 << -sp);
+                    sleepUntil(next);
+                }
             }
             break;
+        }
         case DevStream::kDownload:
-            for (uint32_t sent = 0; sent < s.frames && !s.stop && !closing_;) {
-                uint32_t n = std::min<uint32_t>(16 * 1024, s.frames - sent);
-                if (!streamData(s.id, SDK_DATA_VIDEO,
-                                std::string(n, static_cast<char>(sent >> 14)))) {
+            for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
+                if (stalled(n)) {
+                    sleepMs(50);
+                    continue;
+                }
+                if (!sendMedia(s, n)) {
                     return;
                 }
-                sent += n;
-                sleepMs(1);
+                ++n;
             }
             break;
         case DevStream::kTalk:
-            while (!s.stop && !closing_) {
-                if (!streamData(s.id, SDK_DATA_AUDIO, std::string(kAudioBlock, 0))) {
+            while (!s.stop && !m_closing) {
+                if (!streamData(s.id, SDK_DATA_AUDIO,
+                                g711Block(m_dev.ulaw).substr(0, kTalkBlock))) {
                     return;
                 }
                 sleepMs(20);
             }
             return;
     }
-    if (!s.stop && !closing_) {
+    if (!s.stop && !m_closing) {
         send(wire::kStreamEnd, wire::kFlagEvent, 0, 0, 0, u32s(s.id));
     }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/tessera/TesseraWire.h"
+#include "tools/devsim/MediaClip.h"
 #include "tools/devsim/SimContext.h"
 
 namespace devsim {
@@ -31,22 +32,42 @@ public:
     // Ends the session as a lost connection would (any thread).
     void drop();
 
-    int deviceIndex() const { return dev_.index; }
-
 private:
     struct DevStream {
         enum Kind { kLive, kPlayback, kDownload, kTalk } kind;
         uint32_t id = 0;
         int32_t channel = 0;
-        uint32_t frames = 0;  // playback: frames of the range; download: total bytes
+        uint32_t frames = 0;  // playback and download: video frames of the range
+        int64_t start = 0;    // seconds of the first frame's time stamp
+        bool ulaw = false;
+        std::shared_ptr<const MediaClip> clip;  // null for talk
         std::atomic<bool> stop{false};
+        std::atomic<int> steps{0};  // playback: frames still to send while paused
         std::atomic<bool> paused{false};
         std::atomic<int> speed{0};      // log2 of the speed, -3..3
         std::atomic<int64_t> seek{-1};  // playback: frame to go on from
         std::thread thread;
     };
 
+    // One handler per command, found through handlers(); each answers its request.
+    using Handler = void (SdkSession::*)(const tessera::wire::Header&, const std::string&);
+    static const std::map<uint16_t, Handler>& handlers();
     void handle(const tessera::wire::Header& h, const std::string& payload);
+    void onLogin(const tessera::wire::Header& h, const std::string& payload);
+    void onLogout(const tessera::wire::Header& h, const std::string& payload);
+    void onKeepAlive(const tessera::wire::Header& h, const std::string& payload);
+    void onRecord(const tessera::wire::Header& h, const std::string& payload);
+    void onAbility(const tessera::wire::Header& h, const std::string& payload);
+    void onSetTime(const tessera::wire::Header& h, const std::string& payload);
+    void onGetTime(const tessera::wire::Header& h, const std::string& payload);
+    void onReset(const tessera::wire::Header& h, const std::string& payload);
+    void onListenStart(const tessera::wire::Header& h, const std::string& payload);
+    void onListenStop(const tessera::wire::Header& h, const std::string& payload);
+    void onStreamStart(const tessera::wire::Header& h, const std::string& payload);
+    void onStreamStop(const tessera::wire::Header& h, const std::string& payload);
+    void onPlaybackCtrl(const tessera::wire::Header& h, const std::string& payload);
+    void onFindFile(const tessera::wire::Header& h, const std::string& payload);
+    void onTalkData(const tessera::wire::Header& h, const std::string& payload);
     bool send(uint16_t command, uint16_t flags, int32_t channel, int32_t status, uint32_t seq,
               const std::string& payload);
     bool reply(const tessera::wire::Header& req, int32_t status,
@@ -56,18 +77,25 @@ private:
     void stopStream(uint32_t id);
     void stopAllStreams();
     void produce(DevStream& s);
+    // The device-format frames of video frame n of a stream, and of one audio block.
+    std::string videoFrame(const DevStream& s, uint32_t n) const;
+    std::string audioFrame(const DevStream& s) const;
+    // Sends video frame n and an audio block, as the fault modes allow; false when the
+    // connection is gone.
+    bool sendMedia(DevStream& s, uint32_t n);
+    bool stalled(uint32_t n) const;
     bool streamData(uint32_t id, uint32_t type, const std::string& bytes);
     std::string findFiles(int32_t channel, const std::string& payload);
 
-    SimContext& ctx_;
-    SimDevice& dev_;
-    int fd_;
-    std::atomic<bool> closing_{false};
-    std::atomic<bool> loggedIn_{false};
-    std::atomic<bool> listening_{false};
-    std::mutex sendMutex_;
-    std::mutex streamsMutex_;
-    std::map<uint32_t, std::unique_ptr<DevStream>> streams_;
+    SimContext& m_ctx;
+    SimDevice& m_dev;
+    int m_fd;
+    std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_loggedIn{false};
+    std::atomic<bool> m_listening{false};
+    std::mutex m_sendMutex;
+    std::mutex m_streamsMutex;
+    std::map<uint32_t, std::unique_ptr<DevStream>> m_streams;
 };
 
 }  // namespace devsim

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "bedrock/ByteOrder.h"
+
 namespace devsim {
 
 constexpr size_t kPacketSize = 544;
@@ -81,23 +83,6 @@ constexpr Field kNetWriteFields[] = {{0, 4}, {8, 104}};
 using Packet = std::array<uint8_t, kPacketSize>;
 using Payload = std::array<uint8_t, kPayloadSize>;
 
-inline uint16_t rd16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void wr16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void wr32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
-
 // Writes text NUL-padded into a fixed field (cut to the field; no terminator when full).
 inline void putText(uint8_t* base, Field f, const std::string& text) {
     std::memset(base + f.offset, 0, f.size);
@@ -117,10 +102,10 @@ inline std::string getText(const uint8_t* base, Field f) {
 // A zeroed packet with magic, type and ids.
 inline Packet makePacket(uint16_t type, uint16_t id0, uint16_t id1) {
     Packet p{};
-    wr16(p.data() + kOffMagic, kMagic);
-    wr16(p.data() + kOffType, type);
-    wr16(p.data() + kOffId0, id0);
-    wr16(p.data() + kOffId1, id1);
+    ORLEX::Bytes::storeLE16(p.data() + kOffMagic, kMagic);
+    ORLEX::Bytes::storeLE16(p.data() + kOffType, type);
+    ORLEX::Bytes::storeLE16(p.data() + kOffId0, id0);
+    ORLEX::Bytes::storeLE16(p.data() + kOffId1, id1);
     return p;
 }
 

@@ -51,7 +51,7 @@ std::string bytesOf(const Packet& p, size_t len = kPacketSize) {
 
 }  // namespace
 
-SearchResponder::SearchResponder(SimContext& ctx) : ctx_(ctx) {}
+SearchResponder::SearchResponder(SimContext& ctx) : m_ctx(ctx) {}
 
 SearchResponder::~SearchResponder() {
     stop();
@@ -59,12 +59,12 @@ SearchResponder::~SearchResponder() {
 
 bool SearchResponder::answer(SimDevice& dev, const Packet& request, int rebootMs, Packet* reply) {
     const uint8_t* r = request.data();
-    if (rd16(r + kOffMagic) != kMagic) {
+    if (ORLEX::Bytes::loadLE16(r + kOffMagic) != kMagic) {
         return false;
     }
-    uint16_t type = rd16(r + kOffType);
-    uint16_t id0 = rd16(r + kOffId0);
-    uint16_t id1 = rd16(r + kOffId1);
+    uint16_t type = ORLEX::Bytes::loadLE16(r + kOffType);
+    uint16_t id0 = ORLEX::Bytes::loadLE16(r + kOffId0);
+    uint16_t id1 = ORLEX::Bytes::loadLE16(r + kOffId1);
     const uint8_t* in = r + kPayloadOffset;
     auto now = std::chrono::steady_clock::now();
 
@@ -116,7 +116,8 @@ bool SearchResponder::answer(SimDevice& dev, const Packet& request, int rebootMs
     } else {
         Payload p = dev.payload;
         auto online = std::chrono::duration_cast<std::chrono::seconds>(now - dev.started).count();
-        wr32(p.data() + kOnline.offset, static_cast<uint32_t>(online < 0 ? 0 : online));
+        ORLEX::Bytes::storeLE32(p.data() + kOnline.offset,
+                                static_cast<uint32_t>(online < 0 ? 0 : online));
         std::memcpy(reply->data() + kPayloadOffset, p.data(), kPayloadSize);
     }
     return true;
@@ -137,13 +138,13 @@ std::string SearchResponder::textReply(SimDevice& dev, int generation, bool lowe
     std::lock_guard<std::mutex> lock(dev.mutex);
     const uint8_t* pl = dev.payload.data();
     uint8_t* product = o + kTagSize;
-    wr16(product + 0, dev.id0);
-    wr16(product + 2, dev.id1);
+    ORLEX::Bytes::storeLE16(product + 0, dev.id0);
+    ORLEX::Bytes::storeLE16(product + 2, dev.id1);
     std::string name = getText(pl, kName);
     std::memcpy(product + 4, name.data(), name.size() < 80 ? name.size() : 80);
-    wr16(product + 84, dev.channels);
-    wr16(product + 86, 1);
-    wr16(product + 88, 0x0100);
+    ORLEX::Bytes::storeLE16(product + 84, dev.channels);
+    ORLEX::Bytes::storeLE16(product + 86, 1);
+    ORLEX::Bytes::storeLE16(product + 88, 0x0100);
     dev.macBytes(product + 90);
 
     uint8_t* net = product + productSize;
@@ -152,11 +153,12 @@ std::string SearchResponder::textReply(SimDevice& dev, int generation, bool lowe
     putAddr(net + 12, getText(pl, kGateway));
     putAddr(net + 16, getText(pl, kDns1));
     putAddr(net + 20, getText(pl, kDns2));
-    wr16(net + 24, static_cast<uint16_t>(rd32(pl + kPort.offset)));
-    wr16(net + 26, dev.id0);
-    wr16(net + 28, dev.id1);
-    wr32(net + 32, 1);
-    wr32(net + 36, static_cast<uint32_t>(dev.index));
+    ORLEX::Bytes::storeLE16(net + 24,
+                            static_cast<uint16_t>(ORLEX::Bytes::loadLE32(pl + kPort.offset)));
+    ORLEX::Bytes::storeLE16(net + 26, dev.id0);
+    ORLEX::Bytes::storeLE16(net + 28, dev.id1);
+    ORLEX::Bytes::storeLE32(net + 32, 1);
+    ORLEX::Bytes::storeLE32(net + 36, static_cast<uint32_t>(dev.index));
     return out;
 }
 
@@ -172,11 +174,11 @@ bool SearchResponder::openListener(Channel c, uint16_t port, uint16_t replyPort,
     }
     int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const auto& o = ctx_.options;
+    const auto& o = m_ctx.options;
     if (!o.iface.empty() && ::setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, o.iface.c_str(),
                                          static_cast<socklen_t>(o.iface.size())) != 0) {
-        ctx_.log(false, "SO_BINDTODEVICE %s: %s (receiving on every interface)", o.iface.c_str(),
-                 std::strerror(errno));
+        m_ctx.log(false, "SO_BINDTODEVICE %s: %s (receiving on every interface)", o.iface.c_str(),
+                  std::strerror(errno));
     }
     // Broadcasts and group traffic reach only a socket bound to the wildcard address.
     sockaddr_in a = makeAddr("0.0.0.0", port);
@@ -206,34 +208,34 @@ bool SearchResponder::openListener(Channel c, uint16_t port, uint16_t replyPort,
             return false;
         }
     }
-    listeners_.push_back(Listener{fd, c, replyPort});
+    m_listeners.push_back(Listener{fd, c, replyPort});
     return true;
 }
 
 bool SearchResponder::start(std::string* error) {
-    const auto& o = ctx_.options;
-    stop_ = false;
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    sendFd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (wakeFd_ < 0 || sendFd_ < 0) {
+    const auto& o = m_ctx.options;
+    m_stop = false;
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_sendFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_wakeFd < 0 || m_sendFd < 0) {
         *error = std::string("socket: ") + std::strerror(errno);
         stop();
         return false;
     }
     int one = 1;
-    ::setsockopt(sendFd_, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+    ::setsockopt(m_sendFd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
     unsigned char loop = 1, ttl = 1;
-    ::setsockopt(sendFd_, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
-    ::setsockopt(sendFd_, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
+    ::setsockopt(m_sendFd, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
+    ::setsockopt(m_sendFd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
     if (!o.iface.empty()) {
         // Pinned: broadcasts leave by this interface, not by the route.
-        if (::setsockopt(sendFd_, SOL_SOCKET, SO_BINDTODEVICE, o.iface.c_str(),
+        if (::setsockopt(m_sendFd, SOL_SOCKET, SO_BINDTODEVICE, o.iface.c_str(),
                          static_cast<socklen_t>(o.iface.size())) != 0) {
-            ctx_.log(false, "SO_BINDTODEVICE %s: %s", o.iface.c_str(), std::strerror(errno));
+            m_ctx.log(false, "SO_BINDTODEVICE %s: %s", o.iface.c_str(), std::strerror(errno));
         }
         ip_mreqn m{};
         m.imr_ifindex = static_cast<int>(interfaceIndex(o.iface));
-        ::setsockopt(sendFd_, IPPROTO_IP, IP_MULTICAST_IF, &m, sizeof m);
+        ::setsockopt(m_sendFd, IPPROTO_IP, IP_MULTICAST_IF, &m, sizeof m);
     }
     if (!openListener(Channel::kProbe, o.probePort, o.probeReplyPort, error) ||
         !openListener(Channel::kMcast, o.mcastPort, o.mcastReplyPort, error) ||
@@ -242,69 +244,69 @@ bool SearchResponder::start(std::string* error) {
         stop();
         return false;
     }
-    sender_ = std::thread([this] { sendLoop(); });
-    receiver_ = std::thread([this] { receiveLoop(); });
+    m_sender = std::thread([this] { sendLoop(); });
+    m_receiver = std::thread([this] { receiveLoop(); });
     return true;
 }
 
 void SearchResponder::stop() {
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        stop_ = true;
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_stop = true;
     }
-    queueCv_.notify_all();
-    if (wakeFd_ >= 0) {
+    m_queueCv.notify_all();
+    if (m_wakeFd >= 0) {
         uint64_t v = 1;
-        ssize_t n = ::write(wakeFd_, &v, sizeof v);
+        ssize_t n = ::write(m_wakeFd, &v, sizeof v);
         (void)n;
     }
-    if (receiver_.joinable()) {
-        receiver_.join();
+    if (m_receiver.joinable()) {
+        m_receiver.join();
     }
-    if (sender_.joinable()) {
-        sender_.join();
+    if (m_sender.joinable()) {
+        m_sender.join();
     }
-    for (auto& l : listeners_) {
+    for (auto& l : m_listeners) {
         ::close(l.fd);
     }
-    listeners_.clear();
-    if (sendFd_ >= 0) {
-        ::close(sendFd_);
+    m_listeners.clear();
+    if (m_sendFd >= 0) {
+        ::close(m_sendFd);
     }
-    if (wakeFd_ >= 0) {
-        ::close(wakeFd_);
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
     }
-    sendFd_ = wakeFd_ = -1;
+    m_sendFd = m_wakeFd = -1;
 }
 
 void SearchResponder::receiveLoop() {
     std::vector<pollfd> fds;
-    for (auto& l : listeners_) {
+    for (auto& l : m_listeners) {
         fds.push_back(pollfd{l.fd, POLLIN, 0});
     }
-    fds.push_back(pollfd{wakeFd_, POLLIN, 0});
+    fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
     uint8_t buf[2048];
     for (;;) {
         int r = ::poll(fds.data(), fds.size(), 1000);
         {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            if (stop_) {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            if (m_stop) {
                 return;
             }
         }
         if (r <= 0) {
             continue;
         }
-        for (size_t i = 0; i < listeners_.size(); ++i) {
+        for (size_t i = 0; i < m_listeners.size(); ++i) {
             if (!(fds[i].revents & POLLIN)) {
                 continue;
             }
             sockaddr_in from{};
             socklen_t fl = sizeof from;
-            ssize_t n = ::recvfrom(listeners_[i].fd, buf, sizeof buf, MSG_DONTWAIT,
+            ssize_t n = ::recvfrom(m_listeners[i].fd, buf, sizeof buf, MSG_DONTWAIT,
                                    reinterpret_cast<sockaddr*>(&from), &fl);
             if (n > 0) {
-                onDatagram(listeners_[i], buf, static_cast<size_t>(n), from);
+                onDatagram(m_listeners[i], buf, static_cast<size_t>(n), from);
             }
         }
     }
@@ -317,8 +319,8 @@ void SearchResponder::onDatagram(const Listener& l, const uint8_t* data, size_t 
         return;
     }
     // Only whole packets with the magic are requests; anything else is dropped.
-    if (len != kPacketSize || rd16(data) != kMagic) {
-        ctx_.log(true, "dropped %zu-byte datagram from %s", len, addrText(from).c_str());
+    if (len != kPacketSize || ORLEX::Bytes::loadLE16(data) != kMagic) {
+        m_ctx.log(true, "dropped %zu-byte datagram from %s", len, addrText(from).c_str());
         return;
     }
     Packet req;
@@ -327,7 +329,7 @@ void SearchResponder::onDatagram(const Listener& l, const uint8_t* data, size_t 
 }
 
 sockaddr_in SearchResponder::replyDest(const Listener& l, const sockaddr_in& from) const {
-    const auto& mode = ctx_.options.replyTo;
+    const auto& mode = m_ctx.options.replyTo;
     if (mode == "unicast") {
         sockaddr_in d = from;
         d.sin_port = htons(l.replyPort);
@@ -337,7 +339,7 @@ sockaddr_in SearchResponder::replyDest(const Listener& l, const sockaddr_in& fro
         return makeAddr(mode, l.replyPort);
     }
     if (l.channel == Channel::kMcast || l.channel == Channel::kMcast2) {
-        return makeAddr(ctx_.options.mcastGroup, l.replyPort);
+        return makeAddr(m_ctx.options.mcastGroup, l.replyPort);
     }
     return makeAddr("255.255.255.255", l.replyPort);
 }
@@ -352,7 +354,7 @@ void SearchResponder::onProbe(const Listener& l, const uint8_t* data, size_t len
         return;
     }
     sockaddr_in dest = replyDest(l, from);
-    for (auto& dev : ctx_.devices) {
+    for (auto& dev : m_ctx.devices) {
         int i = dev->index;
         {
             std::lock_guard<std::mutex> lock(dev->mutex);
@@ -360,20 +362,20 @@ void SearchResponder::onProbe(const Listener& l, const uint8_t* data, size_t len
                 continue;
             }
         }
-        if (ctx_.faults.on("missing", i)) {
+        if (m_ctx.faults.on("missing", i)) {
             continue;
         }
         int64_t lateMs = 0;
-        ctx_.faults.on("late", i, &lateMs);
+        m_ctx.faults.on("late", i, &lateMs);
         auto delay =
-            std::chrono::microseconds(static_cast<int64_t>(i) * ctx_.options.replySpacingUs) +
+            std::chrono::microseconds(static_cast<int64_t>(i) * m_ctx.options.replySpacingUs) +
             std::chrono::milliseconds(lateMs);
-        std::string reply = textReply(*dev, generation, ctx_.faults.on("text-case", i));
-        if (ctx_.faults.on("bad-length", i)) {
+        std::string reply = textReply(*dev, generation, m_ctx.faults.on("text-case", i));
+        if (m_ctx.faults.on("bad-length", i)) {
             queue(delay, dest, reply.substr(0, 150));
         }
         queue(delay, dest, reply);
-        if (ctx_.faults.on("dup", i)) {
+        if (m_ctx.faults.on("dup", i)) {
             queue(delay, dest, reply);
         }
     }
@@ -381,53 +383,54 @@ void SearchResponder::onProbe(const Listener& l, const uint8_t* data, size_t len
 
 void SearchResponder::onPacket(const Listener& l, const Packet& req, const sockaddr_in& from) {
     sockaddr_in dest = replyDest(l, from);
-    bool search = rd16(req.data() + kOffType) == kSearchRequest &&
-                  rd16(req.data() + kOffId0) == 0 && rd16(req.data() + kOffId1) == 0;
-    for (auto& dev : ctx_.devices) {
+    bool search = ORLEX::Bytes::loadLE16(req.data() + kOffType) == kSearchRequest &&
+                  ORLEX::Bytes::loadLE16(req.data() + kOffId0) == 0 &&
+                  ORLEX::Bytes::loadLE16(req.data() + kOffId1) == 0;
+    for (auto& dev : m_ctx.devices) {
         int i = dev->index;
         Packet reply;
-        if (!answer(*dev, req, ctx_.options.rebootMs, &reply)) {
+        if (!answer(*dev, req, m_ctx.options.rebootMs, &reply)) {
             continue;
         }
-        ctx_.log(true, "device %d answers type 0x%04X to %s", i, rd16(req.data() + kOffType),
-                 addrText(dest).c_str());
-        if (ctx_.faults.on("missing", i)) {
+        m_ctx.log(true, "device %d answers type 0x%04X to %s", i,
+                  ORLEX::Bytes::loadLE16(req.data() + kOffType), addrText(dest).c_str());
+        if (m_ctx.faults.on("missing", i)) {
             continue;
         }
         int64_t lateMs = 0;
-        ctx_.faults.on("late", i, &lateMs);
+        m_ctx.faults.on("late", i, &lateMs);
         // Spacing keeps a search of many devices from overrunning the client's buffer.
         auto delay = std::chrono::microseconds(
-                         search ? static_cast<int64_t>(i) * ctx_.options.replySpacingUs : 0) +
+                         search ? static_cast<int64_t>(i) * m_ctx.options.replySpacingUs : 0) +
                      std::chrono::milliseconds(lateMs);
-        uint16_t type = rd16(reply.data() + kOffType);
-        if (ctx_.faults.on("foreign", i)) {
+        uint16_t type = ORLEX::Bytes::loadLE16(reply.data() + kOffType);
+        if (m_ctx.faults.on("foreign", i)) {
             Packet f = reply;
-            wr16(f.data() + kOffId0, static_cast<uint16_t>(dev->id0 ^ 0x8000));
+            ORLEX::Bytes::storeLE16(f.data() + kOffId0, static_cast<uint16_t>(dev->id0 ^ 0x8000));
             queue(delay, dest, bytesOf(f));
         }
-        if (ctx_.faults.on("type0", i)) {
+        if (m_ctx.faults.on("type0", i)) {
             Packet f = reply;
-            wr16(f.data() + kOffType, 0);
-            wr16(f.data() + kOffId0, static_cast<uint16_t>(dev->id0 ^ 0x4000));
+            ORLEX::Bytes::storeLE16(f.data() + kOffType, 0);
+            ORLEX::Bytes::storeLE16(f.data() + kOffId0, static_cast<uint16_t>(dev->id0 ^ 0x4000));
             queue(delay, dest, bytesOf(f));
         }
-        if (ctx_.faults.on("wrong-type", i)) {
+        if (m_ctx.faults.on("wrong-type", i)) {
             Packet f = reply;
-            wr16(f.data() + kOffType, static_cast<uint16_t>(type + 0x10));
+            ORLEX::Bytes::storeLE16(f.data() + kOffType, static_cast<uint16_t>(type + 0x10));
             queue(delay, dest, bytesOf(f));
         }
-        if (ctx_.faults.on("bad-length", i)) {
+        if (m_ctx.faults.on("bad-length", i)) {
             queue(delay, dest, bytesOf(reply, kPacketSize - 1));
             queue(delay, dest, bytesOf(reply, kPacketSize + 1));
         }
-        if (ctx_.faults.on("bad-magic", i)) {
+        if (m_ctx.faults.on("bad-magic", i)) {
             Packet f = reply;
-            wr16(f.data() + kOffMagic, static_cast<uint16_t>(kMagic - 1));
+            ORLEX::Bytes::storeLE16(f.data() + kOffMagic, static_cast<uint16_t>(kMagic - 1));
             queue(delay, dest, bytesOf(f));
         }
         queue(delay, dest, bytesOf(reply));
-        if (ctx_.faults.on("dup", i)) {
+        if (m_ctx.faults.on("dup", i)) {
             queue(delay, dest, bytesOf(reply));
         }
     }
@@ -436,36 +439,36 @@ void SearchResponder::onPacket(const Listener& l, const Packet& req, const socka
 void SearchResponder::queue(std::chrono::microseconds delay, const sockaddr_in& dest,
                             std::string bytes) {
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        std::lock_guard<std::mutex> lock(m_queueMutex);
         // A request flood with long delays must not grow the queue without end.
-        if (queue_.size() >= kMaxQueued) {
+        if (m_queue.size() >= kMaxQueued) {
             return;
         }
-        queue_.push(
-            Outgoing{std::chrono::steady_clock::now() + delay, order_++, dest, std::move(bytes)});
+        m_queue.push(
+            Outgoing{std::chrono::steady_clock::now() + delay, m_order++, dest, std::move(bytes)});
     }
-    queueCv_.notify_all();
+    m_queueCv.notify_all();
 }
 
 void SearchResponder::sendLoop() {
-    std::unique_lock<std::mutex> lock(queueMutex_);
-    while (!stop_) {
-        if (queue_.empty()) {
-            queueCv_.wait(lock);
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    while (!m_stop) {
+        if (m_queue.empty()) {
+            m_queueCv.wait(lock);
             continue;
         }
-        auto due = queue_.top().due;
+        auto due = m_queue.top().due;
         if (std::chrono::steady_clock::now() < due) {
-            queueCv_.wait_until(lock, due);
+            m_queueCv.wait_until(lock, due);
             continue;
         }
-        Outgoing o = queue_.top();
-        queue_.pop();
+        Outgoing o = m_queue.top();
+        m_queue.pop();
         lock.unlock();
-        ssize_t n = ::sendto(sendFd_, o.bytes.data(), o.bytes.size(), 0,
+        ssize_t n = ::sendto(m_sendFd, o.bytes.data(), o.bytes.size(), 0,
                              reinterpret_cast<const sockaddr*>(&o.dest), sizeof o.dest);
         if (n < 0) {
-            ctx_.log(false, "sendto %s: %s", addrText(o.dest).c_str(), std::strerror(errno));
+            m_ctx.log(false, "sendto %s: %s", addrText(o.dest).c_str(), std::strerror(errno));
         }
         lock.lock();
     }

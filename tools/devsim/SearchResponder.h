@@ -63,18 +63,18 @@ private:
     sockaddr_in replyDest(const Listener& l, const sockaddr_in& from) const;
     void queue(std::chrono::microseconds delay, const sockaddr_in& dest, std::string bytes);
 
-    SimContext& ctx_;
-    std::vector<Listener> listeners_;
-    int sendFd_ = -1;
-    int wakeFd_ = -1;
-    std::thread receiver_;
-    std::thread sender_;
+    SimContext& m_ctx;
+    std::vector<Listener> m_listeners;
+    int m_sendFd = -1;
+    int m_wakeFd = -1;
+    std::thread m_receiver;
+    std::thread m_sender;
 
-    std::mutex queueMutex_;
-    std::condition_variable queueCv_;
-    std::priority_queue<Outgoing> queue_;
-    uint64_t order_ = 0;
-    bool stop_ = false;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueCv;
+    std::priority_queue<Outgoing> m_queue;
+    uint64_t m_order = 0;
+    bool m_stop = false;
 };
 
 }  // namespace devsim

@@ -21,26 +21,26 @@ namespace {
 constexpr int kSniffMs = 10000;
 }  // namespace
 
-ServiceServer::ServiceServer(SimContext& ctx) : ctx_(ctx) {}
+ServiceServer::ServiceServer(SimContext& ctx) : m_ctx(ctx) {}
 
 ServiceServer::~ServiceServer() {
     stop();
 }
 
 bool ServiceServer::start(std::string* error) {
-    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    for (auto& dev : ctx_.devices) {
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    for (auto& dev : m_ctx.devices) {
         int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         uint16_t port = dev->port;
-        if (port == 0 && ctx_.options.portBase != 0) {
-            port = static_cast<uint16_t>(ctx_.options.portBase + dev->index);
+        if (port == 0 && m_ctx.options.portBase != 0) {
+            port = static_cast<uint16_t>(m_ctx.options.portBase + dev->index);
         }
-        sockaddr_in a = makeAddr(ctx_.options.bindIp, port);
+        sockaddr_in a = makeAddr(m_ctx.options.bindIp, port);
         if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
             ::listen(fd, 64) != 0) {
-            *error = "listen tcp " + ctx_.options.bindIp + ":" + std::to_string(port) + ": " +
+            *error = "listen tcp " + m_ctx.options.bindIp + ":" + std::to_string(port) + ": " +
                      std::strerror(errno);
             if (fd >= 0) {
                 ::close(fd);
@@ -53,30 +53,30 @@ bool ServiceServer::start(std::string* error) {
         {
             std::lock_guard<std::mutex> lock(dev->mutex);
             dev->port = ntohs(a.sin_port);
-            wr32(dev->payload.data() + kPort.offset, dev->port);
+            ORLEX::Bytes::storeLE32(dev->payload.data() + kPort.offset, dev->port);
         }
-        listeners_.emplace_back(fd, dev.get());
+        m_listeners.emplace_back(fd, dev.get());
     }
-    acceptor_ = std::thread([this] { acceptLoop(); });
+    m_acceptor = std::thread([this] { acceptLoop(); });
     return true;
 }
 
 void ServiceServer::stop() {
-    if (wakeFd_ >= 0) {
+    if (m_wakeFd >= 0) {
         uint64_t v = 1;
-        ssize_t n = ::write(wakeFd_, &v, sizeof v);
+        ssize_t n = ::write(m_wakeFd, &v, sizeof v);
         (void)n;
     }
-    if (acceptor_.joinable()) {
-        acceptor_.join();
+    if (m_acceptor.joinable()) {
+        m_acceptor.join();
     }
-    for (auto& l : listeners_) {
+    for (auto& l : m_listeners) {
         ::close(l.first);
     }
-    listeners_.clear();
+    m_listeners.clear();
     {
-        std::lock_guard<std::mutex> lock(connsMutex_);
-        for (auto& c : conns_) {
+        std::lock_guard<std::mutex> lock(m_connsMutex);
+        for (auto& c : m_conns) {
             if (c->sdk) {
                 c->sdk->drop();
             }
@@ -84,20 +84,20 @@ void ServiceServer::stop() {
         }
     }
     reap(true);
-    if (wakeFd_ >= 0) {
-        ::close(wakeFd_);
+    if (m_wakeFd >= 0) {
+        ::close(m_wakeFd);
     }
-    wakeFd_ = -1;
+    m_wakeFd = -1;
 }
 
 void ServiceServer::reap(bool all) {
     std::list<std::unique_ptr<Conn>> finished;
     {
-        std::lock_guard<std::mutex> lock(connsMutex_);
-        for (auto it = conns_.begin(); it != conns_.end();) {
+        std::lock_guard<std::mutex> lock(m_connsMutex);
+        for (auto it = m_conns.begin(); it != m_conns.end();) {
             if (all || (*it)->done) {
                 finished.push_back(std::move(*it));
-                it = conns_.erase(it);
+                it = m_conns.erase(it);
             } else {
                 ++it;
             }
@@ -113,11 +113,11 @@ void ServiceServer::reap(bool all) {
 
 void ServiceServer::acceptLoop() {
     std::vector<pollfd> fds;
-    for (auto& l : listeners_) {
+    for (auto& l : m_listeners) {
         fds.push_back(pollfd{l.first, POLLIN, 0});
     }
-    fds.push_back(pollfd{wakeFd_, POLLIN, 0});
-    while (!ctx_.stopping) {
+    fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    while (!m_ctx.stopping) {
         int r = ::poll(fds.data(), fds.size(), 500);
         if (fds.back().revents & POLLIN) {
             return;
@@ -126,20 +126,20 @@ void ServiceServer::acceptLoop() {
         if (r <= 0) {
             continue;
         }
-        for (size_t i = 0; i < listeners_.size(); ++i) {
+        for (size_t i = 0; i < m_listeners.size(); ++i) {
             if (!(fds[i].revents & POLLIN)) {
                 continue;
             }
-            int fd = ::accept4(listeners_[i].first, nullptr, nullptr, SOCK_CLOEXEC);
+            int fd = ::accept4(m_listeners[i].first, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) {
                 continue;
             }
             auto c = std::make_unique<Conn>();
             c->fd = fd;
-            c->dev = listeners_[i].second;
+            c->dev = m_listeners[i].second;
             Conn* raw = c.get();
-            std::lock_guard<std::mutex> lock(connsMutex_);
-            conns_.push_back(std::move(c));
+            std::lock_guard<std::mutex> lock(m_connsMutex);
+            m_conns.push_back(std::move(c));
             raw->thread = std::thread([this, raw] {
                 serve(*raw);
                 raw->done = true;
@@ -151,7 +151,7 @@ void ServiceServer::acceptLoop() {
 void ServiceServer::serve(Conn& c) {
     // Peek at the first two bytes without taking them.
     uint8_t first[2];
-    for (int waited = 0; waited < kSniffMs && !ctx_.stopping; waited += 100) {
+    for (int waited = 0; waited < kSniffMs && !m_ctx.stopping; waited += 100) {
         pollfd pf{c.fd, POLLIN, 0};
         if (::poll(&pf, 1, 100) <= 0) {
             continue;
@@ -163,23 +163,22 @@ void ServiceServer::serve(Conn& c) {
         if (n < 2) {
             continue;
         }
-        if (rd16(first) == kMagic) {
-            UpgradeSession(ctx_, *c.dev, c.fd).run();
+        if (ORLEX::Bytes::loadLE16(first) == kMagic) {
+            UpgradeSession(m_ctx, *c.dev, c.fd).run();
             return;
         }
-        if (first[0] == (tessera::wire::kMagic & 0xFF) &&
-            first[1] == ((tessera::wire::kMagic >> 8) & 0xFF)) {
-            auto s = std::make_shared<SdkSession>(ctx_, *c.dev, c.fd);
+        if (ORLEX::Bytes::loadLE16(first) == (tessera::wire::kMagic & 0xFFFF)) {
+            auto s = std::make_shared<SdkSession>(m_ctx, *c.dev, c.fd);
             {
-                std::lock_guard<std::mutex> lock(connsMutex_);
+                std::lock_guard<std::mutex> lock(m_connsMutex);
                 c.sdk = s;
             }
             s->run();
-            std::lock_guard<std::mutex> lock(connsMutex_);
+            std::lock_guard<std::mutex> lock(m_connsMutex);
             c.sdk.reset();
             return;
         }
-        ctx_.log(false, "device %d: unknown protocol on the service port", c.dev->index);
+        m_ctx.log(false, "device %d: unknown protocol on the service port", c.dev->index);
         return;
     }
 }
@@ -187,8 +186,8 @@ void ServiceServer::serve(Conn& c) {
 int ServiceServer::raiseAlarm(int device, uint32_t type, const std::string& data) {
     std::vector<std::shared_ptr<SdkSession>> targets;
     {
-        std::lock_guard<std::mutex> lock(connsMutex_);
-        for (auto& c : conns_) {
+        std::lock_guard<std::mutex> lock(m_connsMutex);
+        for (auto& c : m_conns) {
             if (c->sdk && c->dev->index == device) {
                 targets.push_back(c->sdk);
             }
@@ -202,9 +201,9 @@ int ServiceServer::raiseAlarm(int device, uint32_t type, const std::string& data
 }
 
 int ServiceServer::dropSessions(int device) {
-    std::lock_guard<std::mutex> lock(connsMutex_);
+    std::lock_guard<std::mutex> lock(m_connsMutex);
     int n = 0;
-    for (auto& c : conns_) {
+    for (auto& c : m_conns) {
         if (c->sdk && c->dev->index == device) {
             c->sdk->drop();
             ++n;

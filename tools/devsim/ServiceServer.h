@@ -47,12 +47,12 @@ private:
     void serve(Conn& c);
     void reap(bool all);
 
-    SimContext& ctx_;
-    std::vector<std::pair<int, SimDevice*>> listeners_;
-    int wakeFd_ = -1;
-    std::thread acceptor_;
-    std::mutex connsMutex_;
-    std::list<std::unique_ptr<Conn>> conns_;
+    SimContext& m_ctx;
+    std::vector<std::pair<int, SimDevice*>> m_listeners;
+    int m_wakeFd = -1;
+    std::thread m_acceptor;
+    std::mutex m_connsMutex;
+    std::list<std::unique_ptr<Conn>> m_conns;
 };
 
 }  // namespace devsim

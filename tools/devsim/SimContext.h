@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/devsim/FaultSet.h"
+#include "tools/devsim/MediaLibrary.h"
 #include "tools/devsim/SimDevice.h"
 #include "tools/devsim/SimOptions.h"
 
@@ -21,6 +22,7 @@ struct SimContext {
     SimOptions options;
     std::vector<std::unique_ptr<SimDevice>> devices;
     FaultSet faults;
+    MediaLibrary media;
     std::atomic<bool> stopping{false};
     std::mutex logMutex;
     std::mutex journalMutex;

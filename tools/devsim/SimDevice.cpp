@@ -92,6 +92,12 @@ bool SimDevice::parseProfile(const std::string& line, int index, Profile* profil
             ok = parseU16(v, &profile->id1);
         } else if (k == "port") {
             ok = parseU16(v, &profile->port);
+        } else if (k == "codec") {
+            ok = v == "h264" || v == "h265";
+            profile->h265 = v == "h265";
+        } else if (k == "audio") {
+            ok = v == "alaw" || v == "ulaw";
+            profile->ulaw = v == "ulaw";
         } else if (k == "channels") {
             uint16_t c = 0;
             ok = parseU16(v, &c) && c >= 1 && c <= 32;
@@ -125,11 +131,13 @@ SimDevice::SimDevice(int idx, const Profile& s)
       user(s.user),
       password(s.password),
       channels(s.channels),
+      h265(s.h265),
+      ulaw(s.ulaw),
       port(s.port),
       started(std::chrono::steady_clock::now()),
       silentUntil(started) {
     uint8_t* p = payload.data();
-    wr32(p + kPort.offset, s.port);
+    ORLEX::Bytes::storeLE32(p + kPort.offset, s.port);
     putText(p, kIp, s.ip);
     putText(p, kGateway, s.gateway);
     putText(p, kMask, s.mask);
@@ -150,17 +158,17 @@ SimDevice::SimDevice(int idx, const Profile& s)
     }
     p[278] = 0x5A;
     p[282] = 0xA5;
-    wr32(p + 284, 0x01020304u);
+    ORLEX::Bytes::storeLE32(p + 284, 0x01020304u);
     for (size_t i = 0; i < 32; ++i) {
         p[352 + i] = static_cast<uint8_t>(0xC0 + i);
     }
-    wr32(p + 384, 384);
-    wr32(p + 388, 388);
-    wr32(p + 392, 392);
+    ORLEX::Bytes::storeLE32(p + 384, 384);
+    ORLEX::Bytes::storeLE32(p + 388, 388);
+    ORLEX::Bytes::storeLE32(p + 392, 392);
     for (size_t i = 0; i < 4; ++i) {
-        wr32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
+        ORLEX::Bytes::storeLE32(p + 396 + 4 * i, 0x396u + static_cast<uint32_t>(i));
     }
-    wr32(p + kFreeMem.offset, 32u << 20);
+    ORLEX::Bytes::storeLE32(p + kFreeMem.offset, 32u << 20);
     std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
     seedRecords();
 }

@@ -28,6 +28,9 @@ struct SimDevice {
         // bytes). 0: the simulator's port base plus the index, or ephemeral.
         uint16_t port = 0;
         uint8_t channels = 1;
+        // Media: H.265 instead of H.264 video, G.711 µ-law instead of A-law audio.
+        bool h265 = false;
+        bool ulaw = false;
     };
 
     // Builds the device from its profile; `index` is its place in the list.
@@ -38,7 +41,8 @@ struct SimDevice {
 
     // Parses one line of a device list ("key=value ..."); unknown keys are an error.
     // Missing keys keep the defaults of `index`. False with *error set on a bad line.
-    static bool parseProfile(const std::string& line, int index, Profile* profile, std::string* error);
+    static bool parseProfile(const std::string& line, int index, Profile* profile,
+                             std::string* error);
 
     // The 12 hex digits of the MAC text.
     static std::string macDigits(const std::string& macText);
@@ -55,6 +59,8 @@ struct SimDevice {
     std::string user;
     std::string password;
     uint8_t channels;
+    bool h265;
+    bool ulaw;
     uint16_t port;  // bound service port once the servers run (also payload offset 0)
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point silentUntil;  // reboot: search channel silent

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/devsim/MediaClip.h"
+
 namespace devsim {
 
 struct SimOptions {
@@ -39,6 +41,11 @@ struct SimOptions {
     uint64_t maxUpgradeBytes = 1ull << 30;
     std::string upgradeDir;     // empty: a new folder under $TMPDIR
     bool alarmOnListen = true;  // a motion alarm on channel 0 right after StartListen
+
+    // Media clips: the main stream (live stream type 2, playback and download) and the sub
+    // stream (live stream type 3). The codec is the device's.
+    ClipProfile mainClip{1280, 720, 25, false};
+    ClipProfile subClip{704, 576, 25, false};
 
     std::vector<std::string> faults;
     std::string controlFile;  // re-read when it changes: fault lines and actions

@@ -45,7 +45,7 @@ std::vector<std::string> lines(const std::string& text) {
 }  // namespace
 
 Simulator::Simulator(SimOptions options) {
-    ctx_.options = std::move(options);
+    m_ctx.options = std::move(options);
 }
 
 Simulator::~Simulator() {
@@ -54,28 +54,28 @@ Simulator::~Simulator() {
 
 void Simulator::useBindIp(SimDevice::Profile* profile, int index) const {
     // A device bound to a real address reports it, so clients can reach what they found.
-    if (ctx_.options.bindIp != "0.0.0.0" && profile->ip == SimDevice::defaultProfile(index).ip) {
-        profile->ip = ctx_.options.bindIp;
+    if (m_ctx.options.bindIp != "0.0.0.0" && profile->ip == SimDevice::defaultProfile(index).ip) {
+        profile->ip = m_ctx.options.bindIp;
     }
 }
 
 bool Simulator::loadDevices(std::string* error) {
-    ctx_.devices.clear();
-    if (ctx_.options.devicesFile.empty()) {
-        if (ctx_.options.count < 1 || ctx_.options.count > 4096) {
+    m_ctx.devices.clear();
+    if (m_ctx.options.devicesFile.empty()) {
+        if (m_ctx.options.count < 1 || m_ctx.options.count > 4096) {
             *error = "device count must be 1..4096";
             return false;
         }
-        for (int i = 0; i < ctx_.options.count; ++i) {
+        for (int i = 0; i < m_ctx.options.count; ++i) {
             SimDevice::Profile profile = SimDevice::defaultProfile(i);
             useBindIp(&profile, i);
-            ctx_.devices.push_back(std::make_unique<SimDevice>(i, profile));
+            m_ctx.devices.push_back(std::make_unique<SimDevice>(i, profile));
         }
         return true;
     }
     std::string text;
-    if (!readFile(ctx_.options.devicesFile, &text)) {
-        *error = "cannot read " + ctx_.options.devicesFile;
+    if (!readFile(m_ctx.options.devicesFile, &text)) {
+        *error = "cannot read " + m_ctx.options.devicesFile;
         return false;
     }
     int n = 0;
@@ -87,34 +87,34 @@ bool Simulator::loadDevices(std::string* error) {
         SimDevice::Profile profile;
         std::string e;
         if (!SimDevice::parseProfile(line, n, &profile, &e)) {
-            *error = ctx_.options.devicesFile + ": device " + std::to_string(n) + ": " + e;
+            *error = m_ctx.options.devicesFile + ": device " + std::to_string(n) + ": " + e;
             return false;
         }
         useBindIp(&profile, n);
-        ctx_.devices.push_back(std::make_unique<SimDevice>(n, profile));
+        m_ctx.devices.push_back(std::make_unique<SimDevice>(n, profile));
         ++n;
     }
     if (n == 0) {
-        *error = ctx_.options.devicesFile + ": no devices";
+        *error = m_ctx.options.devicesFile + ": no devices";
         return false;
     }
     return true;
 }
 
 bool Simulator::start(std::string* error) {
-    if (running_) {
+    if (m_running) {
         return true;
     }
-    ctx_.stopping = false;
+    m_ctx.stopping = false;
     if (!loadDevices(error)) {
         return false;
     }
     std::string e;
-    if (!ctx_.faults.replace(ctx_.options.faults, &e)) {
+    if (!m_ctx.faults.replace(m_ctx.options.faults, &e)) {
         *error = e;
         return false;
     }
-    if (ctx_.options.upgradeDir.empty()) {
+    if (m_ctx.options.upgradeDir.empty()) {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/devsim-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
@@ -123,65 +123,65 @@ bool Simulator::start(std::string* error) {
             *error = "cannot create an upgrade folder";
             return false;
         }
-        ctx_.options.upgradeDir = buf.data();
+        m_ctx.options.upgradeDir = buf.data();
     } else {
-        ::mkdir(ctx_.options.upgradeDir.c_str(), 0700);
+        ::mkdir(m_ctx.options.upgradeDir.c_str(), 0700);
     }
-    search_ = std::make_unique<SearchResponder>(ctx_);
-    service_ = std::make_unique<ServiceServer>(ctx_);
-    if (!service_->start(error) || !search_->start(error)) {
-        ctx_.stopping = true;
-        search_.reset();
-        service_.reset();
+    m_search = std::make_unique<SearchResponder>(m_ctx);
+    m_service = std::make_unique<ServiceServer>(m_ctx);
+    if (!m_service->start(error) || !m_search->start(error)) {
+        m_ctx.stopping = true;
+        m_search.reset();
+        m_service.reset();
         return false;
     }
-    running_ = true;
-    if (!ctx_.options.controlFile.empty()) {
-        control_ = std::thread([this] { controlLoop(); });
+    m_running = true;
+    if (!m_ctx.options.controlFile.empty()) {
+        m_control = std::thread([this] { controlLoop(); });
     }
-    if (!ctx_.options.statusFile.empty()) {
-        std::string tmp = ctx_.options.statusFile + ".tmp";
+    if (!m_ctx.options.statusFile.empty()) {
+        std::string tmp = m_ctx.options.statusFile + ".tmp";
         std::ofstream out(tmp);
         out << statusText();
         out.close();
-        std::rename(tmp.c_str(), ctx_.options.statusFile.c_str());
+        std::rename(tmp.c_str(), m_ctx.options.statusFile.c_str());
     }
-    ctx_.log(false, "%zu device(s) running; upgrades go to %s", ctx_.devices.size(),
-             ctx_.options.upgradeDir.c_str());
+    m_ctx.log(false, "%zu device(s) running; upgrades go to %s", m_ctx.devices.size(),
+              m_ctx.options.upgradeDir.c_str());
     return true;
 }
 
 void Simulator::stop() {
-    ctx_.stopping = true;
-    if (control_.joinable()) {
-        control_.join();
+    m_ctx.stopping = true;
+    if (m_control.joinable()) {
+        m_control.join();
     }
-    if (search_) {
-        search_->stop();
+    if (m_search) {
+        m_search->stop();
     }
-    if (service_) {
-        service_->stop();
+    if (m_service) {
+        m_service->stop();
     }
-    search_.reset();
-    service_.reset();
-    running_ = false;
+    m_search.reset();
+    m_service.reset();
+    m_running = false;
 }
 
 int Simulator::raiseAlarm(int device, uint32_t type, int channel) {
-    if (!service_ || channel < 0 || channel >= 32) {
+    if (!m_service || channel < 0 || channel >= 32) {
         return 0;
     }
     std::string mask(32, '\0');
     mask[static_cast<size_t>(channel)] = 1;
-    return service_->raiseAlarm(device, type, mask);
+    return m_service->raiseAlarm(device, type, mask);
 }
 
 int Simulator::dropSessions(int device) {
-    return service_ ? service_->dropSessions(device) : 0;
+    return m_service ? m_service->dropSessions(device) : 0;
 }
 
 bool Simulator::applyControl(const std::string& text, size_t* executed, std::string* error) {
-    std::vector<std::string> faultSpecs = ctx_.options.faults;
+    std::vector<std::string> faultSpecs = m_ctx.options.faults;
     struct Action {
         std::string verb;
         long a = 0, b = 0, c = 0;
@@ -218,7 +218,7 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
             return false;
         }
     }
-    if (!ctx_.faults.replace(faultSpecs, error)) {
+    if (!m_ctx.faults.replace(faultSpecs, error)) {
         return false;
     }
     for (size_t i = *executed; i < actions.size(); ++i) {
@@ -240,17 +240,17 @@ void Simulator::controlLoop() {
     size_t executed = 0;
     std::string last;
     bool seen = false;
-    while (!ctx_.stopping) {
+    while (!m_ctx.stopping) {
         std::string text;
-        if (readFile(ctx_.options.controlFile, &text) && (!seen || text != last)) {
+        if (readFile(m_ctx.options.controlFile, &text) && (!seen || text != last)) {
             std::string e;
             if (!applyControl(text, &executed, &e)) {
-                ctx_.log(false, "control file: %s", e.c_str());
+                m_ctx.log(false, "control file: %s", e.c_str());
             }
             last = text;
             seen = true;
         }
-        for (int i = 0; i < 10 && !ctx_.stopping; ++i) {
+        for (int i = 0; i < 10 && !m_ctx.stopping; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
@@ -258,7 +258,7 @@ void Simulator::controlLoop() {
 
 std::string Simulator::statusText() {
     std::string out;
-    for (auto& dev : ctx_.devices) {
+    for (auto& dev : m_ctx.devices) {
         std::lock_guard<std::mutex> lock(dev->mutex);
         char line[320];
         std::snprintf(
@@ -269,7 +269,7 @@ std::string Simulator::statusText() {
             getText(dev->payload.data(), kName).c_str());
         out += line;
     }
-    out += "upgrades " + ctx_.options.upgradeDir + "\nready\n";
+    out += "upgrades " + m_ctx.options.upgradeDir + "\nready\n";
     return out;
 }
 
@@ -293,6 +293,8 @@ const char* usageText() {
            "  --upgrade-step-ms N     spacing of upgrade progress reports (100)\n"
            "  --upgrade-dir DIR       where received firmware is stored (new temp folder)\n"
            "  --no-alarm-on-listen    no motion alarm right after StartListen\n"
+           "  --main-clip WxH@FPS     main stream, playback and download clip (1280x720@25)\n"
+           "  --sub-clip WxH@FPS      sub stream clip (704x576@25)\n"
            "  --fault FAULT           name[=value][@device], repeatable (see README)\n"
            "  --control FILE          re-read when changed: fault/alarm/disconnect lines\n"
            "  --status FILE           written when running: one line per device, then ready\n"
@@ -379,6 +381,10 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = number(v, &o->rebootMs);
         } else if (a == "--upgrade-step-ms") {
             ok = number(v, &o->upgradeStepMs);
+        } else if (a == "--main-clip") {
+            ok = parseClipProfile(v, &o->mainClip);
+        } else if (a == "--sub-clip") {
+            ok = parseClipProfile(v, &o->subClip);
         } else if (a == "--upgrade-dir") {
             o->upgradeDir = v;
         } else if (a == "--fault") {

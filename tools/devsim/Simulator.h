@@ -27,10 +27,10 @@ public:
     // Stops every thread and closes every socket. Idempotent.
     void stop();
 
-    size_t deviceCount() const { return ctx_.devices.size(); }
     // The device at index i (valid while the simulator lives; lock its mutex to read).
-    SimDevice& device(size_t i) { return *ctx_.devices.at(i); }
-    FaultSet& faults() { return ctx_.faults; }
+    SimDevice& device(size_t i) { return *m_ctx.devices.at(i); }
+    // The fault modes (tests change them while the simulator runs).
+    FaultSet& faults() { return m_ctx.faults; }
 
     // Sends an alarm of `type` with `channel` active to the device's listening SDK clients.
     int raiseAlarm(int device, uint32_t type, int channel);
@@ -51,11 +51,11 @@ private:
     void useBindIp(SimDevice::Profile* profile, int index) const;
     void controlLoop();
 
-    SimContext ctx_;
-    std::unique_ptr<SearchResponder> search_;
-    std::unique_ptr<ServiceServer> service_;
-    std::thread control_;
-    bool running_ = false;
+    SimContext m_ctx;
+    std::unique_ptr<SearchResponder> m_search;
+    std::unique_ptr<ServiceServer> m_service;
+    std::thread m_control;
+    bool m_running = false;
 };
 
 // Parses the devsim command line into options. False with *error (or *help for --help).

@@ -49,7 +49,7 @@ std::string fileSha256(const std::string& path) {
 }  // namespace
 
 UpgradeSession::UpgradeSession(SimContext& ctx, SimDevice& dev, int fd)
-    : ctx_(ctx), dev_(dev), fd_(fd) {}
+    : m_ctx(ctx), m_dev(dev), m_fd(fd) {}
 
 std::string UpgradeSession::safeName(const std::string& name) {
     std::string out;
@@ -64,56 +64,58 @@ std::string UpgradeSession::safeName(const std::string& name) {
 }
 
 bool UpgradeSession::sendPacket(uint16_t type, uint16_t flag, uint16_t progress) {
-    Packet p = makePacket(type, dev_.id0, dev_.id1);
-    wr16(p.data() + kOffFlag, flag);
-    wr16(p.data() + kOffProgress, progress);
-    return writeFull(fd_, p.data(), p.size(), ctx_.stopping);
+    Packet p = makePacket(type, m_dev.id0, m_dev.id1);
+    ORLEX::Bytes::storeLE16(p.data() + kOffFlag, flag);
+    ORLEX::Bytes::storeLE16(p.data() + kOffProgress, progress);
+    return writeFull(m_fd, p.data(), p.size(), m_ctx.stopping);
 }
 
 void UpgradeSession::run() {
-    const int i = dev_.index;
+    const int i = m_dev.index;
     Packet req;
-    if (readFull(fd_, req.data(), req.size(), kPacketWaitMs, ctx_.stopping) != IoResult::kOk) {
+    if (readFull(m_fd, req.data(), req.size(), kPacketWaitMs, m_ctx.stopping) != IoResult::kOk) {
         return;
     }
-    if (rd16(req.data()) != kMagic || rd16(req.data() + kOffType) != kUpgradeLogin) {
-        ctx_.log(false, "device %d: upgrade login packet of type 0x%04X refused", i,
-                 rd16(req.data() + kOffType));
+    if (ORLEX::Bytes::loadLE16(req.data()) != kMagic ||
+        ORLEX::Bytes::loadLE16(req.data() + kOffType) != kUpgradeLogin) {
+        m_ctx.log(false, "device %d: upgrade login packet of type 0x%04X refused", i,
+                  ORLEX::Bytes::loadLE16(req.data() + kOffType));
         return;
     }
     std::string user = field(req.data() + 12, kFieldUser);
     std::string password = field(req.data() + 28, kFieldUser);
     {
-        std::lock_guard<std::mutex> lock(dev_.mutex);
-        if (user != dev_.user.substr(0, kFieldUser) ||
-            password != dev_.password.substr(0, kFieldUser)) {
-            ctx_.log(false, "device %d: upgrade login of user '%s' refused", i, user.c_str());
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (user != m_dev.user.substr(0, kFieldUser) ||
+            password != m_dev.password.substr(0, kFieldUser)) {
+            m_ctx.log(false, "device %d: upgrade login of user '%s' refused", i, user.c_str());
             return;
         }
     }
-    bool wrongType = ctx_.faults.on("upgrade-login-type", i);
+    bool wrongType = m_ctx.faults.on("upgrade-login-type", i);
     if (!sendPacket(wrongType ? kUpgradeLoginReply + 1 : kUpgradeLoginReply, 1, 0) || wrongType) {
-        waitPeerClose(fd_, kCloseWaitMs, ctx_.stopping);
+        waitPeerClose(m_fd, kCloseWaitMs, m_ctx.stopping);
         return;
     }
 
-    if (readFull(fd_, req.data(), req.size(), kPacketWaitMs, ctx_.stopping) != IoResult::kOk) {
+    if (readFull(m_fd, req.data(), req.size(), kPacketWaitMs, m_ctx.stopping) != IoResult::kOk) {
         return;
     }
-    if (rd16(req.data()) != kMagic || rd16(req.data() + kOffType) != kUpgradeInfo) {
-        ctx_.log(false, "device %d: expected file information, got type 0x%04X", i,
-                 rd16(req.data() + kOffType));
+    if (ORLEX::Bytes::loadLE16(req.data()) != kMagic ||
+        ORLEX::Bytes::loadLE16(req.data() + kOffType) != kUpgradeInfo) {
+        m_ctx.log(false, "device %d: expected file information, got type 0x%04X", i,
+                  ORLEX::Bytes::loadLE16(req.data() + kOffType));
         return;
     }
     const uint8_t* info = req.data() + kPayloadOffset;
-    uint32_t kind = rd32(info);
-    uint32_t size = rd32(info + 4);
+    uint32_t kind = ORLEX::Bytes::loadLE32(info);
+    uint32_t size = ORLEX::Bytes::loadLE32(info + 4);
     std::string name = field(info + 8, 128);
-    if (size == 0 || size > ctx_.options.maxUpgradeBytes) {
-        ctx_.log(false, "device %d: upgrade of %u bytes refused", i, size);
+    if (size == 0 || size > m_ctx.options.maxUpgradeBytes) {
+        m_ctx.log(false, "device %d: upgrade of %u bytes refused", i, size);
         return;
     }
-    ctx_.log(true, "device %d: upgrade kind %u, %u bytes, '%s'", i, kind, size, name.c_str());
+    m_ctx.log(true, "device %d: upgrade kind %u, %u bytes, '%s'", i, kind, size, name.c_str());
     if (!sendPacket(kUpgradeInfoReply, 1, 0)) {
         return;
     }
@@ -124,26 +126,26 @@ void UpgradeSession::run() {
 }
 
 bool UpgradeSession::receiveFile(uint32_t size, const std::string& name) {
-    const int i = dev_.index;
+    const int i = m_dev.index;
     int seq;
     {
-        std::lock_guard<std::mutex> lock(dev_.mutex);
-        seq = dev_.upgrades + 1;
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        seq = m_dev.upgrades + 1;
     }
     char prefix[48];
     std::snprintf(prefix, sizeof prefix, "/dev%03d-%d-", i, seq);
-    std::string path = ctx_.options.upgradeDir + prefix + safeName(name);
+    std::string path = m_ctx.options.upgradeDir + prefix + safeName(name);
     std::string part = path + ".part";
     FILE* f = std::fopen(part.c_str(), "wb");
     if (!f) {
-        ctx_.log(false, "device %d: cannot create %s", i, part.c_str());
+        m_ctx.log(false, "device %d: cannot create %s", i, part.c_str());
         return false;
     }
     int64_t closeAt = -1, stallAt = -1, v = 0;
-    if (ctx_.faults.on("upgrade-close", i, &v)) {
+    if (m_ctx.faults.on("upgrade-close", i, &v)) {
         closeAt = v;
     }
-    if (ctx_.faults.on("upgrade-stall", i, &v)) {
+    if (m_ctx.faults.on("upgrade-stall", i, &v)) {
         stallAt = v;
     }
 
@@ -161,22 +163,22 @@ bool UpgradeSession::receiveFile(uint32_t size, const std::string& name) {
         if (want == 0) {
             ok = false;
             if (got == static_cast<uint64_t>(stallAt)) {
-                ctx_.log(false, "device %d: upgrade stalled at %llu bytes", i,
-                         static_cast<unsigned long long>(got));
-                waitPeerClose(fd_, kCloseWaitMs * 10, ctx_.stopping);
+                m_ctx.log(false, "device %d: upgrade stalled at %llu bytes", i,
+                          static_cast<unsigned long long>(got));
+                waitPeerClose(m_fd, kCloseWaitMs * 10, m_ctx.stopping);
             } else {
-                ctx_.log(false, "device %d: upgrade closed at %llu bytes", i,
-                         static_cast<unsigned long long>(got));
+                m_ctx.log(false, "device %d: upgrade closed at %llu bytes", i,
+                          static_cast<unsigned long long>(got));
             }
             break;
         }
         // Whatever has arrived, up to `want` bytes.
-        IoResult r = readFull(fd_, buf.data(), 1, kDataWaitMs, ctx_.stopping);
+        IoResult r = readFull(m_fd, buf.data(), 1, kDataWaitMs, m_ctx.stopping);
         if (r != IoResult::kOk) {
             ok = false;
             break;
         }
-        ssize_t more = want > 1 ? ::recv(fd_, buf.data() + 1, want - 1, MSG_DONTWAIT) : 0;
+        ssize_t more = want > 1 ? ::recv(m_fd, buf.data() + 1, want - 1, MSG_DONTWAIT) : 0;
         size_t n = 1 + (more > 0 ? static_cast<size_t>(more) : 0);
         if (std::fwrite(buf.data(), 1, n, f) != n) {
             ok = false;
@@ -198,21 +200,21 @@ bool UpgradeSession::receiveFile(uint32_t size, const std::string& name) {
         std::fclose(s);
     }
     {
-        std::lock_guard<std::mutex> lock(dev_.mutex);
-        ++dev_.upgrades;
-        dev_.lastUpgradeFile = path;
-        dev_.lastUpgradeName = name;
-        dev_.lastUpgradeSha256 = digest;
-        dev_.lastUpgradeSize = got;
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        ++m_dev.upgrades;
+        m_dev.lastUpgradeFile = path;
+        m_dev.lastUpgradeName = name;
+        m_dev.lastUpgradeSha256 = digest;
+        m_dev.lastUpgradeSize = got;
     }
-    ctx_.log(false, "device %d: firmware '%s' stored, sha256 %s", i, name.c_str(), digest.c_str());
+    m_ctx.log(false, "device %d: firmware '%s' stored, sha256 %s", i, name.c_str(), digest.c_str());
     return true;
 }
 
 void UpgradeSession::reportProgress() {
-    const int i = dev_.index;
+    const int i = m_dev.index;
     std::vector<uint16_t> steps;
-    if (ctx_.faults.on("progress-skip", i)) {
+    if (m_ctx.faults.on("progress-skip", i)) {
         steps = {50, 101};
     } else {
         for (uint16_t p = 10; p <= 100; p = static_cast<uint16_t>(p + 10)) {
@@ -221,15 +223,15 @@ void UpgradeSession::reportProgress() {
         steps.push_back(101);
     }
     int64_t stallAt = -1, closeAt = -1, v = 0;
-    if (ctx_.faults.on("progress-stall", i, &v)) {
+    if (m_ctx.faults.on("progress-stall", i, &v)) {
         stallAt = v;
     }
-    if (ctx_.faults.on("progress-close", i, &v)) {
+    if (m_ctx.faults.on("progress-close", i, &v)) {
         closeAt = v;
     }
     for (uint16_t p : steps) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ctx_.options.upgradeStepMs));
-        if (ctx_.stopping) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_ctx.options.upgradeStepMs));
+        if (m_ctx.stopping) {
             return;
         }
         if (!sendPacket(kUpgradeInfoReply, 1, p)) {
@@ -243,7 +245,7 @@ void UpgradeSession::reportProgress() {
         }
     }
     // The client closes after the last report (or gives up on a stall).
-    waitPeerClose(fd_, stallAt >= 0 ? kCloseWaitMs * 40 : kCloseWaitMs, ctx_.stopping);
+    waitPeerClose(m_fd, stallAt >= 0 ? kCloseWaitMs * 40 : kCloseWaitMs, m_ctx.stopping);
 }
 
 }  // namespace devsim

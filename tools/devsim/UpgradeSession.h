@@ -23,9 +23,9 @@ private:
     bool receiveFile(uint32_t size, const std::string& name);
     void reportProgress();
 
-    SimContext& ctx_;
-    SimDevice& dev_;
-    int fd_;
+    SimContext& m_ctx;
+    SimDevice& m_dev;
+    int m_fd;
 };
 
 }  // namespace devsim

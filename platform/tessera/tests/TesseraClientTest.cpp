@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -16,27 +18,18 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "framesplit/Framesplit.h"
+#include "testing/Files.h"
+#include "testing/FfmpegStreams.h"
+#include "testing/TempDir.h"
+#include "testing/Wait.h"
 #include "tools/devsim/Simulator.h"
+#include "tools/devsim/XmFrames.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
-// A scratch file of this process (other builds may run the same test at the same time).
-std::string tempPath(const std::string& name) {
-    return ::testing::TempDir() + std::to_string(::getpid()) + "-" + name;
-}
-
-template <typename F>
-bool waitFor(F cond, int ms = 3000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
-}
+using orlextest::waitFor;
 
 struct Messages {
     std::mutex mutex;
@@ -60,19 +53,20 @@ void onDisconnect(int32_t /*loginId*/, char* /*ip*/, int32_t /*port*/, void* use
 class TesseraClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // sound goes nowhere
         devsim::SimOptions o = devsim_test::loopbackOptions(2);
         o.upgradeDir = ::testing::TempDir();
-        sim_ = std::make_unique<devsim::Simulator>(o);
+        m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
-        ASSERT_TRUE(sim_->start(&error)) << error;
-        ASSERT_EQ(SDK_Init(onDisconnect, &messages_), 1);
-        SDK_SetMessageCallBack(onMessage, &messages_);
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        ASSERT_EQ(SDK_Init(onDisconnect, &m_messages), 1);
+        SDK_SetMessageCallBack(onMessage, &m_messages);
     }
     void TearDown() override {
         SDK_Cleanup();
-        sim_.reset();
+        m_sim.reset();
     }
-    uint16_t port(size_t i) { return sim_->device(i).port; }
+    uint16_t port(size_t i) { return m_sim->device(i).port; }
     int32_t login(size_t i = 0) {
         SDK_DEVICEINFO info{};
         int32_t err = -1;
@@ -83,8 +77,8 @@ protected:
         return id;
     }
 
-    Messages messages_;
-    std::unique_ptr<devsim::Simulator> sim_;
+    Messages m_messages;
+    std::unique_ptr<devsim::Simulator> m_sim;
 };
 
 TEST_F(TesseraClientTest, LoginChecksAccountAndAddress) {
@@ -120,9 +114,9 @@ TEST_F(TesseraClientTest, LoginChecksAccountAndAddress) {
     EXPECT_EQ(TESSERA_GetCounter("logins"), 0);
     // Neither a refused login nor a logout is a lost connection.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(messages_.disconnects.load(), 0);
-    std::lock_guard<std::mutex> lock(messages_.mutex);
-    EXPECT_TRUE(messages_.got.empty());
+    EXPECT_EQ(m_messages.disconnects.load(), 0);
+    std::lock_guard<std::mutex> lock(m_messages.mutex);
+    EXPECT_TRUE(m_messages.got.empty());
 }
 
 TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
@@ -159,7 +153,7 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     ASSERT_EQ(SDK_ResetDefault(a, SDK_RESET_ALL), 1);
     EXPECT_EQ(SDK_GetDevConfig(a, 500, 0, buf, sizeof buf, &len, 5000, 0, 0), 0);
     {
-        auto& dev = sim_->device(0);
+        auto& dev = m_sim->device(0);
         std::lock_guard<std::mutex> lock(dev.mutex);
         EXPECT_EQ(dev.resets, 2);
         EXPECT_EQ(dev.lastResetMask, SDK_RESET_ALL);
@@ -218,11 +212,28 @@ TEST_F(TesseraClientTest, DeviceSeesWhatWasAsked) {
     ASSERT_NE(play, 0);
     EXPECT_EQ(SDK_StopRealPlay(play), 1);
     EXPECT_EQ(SDK_ResetDefault(id, SDK_RESET_ALL), 1);
-    auto& dev = sim_->device(0);
+    auto& dev = m_sim->device(0);
     std::lock_guard<std::mutex> lock(dev.mutex);
     EXPECT_EQ(std::vector<std::string>(dev.sdkRequests.begin(), dev.sdkRequests.end()),
               (std::vector<std::string>{"login user=admin", "live ch=0 stream=3", "stream-stop",
                                         "reset mask=0x80000000"}));
+}
+
+// Frames of a device-format byte string: video (and of them key) frames, audio frames.
+struct FrameCount {
+    int video = 0, key = 0, audio = 0;
+};
+FrameCount countFrames(const orlextest::Bytes& bytes) {
+    FrameCount n;
+    void* h = YTSP_Init();
+    YTSP_InputData(h, bytes.data(), static_cast<int32_t>(bytes.size()));
+    while (DH_FRAME_INFO* f = YTSP_GetNextFrame(h)) {
+        n.video += f->type == 1;
+        n.key += f->type == 1 && f->subType == 0;
+        n.audio += f->type == 2;
+    }
+    YTSP_Free(h);
+    return n;
 }
 
 TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
@@ -231,29 +242,47 @@ TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     int32_t play = SDK_RealPlay(id, 0, nullptr, 2, 0);
     ASSERT_NE(play, 0);
     ASSERT_EQ(SDK_SetRealDataCB(play, onLive, &sink), 1);
-    std::string rec = tempPath("tessera-live.dav");
+    orlextest::TempDir tmp("tessera");
+    std::string rec = tmp.file("live.dav");
     ASSERT_EQ(SDK_SaveRealData(play, rec.c_str()), 1);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(sink.mutex);
-        return sink.video >= 6 && sink.audio >= 1;
+        return sink.video >= 6 && sink.audio >= 1 && TESSERA_GetPlayCounter(play, "decoded") >= 6;
     }));
-    std::string pic = tempPath("tessera-live.jpg");
-    EXPECT_EQ(SDK_CapturePicture(play, pic.c_str()), 1);
+    EXPECT_EQ(TESSERA_GetPlayCounter(play, "width"), 352);
+    EXPECT_EQ(TESSERA_GetPlayCounter(play, "height"), 288);
+    EXPECT_GT(TESSERA_GetPlayCounter(play, "audio.samples"), 0);
+    // Snapshots of the decoded picture, in the format the name asks for.
+    for (const char* name : {"live.jpg", "live.bmp"}) {
+        const std::string pic = tmp.file(name);
+        ASSERT_EQ(SDK_CapturePicture(play, pic.c_str()), 1) << name;
+        auto v = orlextest::ffprobeValues(pic, {"-show_entries", "stream=width,height"});
+        EXPECT_EQ(v["width"], "352") << name;
+        EXPECT_EQ(v["height"], "288") << name;
+    }
     EXPECT_EQ(SDK_StopSaveRealData(play), 1);
     EXPECT_EQ(SDK_StopSaveRealData(play), 0);
     EXPECT_EQ(SDK_OpenSound(play), 1);
+    uint8_t off = 0, on = 1;
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, SDK_PLAYOPT_SOUND, &off), 1);
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, SDK_PLAYOPT_SOUND, &on), 1);
+    EXPECT_EQ(SDK_SetPlayOption(play, 2, SDK_PLAYOPT_SOUND, &on), 0);  // not a playback
+    EXPECT_EQ(SDK_SetPlayOption(play, 1, 99, &on), 0);
+    EXPECT_EQ(SDK_AdjustFluency(play, 6), 1);
+    EXPECT_EQ(SDK_AdjustFluency(play, 7), 0);
+    EXPECT_TRUE(waitFor([&] { return TESSERA_GetPlayCounter(play, "audio.played") > 0; }));
     EXPECT_EQ(SDK_CloseSound(), 1);
     EXPECT_EQ(SDK_CloseSound(), 0);
     EXPECT_EQ(SDK_StopRealPlay(play), 1);
     EXPECT_EQ(SDK_StopRealPlay(play), 0);
-    std::ifstream in(rec, std::ios::binary | std::ios::ate);
-    EXPECT_GE(static_cast<long>(in.tellg()), 4 * 1024);
-    std::ifstream p(pic, std::ios::binary | std::ios::ate);
-    EXPECT_EQ(static_cast<long>(p.tellg()), 1024);
+    EXPECT_EQ(SDK_CapturePicture(play, tmp.file("gone.bmp").c_str()), 0);
+    // The recording is the device's own stream: whole frames from the first key frame on.
+    FrameCount n = countFrames(orlextest::readFile(rec));
+    EXPECT_GE(n.video, 6);
+    EXPECT_GE(n.key, 1);
+    EXPECT_GE(n.audio, 1);
     // Channel 1 does not exist on a one-channel device.
     EXPECT_EQ(SDK_RealPlay(id, 1, nullptr, 2, 0), 0);
-    std::remove(rec.c_str());
-    std::remove(pic.c_str());
 }
 
 struct PosSink {
@@ -283,32 +312,131 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     EXPECT_EQ(SDK_FindClose(find), 1);
     EXPECT_EQ(SDK_FindNextFile(find, &f), -1);
 
-    SDK_TIME shortTo{2026, 1, 1, 0, 0, 10};  // 10 s: 50 frames
+    SDK_TIME shortTo{2026, 1, 1, 0, 0, 4};  // 4 s: 100 frames
     PosSink pos;
     int32_t play =
         SDK_PlayBackByTime(id, 0, &from, &shortTo, nullptr, onPos, &pos, nullptr, 0, nullptr);
     ASSERT_NE(play, 0);
     EXPECT_EQ(SDK_FastPlayBack(play), 1);
     EXPECT_EQ(SDK_FastPlayBack(play), 1);
-    ASSERT_TRUE(waitFor([&] { return pos.total > 0 && pos.done >= pos.total; }, 5000));
-    EXPECT_EQ(pos.total.load(), 50u * 1024u);
-    EXPECT_EQ(SDK_GetPlayedTime(play), 10u);
+    ASSERT_TRUE(waitFor([&] { return pos.total > 0 && pos.done >= pos.total; }, 10000));
+    EXPECT_EQ(SDK_GetPlayedTime(play), 4u);
+    EXPECT_TRUE(waitFor([&] { return TESSERA_GetPlayCounter(play, "decoded") == 100; }));
     EXPECT_EQ(SDK_PausePlayBack(play, 1), 1);
     EXPECT_EQ(SDK_StopPlayBack(play), 1);
     EXPECT_EQ(SDK_PausePlayBack(play, 0), 0);
 
-    std::string file = tempPath("tessera-download.dav");
+    orlextest::TempDir tmp("tessera");
+    std::string file = tmp.file("download.dav");
     int32_t dl = SDK_DownloadByTime(id, 0, 0, &from, &shortTo, file.c_str(), nullptr, nullptr);
     ASSERT_NE(dl, 0);
     int32_t total = 0, done = 0;
     ASSERT_TRUE(waitFor(
         [&] { return SDK_GetDownloadPos(dl, &total, &done) == 1 && total > 0 && done == total; }));
-    EXPECT_EQ(total, 10 * 1024);
+    EXPECT_EQ(static_cast<uint32_t>(total), pos.total.load());  // the same recording
     EXPECT_EQ(SDK_StopDownload(dl), 1);
     EXPECT_EQ(SDK_GetDownloadPos(dl, &total, &done), 0);
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    EXPECT_EQ(static_cast<long>(in.tellg()), 10 * 1024);
-    std::remove(file.c_str());
+    const orlextest::Bytes bytes = orlextest::readFile(file);
+    EXPECT_EQ(bytes.size(), static_cast<size_t>(total));
+    FrameCount n = countFrames(bytes);
+    EXPECT_EQ(n.video, 100);
+    EXPECT_EQ(n.key, 2);
+    EXPECT_EQ(n.audio, 100);
+}
+
+struct SeekSink {
+    std::mutex mutex;
+    bool record = false;
+    std::vector<std::string> video;  // video frames while recording
+};
+
+void onPlaybackData(int32_t, uint32_t type, uint8_t* buf, uint32_t size, void* user) {
+    auto* s = static_cast<SeekSink*>(user);
+    std::lock_guard<std::mutex> lock(s->mutex);
+    if (s->record && type == SDK_DATA_VIDEO) {
+        s->video.emplace_back(reinterpret_cast<char*>(buf), size);
+    }
+}
+
+// Key frames come every 2 s: a seek to second 3 goes on at second 2, with a key frame.
+TEST_F(TesseraClientTest, PlaybackSeeksToAKeyFrameAndSteps) {
+    int32_t id = login();
+    SDK_TIME from{2026, 1, 1, 0, 0, 0}, to{2026, 1, 1, 0, 0, 8};
+    SeekSink sink;
+    int32_t play =
+        SDK_PlayBackByTime(id, 0, &from, &to, nullptr, nullptr, nullptr, onPlaybackData, 0, &sink);
+    ASSERT_NE(play, 0);
+    ASSERT_EQ(SDK_PausePlayBack(play, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // frames on the way arrive
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        sink.record = true;
+    }
+    ASSERT_EQ(SDK_SetPlayPos(play, 3, 0), 1);
+    ASSERT_EQ(SDK_StepPlayBack(play, 1), 1);
+    ASSERT_EQ(SDK_StepPlayBack(play, 1), 1);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        return sink.video.size() >= 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<std::string> video;
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        video = sink.video;
+    }
+    ASSERT_EQ(video.size(), 2u);  // paused: one frame per step
+    const auto* key = reinterpret_cast<const uint8_t*>(video[0].data());
+    EXPECT_EQ(key[3], 0xAD);  // a key frame
+    const std::time_t start = [] {
+        std::tm tm{};
+        tm.tm_year = 126;
+        tm.tm_mday = 1;
+        return ::timegm(&tm);
+    }();
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(key + 12), devsim::xm::dateWord(start + 2));
+    EXPECT_EQ(static_cast<uint8_t>(video[1][3]), 0xAC);  // the next, predicted frame
+    EXPECT_EQ(SDK_NormalPlayBack(play), 1);
+    EXPECT_EQ(SDK_StopPlayBack(play), 1);
+}
+
+// The simulator's stream faults, as a viewer sees them: frames left out, damaged frames
+// dropped until the next key frame, a stream that stops while the connection stays.
+TEST_F(TesseraClientTest, StreamFaultsReachTheDecoder) {
+    struct Case {
+        const char* fault;
+        bool (*check)(int64_t received, int64_t decoded, int64_t dropped);
+    } cases[] = {
+        {"drop-frames=5",
+         [](int64_t received, int64_t decoded, int64_t) { return received >= 20 && decoded > 0; }},
+        // Frame 6 is damaged: frames 0..5 show, then nothing until the key frame at 2 s.
+        {"corrupt-frame=7",
+         [](int64_t, int64_t decoded, int64_t dropped) { return decoded == 6 && dropped >= 10; }},
+        {"stall-stream=8",
+         [](int64_t received, int64_t decoded, int64_t) { return received == 8 && decoded == 8; }},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(m_sim->faults().replace({c.fault}, &error)) << error;
+        int32_t id = login();
+        LiveSink sink;
+        int32_t play = SDK_RealPlay(id, 0, nullptr, 3, 0);
+        ASSERT_NE(play, 0);
+        SDK_SetRealDataCB(play, onLive, &sink);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        int64_t received;
+        {
+            std::lock_guard<std::mutex> lock(sink.mutex);
+            received = sink.video;
+        }
+        EXPECT_TRUE(c.check(received, TESSERA_GetPlayCounter(play, "decoded"),
+                            TESSERA_GetPlayCounter(play, "dropped")))
+            << c.fault << ": received " << received << " decoded "
+            << TESSERA_GetPlayCounter(play, "decoded") << " dropped "
+            << TESSERA_GetPlayCounter(play, "dropped");
+        EXPECT_EQ(SDK_StopRealPlay(play), 1);
+        EXPECT_EQ(SDK_Logout(id), 1);
+    }
 }
 
 struct TalkSink {
@@ -338,7 +466,7 @@ TEST_F(TesseraClientTest, TalkBothWays) {
     EXPECT_EQ(SDK_StopTalk(talk), 1);
     EXPECT_GT(TESSERA_GetCounter("audio.decoded"), 0);
     EXPECT_GT(TESSERA_GetCounter("talk.sent"), 0);
-    auto& dev = sim_->device(0);
+    auto& dev = m_sim->device(0);
     EXPECT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(dev.mutex);
         return dev.talkBytes > 0;
@@ -357,30 +485,30 @@ TEST_F(TesseraClientTest, AlarmsAndDisconnectReachTheMessageCallback) {
     ASSERT_EQ(SDK_StartListen(id), 1);
     // The simulator raises a motion alarm on channel 0 as soon as the client listens.
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return !messages_.got.empty();
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return !m_messages.got.empty();
     }));
-    EXPECT_EQ(sim_->raiseAlarm(0, SDK_MSG_VIDEO_LOSS, 3), 1);
+    EXPECT_EQ(m_sim->raiseAlarm(0, SDK_MSG_VIDEO_LOSS, 3), 1);
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return messages_.got.size() >= 2;
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return m_messages.got.size() >= 2;
     }));
     {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        EXPECT_EQ(messages_.got[0].first, SDK_MSG_MOTION);
-        ASSERT_EQ(messages_.got[0].second.size(), 32u);
-        EXPECT_EQ(messages_.got[0].second[0], 1);
-        EXPECT_EQ(messages_.got[1].first, SDK_MSG_VIDEO_LOSS);
-        EXPECT_EQ(messages_.got[1].second[3], 1);
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        EXPECT_EQ(m_messages.got[0].first, SDK_MSG_MOTION);
+        ASSERT_EQ(m_messages.got[0].second.size(), 32u);
+        EXPECT_EQ(m_messages.got[0].second[0], 1);
+        EXPECT_EQ(m_messages.got[1].first, SDK_MSG_VIDEO_LOSS);
+        EXPECT_EQ(m_messages.got[1].second[3], 1);
     }
     ASSERT_EQ(SDK_StopListen(id), 1);
-    EXPECT_EQ(sim_->raiseAlarm(0, SDK_MSG_MOTION, 0), 0);
+    EXPECT_EQ(m_sim->raiseAlarm(0, SDK_MSG_MOTION, 0), 0);
 
-    EXPECT_EQ(sim_->dropSessions(0), 1);
-    ASSERT_TRUE(waitFor([&] { return messages_.disconnects == 1; }));
+    EXPECT_EQ(m_sim->dropSessions(0), 1);
+    ASSERT_TRUE(waitFor([&] { return m_messages.disconnects == 1; }));
     ASSERT_TRUE(waitFor([&] {
-        std::lock_guard<std::mutex> lock(messages_.mutex);
-        return messages_.got.back().first == SDK_MSG_DISCONNECT;
+        std::lock_guard<std::mutex> lock(m_messages.mutex);
+        return m_messages.got.back().first == SDK_MSG_DISCONNECT;
     }));
     // A lost login fails its requests at once and can still be logged out.
     char buf[64];

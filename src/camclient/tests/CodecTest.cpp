@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkCodec.h"
 #include "camclient/QELSdkTypes.h"
 #include "testing/Bytes.h"
@@ -99,7 +100,7 @@ std::vector<uint8_t> textReply(int generation, const char* tag, uint8_t lastOcte
     const uint8_t addrs[] = {10, 0, 0, lastOctet, 255, 255, 255, 0, 10, 0,
                              0,  1, 8, 8,         8,   8,   1,   1, 1,  1};
     std::memcpy(net + 4, addrs, sizeof addrs);
-    net[24] = static_cast<uint8_t>(port), net[25] = static_cast<uint8_t>(port >> 8);
+    ORLEX::Bytes::storeLE16(net + 24, port);
     net[26] = 0x66, net[28] = 0x77, net[32] = 0x88, net[36] = 0x99, net[39] = 0x01;
     return d;
 }

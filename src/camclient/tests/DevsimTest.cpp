@@ -19,15 +19,19 @@
 #include <thread>
 #include <vector>
 
-#include "DevsimLab.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkApi.h"
 #include "camclient/QELSdkCodec.h"
 #include "platform/kvx/KvxMpiMonTsp.h"
+#include "testing/DevsimLab.h"
+#include "testing/NetnsLab.h"
+#include "testing/Wait.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::DevsimDevice;
+using orlextest::DevsimLab;
+using orlextest::NetnsLab;
 
 namespace {
 
@@ -47,16 +51,12 @@ struct Records {
     }
     // Waits for the end call of an asynchronous search.
     bool waitEnd(int ms) {
-        for (int i = 0; i < ms / 10; ++i) {
-            {
+        return orlextest::waitFor(
+            [this] {
                 std::lock_guard<std::mutex> l(m);
-                if (ends) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+                return ends != 0;
+            },
+            ms);
     }
 };
 
@@ -430,13 +430,40 @@ protected:
 };
 
 TEST_F(DevsimSdk, LoginAndVersion) {
-    const DevsimDevice& d = sim->devices()[0];
-    EXPECT_EQ(QELSDK_Login(NetnsLab::deviceAddr(0).c_str(), d.port, "admin", "wrong"), 0);
     char version[64] = {};
     EXPECT_EQ(QELSDK_QueryDevVersion(login, version, sizeof version), 1);
     EXPECT_STREQ(version, "V1.0.0 build 260101");
-    // A UID with no relay mapping fails without a login.
-    EXPECT_EQ(QELSDK_Login("UID-NOT-MAPPED", 9008, "admin", "admin"), 0);
+}
+
+TEST_F(DevsimSdk, LoginRecordsItsReason) {
+    const DevsimDevice& d = sim->devices()[0];
+    const std::string ip = NetnsLab::deviceAddr(0);
+    struct Case {
+        const char* name;
+        std::string address;
+        int port;
+        const char* password;
+        bool loggedIn;
+        int lastError;
+    };
+    const Case cases[] = {
+        {"refused account", ip, d.port, "wrong", false, -32010},
+        {"success", ip, d.port, "admin", true, 0},
+        {"nothing listens", ip, d.port + 1, "admin", false, -101},
+        {"UID without a relay mapping", "UID-NOT-MAPPED", 9008, "admin", false, -101},
+        {"no address", "", 0, "admin", false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mgr->setLastError(12345);  // a stale code must not survive the login
+        int id = QELSDK_Login(c.address.empty() ? nullptr : c.address.c_str(), c.port, "admin",
+                              c.password);
+        EXPECT_EQ(id != 0, c.loggedIn);
+        EXPECT_EQ(QELSDK_GetLastError(), c.lastError);
+        if (id != 0) {
+            QELSDK_Logout(id);
+        }
+    }
 }
 
 TEST_F(DevsimSdk, UidLoginThroughTheRelay) {
@@ -637,11 +664,14 @@ TEST_F(DevsimSdk, CallsReachTheDeviceAsAsked) {
 }
 
 TEST_F(DevsimSdk, DownloadProgressEndsAtExactly100) {
-    // 30 s of recording: 30720 bytes in two pieces.
+    // 30 s of recording; the simulator announces the file's size first.
     const SDK_TIME from = {2026, 12, 1, 10, 0, 0}, to = {2026, 12, 1, 10, 0, 30};
     std::string file = sim->dir() + "/dl.bin";
     int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
     ASSERT_NE(dl, 0);
+    int32_t total = 0, done = 0;
+    ASSERT_EQ(SDK_GetDownloadPos(dl, &total, &done), 1);
+    ASSERT_GT(total, 0);
     std::vector<int> seen;
     for (int i = 0; i < 300 && (seen.empty() || seen.back() != 100); ++i) {
         seen.push_back(QELSDK_GetDownloadPos(dl));
@@ -658,7 +688,7 @@ TEST_F(DevsimSdk, DownloadProgressEndsAtExactly100) {
     EXPECT_EQ(QELSDK_StopDownload(dl), -1);
     struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 30 * 1024);
+    EXPECT_EQ(st.st_size, total);
     EXPECT_EQ(QELSDK_GetDownloadPos(0), -1);
 }
 
@@ -668,14 +698,22 @@ TEST_F(DevsimSdk, DownloadWithoutATotalHasNoPercentage) {
     std::string file = sim->dir() + "/dl0.bin";
     int dl = QELSDK_DownloadByTime(login, 0, 0, file.c_str(), from, to);
     ASSERT_NE(dl, 0);
-    int32_t total = -1, done = 0;
-    for (int i = 0; i < 200 && done < 8 * 1024; ++i) {
+    // Without a total the end shows only as bytes that stop coming: wait
+    // until the count stays put for a while (bounded).
+    int32_t total = -1, done = 0, last = -1;
+    int still = 0;
+    for (int i = 0; i < 400 && still < 20; ++i) {
         ASSERT_EQ(SDK_GetDownloadPos(dl, &total, &done), 1);
         EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);  // no division by the zero total
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        still = (done > 0 && done == last) ? still + 1 : 0;
+        last = done;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(total, 0);
-    EXPECT_EQ(done, 8 * 1024);  // the data came all the same
+    EXPECT_GT(done, 0);  // the data came all the same
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, done);
     EXPECT_EQ(QELSDK_GetDownloadPos(dl), -1);
     EXPECT_EQ(QELSDK_StopDownload(dl), 0);  // never ended by a percentage
 }

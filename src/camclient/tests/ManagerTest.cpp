@@ -14,7 +14,8 @@ std::vector<std::string> g_calls;
 
 class FakeDevice : public CQELSdkDevice {
 public:
-    explicit FakeDevice(std::string name) : m_name(std::move(name)) {}
+    explicit FakeDevice(std::string name)
+        : CQELSdkDevice(0, ORLEX::Net::CNetAddr("127.0.0.1", 1), "", ""), m_name(std::move(name)) {}
     int Close() override {
         g_calls.push_back("close " + m_name);
         return 0;

@@ -16,12 +16,14 @@
 
 #include "FakePeer.h"
 #include "LogCapture.h"
-#include "NetnsLab.h"
 #include "camclient/CQELSdkManger.h"
+#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkCodec.h"
+#include "testing/NetnsLab.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
+using orlextest::NetnsLab;
 
 namespace {
 
@@ -304,7 +306,7 @@ std::vector<uint8_t> textReply(int generation, uint8_t lastOctet, uint16_t port)
     uint8_t* net = d.data() + (generation == 1 ? 120 : 164);
     const uint8_t ip[4] = {10, 99, 0, lastOctet};
     std::memcpy(net + 4, ip, 4);
-    net[24] = static_cast<uint8_t>(port), net[25] = static_cast<uint8_t>(port >> 8);
+    ORLEX::Bytes::storeLE16(net + 24, port);
     return d;
 }
 
@@ -394,7 +396,6 @@ std::function<std::vector<Datagram>(const Received&)> configDevice(uint16_t id0,
         }
         out.push_back({packetBytes(0, 0x5555, 0x5555, 0x66), "", replyPort});        // type 0
         out.push_back({packetBytes(replyType, id0 + 1, id1, 0x66), "", replyPort});  // other id0
-        out.push_back({packetBytes(replyType, id0, id1 + 1, 0x66), "", replyPort});  // other id1
         out.push_back({packetBytes(p->head.type, id0, id1, 0x66), "", replyPort});   // request type
         std::vector<uint8_t> reply = r.bytes;
         auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
@@ -448,6 +449,28 @@ TEST_F(SearchChannel, EveryCommandOverBroadcast) {
     EXPECT_EQ(asPacket(seen[1])->head.type, kTypeParamWriteReq);
 }
 
+TEST_F(SearchChannel, ReplyWithAnotherSecondIdMatches) {
+    // The device answers with its second id changed: type and first id decide.
+    auto d0 = lab->runInDevice(0, [&] {
+        servePort(50009, 1500, [](const Received& r) {
+            std::vector<Datagram> out;
+            std::vector<uint8_t> reply = r.bytes;
+            auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
+            rp->head.type = kTypeKeyReadRep;
+            rp->head.id1 = static_cast<uint16_t>(rp->head.id1 ^ 0x00FF);
+            std::memset(rp->head.payload, 0x24, sizeof rp->head.payload);
+            out.push_back({reply, "255.255.255.255", 50008});
+            return out;
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint16_t id[2] = {0x0101, 0x0202};
+    std::vector<uint8_t> key(76, 0);
+    EXPECT_EQ(mgr->_advDeviceConfig(id, 1280, nullptr, 0, key.data(), 76, 1000), 0);
+    d0.join();
+    EXPECT_EQ(key, std::vector<uint8_t>(76, 0x24));
+}
+
 TEST_F(SearchChannel, KeysNeverLogged) {
     auto d0 = lab->runInDevice(0, [&] { servePort(50009, 1500, configDevice(5, 6, 50008)); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -475,7 +498,7 @@ TEST_F(SearchChannel, ConfigFollowsTheMulticastMode) {
 }
 
 TEST_F(SearchChannel, StrayRepliesNeverMatch) {
-    // Only noise: type 0, other ids, the request echoed.
+    // Only noise: type 0, another first id, another command's reply.
     auto d0 = lab->runInDevice(0, [&] {
         servePort(50009, 1500, [](const Received& r) {
             std::vector<Datagram> out;
@@ -485,7 +508,7 @@ TEST_F(SearchChannel, StrayRepliesNeverMatch) {
             }
             out.push_back({packetBytes(0, p->head.id0, p->head.id1), "", 50008});
             out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0 + 1, p->head.id1), "", 50008});
-            out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0, p->head.id1 + 1), "", 50008});
+            out.push_back({packetBytes(kTypeKeyWriteRep, p->head.id0, p->head.id1), "", 50008});
             return out;
         });
     });

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the muxcore fuzz targets into the folder given:
-// a small transport stream made by our multiplexer and a program stream with
-// every header kind.
+// a small transport stream made by our multiplexer (also with its PES headers
+// split over two packets) and a program stream with every header kind.
 
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/CMux.h"
 #include "testing/SeedWriter.h"
+#include "testing/TsStreams.h"
 
 using namespace ORLEX::Media;
 using Bytes = std::vector<unsigned char>;
@@ -48,6 +49,7 @@ void generate(orlextest::SeedWriter& seeds) {
         mux.inputData(f);
     }
     seeds.write("ts-h264", c.out);
+    seeds.write("ts-h264-split-pes", orlextest::splitPesHeaders(c.out, 0x100, 12));
 
     Bytes ps = {0,    0,    1,    0xBA, 0x44, 0,    4,    0,    4,    1,    0x01, 0x89, 0xC3, 0xF8,
                 0,    0,    1,    0xBB, 0x00, 0x0C, 0x80, 0x01, 0x01, 0x04, 0xE1, 0xFF, 0xE0, 0xE0,

@@ -61,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     demux.init("MPEGTS", &owner);
     demux.setNoVclNalCache(size % 2 == 0);
     demux.setFilterNoVclNal(size % 3 == 0);
-    int half = (len / 188 / 2) * 188;
-    demux.inputData(data, half);
-    demux.inputData(data + half, len - half);
+    // Pieces of any size (the first byte picks it): packets cut across calls.
+    demux.setProgram(size % 5 == 0 ? 2 : 0);
+    const int piece = len > 0 ? 1 + data[0] * 7 : 1;
+    for (int at = 0; at < len; at += piece) {
+        demux.inputData(data + at, piece < len - at ? piece : len - at);
+    }
     demux.flush();
     return 0;
 }

@@ -206,6 +206,16 @@ TEST(H264Helper, ParseNalBlockReadsSps) {
         EXPECT_EQ(out.frameType, 0) << c.name;
         EXPECT_EQ(out.flag, 1) << c.name;
     }
+    // The coded size stays as it is; the facts behind the shown size come apart.
+    CH264ParserHelper::SpsFacts facts;
+    Bytes cropped = h264Sps(100, 120, 68, false, true, false);
+    ASSERT_EQ(CH264ParserHelper::readSps(cropped.data(), static_cast<int>(cropped.size()), facts),
+              0);
+    EXPECT_EQ(facts.height, 1088);
+    EXPECT_EQ(facts.chroma_format_idc, 1);
+    EXPECT_TRUE(facts.frame_mbs_only_flag);
+    EXPECT_EQ(facts.frame_crop_bottom_offset, 4u);
+    EXPECT_EQ(facts.frame_crop_left_offset + facts.frame_crop_right_offset, 0u);
     Bytes p = nal({0x41}, h264Slice(0));
     T_H264PicParserType out;
     ASSERT_EQ(CH264ParserHelper::ParseNalBlock(p.data(), static_cast<int>(p.size()), out), 0);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "FrameSink.h"
@@ -15,10 +18,14 @@
 #include "muxcore/CHevcParserHelper.h"
 #include "muxcore/CMediaFileReader.h"
 #include "muxcore/CMux.h"
+#include "muxcore/CMpegTSMuxImp.h"
 #include "muxcore/CPSStreamParser.h"
+#include "muxcore/CTSAdaptationField.h"
+#include "muxcore/CTSStreamParser.h"
 #include "testing/FfmpegStreams.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "testing/TsStreams.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
@@ -93,15 +100,19 @@ protected:
     }
 };
 
-std::vector<Frame> demuxTs(const Bytes& ts) {
+// Demultiplexes ts handed over in pieces of `piece` bytes (several packets per
+// call, as a network reader would hand them over), or of random sizes from 1 to
+// 5,000 bytes when piece is 0.
+std::vector<Frame> demuxTs(const Bytes& ts, size_t piece = 188 * 7, int program = 0) {
     CDemux d;
     FrameSink sink;
     EXPECT_EQ(d.init("MPEGTS", &sink), 0);
-    // Several packets per call, as a network reader would hand them over.
-    const size_t chunk = 188 * 7;
-    for (size_t pos = 0; pos < ts.size(); pos += chunk) {
-        size_t n = std::min(chunk, ts.size() - pos);
+    d.setProgram(program);
+    std::mt19937 rng(static_cast<unsigned>(ts.size()));
+    for (size_t pos = 0; pos < ts.size();) {
+        size_t n = std::min(piece > 0 ? piece : 1 + rng() % 5000, ts.size() - pos);
         d.inputData(ts.data() + pos, static_cast<int>(n));
+        pos += n;
     }
     d.flush();
     return sink.frames;
@@ -219,6 +230,29 @@ public:
     std::ofstream out;
 };
 
+// Our multiplexer writing one H.264 stream into a file (closed with the object).
+struct MuxToFile {
+    CMux mux;
+    FileSink sink;
+    explicit MuxToFile(const std::string& path) : sink(path) {
+        EXPECT_EQ(mux.init("MPEGTS"), 0);
+        mux.setOwner(&sink);
+        T_MediaInfo video{1, 1, 2};
+        EXPECT_EQ(mux.addMedia(video), 0);
+    }
+    // One access unit; 0 or -1 as inputData.
+    int send(const Bytes& au, int nal, uint64_t pts) {
+        T_MediaFrameInfo frame;
+        frame.data = au.data();
+        frame.length = static_cast<int>(au.size());
+        frame.nal = nal;
+        frame.encodeType = 2;
+        frame.stream = 1;
+        frame.pts = pts;
+        return mux.inputData(frame);
+    }
+};
+
 }  // namespace
 
 TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
@@ -226,12 +260,7 @@ TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
     {
         CMediaFileReader r;
         ASSERT_EQ(r.open(g_streams->path("h264.es").c_str(), "H264", false, true, 65536), 0);
-        CMux mux;
-        ASSERT_EQ(mux.init("MPEGTS"), 0);
-        FileSink sink(outPath);
-        mux.setOwner(&sink);
-        T_MediaInfo video{1, 1, 2};
-        ASSERT_EQ(mux.addMedia(video), 0);
+        MuxToFile mux(outPath);
         // Group the units into access units: parameter sets and SEI go with the
         // picture that follows; the encoder's delimiters are replaced by ours.
         Bytes au;
@@ -243,14 +272,7 @@ TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
             }
             au.insert(au.end(), f.data, f.data + f.length);
             if (CH264ParserHelper::isVCLNal(f.nal)) {
-                T_MediaFrameInfo frame;
-                frame.data = au.data();
-                frame.length = static_cast<int>(au.size());
-                frame.nal = f.nal;
-                frame.encodeType = 2;
-                frame.stream = 1;
-                frame.pts = 3600u * pictures++;
-                ASSERT_EQ(mux.inputData(frame), 0);
+                ASSERT_EQ(mux.send(au, f.nal, 3600u * pictures++), 0);
                 au.clear();
             }
         }
@@ -266,4 +288,261 @@ TEST_F(FfmpegStreams, MuxOutputPassesFfprobe) {
     EXPECT_NE(probe.find("height=240"), std::string::npos) << probe;
     EXPECT_NE(probe.find("nb_read_frames=" + std::to_string(kFrames)), std::string::npos) << probe;
     EXPECT_EQ(orlextest::decodeMessages(outPath), "");
+}
+
+// Streams as recorders and encoders make them in the field: High profile with
+// B-frames, two programs in one transport stream, access units larger than a
+// reader's buffer.
+namespace {
+
+struct FieldSet {
+    orlextest::StreamSet set;
+    orlextest::TempDir out{"muxcore-field"};
+};
+
+FieldSet* g_field = nullptr;
+
+class FieldStreams : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_field = new FieldSet();
+        const std::vector<std::string> x264 = {"-c:v",     "libx264",      "-preset",
+                                               "veryfast", "-x264-params", "aud=1"};
+        auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        g_field->set = orlextest::makeStreams(
+            "muxcore-field", {with({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=2",
+                                    "-map", "0:v", "-profile:v", "high", "-bf", "3", "-g", "50"},
+                                   with(x264, {"-f", "tee", "[f=h264]hi.h264|[f=mpegts]hi.ts"})),
+                              with({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2",
+                                    "-map", "0:v", "-bf", "0"},
+                                   with(x264, {"-f", "tee", "[f=h264]lo.h264|[f=mpegts]lo.ts"})),
+                              {"-i", "hi.ts", "-i", "lo.ts", "-map", "0:v", "-map", "1:v", "-c",
+                               "copy", "-program", "program_num=1:title=a:st=0", "-program",
+                               "program_num=2:title=b:st=1", "-f", "mpegts", "two.ts"},
+                              {"-f", "lavfi", "-i", "testsrc2=size=960x540:rate=25:duration=1",
+                               "-map", "0:v", "-c:v", "libx264", "-preset", "ultrafast", "-crf",
+                               "4", "-g", "12", "-bf", "0", "-f", "h264", "big.h264"}});
+    }
+    static void TearDownTestSuite() {
+        delete g_field;
+        g_field = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(g_field->set.ok()) << g_field->set.error(); }
+    static Bytes read(const std::string& name) { return g_field->set.read(name); }
+    static std::string path(const std::string& name) { return g_field->set.path(name); }
+};
+
+// What the tests compare of a delivered unit.
+struct Unit {
+    Bytes bytes;
+    uint64_t pts;
+    int nal;
+    bool operator==(const Unit& o) const {
+        return bytes == o.bytes && pts == o.pts && nal == o.nal;
+    }
+};
+
+std::vector<Unit> unitsOf(const std::vector<Frame>& frames) {
+    std::vector<Unit> out;
+    for (const Frame& f : frames) {
+        out.push_back({f.bytes, f.info.pts, f.info.nal});
+    }
+    return out;
+}
+
+std::vector<Bytes> bytesOf(const std::vector<Frame>& frames) {
+    std::vector<Bytes> out;
+    for (const Frame& f : frames) {
+        out.push_back(withoutStartCode(f.bytes));
+    }
+    return out;
+}
+
+// The PTS of each access unit (its first slice) in stream order.
+std::vector<uint64_t> pictureTimes(const std::vector<Frame>& frames) {
+    std::vector<uint64_t> out;
+    bool inPicture = false;
+    for (const Frame& f : frames) {
+        const bool vcl = CH264ParserHelper::isVCLNal(f.info.nal);
+        if (vcl && !inPicture) {
+            out.push_back(f.info.pts);
+        }
+        inPicture = vcl;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FieldStreams, TsCutAnywhereGivesTheSameUnits) {
+    const Bytes ts = read("hi.ts");
+    const std::vector<Unit> whole = unitsOf(demuxTs(ts, ts.size()));
+    ASSERT_TRUE(bytesOf(demuxTs(ts, ts.size())) == referenceUnits(read("hi.h264")));
+    for (size_t piece : {size_t(188), size_t(1316), size_t(1), size_t(0)}) {
+        EXPECT_TRUE(unitsOf(demuxTs(ts, piece)) == whole) << "pieces of " << piece;
+    }
+    // Garbage between two packets: reading resumes at the next packet.
+    Bytes dirty = ts;
+    dirty.insert(dirty.begin() + 188 * 300, 1000, 0x5A);
+    EXPECT_TRUE(unitsOf(demuxTs(dirty, 0)) == whole);
+    // A stream that begins inside a packet: the units from the first PES start
+    // on are those of the whole stream.
+    for (size_t cut : {size_t(1), size_t(50001), ts.size() / 2 + 7}) {
+        Bytes tail(ts.begin() + long(cut), ts.end());
+        std::vector<Unit> got = unitsOf(demuxTs(tail, 0));
+        ASSERT_FALSE(got.empty()) << cut;
+        auto first = std::find(whole.begin(), whole.end(), got.front());
+        ASSERT_NE(first, whole.end()) << cut;
+        EXPECT_EQ(size_t(whole.end() - first), got.size()) << cut;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), first, whole.end())) << cut;
+    }
+}
+
+TEST_F(FieldStreams, TwoProgramsFollowTheFirstWithVideoOrTheOneNamed) {
+    const Bytes two = read("two.ts");
+    EXPECT_TRUE(bytesOf(demuxTs(two)) == referenceUnits(read("hi.h264")));
+    EXPECT_TRUE(bytesOf(demuxTs(two, 0, 2)) == referenceUnits(read("lo.h264")));
+    EXPECT_TRUE(bytesOf(demuxTs(two, 0, 1)) == referenceUnits(read("hi.h264")));
+    EXPECT_TRUE(demuxTs(two, 0, 3).empty());  // no such program
+}
+
+TEST_F(FieldStreams, PesHeaderSplitOverTwoPacketsKeepsItsTime) {
+    const Bytes ts = read("hi.ts");
+    const std::vector<uint64_t> probed = orlextest::probePacketTimes(path("hi.ts"));
+    const std::vector<Unit> whole = unitsOf(demuxTs(ts));
+    ASSERT_EQ(pictureTimes(demuxTs(ts)), probed);
+    // 5: inside the fixed part; 12 and 18: inside the PTS and the DTS.
+    for (size_t head : {size_t(5), size_t(12), size_t(18)}) {
+        const Bytes split = orlextest::splitPesHeaders(ts, 0x100, head);
+        const std::string file = g_field->out.file("split" + std::to_string(head) + ".ts");
+        ASSERT_TRUE(orlextest::writeFile(file, split));
+        EXPECT_EQ(orlextest::probePacketTimes(file), probed)
+            << head;  // the rewrite keeps every time stamp
+        EXPECT_TRUE(unitsOf(demuxTs(split)) == whole) << head;
+        EXPECT_TRUE(unitsOf(demuxTs(split, 0)) == whole) << head;
+    }
+}
+
+TEST_F(FieldStreams, RawReaderSkipsOnlyTheUnitLargerThanItsBuffer) {
+    const std::vector<Bytes> ref = referenceUnits(read("big.h264"));
+    // A buffer between the largest P picture and the smallest IDR picture of the
+    // stream, well away from both.
+    size_t maxP = 0;
+    size_t minIdr = SIZE_MAX;
+    for (const Bytes& u : ref) {
+        const int type = CH264ParserHelper::readNalType(u[0]);
+        if (type == 1) {
+            maxP = std::max(maxP, u.size());
+        } else if (type == 5) {
+            minIdr = std::min(minIdr, u.size());
+        }
+    }
+    ASSERT_LT(maxP + 4096, minIdr);
+    const int buffer = static_cast<int>((maxP + minIdr) / 2);
+    std::vector<Bytes> expected;
+    for (const Bytes& u : ref) {
+        if (u.size() < size_t(buffer) - 8) {
+            expected.push_back(u);
+        }
+    }
+    ASSERT_LT(expected.size(), ref.size());
+    CMediaFileReader r;
+    ASSERT_EQ(r.open(path("big.h264").c_str(), "H264", false, false, buffer), 0);
+    std::vector<Bytes> got;
+    int skipped = 0;
+    T_MediaFrameInfo f;
+    for (int i = 0; i < 1000; ++i) {
+        const int rc = r.readFrame(f);
+        if (rc < 0) {
+            break;
+        }
+        if (rc == 1) {
+            ++skipped;
+            continue;
+        }
+        got.push_back(withoutStartCode(Bytes(f.data, f.data + f.length)));
+    }
+    EXPECT_EQ(size_t(skipped), ref.size() - expected.size());
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+}
+
+namespace {
+
+// Access units of an Annex B stream with delimiters, each without its delimiter
+// (the multiplexer writes its own), with the type of its first slice.
+std::vector<std::pair<Bytes, int>> accessUnits(const Bytes& es) {
+    std::vector<std::pair<Bytes, int>> out;
+    std::vector<Bytes> units = referenceUnits(es);
+    Bytes au;
+    int nal = -1;
+    for (const Bytes& u : units) {
+        const int type = CH264ParserHelper::readNalType(u[0]);
+        if (type == 9) {
+            if (!au.empty()) {
+                out.push_back({au, nal});
+            }
+            au.clear();
+            nal = -1;
+            continue;
+        }
+        if (nal < 0 && CH264ParserHelper::isVCLNal(type)) {
+            nal = type;
+        }
+        append(au, {0, 0, 0, 1});
+        append(au, u);
+    }
+    if (!au.empty()) {
+        out.push_back({au, nal});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FieldStreams, TsMuxPcrNeverGoesBackWithBFrames) {
+    const auto aus = accessUnits(read("hi.h264"));
+    const std::vector<uint64_t> pts = orlextest::probePacketTimes(path("hi.ts"));  // decode order
+    ASSERT_EQ(aus.size(), pts.size());
+    ASSERT_FALSE(std::is_sorted(pts.begin(), pts.end()));  // B-frames
+    const std::string out = g_field->out.file("bframes.ts");
+    {
+        MuxToFile mux(out);
+        for (size_t i = 0; i < aus.size(); ++i) {
+            ASSERT_EQ(mux.send(aus[i].first, aus[i].second, pts[i]), 0);
+        }
+    }
+    // Our check: every PCR at least the one before, every PTS ahead of the PCR
+    // sent with it by no more than the lead and the B-frame reordering.
+    const Bytes ts = readFile(out);
+    CTSStreamParser parser;
+    parser.load(ts.data(), static_cast<int>(ts.size()));
+    T_TSPack pk;
+    uint64_t lastPcr = 0;
+    int pcrs = 0;
+    while (parser.readTSPack(pk) == 0) {
+        CTSAdaptationField af;
+        if (pk.PID != 0x100 || af.parse(pk) != 0 || af.getAdaptationField().PCR_flag != 1) {
+            continue;
+        }
+        const uint64_t pcr = af.getPCR().base;
+        EXPECT_GE(pcr, lastPcr) << "PCR " << pcrs;
+        lastPcr = pcr;
+        ++pcrs;
+        AV_PES_Pakcet pes;
+        ASSERT_EQ(CPSStreamParser::readPESPacket(pes, pk.payload, pk.payload_length), 0);
+        const uint64_t t = CPSStreamParser::readTimeStamp(pes.optional_fields);
+        EXPECT_GT(t, pcr);
+        EXPECT_LE(t, pcr + CMpegTSMuxImp::kPtsDelay);
+    }
+    EXPECT_EQ(size_t(pcrs), aus.size());
+    // ffprobe's view: every picture with its time, 200 ms later.
+    std::vector<uint64_t> expected;
+    for (uint64_t t : pts) {
+        expected.push_back(t + CMpegTSMuxImp::kPtsDelay);
+    }
+    EXPECT_EQ(orlextest::probePacketTimes(out), expected);
 }

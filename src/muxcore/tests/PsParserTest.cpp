@@ -3,6 +3,7 @@
 #include "TestBits.h"
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/CPSStreamParser.h"
+#include "testing/Bytes.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
@@ -24,8 +25,7 @@ Bytes packHeader(uint64_t scr) {
 Bytes pes(int id, const Bytes& payload, bool bounded = true) {
     Bytes b = {0, 0, 1, static_cast<unsigned char>(id)};
     int len = bounded ? static_cast<int>(payload.size()) + 8 : 0;
-    b.push_back(static_cast<unsigned char>(len >> 8));
-    b.push_back(static_cast<unsigned char>(len));
+    orlextest::putBe16(b, static_cast<uint16_t>(len));
     append(b, {0x80, 0x80, 0x05, 0x21, 0x00, 0x07, 0xD8, 0x61});
     append(b, payload);
     return b;

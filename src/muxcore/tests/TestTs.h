@@ -9,6 +9,7 @@
 
 #include "TestBits.h"
 #include "muxcore/TsCrc32.h"
+#include "testing/Bytes.h"
 
 namespace muxtest {
 
@@ -16,40 +17,33 @@ class TsWriter {
 public:
     Bytes out;
 
-    void pat(int pmtPid) {
-        Bytes sec = {0x00,
-                     0xB0,
-                     0x0D,
-                     0x00,
-                     0x01,
-                     0xC1,
-                     0x00,
-                     0x00,
-                     0x00,
-                     0x01,
-                     static_cast<unsigned char>(0xE0 | (pmtPid >> 8)),
-                     static_cast<unsigned char>(pmtPid)};
+    void pat(int pmtPid) { pat({{1, pmtPid}}); }
+    // programs: (program_number, PMT PID), in PAT order
+    void pat(const std::vector<std::pair<int, int>>& programs) {
+        const int len = 9 + 4 * static_cast<int>(programs.size());
+        Bytes sec = {0x00};
+        orlextest::putBe16(sec, static_cast<uint16_t>(0xB000 | len));
+        append(sec, {0x00, 0x01, 0xC1, 0x00, 0x00});
+        for (const auto& p : programs) {
+            orlextest::putBe16(sec, static_cast<uint16_t>(p.first));
+            orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | p.second));
+        }
         section(0, sec);
     }
     // streams: (stream_type, PID)
-    void pmt(int pmtPid, int pcrPid, const std::vector<std::pair<int, int>>& streams) {
+    void pmt(int pmtPid, int pcrPid, const std::vector<std::pair<int, int>>& streams,
+             int programNumber = 1) {
         int len = 13 + 5 * static_cast<int>(streams.size());
-        Bytes sec = {0x02,
-                     static_cast<unsigned char>(0xB0 | (len >> 8)),
-                     static_cast<unsigned char>(len),
-                     0x00,
-                     0x01,
-                     0xC1,
-                     0x00,
-                     0x00,
-                     static_cast<unsigned char>(0xE0 | (pcrPid >> 8)),
-                     static_cast<unsigned char>(pcrPid),
-                     0xF0,
-                     0x00};
+        Bytes sec = {0x02};
+        orlextest::putBe16(sec, static_cast<uint16_t>(0xB000 | len));
+        orlextest::putBe16(sec, static_cast<uint16_t>(programNumber));
+        append(sec, {0xC1, 0x00, 0x00});
+        orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | pcrPid));
+        append(sec, {0xF0, 0x00});
         for (auto& s : streams) {
-            append(sec, {static_cast<unsigned char>(s.first),
-                         static_cast<unsigned char>(0xE0 | (s.second >> 8)),
-                         static_cast<unsigned char>(s.second), 0xF0, 0x00});
+            sec.push_back(static_cast<unsigned char>(s.first));
+            orlextest::putBe16(sec, static_cast<uint16_t>(0xE000 | s.second));
+            append(sec, {0xF0, 0x00});
         }
         section(pmtPid, sec);
     }
@@ -85,16 +79,14 @@ public:
 private:
     Bytes header(int pid, bool pusi, bool af) {
         int& cc = m_cc[pid & 0x1FFF];
-        Bytes h = {0x47, static_cast<unsigned char>((pusi ? 0x40 : 0) | (pid >> 8)),
-                   static_cast<unsigned char>(pid),
-                   static_cast<unsigned char>((af ? 0x30 : 0x10) | (cc & 0x0F))};
+        Bytes h = {0x47};
+        orlextest::putBe16(h, static_cast<uint16_t>((pusi ? 0x4000 : 0) | (pid & 0x1FFF)));
+        h.push_back(static_cast<unsigned char>((af ? 0x30 : 0x10) | (cc & 0x0F)));
         cc = (cc + 1) & 0x0F;
         return h;
     }
     void section(int pid, Bytes sec) {
-        uint32_t crc = ORLEX::Media::tsCrc32(sec.data(), static_cast<int>(sec.size()));
-        append(sec, {static_cast<unsigned char>(crc >> 24), static_cast<unsigned char>(crc >> 16),
-                     static_cast<unsigned char>(crc >> 8), static_cast<unsigned char>(crc)});
+        orlextest::putBe32(sec, ORLEX::Media::tsCrc32(sec.data(), static_cast<int>(sec.size())));
         Bytes pkt = header(pid, true, false);
         pkt.push_back(0);
         append(pkt, sec);

@@ -4,6 +4,7 @@
 #include "TestBits.h"
 #include "TestTs.h"
 #include "muxcore/CDemux.h"
+#include "testing/TsStreams.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
@@ -162,4 +163,85 @@ TEST(TsDemux, OversizedUnitIsDroppedWhole) {
     for (const Frame& f : sink.frames) {
         EXPECT_EQ(f.info.pts, 3600u);
     }
+}
+
+TEST(TsDemux, ProgramChoiceFollowsPatOrderAndStays) {
+    const Bytes a = h264Au(0, true, 300);
+    const Bytes b = h264Au(1, true, 300);
+    struct Case {
+        const char* name;
+        bool firstPmtSent;  // program 1's PMT is in the stream
+        int setting;        // setProgram
+        Bytes expected;
+    } cases[] = {
+        {"first program in PAT order, its PMT coming second", true, 0, a},
+        {"the program named", true, 2, b},
+        {"the first program's PMT never comes", false, 0, b},
+    };
+    for (const Case& c : cases) {
+        TsWriter w;
+        w.pat({{0, 0x10}, {1, 0x1000}, {2, 0x1001}});  // program 0: the network PID
+        for (int round = 0; round < 2; ++round) {
+            w.pmt(0x1001, 0x200, {{0x1B, 0x200}}, 2);
+            if (c.firstPmtSent) {
+                w.pmt(0x1000, 0x100, {{0x1B, 0x100}}, 1);
+            }
+        }
+        // A PMT on the first program's PID that names another program is not kept.
+        w.pmt(0x1000, 0x300, {{0x1B, 0x300}}, 7);
+        for (uint64_t t = 0; t < 3; ++t) {
+            w.pes(0x100, 3600 * t, a);
+            w.pes(0x200, 3600 * t, b);
+            w.pes(0x300, 3600 * t, a);
+        }
+        CDemux d;
+        FrameSink sink;
+        ASSERT_EQ(d.init("MPEGTS", &sink), 0);
+        d.setProgram(c.setting);
+        d.inputData(w.out.data(), static_cast<int>(w.out.size()));
+        d.flush();
+        Bytes expected;
+        for (int i = 0; i < 3; ++i) {
+            append(expected, c.expected);
+        }
+        EXPECT_EQ(unitsOf(sink.frames), expected) << c.name;
+    }
+}
+
+TEST(TsDemux, InputCutAnywhereAndPesHeaderOverTwoPackets) {
+    TsWriter w;
+    w.pat(0x1000);
+    w.pmt(0x1000, 0x100, {{0x1B, 0x100}});
+    std::vector<Bytes> aus = {h264Au(0, true, 700), h264Au(1, false, 90), h264Au(2, false, 400)};
+    for (size_t i = 0; i < aus.size(); ++i) {
+        w.pes(0x100, 9000 + 3600 * i, aus[i]);
+    }
+    auto demux = [](const Bytes& ts, size_t piece) {
+        CDemux d;
+        FrameSink sink;
+        EXPECT_EQ(d.init("MPEGTS", &sink), 0);
+        for (size_t at = 0; at < ts.size(); at += piece) {
+            d.inputData(ts.data() + at, static_cast<int>(std::min(piece, ts.size() - at)));
+        }
+        d.flush();
+        std::vector<std::pair<uint64_t, Bytes>> out;
+        for (const Frame& f : sink.frames) {
+            out.push_back({f.info.pts, f.bytes});
+        }
+        return out;
+    };
+    const auto whole = demux(w.out, w.out.size());
+    ASSERT_EQ(whole.size(), 5u + 3u + 3u);
+    EXPECT_EQ(whole.back().first, 16200u);
+    for (size_t piece : {size_t(1), size_t(7), size_t(188), size_t(189), size_t(500)}) {
+        EXPECT_EQ(demux(w.out, piece), whole) << piece;
+    }
+    // Garbage without a sync byte in front and between two packets.
+    Bytes dirty(37, 0x11);
+    append(dirty, Bytes(w.out.begin(), w.out.begin() + 2 * 188));
+    dirty.insert(dirty.end(), 100, 0x22);
+    dirty.insert(dirty.end(), w.out.begin() + 2 * 188, w.out.end());
+    EXPECT_EQ(demux(dirty, 64), whole);
+    // The PES header of every unit split after 12 bytes (inside its PTS).
+    EXPECT_EQ(demux(orlextest::splitPesHeaders(w.out, 0x100, 12), 188), whole);
 }

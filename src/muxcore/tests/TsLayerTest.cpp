@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TestBits.h"
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CDataBuffer.h"
 #include "muxcore/CTSAdaptationField.h"
 #include "muxcore/CTSStreamParser.h"
@@ -17,8 +18,7 @@ namespace {
 Bytes packet(int pid, int afc, int afLength = -1, bool pusi = false) {
     Bytes p(188, 0xFF);
     p[0] = 0x47;
-    p[1] = static_cast<unsigned char>((pusi ? 0x40 : 0) | ((pid >> 8) & 0x1F));
-    p[2] = static_cast<unsigned char>(pid);
+    ORLEX::Bytes::storeBE16(&p[1], static_cast<uint16_t>((pusi ? 0x4000 : 0) | (pid & 0x1FFF)));
     p[3] = static_cast<unsigned char>(afc << 4);
     if (afLength >= 0) {
         p[4] = static_cast<unsigned char>(afLength);

@@ -8,6 +8,7 @@
 #include "muxcore/CMux.h"
 #include "muxcore/CTSAdaptationField.h"
 #include "muxcore/CTSStreamParser.h"
+#include "testing/Bytes.h"
 
 using namespace ORLEX::Media;
 using namespace muxtest;
@@ -35,7 +36,7 @@ public:
 };
 
 int pidOf(const Bytes& p) {
-    return ((p[1] & 0x1F) << 8) | p[2];
+    return orlextest::be16(p, 1) & 0x1FFF;
 }
 int ccOf(const Bytes& p) {
     return p[3] & 0x0F;
@@ -219,4 +220,38 @@ TEST(TsMux, PsiRepeatsAndRoundTrip) {
     EXPECT_EQ(frames.frames[3].bytes, Bytes(idr.end() - 3005, idr.end()));
     EXPECT_EQ(frames.frames[3].info.pts, CMpegTSMuxImp::kPtsDelay);
     EXPECT_EQ(frames.frames.back().info.pts, 3600u * 30 + CMpegTSMuxImp::kPtsDelay);
+}
+
+TEST(TsMux, PcrFollowsTheLargestTimeAndStartsAgainAfterAJumpBack) {
+    // Decode order of I P B B P B B, a step forward, then the source starts again
+    // at 0 (more than a second back: no reordering).
+    struct {
+        uint64_t pts;
+        uint64_t pcr;
+        bool discontinuity;
+    } frames[] = {{7200, 7200, false},   {18000, 18000, false},   {10800, 18000, false},
+                  {14400, 18000, false}, {28800, 28800, false},   {21600, 28800, false},
+                  {25200, 28800, false}, {200000, 200000, false}, {0, 0, true},
+                  {3600, 3600, false}};
+    Fixture fx;
+    Bytes slice(50, 0x21);
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.pts);
+        fx.sink.packets.clear();
+        ASSERT_EQ(fx.send(slice, f.pts == 7200 ? 5 : 1, f.pts), 0);
+        const Bytes& p = fx.sink.packets.back();
+        CTSStreamParser parser;
+        parser.load(p.data(), 188);
+        T_TSPack pk;
+        ASSERT_EQ(parser.readTSPack(pk), 0);
+        CTSAdaptationField af;
+        ASSERT_EQ(af.parse(pk), 0);
+        ASSERT_EQ(af.getAdaptationField().PCR_flag, 1);
+        EXPECT_EQ(af.getPCR().base, f.pcr);
+        EXPECT_EQ(af.getAdaptationField().discontinuity_indicator, f.discontinuity ? 1 : 0);
+        AV_PES_Pakcet pes;
+        ASSERT_EQ(CPSStreamParser::readPESPacket(pes, pk.payload, pk.payload_length), 0);
+        EXPECT_EQ(CPSStreamParser::readTimeStamp(pes.optional_fields),
+                  f.pts + CMpegTSMuxImp::kPtsDelay);
+    }
 }

@@ -5,7 +5,8 @@
 // cleanly on SIGINT or SIGTERM (exit status 0).
 //
 // Host settings: host.services / host.svc.conf (see ServiceHost.h),
-// host.database (path of the default configuration database).
+// host.database (path of the default configuration database; without it the
+// built-in /data/data.db, whose folder is made when missing).
 
 #include <poll.h>
 #include <pthread.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <Poco/Exception.h>
+#include <Poco/File.h>
 #include <Poco/Path.h>
 
 #include <atomic>
@@ -63,6 +65,32 @@ void consoleLoop() {
     }
 }
 
+// The default configuration database: "host.database", else the library's
+// built-in path. Says once which file is used and makes its folder; false
+// (after one line on standard error) when the folder cannot be made.
+bool useDatabase(const std::string& setting) {
+    const std::string path =
+        setting.empty() ? ORLEX::CSqliteObj::getDefaultConifgDBFile().convertString() : setting;
+    Poco::File folder(Poco::Path(path).makeAbsolute().parent());
+    std::string why;
+    try {
+        folder.createDirectories();
+        if (!folder.isDirectory()) {
+            why = folder.path() + " is not a folder";
+        }
+    } catch (const Poco::Exception& e) {
+        why = e.displayText();
+    }
+    if (!why.empty()) {
+        std::cerr << "orlexhost: cannot use database " << path << " (set host.database): " << why
+                  << "\n";
+        return false;
+    }
+    ORLEX::CSqliteObj::setDefaulConfigDBFile(CData(path));
+    std::cout << "orlexhost: database " << path << std::endl;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -92,9 +120,8 @@ int main(int argc, char* argv[]) {
         std::cerr << "orlexhost: logger settings: " << e.displayText() << "\n";
         return 1;
     }
-    const std::string db = ORLEX::Config::getString("host.database", "");
-    if (!db.empty()) {
-        ORLEX::CSqliteObj::setDefaulConfigDBFile(CData(db));
+    if (!useDatabase(ORLEX::Config::getString("host.database", ""))) {
+        return 1;
     }
 
     ServiceHost host;

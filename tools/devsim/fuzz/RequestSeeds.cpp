@@ -5,6 +5,7 @@
 
 #include "platform/tessera/TesseraWire.h"
 #include "testing/SeedWriter.h"
+#include "tools/devsim/SearchPacket.h"
 
 namespace wire = tessera::wire;
 
@@ -19,16 +20,8 @@ static std::string sdkFrame(uint16_t command, uint32_t seq, const std::string& p
 }
 
 static std::string packet(uint16_t type) {
-    std::string p(544, '\0');
-    p[0] = static_cast<char>(0xAF);
-    p[1] = static_cast<char>(0xE0);
-    p[2] = static_cast<char>(type & 0xFF);
-    p[3] = static_cast<char>(type >> 8);
-    p[4] = 0x00;
-    p[5] = 0x10;
-    p[6] = 0x00;
-    p[7] = 0x20;
-    return p;
+    const devsim::Packet p = devsim::makePacket(type, 0x1000, 0x2000);
+    return std::string(p.begin(), p.end());
 }
 
 int main(int argc, char** argv) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "testing/Bytes.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/UdpPeer.h"
 
@@ -59,7 +60,7 @@ devsim::SimOptions namespaceOptions(int count) {
 }
 
 uint16_t id0Of(const std::string& r) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(r[4]) | (static_cast<uint8_t>(r[5]) << 8));
+    return orlextest::le16(r, 4);
 }
 
 std::string searchRequest(bool thirdGeneration) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/devsim/SearchPacket.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/UdpPeer.h"
 #include "testing/Bytes.h"
@@ -35,15 +36,8 @@ std::string text(const std::string& s, size_t off, size_t n) {
 }
 
 std::string request(uint16_t type, uint16_t id0, uint16_t id1, const std::string& payload = "") {
-    std::string p(544, '\0');
-    p[0] = static_cast<char>(0xAF);
-    p[1] = static_cast<char>(0xE0);
-    p[2] = static_cast<char>(type & 0xFF);
-    p[3] = static_cast<char>(type >> 8);
-    p[4] = static_cast<char>(id0 & 0xFF);
-    p[5] = static_cast<char>(id0 >> 8);
-    p[6] = static_cast<char>(id1 & 0xFF);
-    p[7] = static_cast<char>(id1 >> 8);
+    const devsim::Packet packet = devsim::makePacket(type, id0, id1);
+    std::string p(packet.begin(), packet.end());
     if (type == 0x2001 && id0 == 0 && id1 == 0) {
         p[293] = static_cast<char>(0xA1);
     }
@@ -63,32 +57,32 @@ protected:
         o.mcast2Port = 0;
         o.probePort = devsim_test::freeUdpPort();
         o.bcastPort = devsim_test::freeUdpPort();
-        o.probeReplyPort = client_.port();
-        o.bcastReplyPort = client_.port();
+        o.probeReplyPort = m_client.port();
+        o.bcastReplyPort = m_client.port();
         o.replyTo = "unicast";
         o.replySpacingUs = 100;
         o.rebootMs = rebootMs;
         o.faults = std::move(faults);
         o.upgradeDir = ::testing::TempDir();
         o.controlFile = controlFile;
-        sim_ = std::make_unique<devsim::Simulator>(o);
+        m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
-        ASSERT_TRUE(sim_->start(&error)) << error;
-        options_ = o;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        m_options = o;
     }
 
     std::vector<std::string> exchange(const std::string& req, size_t expect, int ms = 1500) {
-        EXPECT_TRUE(client_.sendTo("127.0.0.1", options_.bcastPort, req.data(), req.size()));
-        auto got = client_.collectUntil(expect, ms);
+        EXPECT_TRUE(m_client.sendTo("127.0.0.1", m_options.bcastPort, req.data(), req.size()));
+        auto got = m_client.collectUntil(expect, ms);
         // Give stray extra replies a moment to show up.
-        auto more = client_.collect(100);
+        auto more = m_client.collect(100);
         got.insert(got.end(), more.begin(), more.end());
         return got;
     }
 
-    UdpPeer client_{"127.0.0.1", 0};
-    devsim::SimOptions options_;
-    std::unique_ptr<devsim::Simulator> sim_;
+    UdpPeer m_client{"127.0.0.1", 0};
+    devsim::SimOptions m_options;
+    std::unique_ptr<devsim::Simulator> m_sim;
 };
 
 TEST_F(SearchChannelTest, SearchReplyCarriesThePayloadLayout) {
@@ -105,7 +99,7 @@ TEST_F(SearchChannelTest, SearchReplyCarriesThePayloadLayout) {
         ASSERT_LT(idx, 3);
         EXPECT_EQ(u16(r, 6), 0x2000 + idx);
         const size_t p = 12;
-        auto& dev = sim_->device(static_cast<size_t>(idx));
+        auto& dev = m_sim->device(static_cast<size_t>(idx));
         EXPECT_EQ(u32(r, p + 0), dev.port);  // the service port really listens
         EXPECT_EQ(text(r, p + 8, 16), "127.0.0.1");
         EXPECT_EQ(text(r, p + 40, 16), "255.255.255.0");
@@ -226,7 +220,7 @@ TEST_F(SearchChannelTest, FaultModesShapeTheReplies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        sim_.reset();
+        m_sim.reset();
         startSim(1, {c.fault});
         auto start = std::chrono::steady_clock::now();
         auto got = exchange(request(0x2001, 0x1000, 0x2000), c.datagrams);
@@ -259,9 +253,9 @@ TEST_F(SearchChannelTest, FaultsApplyPerDevice) {
 TEST_F(SearchChannelTest, TextProbesGetBothGenerations) {
     startSim(2, {"dup@1"});
     std::string v1 = "MERIDOVANT.SEARCH.V1", v2 = "MERIDOVANT.SEARCH.V2";
-    ASSERT_TRUE(client_.sendTo("127.0.0.1", options_.probePort, v1.data(), v1.size()));
-    ASSERT_TRUE(client_.sendTo("127.0.0.1", options_.probePort, v2.data(), v2.size()));
-    auto got = client_.collectUntil(6, 1500);
+    ASSERT_TRUE(m_client.sendTo("127.0.0.1", m_options.probePort, v1.data(), v1.size()));
+    ASSERT_TRUE(m_client.sendTo("127.0.0.1", m_options.probePort, v2.data(), v2.size()));
+    auto got = m_client.collectUntil(6, 1500);
     ASSERT_EQ(got.size(), 6u);  // device 1 answers each probe twice
     int v1Count = 0;
     for (const auto& r : got) {
@@ -277,7 +271,7 @@ TEST_F(SearchChannelTest, TextProbesGetBothGenerations) {
         in_addr a{};
         std::memcpy(&a, r.data() + net + 4, 4);  // network byte order
         EXPECT_STREQ(inet_ntoa(a), "127.0.0.1");
-        EXPECT_EQ(u16(r, net + 24), sim_->device(static_cast<size_t>(idx)).port);
+        EXPECT_EQ(u16(r, net + 24), m_sim->device(static_cast<size_t>(idx)).port);
     }
     EXPECT_EQ(v1Count, 3);
 }
@@ -286,12 +280,12 @@ TEST_F(SearchChannelTest, ControlFileLinesReplaceFaults) {
     startSim(1, {});
     size_t executed = 0;
     std::string error;
-    ASSERT_TRUE(sim_->applyControl("fault missing\n", &executed, &error)) << error;
+    ASSERT_TRUE(m_sim->applyControl("fault missing\n", &executed, &error)) << error;
     EXPECT_TRUE(exchange(request(0x2001, 0, 0), 1, 300).empty());
-    ASSERT_TRUE(sim_->applyControl("# cleared\n", &executed, &error)) << error;
+    ASSERT_TRUE(m_sim->applyControl("# cleared\n", &executed, &error)) << error;
     EXPECT_EQ(exchange(request(0x2001, 0, 0), 1).size(), 1u);
-    EXPECT_FALSE(sim_->applyControl("fault no-such-fault\n", &executed, &error));
-    EXPECT_FALSE(sim_->applyControl("explode 1\n", &executed, &error));
+    EXPECT_FALSE(m_sim->applyControl("fault no-such-fault\n", &executed, &error));
+    EXPECT_FALSE(m_sim->applyControl("explode 1\n", &executed, &error));
 }
 
 TEST_F(SearchChannelTest, ControlFileIsFollowedWhileRunning) {

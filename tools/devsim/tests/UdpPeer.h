@@ -21,23 +21,23 @@ class UdpPeer {
 public:
     // Binds ip:port (port 0: ephemeral). Check ok() afterwards.
     explicit UdpPeer(const std::string& ip = "127.0.0.1", uint16_t port = 0) {
-        fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        ::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
+        ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
         sockaddr_in a = addr(ip, port);
-        ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        m_ok = ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         socklen_t l = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
-        port_ = ntohs(a.sin_port);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &l);
+        m_port = ntohs(a.sin_port);
     }
-    ~UdpPeer() { ::close(fd_); }
+    ~UdpPeer() { ::close(m_fd); }
     UdpPeer(const UdpPeer&) = delete;
     UdpPeer& operator=(const UdpPeer&) = delete;
 
-    bool ok() const { return ok_; }
-    uint16_t port() const { return port_; }
-    int fd() const { return fd_; }
+    bool ok() const { return m_ok; }
+    uint16_t port() const { return m_port; }
+    int fd() const { return m_fd; }
 
     static sockaddr_in addr(const std::string& ip, uint16_t port) {
         sockaddr_in a{};
@@ -49,26 +49,26 @@ public:
 
     // Pins sends and receives to an interface (network namespace tests).
     bool bindToDevice(const std::string& name) {
-        return ::setsockopt(fd_, SOL_SOCKET, SO_BINDTODEVICE, name.c_str(),
+        return ::setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, name.c_str(),
                             static_cast<socklen_t>(name.size())) == 0;
     }
     bool joinGroup(const std::string& group, const std::string& ifname) {
         ip_mreqn m{};
         ::inet_pton(AF_INET, group.c_str(), &m.imr_multiaddr);
         m.imr_ifindex = static_cast<int>(::if_nametoindex(ifname.c_str()));
-        return ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
+        return ::setsockopt(m_fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
     }
     bool multicastIf(const std::string& ifname) {
         ip_mreqn m{};
         m.imr_ifindex = static_cast<int>(::if_nametoindex(ifname.c_str()));
         unsigned char loop = 1;
-        ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
-        return ::setsockopt(fd_, IPPROTO_IP, IP_MULTICAST_IF, &m, sizeof m) == 0;
+        ::setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop);
+        return ::setsockopt(m_fd, IPPROTO_IP, IP_MULTICAST_IF, &m, sizeof m) == 0;
     }
 
     bool sendTo(const std::string& ip, uint16_t port, const void* data, size_t len) {
         sockaddr_in a = addr(ip, port);
-        return ::sendto(fd_, data, len, 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
+        return ::sendto(m_fd, data, len, 0, reinterpret_cast<sockaddr*>(&a), sizeof a) ==
                static_cast<ssize_t>(len);
     }
 
@@ -87,11 +87,11 @@ public:
             if (left <= 0) {
                 break;
             }
-            pollfd p{fd_, POLLIN, 0};
+            pollfd p{m_fd, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left)) <= 0) {
                 continue;
             }
-            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+            ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
             if (n >= 0) {
                 out.emplace_back(buf, static_cast<size_t>(n));
             }
@@ -100,9 +100,9 @@ public:
     }
 
 private:
-    int fd_ = -1;
-    bool ok_ = false;
-    uint16_t port_ = 0;
+    int m_fd = -1;
+    bool m_ok = false;
+    uint16_t m_port = 0;
 };
 
 // A UDP port that was free a moment ago.

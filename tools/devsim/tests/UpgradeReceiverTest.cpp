@@ -20,6 +20,7 @@
 #include "testing/Bytes.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tools/devsim/SearchPacket.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
@@ -34,12 +35,8 @@ struct Outcome {
 };
 
 std::string packet(uint16_t type) {
-    std::string p(544, '\0');
-    p[0] = static_cast<char>(0xAF);
-    p[1] = static_cast<char>(0xE0);
-    p[2] = static_cast<char>(type & 0xFF);
-    p[3] = static_cast<char>(type >> 8);
-    return p;
+    const devsim::Packet p = devsim::makePacket(type, 0, 0);
+    return std::string(p.begin(), p.end());
 }
 
 uint16_t u16(const std::string& s, size_t off) {
@@ -144,22 +141,22 @@ protected:
         devsim::SimOptions o = devsim_test::loopbackOptions(1);
         o.upgradeStepMs = 5;
         o.faults = std::move(faults);
-        tmp_ = std::make_unique<orlextest::TempDir>("devsim-upgrade-test");
-        dir_ = tmp_->path();
-        o.upgradeDir = dir_;
-        sim_ = std::make_unique<devsim::Simulator>(o);
+        m_tmp = std::make_unique<orlextest::TempDir>("devsim-upgrade-test");
+        m_dir = m_tmp->path();
+        o.upgradeDir = m_dir;
+        m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
-        ASSERT_TRUE(sim_->start(&error)) << error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
     }
     void TearDown() override {
-        sim_.reset();
-        tmp_.reset();
+        m_sim.reset();
+        m_tmp.reset();
     }
-    uint16_t port() { return sim_->device(0).port; }
+    uint16_t port() { return m_sim->device(0).port; }
 
-    std::unique_ptr<orlextest::TempDir> tmp_;
-    std::string dir_;
-    std::unique_ptr<devsim::Simulator> sim_;
+    std::unique_ptr<orlextest::TempDir> m_tmp;
+    std::string m_dir;
+    std::unique_ptr<devsim::Simulator> m_sim;
 };
 
 std::string firmware(size_t n) {
@@ -178,15 +175,15 @@ TEST_F(UpgradeReceiverTest, StoresTheFileWithItsDigestAndReportsUpTo101) {
     ASSERT_TRUE(o.infoReply);
     EXPECT_TRUE(o.sentAll);
     EXPECT_EQ(o.progress, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 101}));
-    auto& dev = sim_->device(0);
+    auto& dev = m_sim->device(0);
     std::lock_guard<std::mutex> lock(dev.mutex);
     EXPECT_EQ(dev.upgrades, 1);
     EXPECT_EQ(dev.lastUpgradeName, "appfw../../x.bin");
     EXPECT_EQ(dev.lastUpgradeSha256, sha256(fw));
     EXPECT_EQ(dev.lastUpgradeSize, fw.size());
     // The peer's name cannot leave the upgrade folder.
-    EXPECT_EQ(dev.lastUpgradeFile.rfind(dir_ + "/", 0), 0u);
-    EXPECT_EQ(dev.lastUpgradeFile.find('/', dir_.size() + 1), std::string::npos);
+    EXPECT_EQ(dev.lastUpgradeFile.rfind(m_dir + "/", 0), 0u);
+    EXPECT_EQ(dev.lastUpgradeFile.find('/', m_dir.size() + 1), std::string::npos);
     EXPECT_EQ(orlextest::readText(dev.lastUpgradeFile), fw);
     EXPECT_EQ(orlextest::readText(dev.lastUpgradeFile + ".sha256").substr(0, 64), sha256(fw));
 }
@@ -215,7 +212,7 @@ TEST_F(UpgradeReceiverTest, FaultsAndRefusals) {
         Outcome o = upgrade(port(), "admin", c.password, firmware(40000), "f.bin");
         EXPECT_EQ(o.loginReply, c.loginReply);
         EXPECT_EQ(o.progress, c.progress);
-        auto& dev = sim_->device(0);
+        auto& dev = m_sim->device(0);
         std::lock_guard<std::mutex> lock(dev.mutex);
         EXPECT_EQ(dev.upgrades, c.stored ? 1 : 0);
     }

@@ -9,6 +9,7 @@
 
 #include "PcapBuilder.h"
 #include "RpcTestUtil.h"
+#include "bedrock/ByteOrder.h"
 #include "bedrock/CPcapReader.h"
 #include "testing/Files.h"
 #include "testing/Process.h"
@@ -25,8 +26,9 @@ using pcaptest::put32;
 using pcaptest::record;
 
 void putBE16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<char>(v >> 8));
-    b.push_back(static_cast<char>(v & 0xff));
+    char field[2];
+    ORLEX::Bytes::storeBE16(field, v);
+    b.append(field, sizeof field);
 }
 
 Bytes ethernet(uint16_t etherType = 0x0800) {

@@ -2,6 +2,7 @@
 #include "bedrock/CLog.h"
 #include "bedrock/CLogUDPChannel.h"
 #include "bedrock/CodePage.h"
+#include "bedrock/Logging.h"
 
 #include "StorageTestUtil.h"
 #include "testing/Files.h"
@@ -35,11 +36,7 @@ protected:
         ASSERT_EQ(0, CLog::Instance().init());
         stdoutText = testing::internal::GetCapturedStdout();
     }
-    void logLine(const std::string& text, int level = 6) {
-        if (ORLEX::logEnable(level)) {
-            ORLEX::logMsg(text, level, __FILE__, __LINE__);
-        }
-    }
+    void logLine(const std::string& text, int level = 6) { ORLEX_LOG(level, text); }
 
     orlextest::TempDir dir;
     std::unique_ptr<CConfigApplication> app;

@@ -3,6 +3,7 @@
 #include "StorageTestUtil.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Exception.h>
@@ -70,12 +71,8 @@ TEST(CacheFileChannel, FlushThreadWritesWithinThreeSeconds) {
     const std::string path = dir.file("t.log");
     Poco::AutoPtr<CCacheFileChannel> ch(new CCacheFileChannel(path));
     logLine(*ch, "by the thread");
-    bool written = false;
-    for (int i = 0; i < 80 && !written; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        written = orlextest::readText(path) == "by the thread\n";
-    }
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(orlextest::waitFor([&] { return orlextest::readText(path) == "by the thread\n"; },
+                                   std::chrono::seconds(4), std::chrono::milliseconds(50)));
 }
 
 TEST(CacheFileChannel, RotationAlternatesBetweenTheTwoFiles) {

@@ -2,6 +2,7 @@
 
 #include "StorageTestUtil.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 using ORLEX::CQueryHandler;
 using ORLEX::CSqliteConnectionThread;
 using ORLEX::CSqlQueryResult;
+using orlextest::waitFor;
 
 namespace {
 
@@ -37,16 +39,6 @@ struct Results {
         return codes;
     }
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-    for (int i = 0; i < ms / 5; ++i) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
 
 class CountingHandler : public CQueryHandler {
 public:

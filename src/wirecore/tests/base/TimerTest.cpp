@@ -1,6 +1,7 @@
 #include "wirecore/CDelayDelete.h"
 #include "wirecore/CSimpleTimer.h"
 #include "wirecore/CTaskSchedule.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,6 @@ using ORLEX::Net::CSimpleTimer;
 using ORLEX::Net::CTaskSchedule;
 
 namespace {
-
-// Waits up to `limit` for pred; real-time tests stay short and bounded.
-template <class Pred>
-bool waitFor(Pred pred, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 struct Recorder {
     std::vector<int> order;
@@ -123,7 +111,8 @@ TEST(TaskSchedule, ScheduleStartsThreadAndStopIsFinal) {
     auto bump = [](void* p) { ++*static_cast<std::atomic<int>*>(p); };
     // No start(): the first schedule starts the thread by itself.
     schedule.schedule(-1, bump, &ran);
-    EXPECT_TRUE(waitFor([&] { return ran.load() == 1; }, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(
+        orlextest::waitFor([&] { return ran.load() == 1; }, std::chrono::milliseconds(3000)));
     EXPECT_EQ(0, schedule.stop());
     schedule.schedule(-1, bump, &ran);
     EXPECT_EQ(0, schedule.start());
@@ -138,7 +127,8 @@ TEST(DelayDelete, ReleaseDeletesWholeObjectOnScheduleThreadSoonAfter) {
     s->release(0);
     // Not at once: only on a later pass of the schedule thread.
     EXPECT_EQ(0, deleted.load());
-    EXPECT_TRUE(waitFor([&] { return deleted.load() == 1; }, std::chrono::milliseconds(3500)));
+    EXPECT_TRUE(
+        orlextest::waitFor([&] { return deleted.load() == 1; }, std::chrono::milliseconds(3500)));
     CTaskSchedule::instance().stop();
     CTaskSchedule::closeSingleton();
 }
@@ -191,7 +181,8 @@ TEST(SimpleTimer, RealTimeExpiriesOnOwnThread) {
     ASSERT_EQ(0, timer.startTimer(1, 0, &h));
     // The refused second start leaves the 1-second period untouched.
     EXPECT_EQ(-1, timer.startTimer(60, 60, &h));
-    EXPECT_TRUE(waitFor([&] { return h.calls.load() >= 2; }, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(
+        orlextest::waitFor([&] { return h.calls.load() >= 2; }, std::chrono::milliseconds(3000)));
     auto elapsed = std::chrono::steady_clock::now() - t0;
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
     timer.stopTimer();
@@ -206,7 +197,8 @@ TEST(SimpleTimer, HandlerReturningMinusOneEndsItsExpiries) {
     CountingHandler h;
     h.result = -1;
     ASSERT_EQ(0, timer.startTimer(1, 0, &h));
-    EXPECT_TRUE(waitFor([&] { return h.calls.load() == 1; }, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(
+        orlextest::waitFor([&] { return h.calls.load() == 1; }, std::chrono::milliseconds(1000)));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     EXPECT_EQ(1, h.calls.load());
     EXPECT_EQ(-1, timer.startTimer(1, 0, &h));  // still scheduled until stopped

@@ -22,6 +22,7 @@
 #include "testing/Ports.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 namespace {
 
@@ -64,10 +65,12 @@ TEST(ServiceHost, StartsServicesFromConfigurationAndStopsOnSigterm) {
     ASSERT_GT(pid, 0);
     const std::string base = "http://127.0.0.1:" + std::to_string(webPort);
     std::string code;
-    for (int i = 0; i < 50 && code != "401"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        code = run("curl -s -o /dev/null -w '%{http_code}' --max-time 2 " + base + "/");
-    }
+    orlextest::waitFor(
+        [&] {
+            code = run("curl -s -o /dev/null -w '%{http_code}' --max-time 2 " + base + "/");
+            return code == "401";
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(100));
     EXPECT_EQ(code, "401");
     EXPECT_EQ(run("curl -s --max-time 2 -u admin:host-pw " + base + "/"), "hello host");
     EXPECT_NE(run("curl -s --max-time 2 -u admin:host-pw " + base + "/cmd/help").find("mqserver"),
@@ -85,11 +88,7 @@ TEST(ServiceHost, StartsServicesFromConfigurationAndStopsOnSigterm) {
               std::string::npos);
 
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        gone = ::kill(pid, 0) != 0;
-    }
+    const bool gone = orlextest::waitFor([&] { return ::kill(pid, 0) != 0; }, 5000);
     EXPECT_TRUE(gone);
     const std::string out = orlextest::readText(dir + "/out.txt");
     EXPECT_NE(out.find("orlexhost: services started"), std::string::npos) << out;

@@ -5,6 +5,8 @@
 #include "wirecore/CWirecoreManager.h"
 
 #include "bedrock/CThreadMonitor.h"
+#include "testing/Process.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -329,9 +333,7 @@ TEST(Module, StartTicksAfterThreeSecondsAndCleanupStopsAll) {
         ORLEX::CThreadMonitor::Instance().toStream(os);
         return os.str().find("net moudle timer") != std::string::npos;
     };
-    while (!beaten() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    orlextest::waitFor(beaten, std::chrono::seconds(5), std::chrono::milliseconds(20));
     auto firstTick = std::chrono::steady_clock::now() - t0;
     EXPECT_TRUE(beaten());
     EXPECT_GE(firstTick, std::chrono::milliseconds(2900));
@@ -355,19 +357,62 @@ TEST(Module, StartTicksAfterThreeSecondsAndCleanupStopsAll) {
     // The next accessor makes a new module whose schedule runs again.
     CWirecoreManager::instance();
     (new Doomed(&deleted))->release(-1);
-    for (int i = 0; i < 300 && deleted.load() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    orlextest::waitFor([&] { return deleted.load() >= 2; }, 3000);
     EXPECT_EQ(2, deleted.load());
     wirecore_cleanup();
 }
 
-TEST(Module, ProcessMayEndWithoutCleanup) {
-    // Module timer, schedule thread and default pool still running when the
-    // test program ends: the exit handlers stop the timers first.
+// Child cases for the exit tests below: each leaves the module running and
+// ends the process its own way, without wirecore_cleanup.
+TEST(ModuleExitChild, DISABLED_ReturnsWithLoopsRunning) {
     CWirecoreManager::instance();
     getDefaultProactor();
-    std::atomic<int> deleted{0};
-    (new Doomed(&deleted))->release(100);
-    EXPECT_EQ(0, deleted.load());
+    getDefaultReactorPool();
+    // The exit handler runs the deletion still pending instead of losing it.
+    struct Announcing : CDelayDelete {
+        Announcing() : CDelayDelete("Announcing") {}
+        ~Announcing() override { std::fprintf(stdout, "released at exit\n"); }
+    };
+    (new Announcing())->release(100);
+    std::fflush(stdout);
+}
+
+TEST(ModuleExitChild, DISABLED_ExitsFromALoopCallback) {
+    struct Exiting : ACE_Event_Handler {
+        int handle_timeout(const ACE_Time_Value&, const void*) override {
+            std::fflush(stdout);
+            std::exit(7);
+        }
+    };
+    static Exiting exiting;
+    CWirecoreManager::instance();
+    ACE_Reactor* loop = getDefaultReactorPool()->nextReactor();
+    ASSERT_NE(nullptr, loop);
+    loop->schedule_timer(&exiting, nullptr, ACE_Time_Value(0, 10000));
+    std::this_thread::sleep_for(std::chrono::seconds(20));  // the callback ends the process
+}
+
+// A program that ends with its loop, timer and schedule threads running needs
+// no wirecore_cleanup: the module's exit handler stops and joins them, also
+// when the exit comes from a loop thread itself. No sanitizer may complain.
+TEST(Module, ProcessMayEndWithoutCleanup) {
+    struct Case {
+        const char* child;
+        int status;
+        const char* printed;
+    } cases[] = {
+        {"ModuleExitChild.DISABLED_ReturnsWithLoopsRunning", 0, "released at exit"},
+        {"ModuleExitChild.DISABLED_ExitsFromALoopCallback", 7, ""},
+    };
+    for (const Case& c : cases) {
+        orlextest::RunOptions options;
+        options.timeoutMs = 30000;
+        const orlextest::RunResult r =
+            orlextest::run({"/proc/self/exe", std::string("--gtest_filter=") + c.child,
+                            "--gtest_also_run_disabled_tests"},
+                           options);
+        EXPECT_EQ(c.status, r.status) << c.child << "\n" << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(c.printed)) << c.child << "\n" << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find("Sanitizer")) << c.child << "\n" << r.output;
+    }
 }

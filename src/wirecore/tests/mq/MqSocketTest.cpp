@@ -21,6 +21,7 @@
 #include "testing/Ports.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 using ORLEX::Net::CZMQMessage;
 using ORLEX::Net::CZMQSocketBase;
@@ -102,9 +103,7 @@ TEST(MqClient, ReconnectsAfterSilenceAndShowsNoTimeBeforeAMessage) {
             ("tcp://127.0.0.1:" + std::to_string(orlextest::freeLoopbackPort(SOCK_STREAM))).c_str(),
             nullptr),
         0);
-    for (int i = 0; i < 60 && idle.reconnects() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    orlextest::waitFor([&] { return idle.reconnects() >= 2; }, 3000);
     idle.stop();
     // One reconnect per second of silence (counted in 100 ms polls).
     EXPECT_GE(idle.reconnects(), 2u);

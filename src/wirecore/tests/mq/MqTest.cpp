@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,9 +31,12 @@
 #include "wirecore/CZMQMessage.h"
 #include "wirecore/CZMQServer.h"
 #include "wirecore/MQ_Service.h"
+#include "wirecore/SecretRedaction.h"
+#include "wirecore/UDPJsonRPC_Service.h"
 #include "testing/Ports.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 using ORLEX::Net::CMsgRouterImp;
 using ORLEX::Net::CZMQMsgHeader;
@@ -297,9 +302,7 @@ TEST(MqRouter, RequestsToPeersAndThroughClientsGetTheirReplies) {
                                    38, &ctx, 10, 1),
               0);
     peer.join();
-    for (int i = 0; i < 100 && ctx.responses == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    orlextest::waitFor([&] { return ctx.responses != 0; }, 2000);
     EXPECT_EQ(ctx.responses, 1);
     EXPECT_EQ(ctx.result, "ok");
     EXPECT_NE(out.find("got 3 t=req"), std::string::npos) << out;
@@ -385,6 +388,122 @@ TEST(MqServer, BindsLoopbackByDefaultAndServesTheConsoleToLocalPeers) {
                    " console '{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"execmd\","
                    "\"params\":{\"cmdstr\":\"mqserver\"}}'");
     EXPECT_NE(out.find("message queue information"), std::string::npos) << out;
+}
+
+TEST(SecretRedaction, MemberValuesWithSecretNamesAreHidden) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {R"({"params":{"cmsId":42,"secret":"shared-s3"}})",
+         R"({"params":{"cmsId":42,"secret":"<hidden>"}})"},
+        {R"({"Password" : "a\"b", "user":"u"})", R"({"Password" : "<hidden>", "user":"u"})"},
+        {R"({"pwd":1234,"x":[1,2]})", R"({"pwd":"<hidden>","x":[1,2]})"},
+        {R"({"apiKey":"k","login_token":"t"})",
+         R"({"apiKey":"<hidden>","login_token":"<hidden>"})"},
+        {R"(["secret","value"])", R"(["secret","value"])"},  // a string, not a member name
+        {R"({"secret":"never closed)", R"({"secret":"<hidden>")"},
+        {"no json at all", "no json at all"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.out, ORLEX::Net::redactSecrets(c.in)) << c.in;
+    }
+}
+
+namespace {
+
+const char* const kLogin =
+    "'{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"server_login\","
+    "\"params\":{\"cmsId\":77,\"serverId\":\"x\",\"secret\":\"shared-s3\"}}'";
+
+std::string execmd(const char* command) {
+    return std::string(
+               "'{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"execmd\",\"params\":{\"cmdstr\":\"") +
+           command + "\"}}'";
+}
+
+// execmd over a UDP JSON-RPC service of this program.
+std::string udpExecmd(int port, const char* command) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string body = execmd(command);
+    body = body.substr(1, body.size() - 2);  // without the shell quotes
+    ::sendto(fd, body.data(), body.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    char buf[65536];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    ::close(fd);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+// The login body holds the login secret: "mqmsg" shows it redacted over every
+// console route (the console itself, execmd over the message queue and over
+// UDP JSON-RPC; HTTP's /cmd/* and execmd run the same command).
+TEST(MqConsole, LastMessageNeverShowsTheLoginSecret) {
+    const int udpPort = orlextest::freeLoopbackPort(SOCK_DGRAM);
+    g_app->set("jsonrpc.udp.port", std::to_string(udpPort));
+    g_app->set("jsonrpc.udp.ip", "127.0.0.1");
+    ORLEX::Net::UDPJsonRPC_Service udp;
+    ASSERT_EQ(0, udp.init(0, nullptr));
+    python("mqmsg-login", kDealer, endpoint() + " cms-m " + kLogin);
+
+    CCmd console("mqmsg");
+    ORLEX::CCmdController::Instance().onCommand(console);
+    // Over the message queue the last message is the execmd request itself:
+    // it carries a secret of its own.
+    const std::string overMq =
+        python("mqmsg-mq", kDealer,
+               endpoint() +
+                   " cms-n '{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"execmd\","
+                   "\"params\":{\"cmdstr\":\"mqmsg\",\"secret\":\"shared-s3\"}}'");
+    // UDP's request is no MQ message: the login is last again.
+    python("mqmsg-login2", kDealer, endpoint() + " cms-m " + kLogin);
+    const std::string overUdp = udpExecmd(udpPort, "mqmsg");
+    udp.fini();
+    for (const std::string& out : {console.sstr(), overMq, overUdp}) {
+        EXPECT_EQ(std::string::npos, out.find("shared-s3")) << out;
+        EXPECT_NE(std::string::npos, out.find("<hidden>")) << out;
+    }
+}
+
+// With web authentication on, execmd over the message queue runs for the
+// peer logged in with the login secret, or for any local peer when
+// "mqsvr.console.local" is set; a plain local peer gets "method not found".
+TEST(MqConsole, ConsoleGateFollowsAuthenticationLoginAndSetting) {
+    struct Row {
+        const char* authentication;
+        bool loggedIn;
+        const char* localSetting;
+        bool allowed;
+    } rows[] = {
+        {"NO", false, "false", true},
+        {"DIGEST", false, "false", false},
+        {"DIGEST", true, "false", true},
+        {"BASIC", false, "true", true},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        g_app->set("web.authentication", r.authentication);
+        g_app->set("mqsvr.console.local", r.localSetting);
+        const std::string identity = "gate" + std::to_string(n);
+        const std::string bodies =
+            r.loggedIn ? std::string(kLogin) + " " + execmd("mqserver") : execmd("mqserver");
+        const std::string out = python("gate" + std::to_string(n++), kDealer,
+                                       endpoint() + " " + identity + " " + bodies);
+        EXPECT_EQ(r.allowed, out.find("message queue information") != std::string::npos)
+            << r.authentication << " login=" << r.loggedIn << " setting=" << r.localSetting << "\n"
+            << out;
+        EXPECT_EQ(!r.allowed, out.find("-32601") != std::string::npos) << out;
+    }
+    g_app->set("web.authentication", "NO");
+    g_app->set("mqsvr.console.local", "false");
 }
 
 // Last in this file: it closes the shared router.

@@ -5,6 +5,7 @@
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/SIP_Service.h"
 #include "testing/Ports.h"
+#include "testing/Wait.h"
 
 #include <Poco/AutoPtr.h>
 #include <Poco/Channel.h>
@@ -84,21 +85,21 @@ protected:
     // Waits (bounded) until the socket counted n received bytes and the log
     // shows every needle (the bytes are counted before the message is handled).
     bool waitReceived(uint64_t n, const std::vector<std::string>& needles = {}) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string log = m_capture->text();
-            bool seen = sock()->receivedBytes() >= n;
-            for (const std::string& needle : needles) {
-                seen = seen && log.find(needle) != std::string::npos;
-            }
-            if (seen) {
-                // A little longer, for what must not be logged.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const bool seen = orlextest::waitFor(
+            [&] {
+                const std::string log = m_capture->text();
+                bool all = sock()->receivedBytes() >= n;
+                for (const std::string& needle : needles) {
+                    all = all && log.find(needle) != std::string::npos;
+                }
+                return all;
+            },
+            10000);
+        if (seen) {
+            // A little longer, for what must not be logged.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return seen;
     }
 
     int m_port = 0;

@@ -96,7 +96,7 @@ TEST(TcpFdShortage, DISABLED_ChildListener) {
     // UBSan verifies each new (object, type) pair through a pipe, which a
     // process out of descriptors cannot make: let the periodic work and the
     // log path meet their checks while descriptors are still there.
-    ORLEX::logMsg("warm-up", 3, __FILE__, __LINE__);
+    ORLEX_LOG_ERROR("warm-up " << 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     rlimit saved{};
     ::getrlimit(RLIMIT_NOFILE, &saved);

@@ -4,14 +4,16 @@
 // loopback helpers, a length-prefix analyzer and a fixture that stops the
 // module timer so each test drives the connection table's tick itself.
 
-#include "bedrock/CLog.h"
+#include "bedrock/ByteOrder.h"
+#include "bedrock/Logging.h"
 #include "wirecore/CConnectionManager.h"
-#include "wirecore/CITCPManager.h"
 #include "wirecore/CIMessageAnalyzer.h"
+#include "wirecore/CITCPManager.h"
+#include "wirecore/CSimpleTimer.h"
 #include "wirecore/CTCPOption.h"
 #include "wirecore/CWirecoreManager.h"
-#include "wirecore/CSimpleTimer.h"
 #include "testing/Ports.h"
+#include "testing/Wait.h"
 
 #include <Poco/Channel.h>
 #include <Poco/Logger.h>
@@ -51,17 +53,7 @@ inline CNetAddr loop(int port) {
     return CNetAddr("127.0.0.1", static_cast<unsigned>(port));
 }
 
-// Waits (bounded) until pred holds; true when it did.
-inline bool waitFor(const std::function<bool()>& pred, int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pred()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return pred();
-}
+using orlextest::waitFor;
 
 // Records every callback; optionally echoes what it receives.
 class Recorder : public CAbstractTCPHandler {
@@ -195,10 +187,8 @@ public:
         if (len < 4) {
             return false;
         }
-        uint32_t n;
-        std::memcpy(&n, data, 4);
         headerLen = 4;
-        bodyLen = ntohl(n);
+        bodyLen = ORLEX::Bytes::loadBE32(data);
         return true;
     }
     void release() override { delete this; }
@@ -224,8 +214,8 @@ public:
 };
 
 inline std::string frame(const std::string& body) {
-    uint32_t n = htonl(static_cast<uint32_t>(body.size()));
-    std::string out(reinterpret_cast<const char*>(&n), 4);
+    std::string out(4, '\0');
+    ORLEX::Bytes::storeBE32(&out[0], static_cast<uint32_t>(body.size()));
     return out + body;
 }
 
@@ -356,11 +346,6 @@ protected:
 
 // Ends the module before the process exits, so that no loop thread runs
 // into objects that static destruction removes.
-class TcpEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { wirecore_cleanup(); }
-};
-
 // Defined with the transport tests.
 void racingSendersAndCloses(const std::function<void()>& drain);
 

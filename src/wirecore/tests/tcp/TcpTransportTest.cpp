@@ -398,6 +398,89 @@ TEST_F(TcpTransportTest, ThousandSimultaneousConnections) {
     }
 }
 
+namespace {
+
+// Reads exactly n bytes from a blocking socket within about 10 s; what came.
+std::string readExactly(int fd, size_t n) {
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string got;
+    char buf[4096];
+    while (got.size() < n) {
+        const ssize_t r = ::recv(fd, buf, std::min(sizeof buf, n - got.size()), 0);
+        if (r <= 0) {
+            break;
+        }
+        got.append(buf, static_cast<size_t>(r));
+    }
+    return got;
+}
+
+}  // namespace
+
+// 5,000 connects in bursts of 500: every one is accepted and echoed.
+TEST_F(TcpTransportTest, BurstOfConnectsIsEveryOneServed) {
+    raiseFdLimit(8192);
+    const int kTotal = 5000;
+    const int kBurst = 500;
+    Recorder& server = keepRecorder(true);
+    const int port = freePort();
+    ASSERT_EQ(0, GetTCPManager()->Listen(loop(port), &server, nullptr, nullptr));
+    int served = 0;
+    for (int done = 0; done < kTotal; done += kBurst) {
+        std::vector<int> fds;
+        for (int i = 0; i < kBurst; ++i) {
+            const int fd = rawConnect(port);
+            ASSERT_GE(fd, 0) << "connect " << done + i;
+            fds.push_back(fd);
+        }
+        for (int fd : fds) {
+            ASSERT_EQ(4, ::send(fd, "ping", 4, MSG_NOSIGNAL));
+        }
+        for (int fd : fds) {
+            served += readExactly(fd, 4) == "ping" ? 1 : 0;
+            ::close(fd);
+        }
+    }
+    EXPECT_EQ(kTotal, served);
+    EXPECT_TRUE(
+        waitFor([&] { return server.accepts() == kTotal && server.closes() == kTotal; }, 30000))
+        << server.accepts() << " accepted, " << server.closes() << " closed";
+    drain();
+}
+
+// Receive buffers come with a connection's first bytes: many connections
+// sending at once in several pieces each get back only their own bytes.
+TEST_F(TcpTransportTest, ReceiveBuffersAreEachConnectionsOwn) {
+    const int kConnections = 64;
+    Recorder& server = keepRecorder(true);
+    const int port = freePort();
+    ASSERT_EQ(0, GetTCPManager()->Listen(loop(port), &server, nullptr, nullptr));
+    std::vector<int> fds;
+    std::vector<std::string> sent(kConnections);
+    for (int i = 0; i < kConnections; ++i) {
+        fds.push_back(rawConnect(port));
+        ASSERT_GE(fds.back(), 0);
+        sent[i] = std::string(3000 + i, static_cast<char>('A' + i % 26)) + std::to_string(i);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.accepts() == kConnections; }));
+    for (int piece = 0; piece < 3; ++piece) {
+        for (int i = 0; i < kConnections; ++i) {
+            const size_t third = sent[i].size() / 3;
+            const size_t from = piece * third;
+            const size_t len = piece == 2 ? sent[i].size() - from : third;
+            ASSERT_EQ(static_cast<ssize_t>(len),
+                      ::send(fds[i], sent[i].data() + from, len, MSG_NOSIGNAL));
+        }
+    }
+    for (int i = 0; i < kConnections; ++i) {
+        EXPECT_EQ(sent[i], readExactly(fds[i], sent[i].size())) << "connection " << i;
+        ::close(fds[i]);
+    }
+    ASSERT_TRUE(waitFor([&] { return server.closes() == kConnections; }, 30000));
+    drain();
+}
+
 TEST_F(TcpTransportTest, CleanupThenTheModuleStartsAgain) {
     Recorder& server = keepRecorder(true);
     Recorder& client = keepRecorder();

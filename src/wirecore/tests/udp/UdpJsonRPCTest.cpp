@@ -9,10 +9,13 @@
 #include "wirecore/CUDPSockBase.h"
 #include "wirecore/CWirecoreManager.h"
 #include "wirecore/UDPJsonRPC_Service.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -129,13 +132,11 @@ TEST_F(UdpJsonRPC, DeferredContextOutlivesTheStoppedServer) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":12,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ctx = takeContext();
-    }
+    orlextest::waitFor([&] { return (ctx = takeContext()) != nullptr; }, 10000);
     ASSERT_NE(nullptr, ctx);
     m_service.fini();  // socket closed
     CUDPManager* mgr = CUDPManager::instance();
+    mgr->setLoopGrace(std::chrono::milliseconds(0));  // the synthetic clock alone
     for (int64_t t = 0; t < 100; t += 5) {
         mgr->OnTimer(ORLEX::Net::CSimpleTimer::nowt() + 1000 + t);
     }
@@ -153,10 +154,7 @@ TEST_F(UdpJsonRPC, ContextHeldAtCleanupIsFreedByItsRelease) {
     Peer peer;
     peer.sendTo(R"({"jsonrpc":"2.0","id":13,"method":"udptest.defer"})", m_port);
     ORLEX::CIJsonRPCAsynchContext* ctx = nullptr;
-    for (int i = 0; i < 1000 && ctx == nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ctx = takeContext();
-    }
+    orlextest::waitFor([&] { return (ctx = takeContext()) != nullptr; }, 10000);
     ASSERT_NE(nullptr, ctx);
     m_service.fini();
     wirecore_cleanup();
@@ -211,6 +209,67 @@ TEST_F(UdpJsonRPC, PeerRulesWhenBoundBeyondLoopback) {
     server.stop();
     local.stop();
     udptest::setConfig("jsonrpc.udp.allow", "");
+}
+
+// With web authentication on, "execmd" from a loopback peer needs
+// "jsonrpc.udp.console.local"; a remote peer never gets it.
+TEST_F(UdpJsonRPC, ConsoleGateFollowsAuthenticationAndItsSetting) {
+    struct Row {
+        const char* authentication;
+        const char* peer;
+        const char* localSetting;
+        bool allowed;
+    } rows[] = {
+        {"NO", "127.0.0.1", "false", true},      {"NO", "198.51.100.7", "false", false},
+        {"DIGEST", "127.0.0.1", "false", false}, {"basic", "127.0.0.1", "false", false},
+        {"DIGEST", "127.0.0.1", "true", true},   {"DIGEST", "198.51.100.7", "true", false},
+    };
+    for (const Row& r : rows) {
+        udptest::setConfig("web.authentication", r.authentication);
+        udptest::setConfig("jsonrpc.udp.console.local", r.localSetting);
+        EXPECT_EQ(r.allowed, CUDPJsonRPCServer::consoleAllowed(
+                                 ACE_INET_Addr(static_cast<u_short>(4000), r.peer)))
+            << r.authentication << " " << r.peer << " " << r.localSetting;
+    }
+    // On the wire: refused as "method not found", other methods still answered.
+    udptest::setConfig("web.authentication", "DIGEST");
+    udptest::setConfig("jsonrpc.udp.console.local", "false");
+    EXPECT_NE(std::string::npos,
+              call(R"({"jsonrpc":"2.0","id":5,"method":"execmd","params":{"cmdstr":"help"}})")
+                  .find("-32601"));
+    EXPECT_NE(std::string::npos,
+              call(R"({"jsonrpc":"2.0","id":6,"method":"udptest.echo","params":{"name":"a"}})")
+                  .find("\"result\":\"a\""));
+    udptest::setConfig("web.authentication", "NO");
+    udptest::setConfig("jsonrpc.udp.console.local", "false");
+}
+
+// A burst of requests waits in the socket's receive buffer (4 MiB, or the
+// system's limit) instead of being dropped while the loop threads catch up.
+TEST_F(UdpJsonRPC, BurstOfRequestsIsAnswered) {
+    int rmemMax = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> rmemMax;
+    int granted = 0;
+    int length = sizeof(granted);
+    CIUDPSocket* sock = m_service.server()->socket();
+    ASSERT_EQ(0, sock->GetOption(SOL_SOCKET, SO_RCVBUF, &granted, &length));
+    EXPECT_GE(granted / 2, std::min(CUDPJsonRPCServer::DEFAULT_RECEIVE_BUFFER, rmemMax));
+    if (rmemMax < 1024 * 1024) {
+        GTEST_SKIP() << "net.core.rmem_max " << rmemMax << " is too small for the burst";
+    }
+    const int kBurst = 2000;
+    Peer peer;
+    peer.setReceiveBuffer(4 * 1024 * 1024);
+    const std::string request =
+        R"({"jsonrpc":"2.0","id":1,"method":"udptest.echo","params":{"name":"b"}})";
+    for (int i = 0; i < kBurst; ++i) {
+        peer.sendTo(request, m_port);
+    }
+    int replies = 0;
+    while (replies < kBurst && !peer.recv(2000).empty()) {
+        ++replies;
+    }
+    EXPECT_GE(replies, kBurst * 99 / 100);
 }
 
 TEST_F(UdpJsonRPC, RealClientsPython3AndSocat) {

@@ -8,6 +8,7 @@
 #include "wirecore/CUDPProactorSocket.h"
 #include "wirecore/CUDPReactorSocket.h"
 #include "testing/Process.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using namespace ORLEX::Net;
 using udptest::Peer;
@@ -34,6 +39,9 @@ protected:
         CUDPManager::cleanup();
         CTCPOption::setUserProactor(GetParam());
         m_mgr = CUDPManager::instance();
+        // Sweeps here follow the synthetic clock alone; the flood test
+        // sets a real grace of its own.
+        m_mgr->setLoopGrace(std::chrono::milliseconds(0));
         ASSERT_EQ(GetParam(), m_mgr->proactorMode());
     }
     void TearDown() override { CUDPManager::cleanup(); }
@@ -100,14 +108,6 @@ TEST_P(UdpFactory, SweepTellsOwnerOnceAndDeletesAtTheNextTick) {
     Peer peer;
     peer.sendTo("1234567", udptest::localPort(a));
     ASSERT_TRUE(owner.waitFor(1));
-    // The loop thread may still be inside the read that delivered it: such a
-    // socket is kept until a later tick, so let it leave first (bounded).
-    auto* base = dynamic_cast<CUDPSockBase*>(a);
-    ASSERT_NE(nullptr, base);
-    for (int i = 0; i < 1000 && base->inCallback(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_FALSE(base->inCallback());
     a->Close();  // owner still set: gets OnClose
     b->SetOwner(nullptr);
     b->Close();
@@ -173,14 +173,86 @@ TEST_P(UdpFactory, OwnerDetachWaitsForARunningDelivery) {
     ASSERT_NE(nullptr, s);
     Peer peer;
     peer.sendTo("x", udptest::localPort(s));
-    for (int i = 0; i < 1000 && !owner->inside; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(owner->inside);
+    ASSERT_TRUE(orlextest::waitFor([&] { return owner->inside.load(); }, 10000));
     s->SetOwner(nullptr);
     EXPECT_TRUE(owner->finished);
     owner.reset();
     s->Close();
+}
+
+// Live objects of a class, from the process-wide statistics.
+int liveObjects(const std::string& name) {
+    std::ostringstream os;
+    ORLEX::CClassInstanceStat::instance()->toStream(os);
+    const std::string key = " class " + name + " ";
+    const size_t at = os.str().find(key);
+    return at == std::string::npos ? 0 : std::atoi(os.str().c_str() + at + key.size());
+}
+
+// Sockets closed and swept while datagrams keep arriving: a read the loop
+// fetched just before the close, or the rest of a read batch, must never run
+// on a freed socket (ASan). The sockets have no owner, so nothing holds the
+// sweep back.
+TEST_P(UdpFactory, SweepsUnderAFloodNeverReachAFreedSocket) {
+    std::mutex portsMutex;
+    std::vector<int> ports;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 2; ++t) {
+        flood.emplace_back([&] {
+            Peer peer;
+            while (!stop) {
+                std::vector<int> targets;
+                {
+                    std::lock_guard<std::mutex> lock(portsMutex);
+                    targets = ports;
+                }
+                for (int port : targets) {
+                    peer.sendTo("flood", port);
+                }
+                if (targets.empty()) {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    m_mgr->setLoopGrace(std::chrono::milliseconds(10));
+    const int kRounds = 150;
+    const int kSockets = 8;
+    const int before = liveObjects("CUDPSockBase");
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<CIUDPSocket*> sockets;
+        std::vector<int> roundPorts;
+        for (int i = 0; i < kSockets; ++i) {
+            CIUDPSocket* s = open(nullptr);
+            ASSERT_NE(nullptr, s);
+            sockets.push_back(s);
+            roundPorts.push_back(udptest::localPort(s));
+        }
+        {
+            std::lock_guard<std::mutex> lock(portsMutex);
+            ports = roundPorts;
+        }
+        CUDPSockBase* last = dynamic_cast<CUDPSockBase*>(sockets.back());
+        ASSERT_TRUE(orlextest::waitFor([&] { return last->receivedBytes() > 0; }));
+        for (CIUDPSocket* s : sockets) {
+            s->Close();
+        }
+        m_mgr->OnTimer(1000 + round * 100);
+        // Each closed socket is deleted once the real loop grace has passed
+        // as well (a reactor thread may have looked it up just before).
+        ASSERT_TRUE(orlextest::waitFor(
+            [&] {
+                m_mgr->OnTimer(1050 + round * 100);
+                return m_mgr->pendingCount() == 0;
+            },
+            5000));
+    }
+    stop = true;
+    for (std::thread& t : flood) {
+        t.join();
+    }
+    EXPECT_TRUE(orlextest::waitFor([&] { return liveObjects("CUDPSockBase") == before; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, UdpFactory, ::testing::Values(true, false),

@@ -63,6 +63,10 @@ Peer::~Peer() {
     ::close(m_fd);
 }
 
+void Peer::setReceiveBuffer(int bytes) {
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof(bytes));
+}
+
 int Peer::sendTo(const std::string& data, int port) {
     sockaddr_in a{};
     a.sin_family = AF_INET;

@@ -47,6 +47,8 @@ public:
     ~Peer();
     int port() const { return m_port; }
     int sendTo(const std::string& data, int port);
+    // Room for a burst of replies (SO_RCVBUF, up to the system's limit).
+    void setReceiveBuffer(int bytes);
     // "" after the time-out.
     std::string recv(int ms = 10000, int* fromPort = nullptr);
 

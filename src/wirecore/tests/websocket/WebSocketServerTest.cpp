@@ -3,15 +3,16 @@
 #include "bedrock/CConfigApplication.h"
 #include "wirecore/CConnectionManager.h"
 #include "wirecore/CSimpleTimer.h"
-#include "wirecore/CWSPSession.h"
 #include "wirecore/CWebSocketFrame.h"
 #include "wirecore/CWebSocketInterface.h"
 #include "wirecore/CWebSocketRTSPProxy.h"
 #include "wirecore/CWebSocketServerImp.h"
 #include "wirecore/CWebSocketSessionImp.h"
 #include "wirecore/CWirecoreManager.h"
+#include "wirecore/CWSPSession.h"
 #include "wirecore/WS_RTSP_Service.h"
 #include "testing/Ports.h"
+#include "testing/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -275,9 +276,10 @@ TEST_F(WebSocketServer, FragmentsAboveTheBufferAreRefused) {
 // sweep it pings no more; a ping of its own before that is allowed for.
 TEST_F(WebSocketServer, HeartbeatPingsFromTheSweepAndIdleClose) {
     CWebSocketServerImp* server = CWebSocketServerImp::instance();
-    const size_t before = server->sessionCount();
+    // Sessions of earlier tests end on their loop threads: let them go first.
+    ASSERT_TRUE(orlextest::waitFor([&] { return server->sessionCount() == 0; }));
     auto c = open();
-    ASSERT_EQ(before + 1, server->sessionCount());
+    ASSERT_TRUE(orlextest::waitFor([&] { return server->sessionCount() == 1; }));
     const std::string ping(
         "\x89\x0a"
         "0123456789",
@@ -300,21 +302,17 @@ TEST_F(WebSocketServer, HeartbeatPingsFromTheSweepAndIdleClose) {
     CConnectionManager::instance()->getTotalBytes(received, sent);
     c->send(maskedFrame(10, "0123456789"));  // a pong counts as traffic
     const uint64_t withPong = received + 16;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (received < withPong && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        CConnectionManager::instance()->getTotalBytes(received, sent);
-    }
-    ASSERT_GE(received, withPong);
+    ASSERT_TRUE(orlextest::waitFor(
+        [&] {
+            CConnectionManager::instance()->getTotalBytes(received, sent);
+            return received >= withPong;
+        },
+        10000));
     CConnectionManager::instance()->onTimer(t + 301);
     EXPECT_FALSE(c->closedWithin(300));
     CConnectionManager::instance()->onTimer(t + 602);
     EXPECT_TRUE(c->closedWithin(5000));
-    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server->sessionCount() != before && std::chrono::steady_clock::now() < gone) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(before, server->sessionCount());
+    EXPECT_TRUE(orlextest::waitFor([&] { return server->sessionCount() == 0; }, 10000));
 }
 
 TEST_F(WebSocketServer, ZeroIntervalSendsNoPing) {
@@ -359,10 +357,7 @@ TEST_F(WebSocketServer, RtspProxyOverWebSocket) {
     ASSERT_EQ(0u, c->read("\r\n\r\n").find("HTTP/1.1 101"));
     c->send(maskedFrame(1, "WSP/1.1 INIT\r\nproto: rtsp\r\nseq: 7\r\n\r\n"));
     CWSPSession* wsp = nullptr;
-    for (int i = 0; i < 1000 && proxy->sessionCount() == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(1u, proxy->sessionCount());
+    ASSERT_TRUE(orlextest::waitFor([&] { return proxy->sessionCount() == 1; }, 10000));
     CWebSocketSessionImp* ws = nullptr;
     for (uint64_t h = 0; h < 1000 && ws == nullptr; ++h) {
         ws = CWebSocketServerImp::instance()->findSession(h);
@@ -382,9 +377,7 @@ TEST_F(WebSocketServer, RtspProxyOverWebSocket) {
               c->read("", expect.size() + 2));
     // Closing the WebSocket leaves the WSP session empty: the sweep frees it.
     c.reset();
-    for (int i = 0; i < 1000 && wsp->controlSession() != nullptr; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    orlextest::waitFor([&] { return wsp->controlSession() == nullptr; }, 10000);
     proxy->checkTimeout(0);
     EXPECT_EQ(0u, proxy->sessionCount());
 }

@@ -1,0 +1,96 @@
+#pragma once
+
+// The identities of the office servers: ProgIDs, class ids, interface ids
+// (GUIDs of our own), the type library, and the DISPIDs of every member the
+// automation clients call. The servers and their clients (IllusionExcelFile,
+// PrintBarTenderLabel) share it, as they would share a type library's header.
+
+#include "platform/com/Guid.h"
+
+namespace office {
+
+constexpr const char* kExcelProgId = "Excel.Application";
+constexpr const char* kBarTenderProgId = "BarTender.Application";
+
+// {0FF1CE00-5A7E-4C0B-8E2A-4F6F66696365} and its neighbours.
+constexpr GUID LIBID_OfficeServers = {
+    0x0FF1CE00, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr CLSID CLSID_ExcelApplication = {
+    0x0FF1CE01, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr CLSID CLSID_BarTenderApplication = {
+    0x0FF1CE02, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelApplication = {
+    0x0FF1CE10, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelWorkbooks = {
+    0x0FF1CE11, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelWorkbook = {
+    0x0FF1CE12, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelWorksheets = {
+    0x0FF1CE13, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelWorksheet = {
+    0x0FF1CE14, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_ExcelRange = {
+    0x0FF1CE15, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_BarTenderApplication = {
+    0x0FF1CE20, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_BarTenderFormats = {
+    0x0FF1CE21, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_BarTenderFormat = {
+    0x0FF1CE22, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+constexpr IID IID_BarTenderPrintSetup = {
+    0x0FF1CE23, 0x5A7E, 0x4C0B, {0x8E, 0x2A, 0x4F, 0x6F, 0x66, 0x69, 0x63, 0x65}};
+
+// Members of the workbook server.
+namespace excel {
+enum Dispid : DISPID {
+    // Application
+    kWorkbooks = 0x23C,
+    kDisplayAlerts = 0x157,
+    kQuit = 0x12E,
+    // Workbooks
+    kOpen = 0x783,
+    kAdd = 0xB5,
+    kClose = 0x115,  // Workbooks.Close and Workbook.Close
+    // Workbook
+    kWorksheets = 0x1EE,
+    kSave = 0x11B,
+    kSaveAs = 0x785,
+    // Worksheets, Range
+    kItem = 0xAA,
+    // Worksheet
+    kCells = 0xEE,
+    kUsedRange = 0x19C,
+    kRange = 0xC5,
+    // Range
+    kOffset = 0xFE,
+    kValue2 = 0x56C,
+    kNumberFormat = 0xC1,
+    kRows = 0x102,
+    kRow = 0x101,
+    kCount = 0x76,
+};
+// The file format SaveAs writes: the Open XML workbook.
+constexpr long kOpenXmlWorkbook = 51;
+}  // namespace excel
+
+// Members of the label server.
+namespace bartender {
+enum Dispid : DISPID {
+    // Application
+    kFormats = 3,
+    kQuit = 9,
+    // Formats
+    kOpen = 4,
+    // Format
+    kPrintSetup = 0x26,
+    kSetNamedSubStringValue = 0x12,
+    kFlag2 = 2,
+    kFlag1E = 0x1E,
+    kPrintOut = 0x11,
+    kClose = 5,
+    // PrintSetup
+    kIdenticalCopies = 6,
+};
+}  // namespace bartender
+
+}  // namespace office

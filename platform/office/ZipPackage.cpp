@@ -1,0 +1,211 @@
+#include "platform/office/ZipPackage.h"
+
+#include <Poco/DateTime.h>
+#include <Poco/Exception.h>
+#include <Poco/Path.h>
+#include <Poco/Zip/Compress.h>
+#include <Poco/Zip/ZipArchive.h>
+#include <Poco/Zip/ZipStream.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/office/AtomicFile.h"
+
+namespace office {
+
+namespace {
+
+// The signature of compound binary files: binary workbooks, and Open XML
+// workbooks encrypted with a password.
+const char kCompoundFileSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool ZipPackage::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (static_cast<uint64_t>(size) > m_limits.maxPackageBytes) {
+        error = path + " is larger than " + std::to_string(m_limits.maxPackageBytes >> 20) + " MiB";
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!loadBytes(bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ZipPackage::loadBytes(const std::string& bytes, std::string& error) {
+    m_parts.clear();
+    if (bytes.compare(0, 8, kCompoundFileSignature, 8) == 0) {
+        error = "not an Open XML workbook (a binary .xls workbook or an encrypted one)";
+        return false;
+    }
+    if (bytes.compare(0, 4, "PK\x03\x04", 4) != 0) {
+        error = "not a zip package";
+        return false;
+    }
+    try {
+        std::istringstream in(bytes);
+        Poco::Zip::ZipArchive archive(in);
+        std::vector<const Poco::Zip::ZipLocalFileHeader*> headers;
+        for (auto it = archive.headerBegin(); it != archive.headerEnd(); ++it) {
+            headers.push_back(&it->second);
+        }
+        if (headers.size() > m_limits.maxParts) {
+            error = "more than " + std::to_string(m_limits.maxParts) + " parts";
+            return false;
+        }
+        std::sort(headers.begin(), headers.end(), [](const auto* a, const auto* b) {
+            return a->getStartPos() < b->getStartPos();
+        });
+        uint64_t total = 0;
+        for (const auto* header : headers) {
+            if (header->isDirectory()) {
+                continue;
+            }
+            if (header->isEncrypted()) {
+                error = "encrypted part " + header->getFileName();
+                return false;
+            }
+            const auto method = header->getCompressionMethod();
+            if (method != Poco::Zip::ZipCommon::CM_STORE &&
+                method != Poco::Zip::ZipCommon::CM_DEFLATE) {
+                error = "unsupported compression of part " + header->getFileName();
+                return false;
+            }
+            // Positioned at the data by hand: Poco's own repositioning fails
+            // for parts whose sizes follow their data (LibreOffice writes those).
+            in.clear();
+            in.seekg(header->getDataStartPos());
+            Poco::Zip::ZipInputStream part(in, *header, false);
+            std::string content;
+            char buffer[16384];
+            while (part.read(buffer, sizeof buffer) || part.gcount() > 0) {
+                total += static_cast<uint64_t>(part.gcount());
+                if (total > m_limits.maxTotalBytes) {
+                    error = "parts larger than " + std::to_string(m_limits.maxTotalBytes >> 20) +
+                            " MiB unpacked";
+                    m_parts.clear();
+                    return false;
+                }
+                content.append(buffer, static_cast<size_t>(part.gcount()));
+            }
+            if (part.bad()) {
+                error = "damaged part " + header->getFileName();
+                m_parts.clear();
+                return false;
+            }
+            if (find(header->getFileName()) >= 0) {
+                error = "part " + header->getFileName() + " appears twice";
+                m_parts.clear();
+                return false;
+            }
+            m_parts.emplace_back(header->getFileName(), std::move(content));
+        }
+    } catch (const Poco::Exception& e) {
+        error = "damaged zip package: " + e.displayText();
+        m_parts.clear();
+        return false;
+    } catch (const std::exception& e) {
+        error = std::string("damaged zip package: ") + e.what();
+        m_parts.clear();
+        return false;
+    }
+    return true;
+}
+
+int ZipPackage::find(std::string_view name) const {
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        if (m_parts[i].first == name) {
+            return static_cast<int>(i);
+        }
+    }
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        if (equalsNoCase(m_parts[i].first, name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const std::string* ZipPackage::part(std::string_view name) const {
+    const int i = find(name);
+    return i < 0 ? nullptr : &m_parts[static_cast<size_t>(i)].second;
+}
+
+std::string ZipPackage::storedName(std::string_view name) const {
+    const int i = find(name);
+    return i < 0 ? std::string() : m_parts[static_cast<size_t>(i)].first;
+}
+
+void ZipPackage::setPart(std::string_view name, std::string bytes) {
+    const int i = find(name);
+    if (i >= 0) {
+        m_parts[static_cast<size_t>(i)].second = std::move(bytes);
+    } else {
+        m_parts.emplace_back(std::string(name), std::move(bytes));
+    }
+}
+
+void ZipPackage::removePart(std::string_view name) {
+    const int i = find(name);
+    if (i >= 0) {
+        m_parts.erase(m_parts.begin() + i);
+    }
+}
+
+bool ZipPackage::toBytes(std::string& out, std::string& error) const {
+    try {
+        std::ostringstream stream;
+        Poco::Zip::Compress zip(stream, true);
+        const Poco::DateTime now;
+        for (const auto& [name, bytes] : m_parts) {
+            std::istringstream content(bytes);
+            // An empty part is stored: there is nothing to deflate.
+            zip.addFile(content, now, Poco::Path(name, Poco::Path::PATH_UNIX),
+                        bytes.empty() ? Poco::Zip::ZipCommon::CM_STORE
+                                      : Poco::Zip::ZipCommon::CM_DEFLATE,
+                        Poco::Zip::ZipCommon::CL_SUPERFAST);
+        }
+        zip.close();
+        out = stream.str();
+    } catch (const Poco::Exception& e) {
+        error = "cannot pack the workbook: " + e.displayText();
+        return false;
+    }
+    return true;
+}
+
+bool ZipPackage::save(const std::string& path, std::string& error) const {
+    std::string bytes;
+    return toBytes(bytes, error) && writeFileAtomically(path, bytes, error);
+}
+
+}  // namespace office

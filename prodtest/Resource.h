@@ -1,0 +1,177 @@
+#pragma once
+
+// Resource ids of Corvala: dialogs, controls, string resources, icons and
+// commands (the numbers of corvala.rc).
+
+// Dialogs.
+constexpr unsigned IDD_ABOUTBOX = 100;
+constexpr unsigned IDD_QELCFGHELPER_DIALOG = 102;
+constexpr unsigned IDD_CONFIGURATION = 129;
+
+// String resources.
+constexpr unsigned IDS_ABOUTBOX = 101;                // "关于 QelCfgHelper(&A)..."
+constexpr unsigned IDS_TIP = 105;                     // "提示"
+constexpr unsigned IDS_VERIFY = 106;                  // "校验"
+constexpr unsigned IDS_GET = 107;                     // "获取"
+constexpr unsigned IDS_SET = 108;                     // "设置"
+constexpr unsigned IDS_VERSION = 109;                 // "版本"
+constexpr unsigned IDS_WARM_LIGHT = 111;              // "暖光灯"
+constexpr unsigned IDS_HARD_INFRARED = 112;           // "红外硬光敏"
+constexpr unsigned IDS_SOFT_INFRARED = 115;           // "红外软光敏"
+constexpr unsigned IDS_DOUBLE_LIGHT = 116;            // "双光源"
+constexpr unsigned IDS_FULL_COLOR = 117;              // "全彩"
+constexpr unsigned IDS_SUCCESSFULLY = 113;            // "成功"
+constexpr unsigned IDS_LOGIN_FAILED = 2024;           // "登录设备失败"
+constexpr unsigned IDS_CONNECT_TIMEOUT = 2025;        // "连接设备超时"
+constexpr unsigned IDS_ACCOUNT_OR_PWD = 2026;         // "错误的用户名或密码"
+constexpr unsigned IDS_ACCOUNT_LOCKED = 2027;         // "账号已锁定"
+constexpr unsigned IDS_ACCOUNT_BLACKLIST = 2029;      // "账号黑名单"
+constexpr unsigned IDS_AUTO_VERIFY = 2038;            // "自动校验"
+constexpr unsigned IDS_TEMP_CALIBRATE_OK = 2050;      // "测温校准成功"
+constexpr unsigned IDS_TEMP_CALIBRATE_FAILED = 2051;  // "测温校准失败"
+
+// Icons.
+constexpr unsigned IDR_MAINFRAME = 128;
+constexpr unsigned IDI_DEVICE = 135;  // the device items of the pages' trees
+
+// System-menu command of the About box.
+constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+// Controls of dialog 102.
+constexpr int IDC_DEVICE_LIST = 1000;
+constexpr int IDC_NIC = 1001;
+constexpr int IDC_SEARCH = 1002;
+constexpr int IDC_UPGRADE = 1003;
+constexpr int IDC_SELECT_ALL = 1004;
+constexpr int IDC_BATCH_IP = 1005;
+constexpr int IDC_SET_TIME = 1006;
+constexpr int IDC_LANGUAGE = 1007;
+constexpr int IDC_RESTORE_DEFAULTS = 1008;
+constexpr int IDC_LOGIN = 1009;
+constexpr int IDC_NIC_LABEL = 1099;
+constexpr int IDC_LANGUAGE_LABEL = 1100;
+constexpr int IDC_BUILD_LABEL = 1118;
+constexpr int IDC_PAGE_MODE = 1119;
+constexpr int IDC_ACCOUNT_LABEL = 1199;
+constexpr int IDC_PASSWORD_LABEL = 1200;
+constexpr int IDC_ACCOUNT = 1201;
+constexpr int IDC_PASSWORD = 1202;
+constexpr int IDC_DATE = 1203;
+constexpr int IDC_TIME = 1204;
+constexpr int IDC_SYNC_PC = 1205;
+
+// Controls of the About box 100.
+constexpr int IDC_ABOUT_VERSION = 1300;
+
+// Controls of the configuration page 129.
+constexpr int IDC_VIDEO = 1000;
+constexpr int IDC_PTZ_SPEED = 1005;
+constexpr int IDC_DEVICE_NAME = 1006;
+constexpr int IDC_DEVICE_NUMBER = 1007;
+constexpr int IDC_MANUFACTURER = 1008;
+constexpr int IDC_MODEL = 1009;
+constexpr int IDC_UUID = 1010;
+constexpr int IDC_MAC = 1011;
+constexpr int IDC_SET_FACTORY = 1012;
+constexpr int IDC_IP_ADDRESS = 1013;
+constexpr int IDC_NET_PORT = 1014;
+constexpr int IDC_SUBNET_MASK = 1015;
+constexpr int IDC_GATEWAY = 1016;
+constexpr int IDC_DNS1 = 1017;
+constexpr int IDC_DNS2 = 1018;
+constexpr int IDC_PTZ_LEFT = 1019;
+constexpr int IDC_PTZ_DOWN = 1020;
+constexpr int IDC_PTZ_UP = 1021;
+constexpr int IDC_PTZ_RIGHT = 1022;
+constexpr int IDC_DEVICE_TREE = 1023;
+constexpr int IDC_PTZ_ZOOM_IN = 1024;
+constexpr int IDC_PTZ_FOCUS_NEAR = 1025;
+constexpr int IDC_PTZ_IRIS_OPEN = 1026;
+constexpr int IDC_PTZ_ZOOM_OUT = 1027;
+constexpr int IDC_PTZ_FOCUS_FAR = 1028;
+constexpr int IDC_PTZ_IRIS_CLOSE = 1029;
+constexpr int IDC_SET_NETWORK = 1030;
+constexpr int IDC_LOGIN_ACCOUNT = 1031;
+constexpr int IDC_LOGIN_PASSWORD = 1032;
+constexpr int IDC_PTZ_UP_LEFT = 1033;
+constexpr int IDC_PTZ_UP_RIGHT = 1034;
+constexpr int IDC_PTZ_DOWN_LEFT = 1035;
+constexpr int IDC_PTZ_DOWN_RIGHT = 1036;
+constexpr int IDC_OPEN_DEVICE = 1037;  // the disabled "灯光" button; the page posts its command
+constexpr int IDC_PTZ_WIPER = 1038;
+constexpr int IDC_RTMP_URL = 1039;
+constexpr int IDC_CMEI = 1040;
+constexpr int IDC_PTZ_ASSISTANCE = 1041;
+constexpr int IDC_PTZ_AUTO = 1042;
+constexpr int IDC_DEVICE_KEY = 1043;
+constexpr int IDC_WIFI_TEST = 1044;
+constexpr int IDC_AUDIO = 1045;
+constexpr int IDC_STORAGE = 1046;
+constexpr int IDC_WIFI_SIGNAL = 1047;
+constexpr int IDC_AUDIO_FORMAT = 1048;
+constexpr int IDC_SOFTWARE_VERSION = 1049;
+constexpr int IDC_HARDWARE_VERSION = 1050;
+constexpr int IDC_REBOOT = 1051;
+constexpr int IDC_RESET_DEVICE = 1052;
+constexpr int IDC_AUDIO_MODE = 1053;
+constexpr int IDC_SWITCH_IRCUT = 1054;
+constexpr int IDC_VERIFY = 1055;
+constexpr int IDC_WRITE_MAC_FILE = 1056;
+constexpr int IDC_IRCUT_MODE = 1057;
+constexpr int IDC_SERIAL_NUMBER = 1058;
+constexpr int IDC_SWITCH_LIGHT = 1059;
+constexpr int IDC_LIGHT_MODE = 1060;
+constexpr int IDC_LOGIN_PORT = 1061;
+constexpr int IDC_TXT_ZOOM = 1062;
+constexpr int IDC_TXT_FOCUS = 1063;
+constexpr int IDC_TXT_IRIS = 1064;
+constexpr int IDC_PTZ_GROUP = 1065;
+constexpr int IDC_TXT_PTZ_SPEED = 1066;
+constexpr int IDC_TXT_DEVICE_NAME = 1067;
+constexpr int IDC_TXT_SERIAL_NUMBER = 1068;
+constexpr int IDC_TXT_MANUFACTURER = 1069;
+constexpr int IDC_TXT_MODEL = 1070;
+constexpr int IDC_TXT_UUID = 1071;
+constexpr int IDC_TXT_MAC = 1072;
+constexpr int IDC_TXT_IP_ADDRESS = 1073;
+constexpr int IDC_TXT_NET_PORT = 1074;
+constexpr int IDC_TXT_SUBNET_MASK = 1075;
+constexpr int IDC_TXT_GATEWAY = 1076;
+constexpr int IDC_TXT_DNS1 = 1077;
+constexpr int IDC_TXT_DNS2 = 1078;
+constexpr int IDC_TXT_ACCOUNT = 1079;
+constexpr int IDC_TXT_PASSWORD = 1080;
+constexpr int IDC_TXT_STORAGE = 1081;
+constexpr int IDC_TXT_WIFI_SIGNAL = 1082;
+constexpr int IDC_FACTORY_GROUP = 1083;
+constexpr int IDC_NET_GROUP = 1084;
+constexpr int IDC_TXT_SOFTWARE = 1085;
+constexpr int IDC_TXT_HARDWARE = 1086;
+constexpr int IDC_DEVICE_OPS_GROUP = 1087;
+constexpr int IDC_TXT_TCP_PORT = 1091;
+constexpr int IDC_AUTO_CHECK = 1092;
+constexpr int IDC_AUTO_CONFIG = 1093;
+constexpr int IDC_SET_RTMP = 1097;
+constexpr int IDC_RTMP_ENABLE = 1098;
+constexpr int IDC_GET_RTMP = 1099;
+constexpr int IDC_SET_KEY = 1100;
+constexpr int IDC_GET_KEY = 1101;
+constexpr int IDC_GET_LED = 1102;
+constexpr int IDC_SET_LED = 1103;
+constexpr int IDC_VERIFY_KIND = 1113;
+constexpr int IDC_TXT_VERSION = 1114;
+constexpr int IDC_AUTO_VERIFY = 1115;
+constexpr int IDC_AUTO_CHECK_BOX = 1116;
+constexpr int IDC_SAVE_RESULT = 1117;
+constexpr int IDC_AUTO_SAVE_MAC = 1120;
+constexpr int IDC_LED_STATE = 1121;
+constexpr int IDC_ENCODE_CONFIG = 1122;
+constexpr int IDC_FEEDER_CALIBRATION = 1124;
+constexpr int IDC_TEMP_CALIBRATION = 1125;
+constexpr int IDC_MES_GROUP = 1179;
+constexpr int IDC_MES_CONFIG = 1187;
+constexpr int IDC_PRINT = 1188;
+constexpr int IDC_UNBIND = 1189;
+constexpr int IDC_MES_VERDICT = 1190;
+constexpr int IDC_MES_STATUS = 1191;
+constexpr int IDC_WRITE_CODE = 1192;
