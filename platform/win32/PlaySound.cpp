@@ -97,6 +97,11 @@ bool LoadWav(const char* path, SDL_AudioSpec& spec, std::vector<Uint8>& samples)
 }  // namespace
 
 BOOL PlaySound(LPCSTR sound, HINSTANCE, DWORD flags) {
+    // SDL keeps per-thread data (its error text) that only its own threads
+    // free on exit; the caller's thread frees it on leaving here.
+    struct ThreadDataCleanup {
+        ~ThreadDataCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
     Player& p = ThePlayer();
     if (!sound || (flags & SND_PURGE)) {
         StopCurrent();
