@@ -74,25 +74,60 @@ std::string Cell(int row, int col, int round) {
     return "r" + std::to_string(row) + "c" + std::to_string(col) + "#" + std::to_string(round);
 }
 
+constexpr int kFillRows = 200;
+
+// The baselines' table: the dialogs' font (as the list view gets it from its
+// template) and the list view's geometry (row height, column widths).
+void SetUpTable(QTableWidget& table) {
+    table.resize(900, 600);
+    QFont font;
+    font.setFamilies({"MS Shell Dlg", "WenQuanYi Micro Hei"});
+    font.setPointSize(9);
+    table.setFont(font);
+    table.verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    table.setColumnCount(kCols);
+    for (int c = 0; c < kCols; ++c) {
+        table.setColumnWidth(c, 60);
+    }
+    table.setShowGrid(true);
+    table.verticalHeader()->hide();
+}
+
+// The list view of the benchmarks: a report view of kCols columns with check
+// boxes and grid lines, the size of the baseline's table, in dialog 900.
+struct ListWindow {
+    ListWindow() {
+        driver.OpenModeless(dlg, 900);
+        list.SubclassDlgItem(1000, &dlg);
+        list.MoveWindow(0, 0, 900, 600);
+        list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        for (int c = 0; c < kCols; ++c) {
+            list.InsertColumn(c, ("col" + std::to_string(c)).c_str(), LVCFMT_CENTER, 60);
+        }
+    }
+    ~ListWindow() {
+        list.Detach();
+        dlg.DestroyWindow();
+        driver.PumpUntilIdle();
+    }
+    QWidget* Viewport() {
+        return qobject_cast<QAbstractScrollArea*>(mfc::ClientWidget(list.m_hWnd))->viewport();
+    }
+    mfc::CUiDriver driver;
+    CDialog dlg{900};
+    CListCtrl list;
+};
+
 void BM_ListRowUpdate(benchmark::State& state) {
     EnsureUi();
-    mfc::CUiDriver driver;
-    CDialog dlg(900);
-    driver.OpenModeless(dlg, 900);
-    CListCtrl list;
-    list.SubclassDlgItem(1000, &dlg);
-    list.MoveWindow(0, 0, 900, 600);  // the same size as the baseline's table
-    list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    for (int c = 0; c < kCols; ++c) {
-        list.InsertColumn(c, ("col" + std::to_string(c)).c_str(), LVCFMT_CENTER, 60);
-    }
+    ListWindow window;
+    CListCtrl& list = window.list;
     for (int r = 0; r < kRows; ++r) {
         list.InsertItem(r, std::to_string(r + 1).c_str());
     }
-    driver.PumpUntilIdle();
+    window.driver.PumpUntilIdle();
     PaintCounter counter;
-    QWidget* viewport =
-        qobject_cast<QAbstractScrollArea*>(mfc::ClientWidget(list.m_hWnd))->viewport();
+    QWidget* viewport = window.Viewport();
     viewport->installEventFilter(&counter);
     int n = 0;
     for (auto _ : state) {
@@ -107,28 +142,13 @@ void BM_ListRowUpdate(benchmark::State& state) {
     state.counters["painted"] =
         static_cast<double>(counter.paints) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    list.Detach();
-    dlg.DestroyWindow();
-    driver.PumpUntilIdle();
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ListRowUpdate_Baseline(benchmark::State& state) {
     EnsureUi();
     QTableWidget table(kRows, kCols);
-    table.resize(900, 600);
-    // The dialogs' font, as the list view gets it from its template.
-    QFont font;
-    font.setFamilies({"MS Shell Dlg", "WenQuanYi Micro Hei"});
-    font.setPointSize(9);
-    table.setFont(font);
-    // The list view's geometry: its row height and column widths.
-    table.verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
-    for (int c = 0; c < kCols; ++c) {
-        table.setColumnWidth(c, 60);
-    }
-    table.setShowGrid(true);
-    table.verticalHeader()->hide();
+    SetUpTable(table);
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             auto* item = new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString());
@@ -158,39 +178,12 @@ void BM_ListRowUpdate_Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-constexpr int kFillRows = 200;
-
-// The table of a fill: the dialogs' font and the list view's geometry.
-void SetUpTable(QTableWidget& table) {
-    table.resize(900, 600);
-    QFont font;
-    font.setFamilies({"MS Shell Dlg", "WenQuanYi Micro Hei"});
-    font.setPointSize(9);
-    table.setFont(font);
-    table.verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
-    table.setColumnCount(kCols);
-    for (int c = 0; c < kCols; ++c) {
-        table.setColumnWidth(c, 60);
-    }
-    table.setShowGrid(true);
-    table.verticalHeader()->hide();
-}
-
 void BM_ListFill(benchmark::State& state) {
     EnsureUi();
-    mfc::CUiDriver driver;
-    CDialog dlg(900);
-    driver.OpenModeless(dlg, 900);
-    CListCtrl list;
-    list.SubclassDlgItem(1000, &dlg);
-    list.MoveWindow(0, 0, 900, 600);
-    list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    for (int c = 0; c < kCols; ++c) {
-        list.InsertColumn(c, ("col" + std::to_string(c)).c_str(), LVCFMT_CENTER, 60);
-    }
-    driver.PumpUntilIdle();
-    QWidget* viewport =
-        qobject_cast<QAbstractScrollArea*>(mfc::ClientWidget(list.m_hWnd))->viewport();
+    ListWindow window;
+    CListCtrl& list = window.list;
+    window.driver.PumpUntilIdle();
+    QWidget* viewport = window.Viewport();
     int n = 0;
     for (auto _ : state) {
         list.DeleteAllItems();
@@ -204,9 +197,6 @@ void BM_ListFill(benchmark::State& state) {
         viewport->repaint();
         ++n;
     }
-    list.Detach();
-    dlg.DestroyWindow();
-    driver.PumpUntilIdle();
     state.SetItemsProcessed(state.iterations() * kFillRows);
 }
 

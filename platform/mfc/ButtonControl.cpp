@@ -170,14 +170,7 @@ void ShowImage(WindowRecord& rec) {
     if (!b || !d) {
         return;
     }
-    QImage image;
-    if (d->bitmap) {
-        if (auto img = BitmapImage(d->bitmap)) {
-            image = *img;
-        }
-    } else if (d->icon) {
-        image = IconImage(d->icon, 32);
-    }
+    QImage image = HandleImage(d->bitmap, d->icon);
     if (image.isNull()) {
         b->setIcon(QIcon());
     } else {

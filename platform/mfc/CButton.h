@@ -46,10 +46,7 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
         if (message == WM_DRAWITEM) {
             DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-            if (pResult) {
-                *pResult = TRUE;
-            }
-            return TRUE;
+            return Answered(pResult, TRUE);
         }
         return CWnd::OnChildNotify(message, wParam, lParam, pResult);
     }

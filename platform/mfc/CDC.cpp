@@ -132,6 +132,14 @@ QImage IconImage(HICON icon, int size) {
     return img->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage HandleImage(HBITMAP bitmap, HICON icon) {
+    if (bitmap) {
+        auto img = BitmapImage(bitmap);
+        return img ? *img : QImage();
+    }
+    return icon ? IconImage(icon, 32) : QImage();
+}
+
 }  // namespace mfc
 
 using mfc::ToColorRef;

@@ -59,5 +59,8 @@ MFC_API void DrawImage(CDC& dc, const QImage& image, const RECT& dest);
 // The picture of an icon handle (a resource id from LoadIcon, or a cursor) at
 // size x size; a null image when unknown.
 MFC_API QImage IconImage(HICON icon, int size);
+// The picture a control shows: the bitmap's, else the icon's at 32 x 32
+// (a null image for neither).
+MFC_API QImage HandleImage(HBITMAP bitmap, HICON icon);
 
 }  // namespace mfc

@@ -86,6 +86,14 @@ public:
     // A message its parent reflects to this control (WM_DRAWITEM of an
     // owner-drawn control); TRUE when handled, with the result in pResult.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // What OnChildNotify returns when it handled the message: TRUE, with
+    // value in pResult.
+    static BOOL Answered(LRESULT* pResult, LRESULT value) {
+        if (pResult) {
+            *pResult = value;
+        }
+        return TRUE;
+    }
     // Called when the object is attached to its window.
     virtual void PreSubclassWindow() {}
 

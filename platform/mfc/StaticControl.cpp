@@ -72,14 +72,7 @@ void ShowStaticImage(WindowRecord& rec) {
     if (!label || !d) {
         return;
     }
-    QImage image;
-    if (d->bitmap) {
-        if (auto img = BitmapImage(d->bitmap)) {
-            image = *img;
-        }
-    } else if (d->icon) {
-        image = IconImage(d->icon, 32);
-    }
+    QImage image = HandleImage(d->bitmap, d->icon);
     label->setPixmap(QPixmap::fromImage(image));
     label->setAlignment((rec.style & SS_CENTERIMAGE) ? Qt::AlignCenter
                                                      : Qt::AlignLeft | Qt::AlignTop);
