@@ -230,7 +230,9 @@ void RunPosted() {
     }
 }
 
-bool PostToUi(std::function<void()> fn) {
+namespace {
+// Appends item to the UI thread's queue and wakes it (any thread).
+bool Enqueue(QueueItem item) {
     std::lock_guard<std::mutex> g(SystemLock());
     System* sys = TheSystem();
     if (!sys || SystemClosed()) {
@@ -238,28 +240,23 @@ bool PostToUi(std::function<void()> fn) {
     }
     {
         std::lock_guard<std::mutex> pg(sys->postLock);
-        QueueItem item;
-        item.fn = std::move(fn);
         sys->queue.push_back(std::move(item));
     }
     Wake(*sys);
     return true;
 }
+}  // namespace
+
+bool PostToUi(std::function<void()> fn) {
+    QueueItem item;
+    item.fn = std::move(fn);
+    return Enqueue(std::move(item));
+}
 
 bool PostQueuedMessage(const MSG& msg) {
-    std::lock_guard<std::mutex> g(SystemLock());
-    System* sys = TheSystem();
-    if (!sys || SystemClosed()) {
-        return false;
-    }
-    {
-        std::lock_guard<std::mutex> pg(sys->postLock);
-        QueueItem item;
-        item.msg = msg;
-        sys->queue.push_back(std::move(item));
-    }
-    Wake(*sys);
-    return true;
+    QueueItem item;
+    item.msg = msg;
+    return Enqueue(std::move(item));
 }
 
 LRESULT RunOnUiThread(const std::function<LRESULT()>& fn) {
