@@ -61,7 +61,8 @@ bool CResources::AddScript(const std::string& text, std::string* error, const st
         f.path = Resolve(folder, name);
         for (const EmbeddedFile& e : embedded) {
             if (e.name && name == e.name) {
-                f.bytes = std::make_shared<const std::vector<unsigned char>>(e.data, e.data + e.size);
+                f.bytes =
+                    std::make_shared<const std::vector<unsigned char>>(e.data, e.data + e.size);
                 break;
             }
         }

@@ -66,8 +66,8 @@ void SendMouse(QWidget* w, QEvent::Type type) {
         DriverMouseAt(w, global, type, Qt::LeftButton, held, Qt::NoModifier, false);
         return;
     }
-    QMouseEvent ev(type, QPointF(w->width() / 2, w->height() / 2), QPointF(global),
-                   Qt::LeftButton, held, Qt::NoModifier);
+    QMouseEvent ev(type, QPointF(w->width() / 2, w->height() / 2), QPointF(global), Qt::LeftButton,
+                   held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &ev);
 }
 }  // namespace

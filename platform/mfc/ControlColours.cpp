@@ -143,9 +143,9 @@ public:
         if (message && rec->parent) {
             ColourDC dc;
             bool edit = message == WM_CTLCOLOREDIT;
-            LRESULT r = DeliverMessage(rec->parent, message,
-                                       reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                       reinterpret_cast<LPARAM>(h));
+            LRESULT r =
+                DeliverMessage(rec->parent, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                               reinterpret_cast<LPARAM>(h));
             if (!(rec = FindRecord(h))) {
                 return true;
             }

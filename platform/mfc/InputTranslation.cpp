@@ -143,8 +143,9 @@ QPoint Clamp(const System& sys, QPoint p) {
     if (!sys.clipping) {
         return p;
     }
-    return QPoint(std::clamp<int>(p.x(), sys.clip.left, std::max(sys.clip.left, sys.clip.right - 1)),
-                  std::clamp<int>(p.y(), sys.clip.top, std::max(sys.clip.top, sys.clip.bottom - 1)));
+    return QPoint(
+        std::clamp<int>(p.x(), sys.clip.left, std::max(sys.clip.left, sys.clip.right - 1)),
+        std::clamp<int>(p.y(), sys.clip.top, std::max(sys.clip.top, sys.clip.bottom - 1)));
 }
 
 void PostMouseLeave(System& sys) {
@@ -475,8 +476,8 @@ bool TranslateKeyEvent(QWidget* target, const QKeyEvent& event) {
     key.hwnd = hwnd;
     key.message = press ? WM_KEYDOWN : WM_KEYUP;
     key.wParam = vk;
-    key.lParam = 1 | (event.isAutoRepeat() ? (1 << 30) : 0) |
-                 (press ? 0 : static_cast<LPARAM>(0xC0000000u));
+    key.lParam =
+        1 | (event.isAutoRepeat() ? (1 << 30) : 0) | (press ? 0 : static_cast<LPARAM>(0xC0000000u));
     key.time = GetTickCount();
     // WM_CHAR of a typed key (none for control combinations and deletes).
     MSG chr = key;

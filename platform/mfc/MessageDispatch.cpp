@@ -127,8 +127,9 @@ LRESULT DefaultSetCursor(WindowRecord& rec, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     if (!now->cls) {
-        HCURSOR cursor = now->windowClass && now->windowClass->cursor ? now->windowClass->cursor
-                                                                      : LoadCursor(nullptr, IDC_ARROW);
+        HCURSOR cursor = now->windowClass && now->windowClass->cursor
+                             ? now->windowClass->cursor
+                             : LoadCursor(nullptr, IDC_ARROW);
         ::SetCursor(cursor);
         return TRUE;
     }

@@ -84,8 +84,8 @@ HWND CreateWindowFor(CWnd* object, DWORD exStyle, const char* className, const c
         auto* w = new CWindowWidget(parentWidget, flags);
         HWND owner = nullptr;
         if (!child && parent) {
-            CWnd* top = CWnd::FromHandle(parent) ? CWnd::FromHandle(parent)->GetTopLevelParent()
-                                                 : nullptr;
+            CWnd* top =
+                CWnd::FromHandle(parent) ? CWnd::FromHandle(parent)->GetTopLevelParent() : nullptr;
             owner = top ? top->m_hWnd : nullptr;
         }
         hwnd = RegisterWindow(w, cls->name, nullptr, child ? parent : nullptr, owner,

@@ -28,7 +28,7 @@ struct Event {
 // The pump thread's wait in progress, so that WakeWaitPump can reach it.
 // Lock order: g_wakeLock, then the event's lock.
 std::mutex g_wakeLock;
-Event* g_pumpWaitsOn = nullptr;    // @GuardedBy g_wakeLock
+Event* g_pumpWaitsOn = nullptr;       // @GuardedBy g_wakeLock
 std::atomic<bool> g_pumpWork{false};  // set by WakeWaitPump, cleared by the wait that serves it
 
 // Registers the event the pump thread waits on; returns the one of the wait

@@ -74,7 +74,8 @@ TEST_F(PlaySoundTest, SynchronousPlaysToTheEnd) {
 TEST_F(PlaySoundTest, AsynchronousLoopsUntilStoppedAndIsReplaced) {
     auto start = Clock::now();
     ASSERT_TRUE(PlaySound(shortWav.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_LOOP));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 100);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(),
+              100);
     // Still playing well past the file's length.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(win32::SoundPlaying());

@@ -125,7 +125,8 @@ TEST_F(ThreadTest, AWorkersBoxShownWhileTheUiThreadJoinsItCompletes) {
         return IDYES;
     });
     int result = 0;
-    std::thread worker([&] { result = ::MessageBox(dlg.m_hWnd, "云台是否正常转动?", "请确认", MB_YESNO); });
+    std::thread worker(
+        [&] { result = ::MessageBox(dlg.m_hWnd, "云台是否正常转动?", "请确认", MB_YESNO); });
     mfc::JoinPumping(worker);
     EXPECT_EQ(result, IDYES);
     EXPECT_EQ(shownOn, std::this_thread::get_id());
