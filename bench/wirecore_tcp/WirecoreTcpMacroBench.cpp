@@ -68,31 +68,45 @@ void setNonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
 }
 
+int listenOn(int port, bool reusePort) {
+    int lfd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    int on = 1;
+    ::setsockopt(lfd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    if (reusePort) {
+        ::setsockopt(lfd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(lfd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    ::listen(lfd, SOMAXCONN);
+    return lfd;
+}
+
 // The baseline: kServerThreads threads, each with a SO_REUSEPORT listener
 // and an epoll loop; echoes with a per-connection pending-output buffer.
+// With oneListener the threads share one listening socket instead (each
+// watches it with EPOLLEXCLUSIVE), as a server with a single listener must.
 class EpollEchoServer {
 public:
-    explicit EpollEchoServer(int port) {
+    explicit EpollEchoServer(int port, bool oneListener = false) : m_shared(oneListener) {
         m_stop = ::eventfd(0, EFD_NONBLOCK);
+        int shared = oneListener ? listenOn(port, false) : -1;
         for (int i = 0; i < kServerThreads; ++i) {
-            int lfd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            int on = 1;
-            ::setsockopt(lfd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-            ::setsockopt(lfd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(static_cast<uint16_t>(port));
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::bind(lfd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-            ::listen(lfd, SOMAXCONN);
+            int lfd = oneListener ? shared : listenOn(port, true);
             m_threads.emplace_back([this, lfd] { run(lfd); });
         }
+        m_sharedFd = shared;
     }
     ~EpollEchoServer() {
         uint64_t one = 1;
         (void)::write(m_stop, &one, sizeof(one));
         for (auto& t : m_threads) {
             t.join();
+        }
+        if (m_sharedFd != -1) {
+            ::close(m_sharedFd);
         }
         ::close(m_stop);
     }
@@ -106,9 +120,10 @@ private:
     void run(int lfd) {
         int ep = ::epoll_create1(0);
         epoll_event ev{};
-        ev.events = EPOLLIN;
+        ev.events = EPOLLIN | (m_shared ? static_cast<uint32_t>(EPOLLEXCLUSIVE) : 0u);
         ev.data.ptr = nullptr;
         ::epoll_ctl(ep, EPOLL_CTL_ADD, lfd, &ev);
+        ev.events = EPOLLIN;
         ev.data.ptr = &m_stop;
         ::epoll_ctl(ep, EPOLL_CTL_ADD, m_stop, &ev);
         std::vector<epoll_event> events(256);
@@ -177,10 +192,14 @@ private:
                 ::close(c->fd);
             delete c;
         }
-        ::close(lfd);
+        if (!m_shared) {
+            ::close(lfd);
+        }
         ::close(ep);
     }
 
+    bool m_shared;
+    int m_sharedFd = -1;
     int m_stop;
     std::atomic<long> m_accepts{0};
     std::vector<std::thread> m_threads;
@@ -219,8 +238,18 @@ struct EchoResult {
     double mbps = 0;
     double p50us = 0;
     double p99us = 0;
+    // Process CPU time (server and client threads) per round trip: the
+    // client's share is the same for both servers, so the difference is
+    // the servers' own cost, less sensitive to other load than the rates.
+    double cpuUsPerRound = 0;
     bool stalled = true;
 };
+
+double processCpuUs() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
 
 // nconn ping-pong connections, each sending kMsgSize and waiting for the
 // whole echo, for ms milliseconds, on 4 client threads.
@@ -245,6 +274,7 @@ EchoResult runEcho(int port, int nconn, int ms) {
     std::vector<uint64_t> bytes(kThreads, 0);
     std::vector<int> idle(kThreads, 0);
     std::string msg(kMsgSize, 'e');
+    double cpu0 = processCpuUs();
     auto end = Clock::now() + std::chrono::milliseconds(ms);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -301,6 +331,7 @@ EchoResult runEcho(int port, int nconn, int ms) {
     }
     for (auto& th : threads)
         th.join();
+    double cpu = processCpuUs() - cpu0;
     for (int fd : fds)
         ::close(fd);
     std::vector<double> all;
@@ -318,6 +349,9 @@ EchoResult runEcho(int port, int nconn, int ms) {
         res.p99us = all[std::min(all.size() - 1, all.size() * 99 / 100)];
     }
     res.stalled = stalled != 0;
+    if (!all.empty()) {
+        res.cpuUsPerRound = cpu / static_cast<double>(all.size());
+    }
     return res;
 }
 
@@ -389,9 +423,70 @@ double idleRssPerConn(int port, int n, Count count, bool& ok) {
     return static_cast<double>(after - before) / n;
 }
 
+// Runs fn in a child process and returns the bytes it wrote into the
+// pipe it was given (for the 10,000-connection client, whose descriptors
+// would not fit beside the server's in one process).
+template <typename T, typename Fn>
+T inChild(Fn fn) {
+    T result{};
+    int out[2];
+    if (::pipe(out) != 0) {
+        return result;
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        T r = fn();
+        (void)::write(out[1], &r, sizeof(r));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    T r{};
+    if (::read(out[0], &r, sizeof(r)) == static_cast<ssize_t>(sizeof(r))) {
+        result = r;
+    }
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    return result;
+}
+
+void printEcho(int n, const EchoResult& ours, const EchoResult& base) {
+    std::printf("echo_%d_conn_throughput: %.1f MB/s%s   baseline %.1f MB/s%s   ratio %.3f\n", n,
+                ours.mbps, ours.stalled ? " (STALLED)" : "", base.mbps,
+                base.stalled ? " (STALLED)" : "", base.mbps > 0 ? ours.mbps / base.mbps : 0.0);
+    std::printf("echo_%d_conn_rtt_p50: %.1f us   baseline %.1f us   ratio %.3f\n", n, ours.p50us,
+                base.p50us, ours.p50us > 0 ? base.p50us / ours.p50us : 0.0);
+    std::printf("echo_%d_conn_rtt_p99: %.1f us   baseline %.1f us   ratio %.3f\n", n, ours.p99us,
+                base.p99us, ours.p99us > 0 ? base.p99us / ours.p99us : 0.0);
+    std::printf("echo_%d_conn_cpu_per_round: %.2f us   baseline %.2f us   ratio %.3f\n", n,
+                ours.cpuUsPerRound, base.cpuUsPerRound,
+                ours.cpuUsPerRound > 0 ? base.cpuUsPerRound / ours.cpuUsPerRound : 0.0);
+}
+
+// Which measures to run: all without arguments, else those named
+// (echo1, echo64, echo1000, echo10000, accepts, idle). For profiling:
+// BENCH_ONLY=ours or BENCH_ONLY=baseline runs one side only, BENCH_ECHO_MS
+// sets how long each echo measure runs (1500 ms; 3000 for 10,000).
+struct Selection {
+    std::vector<std::string> names;
+    bool ours = true;
+    bool baseline = true;
+    bool has(const std::string& name) const {
+        return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Selection sel;
+    for (int i = 1; i < argc; ++i) {
+        sel.names.emplace_back(argv[i]);
+    }
+    if (const char* only = std::getenv("BENCH_ONLY")) {
+        sel.ours = std::strcmp(only, "baseline") != 0;
+        sel.baseline = std::strcmp(only, "ours") != 0;
+    }
     rlimit lim{};
     getrlimit(RLIMIT_NOFILE, &lim);
     lim.rlim_cur = lim.rlim_max;
@@ -412,37 +507,70 @@ int main() {
         return 1;
     }
     int basePort = freePort();
+    const char* echoMs = std::getenv("BENCH_ECHO_MS");
+    const int ms = echoMs != nullptr ? std::max(100, std::atoi(echoMs)) : 1500;
     bool ok = true;
     {
         EpollEchoServer baseline(basePort);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int n : {1, 64, 1000}) {
-            EchoResult ours = runEcho(ourPort, n, 1500);
-            EchoResult base = runEcho(basePort, n, 1500);
-            ok = ok && !ours.stalled && !base.stalled;
-            std::printf("echo_%d_conn_throughput: %.1f MB/s%s   baseline %.1f MB/s   ratio %.3f\n",
-                        n, ours.mbps, ours.stalled ? " (STALLED)" : "", base.mbps,
-                        base.mbps > 0 ? ours.mbps / base.mbps : 0.0);
-            std::printf("echo_%d_conn_rtt_p50: %.1f us   baseline %.1f us   ratio %.3f\n", n,
-                        ours.p50us, base.p50us, ours.p50us > 0 ? base.p50us / ours.p50us : 0.0);
-            std::printf("echo_%d_conn_rtt_p99: %.1f us   baseline %.1f us   ratio %.3f\n", n,
-                        ours.p99us, base.p99us, ours.p99us > 0 ? base.p99us / ours.p99us : 0.0);
+            if (!sel.has("echo" + std::to_string(n))) {
+                continue;
+            }
+            EchoResult ours = sel.ours ? runEcho(ourPort, n, ms) : EchoResult{};
+            EchoResult base = sel.baseline ? runEcho(basePort, n, ms) : EchoResult{};
+            ok = ok && (!sel.ours || !ours.stalled) && (!sel.baseline || !base.stalled);
+            printEcho(n, ours, base);
         }
-        double oursAcc = acceptRate(ourPort, 4000, [&] { return handler.accepts.load(); });
-        double baseAcc = acceptRate(basePort, 4000, [&] { return baseline.accepts(); });
-        std::printf("accepts_per_second: %.0f /s   baseline %.0f /s   ratio %.3f\n", oursAcc,
-                    baseAcc, baseAcc > 0 ? oursAcc / baseAcc : 0.0);
-
-        bool idleOk = true;
-        double oursRss = idleRssPerConn(
-            ourPort, 10000, [&] { return handler.accepts.load(); }, idleOk);
-        bool baseOk = true;
-        double baseRss = idleRssPerConn(
-            basePort, 10000, [&] { return baseline.accepts(); }, baseOk);
-        ok = ok && idleOk && baseOk;
-        std::printf("idle_10000_conn_rss_per_conn: %.2f KiB%s   baseline %.2f KiB%s   ratio %.3f\n",
-                    oursRss, idleOk ? "" : " (NOT ALL HELD)", baseRss,
-                    baseOk ? "" : " (NOT ALL HELD)", oursRss > 0 ? baseRss / oursRss : 0.0);
+        if (sel.has("echo10000")) {
+            const int n = 10000;
+            EchoResult ours = sel.ours
+                                  ? inChild<EchoResult>([&] { return runEcho(ourPort, n, 2 * ms); })
+                                  : EchoResult{};
+            EchoResult base =
+                sel.baseline ? inChild<EchoResult>([&] { return runEcho(basePort, n, 2 * ms); })
+                             : EchoResult{};
+            ok = ok && (!sel.ours || !ours.stalled) && (!sel.baseline || !base.stalled);
+            printEcho(n, ours, base);
+        }
+        if (sel.has("accepts")) {
+            double oursAcc =
+                sel.ours ? acceptRate(ourPort, 4000, [&] { return handler.accepts.load(); }) : 0;
+            double baseAcc =
+                sel.baseline ? acceptRate(basePort, 4000, [&] { return baseline.accepts(); }) : 0;
+            std::printf("accepts_per_second: %.0f /s   baseline %.0f /s   ratio %.3f\n", oursAcc,
+                        baseAcc, baseAcc > 0 ? oursAcc / baseAcc : 0.0);
+            if (sel.baseline) {
+                // The same baseline with one listening socket, which every
+                // thread accepts from: the kernel completes the handshakes of a
+                // listener under its lock, so one socket is a queue of its own.
+                int onePort = freePort();
+                EpollEchoServer one(onePort, true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                double oneAcc = acceptRate(onePort, 4000, [&] { return one.accepts(); });
+                std::printf(
+                    "accepts_per_second_one_listener: %.0f /s   baseline %.0f /s   "
+                    "ratio %.3f\n",
+                    oursAcc, oneAcc, oneAcc > 0 ? oursAcc / oneAcc : 0.0);
+            }
+        }
+        if (sel.has("idle")) {
+            bool idleOk = true;
+            double oursRss =
+                sel.ours ? idleRssPerConn(
+                               ourPort, 10000, [&] { return handler.accepts.load(); }, idleOk)
+                         : 0;
+            bool baseOk = true;
+            double baseRss = sel.baseline
+                                 ? idleRssPerConn(
+                                       basePort, 10000, [&] { return baseline.accepts(); }, baseOk)
+                                 : 0;
+            ok = ok && idleOk && baseOk;
+            std::printf(
+                "idle_10000_conn_rss_per_conn: %.2f KiB%s   baseline %.2f KiB%s   ratio %.3f\n",
+                oursRss, idleOk ? "" : " (NOT ALL HELD)", baseRss, baseOk ? "" : " (NOT ALL HELD)",
+                oursRss > 0 ? baseRss / oursRss : 0.0);
+        }
     }
     wirecore_cleanup();
     return ok ? 0 : 1;

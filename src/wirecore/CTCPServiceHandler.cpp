@@ -3,6 +3,7 @@
 #include "bedrock/CClassInstanceStat.h"
 #include "bedrock/Logging.h"
 #include "wirecore/CIMessageAnalyzer.h"
+#include "wirecore/CIOBufVec.h"
 #include "wirecore/CMessageReader.h"
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/EventLoopThread.h"
@@ -10,6 +11,7 @@
 #include <ace/Message_Block.h>
 #include <ace/Reactor.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +26,21 @@ namespace {
 const unsigned kPoolCapacity = 0x100000;
 const unsigned kPoolBlockSize = 2048;
 const unsigned kMaxSendQueue = 0x400000;
+// Segments of one gathered write.
+const int kMaxGather = 64;
+
+// The receive buffer of a loop thread, lent to connections that hold none.
+// A delivery ends before the thread reads for another connection, and what
+// it leaves moves out (keepRest), so no connection sees another's bytes.
+struct LoopReceiveBuffer {
+    ACE_Message_Block* block = nullptr;
+    ~LoopReceiveBuffer() {
+        if (block != nullptr) {
+            block->release();
+        }
+    }
+};
+thread_local LoopReceiveBuffer t_receiveBuffer;
 }  // namespace
 
 CTCPServiceHandler::CTCPServiceHandler() : m_pool(kPoolCapacity, kPoolBlockSize) {
@@ -112,8 +129,9 @@ int CTCPServiceHandler::DealOpen(ACE_HANDLE socket) {
     if (::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &v, sizeof(v)) != 0) {
         ORLEX_LOG_ERROR("set socket opt SO_SNDBUF error:" << errno << " size=" << sendBuf);
     }
-    // The receive buffer comes with the first bytes (readBuffer): an idle
-    // connection holds none. What an earlier socket left goes now.
+    // A buffer of its own comes only when a delivery leaves bytes behind
+    // (keepRest): an idle connection holds none. What an earlier socket left
+    // goes now.
     if (m_readBuf != nullptr) {
         m_readBuf->release();
         m_readBuf = nullptr;
@@ -175,11 +193,33 @@ void CTCPServiceHandler::allocReadBuffer() {
     m_readBuf = new ACE_Message_Block(m_readBufSize.load());
 }
 
-ACE_Message_Block* CTCPServiceHandler::readBuffer() {
-    if (m_readBuf == nullptr) {
-        allocReadBuffer();
+ACE_Message_Block* CTCPServiceHandler::receiveBuffer() {
+    if (m_readBuf != nullptr) {
+        return m_readBuf;
     }
-    return m_readBuf;
+    LoopReceiveBuffer& lent = t_receiveBuffer;
+    const size_t size = m_readBufSize.load();
+    if (lent.block == nullptr) {
+        lent.block = new ACE_Message_Block(size);
+    }
+    lent.block->reset();
+    // Never more room than the connection's own buffer would have: each
+    // delivery is cut exactly as it would be there.
+    lent.block->size(size);
+    return lent.block;
+}
+
+void CTCPServiceHandler::keepRest(ACE_Message_Block* buffer) {
+    if (buffer == m_readBuf) {
+        return;
+    }
+    const size_t rest = buffer->length();
+    if (rest > 0) {
+        allocReadBuffer();
+        std::memcpy(m_readBuf->wr_ptr(), buffer->rd_ptr(), rest);
+        m_readBuf->wr_ptr(rest);
+    }
+    buffer->reset();
 }
 
 int CTCPServiceHandler::growReadBuffer() {
@@ -281,13 +321,80 @@ int CTCPServiceHandler::writeLocked(ACE_Message_Block* block) {
     return flushLocked();
 }
 
+int CTCPServiceHandler::sendMessage(CIOBufVec& vec, int maxGather) {
+    int result;
+    bool waiting;
+    {
+        // One lock over the whole message: two senders never interleave.
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_socket.load() == -1) {
+            return -1;
+        }
+        if (vec.total() == 0) {
+            return 0;
+        }
+        result = sendLocked(vec, maxGather);
+        waiting = !m_sendList.empty();
+    }
+    if (waiting) {
+        syncWriteInterest();
+    }
+    return result;
+}
+
+int CTCPServiceHandler::sendLocked(CIOBufVec& vec, int maxGather) {
+    const unsigned total = vec.total();
+    // Room is checked before anything goes out, so a refused message never
+    // leaves a part of itself on the wire.
+    if (m_pool.freeBytes() < total) {
+        return -2;
+    }
+    unsigned sent = 0;
+    if (m_sendList.empty()) {
+        // The usual case: the socket takes it all and no byte is copied.
+        iovec iov[kMaxGather];
+        msghdr msg{};
+        msg.msg_iov = iov;
+        msg.msg_iovlen = static_cast<size_t>(vec.gather(iov, std::min(maxGather, kMaxGather)));
+        ssize_t r = ::sendmsg(m_fd.load(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            failWriteLocked(errno);
+            return 0;
+        }
+        ++m_writeCount;
+        if (r > 0) {
+            sent = static_cast<unsigned>(r);
+            addSent(sent);
+        }
+        if (sent == total) {
+            return 0;
+        }
+        vec.skip(sent);
+    }
+    // Nothing of it is waiting yet, and the whole message had room: the
+    // blocks for the rest are there.
+    ACE_Message_Block* chain = m_pool.alloc(total - sent);
+    if (chain == nullptr) {
+        return -2;
+    }
+    while (chain != nullptr) {
+        ACE_Message_Block* b = chain;
+        chain = chain->cont();
+        b->cont(nullptr);
+        vec.fill(b);
+        queueLocked(b);
+    }
+    // They leave behind what waited before them, once the socket is writable.
+    return 0;
+}
+
 void CTCPServiceHandler::queueLocked(ACE_Message_Block* block) {
     ++m_writeCount;
     m_sendList.push_back(block);
 }
 
 int CTCPServiceHandler::flushLocked() {
-    const size_t kMaxIov = 64;
+    const size_t kMaxIov = kMaxGather;
     while (!m_sendList.empty()) {
         if (m_socket.load() == -1) {
             for (ACE_Message_Block* b : m_sendList) {
