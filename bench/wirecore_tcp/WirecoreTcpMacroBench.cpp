@@ -9,6 +9,9 @@
 #include "wirecore/CWirecoreManager.h"
 
 #include <Poco/Logger.h>
+#include <ace/Dev_Poll_Reactor.h>
+#include <ace/OS_NS_Thread.h>
+#include <ace/Reactor.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -205,6 +208,108 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The floor that ACE's epoll reactor sets: the baseline's echo on
+// kServerThreads ACE_Dev_Poll_Reactor loops (one thread each, connections
+// handed out round robin by a listener on the first), with nothing of
+// wirecore. Each event costs what the reactor adds to the bare loop: one
+// epoll_wait per event, the re-arm of the one-shot handle, the reactor's
+// token and handler table.
+class AceEchoServer {
+public:
+    explicit AceEchoServer(int port) {
+        rlimit lim{};
+        ::getrlimit(RLIMIT_NOFILE, &lim);
+        const size_t size = static_cast<size_t>(std::min<rlim_t>(lim.rlim_max, 65536));
+        for (int i = 0; i < kServerThreads; ++i) {
+            m_loops.emplace_back(new ACE_Reactor(new ACE_Dev_Poll_Reactor(size), true));
+        }
+        m_listener.reset(new Listener(this, listenOn(port, false)));
+        m_loops[0]->register_handler(m_listener.get(), ACE_Event_Handler::READ_MASK);
+        for (auto& loop : m_loops) {
+            ACE_Reactor* r = loop.get();
+            m_threads.emplace_back([r] {
+                r->owner(ACE_OS::thr_self());
+                r->run_reactor_event_loop();
+            });
+        }
+    }
+    ~AceEchoServer() {
+        for (auto& loop : m_loops) {
+            loop->end_reactor_event_loop();
+        }
+        for (auto& t : m_threads) {
+            t.join();
+        }
+        m_loops.clear();  // closes the connections left (handle_close)
+        ::close(m_listener->fd);
+    }
+
+private:
+    struct Conn : ACE_Event_Handler {
+        Conn(ACE_Reactor* r, int f) : ACE_Event_Handler(r), fd(f) {}
+        ACE_HANDLE get_handle() const override { return fd; }
+        int handle_input(ACE_HANDLE) override {
+            thread_local std::vector<char> buf(65536);
+            ssize_t r = ::recv(fd, buf.data(), buf.size(), 0);
+            if (r == 0 || (r < 0 && errno != EAGAIN)) {
+                return -1;
+            }
+            if (r > 0) {
+                if (out.empty()) {
+                    ssize_t w = ::send(fd, buf.data(), static_cast<size_t>(r), MSG_NOSIGNAL);
+                    if (w < 0)
+                        w = 0;
+                    out.append(buf.data() + w, static_cast<size_t>(r - w));
+                } else {
+                    out.append(buf.data(), static_cast<size_t>(r));
+                }
+                if (!out.empty()) {
+                    reactor()->schedule_wakeup(this, ACE_Event_Handler::WRITE_MASK);
+                }
+            }
+            return 0;
+        }
+        int handle_output(ACE_HANDLE) override {
+            ssize_t w = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+            if (w > 0) {
+                out.erase(0, static_cast<size_t>(w));
+            }
+            if (out.empty()) {
+                reactor()->cancel_wakeup(this, ACE_Event_Handler::WRITE_MASK);
+            }
+            return 0;
+        }
+        int handle_close(ACE_HANDLE, ACE_Reactor_Mask) override {
+            ::close(fd);
+            delete this;
+            return 0;
+        }
+        int fd;
+        std::string out;
+    };
+    struct Listener : ACE_Event_Handler {
+        Listener(AceEchoServer* s, int f) : server(s), fd(f) {}
+        ACE_HANDLE get_handle() const override { return fd; }
+        int handle_input(ACE_HANDLE) override {
+            for (;;) {
+                int c = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK);
+                if (c < 0) {
+                    return 0;
+                }
+                ACE_Reactor* r = server->m_loops[next++ % server->m_loops.size()].get();
+                r->register_handler(new Conn(r, c), ACE_Event_Handler::READ_MASK);
+            }
+        }
+        AceEchoServer* server;
+        int fd;
+        size_t next = 0;
+    };
+
+    std::vector<std::unique_ptr<ACE_Reactor>> m_loops;
+    std::unique_ptr<Listener> m_listener;
+    std::vector<std::thread> m_threads;
+};
+
 // wirecore's side: an echo handler on the TCP manager.
 class EchoHandler : public CAbstractTCPHandler {
 public:
@@ -355,11 +460,18 @@ EchoResult runEcho(int port, int nconn, int ms) {
     return res;
 }
 
+struct AcceptResult {
+    double perSecond = 0;
+    // Process CPU time (clients and server) per connection.
+    double cpuUsPerAccept = 0;
+};
+
 // Connects and closes n sockets from 4 threads; the server's accept count
-// tells when all arrived. Accepts per second.
+// tells when all arrived.
 template <typename Count>
-double acceptRate(int port, int n, Count count) {
+AcceptResult acceptRate(int port, int n, Count count) {
     long base = count();
+    double cpu0 = processCpuUs();
     auto t0 = Clock::now();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -378,7 +490,26 @@ double acceptRate(int port, int n, Count count) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    return static_cast<double>(count() - base) / s;
+    AcceptResult r;
+    long accepted = count() - base;
+    r.perSecond = static_cast<double>(accepted) / s;
+    if (accepted > 0) {
+        r.cpuUsPerAccept = (processCpuUs() - cpu0) / static_cast<double>(accepted);
+    }
+    return r;
+}
+
+// In a forked client: the parent's descriptors (its listeners and accepted
+// sockets) go, so the client has the whole descriptor limit for itself and
+// holds no copy of a server's socket.
+void closeInheritedExcept(int keep1, int keep2) {
+    rlimit lim{};
+    ::getrlimit(RLIMIT_NOFILE, &lim);
+    for (int fd = 3; fd < static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 65536)); ++fd) {
+        if (fd != keep1 && fd != keep2) {
+            ::close(fd);
+        }
+    }
 }
 
 // A child process opens n idle connections and holds them until told; the
@@ -395,8 +526,7 @@ double idleRssPerConn(int port, int n, Count count, bool& ok) {
     long base = count();
     pid_t pid = ::fork();
     if (pid == 0) {
-        rlimit lim{static_cast<rlim_t>(n + 100), static_cast<rlim_t>(n + 100)};
-        ::setrlimit(RLIMIT_NOFILE, &lim);
+        closeInheritedExcept(go[0], done[1]);
         int opened = 0;
         for (int i = 0; i < n; ++i) {
             if (connectTo(port) >= 0)
@@ -435,7 +565,7 @@ T inChild(Fn fn) {
     }
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::close(out[0]);
+        closeInheritedExcept(out[1], -1);
         T r = fn();
         (void)::write(out[1], &r, sizeof(r));
         ::_exit(0);
@@ -458,9 +588,12 @@ void printEcho(int n, const EchoResult& ours, const EchoResult& base) {
                 base.p50us, ours.p50us > 0 ? base.p50us / ours.p50us : 0.0);
     std::printf("echo_%d_conn_rtt_p99: %.1f us   baseline %.1f us   ratio %.3f\n", n, ours.p99us,
                 base.p99us, ours.p99us > 0 ? base.p99us / ours.p99us : 0.0);
-    std::printf("echo_%d_conn_cpu_per_round: %.2f us   baseline %.2f us   ratio %.3f\n", n,
-                ours.cpuUsPerRound, base.cpuUsPerRound,
-                ours.cpuUsPerRound > 0 ? base.cpuUsPerRound / ours.cpuUsPerRound : 0.0);
+    // The 10,000-connection client runs in a child: its CPU is not the servers'.
+    if (n <= 1000) {
+        std::printf("echo_%d_conn_cpu_per_round: %.2f us   baseline %.2f us   ratio %.3f\n", n,
+                    ours.cpuUsPerRound, base.cpuUsPerRound,
+                    ours.cpuUsPerRound > 0 ? base.cpuUsPerRound / ours.cpuUsPerRound : 0.0);
+    }
 }
 
 // Which measures to run: all without arguments, else those named
@@ -491,6 +624,15 @@ int main(int argc, char** argv) {
     getrlimit(RLIMIT_NOFILE, &lim);
     lim.rlim_cur = lim.rlim_max;
     setrlimit(RLIMIT_NOFILE, &lim);
+    // The descriptor table grows (and never shrinks) the first time a
+    // process holds more descriptors than it has room for, and each growth
+    // of a threaded process waits for an RCU grace period (tens of ms on a
+    // busy machine) with every descriptor allocation blocked. Grow it once
+    // now, so that neither server pays for it inside a measure.
+    int high = ::dup2(0, static_cast<int>(std::min<rlim_t>(lim.rlim_cur, 65536) - 1));
+    if (high >= 0) {
+        ::close(high);
+    }
     ORLEX::CLog::Instance();
     Poco::Logger::root().setLevel(Poco::Message::PRIO_ERROR);
 
@@ -522,6 +664,26 @@ int main(int argc, char** argv) {
             ok = ok && (!sel.ours || !ours.stalled) && (!sel.baseline || !base.stalled);
             printEcho(n, ours, base);
         }
+        if (sel.has("echo1000_ace") && sel.baseline) {
+            // How far the reactor itself stays from the bare loop.
+            int acePort = freePort();
+            AceEchoServer ace(acePort);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EchoResult ours = runEcho(ourPort, 1000, ms);
+            EchoResult floor = runEcho(acePort, 1000, ms);
+            EchoResult base = runEcho(basePort, 1000, ms);
+            std::printf(
+                "echo_1000_conn_throughput_ace_floor: %.1f MB/s   baseline %.1f MB/s   "
+                "ratio %.3f   (wirecore %.1f MB/s, ratio to the floor %.3f)\n",
+                floor.mbps, base.mbps, base.mbps > 0 ? floor.mbps / base.mbps : 0.0, ours.mbps,
+                floor.mbps > 0 ? ours.mbps / floor.mbps : 0.0);
+            std::printf(
+                "echo_1000_conn_cpu_per_round_ace_floor: %.2f us   baseline %.2f us   "
+                "ratio %.3f   (wirecore %.2f us)\n",
+                floor.cpuUsPerRound, base.cpuUsPerRound,
+                floor.cpuUsPerRound > 0 ? base.cpuUsPerRound / floor.cpuUsPerRound : 0.0,
+                ours.cpuUsPerRound);
+        }
         if (sel.has("echo10000")) {
             const int n = 10000;
             EchoResult ours = sel.ours
@@ -534,24 +696,30 @@ int main(int argc, char** argv) {
             printEcho(n, ours, base);
         }
         if (sel.has("accepts")) {
-            double oursAcc =
-                sel.ours ? acceptRate(ourPort, 4000, [&] { return handler.accepts.load(); }) : 0;
-            double baseAcc =
-                sel.baseline ? acceptRate(basePort, 4000, [&] { return baseline.accepts(); }) : 0;
-            std::printf("accepts_per_second: %.0f /s   baseline %.0f /s   ratio %.3f\n", oursAcc,
-                        baseAcc, baseAcc > 0 ? oursAcc / baseAcc : 0.0);
+            AcceptResult ours =
+                sel.ours ? acceptRate(ourPort, 4000, [&] { return handler.accepts.load(); })
+                         : AcceptResult{};
+            AcceptResult base = sel.baseline
+                                    ? acceptRate(basePort, 4000, [&] { return baseline.accepts(); })
+                                    : AcceptResult{};
+            std::printf("accepts_per_second: %.0f /s   baseline %.0f /s   ratio %.3f\n",
+                        ours.perSecond, base.perSecond,
+                        base.perSecond > 0 ? ours.perSecond / base.perSecond : 0.0);
+            std::printf("accepts_cpu_per_connection: %.2f us   baseline %.2f us   ratio %.3f\n",
+                        ours.cpuUsPerAccept, base.cpuUsPerAccept,
+                        ours.cpuUsPerAccept > 0 ? base.cpuUsPerAccept / ours.cpuUsPerAccept : 0.0);
             if (sel.baseline) {
-                // The same baseline with one listening socket, which every
-                // thread accepts from: the kernel completes the handshakes of a
-                // listener under its lock, so one socket is a queue of its own.
+                // The same baseline with one listening socket that every
+                // thread accepts from, as a server with a single listener has.
                 int onePort = freePort();
                 EpollEchoServer one(onePort, true);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                double oneAcc = acceptRate(onePort, 4000, [&] { return one.accepts(); });
+                AcceptResult single = acceptRate(onePort, 4000, [&] { return one.accepts(); });
                 std::printf(
                     "accepts_per_second_one_listener: %.0f /s   baseline %.0f /s   "
                     "ratio %.3f\n",
-                    oursAcc, oneAcc, oneAcc > 0 ? oursAcc / oneAcc : 0.0);
+                    ours.perSecond, single.perSecond,
+                    single.perSecond > 0 ? ours.perSecond / single.perSecond : 0.0);
             }
         }
         if (sel.has("idle")) {

@@ -52,10 +52,7 @@ CTCPServiceHandler::~CTCPServiceHandler() {
     if (fd != -1) {
         ::close(fd);
     }
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     if (m_readBuf != nullptr) {
         m_readBuf->release();
     }
@@ -205,7 +202,9 @@ ACE_Message_Block* CTCPServiceHandler::receiveBuffer() {
     lent.block->reset();
     // Never more room than the connection's own buffer would have: each
     // delivery is cut exactly as it would be there.
-    lent.block->size(size);
+    if (lent.block->size() != size) {
+        lent.block->size(size);
+    }
     return lent.block;
 }
 
@@ -334,7 +333,7 @@ int CTCPServiceHandler::sendMessage(CIOBufVec& vec, int maxGather) {
             return 0;
         }
         result = sendLocked(vec, maxGather);
-        waiting = !m_sendList.empty();
+        waiting = m_sendHead != nullptr;
     }
     if (waiting) {
         syncWriteInterest();
@@ -350,7 +349,7 @@ int CTCPServiceHandler::sendLocked(CIOBufVec& vec, int maxGather) {
         return -2;
     }
     unsigned sent = 0;
-    if (m_sendList.empty()) {
+    if (m_sendHead == nullptr) {
         // The usual case: the socket takes it all and no byte is copied.
         iovec iov[kMaxGather];
         msghdr msg{};
@@ -390,17 +389,36 @@ int CTCPServiceHandler::sendLocked(CIOBufVec& vec, int maxGather) {
 
 void CTCPServiceHandler::queueLocked(ACE_Message_Block* block) {
     ++m_writeCount;
-    m_sendList.push_back(block);
+    block->next(nullptr);
+    if (m_sendTail == nullptr) {
+        m_sendHead = block;
+    } else {
+        m_sendTail->next(block);
+    }
+    m_sendTail = block;
+}
+
+ACE_Message_Block* CTCPServiceHandler::popSendLocked() {
+    ACE_Message_Block* b = m_sendHead;
+    m_sendHead = b->next();
+    if (m_sendHead == nullptr) {
+        m_sendTail = nullptr;
+    }
+    b->next(nullptr);
+    return b;
+}
+
+void CTCPServiceHandler::releaseSendList() {
+    while (m_sendHead != nullptr) {
+        m_pool.release(popSendLocked());
+    }
 }
 
 int CTCPServiceHandler::flushLocked() {
     const size_t kMaxIov = kMaxGather;
-    while (!m_sendList.empty()) {
+    while (m_sendHead != nullptr) {
         if (m_socket.load() == -1) {
-            for (ACE_Message_Block* b : m_sendList) {
-                m_pool.release(b);
-            }
-            m_sendList.clear();
+            releaseSendList();
             return -1;
         }
         // One gathered write per turn: a message cut into pool blocks still
@@ -408,9 +426,9 @@ int CTCPServiceHandler::flushLocked() {
         iovec iov[kMaxIov];
         size_t count = 0;
         size_t want = 0;
-        for (auto it = m_sendList.begin(); it != m_sendList.end() && count < kMaxIov; ++it) {
-            iov[count].iov_base = (*it)->rd_ptr();
-            iov[count].iov_len = (*it)->length();
+        for (ACE_Message_Block* b = m_sendHead; b != nullptr && count < kMaxIov; b = b->next()) {
+            iov[count].iov_base = b->rd_ptr();
+            iov[count].iov_len = b->length();
             want += iov[count].iov_len;
             ++count;
         }
@@ -429,15 +447,13 @@ int CTCPServiceHandler::flushLocked() {
         size_t left = static_cast<size_t>(n);
         // What did not go out waits, in order, for writability: a partial
         // write never loses the rest of a block.
-        while (!m_sendList.empty()) {
-            ACE_Message_Block* b = m_sendList.front();
-            if (left < b->length()) {
-                b->rd_ptr(left);
+        while (m_sendHead != nullptr) {
+            if (left < m_sendHead->length()) {
+                m_sendHead->rd_ptr(left);
                 break;
             }
-            left -= b->length();
-            m_sendList.pop_front();
-            m_pool.release(b);
+            left -= m_sendHead->length();
+            m_pool.release(popSendLocked());
         }
         if (static_cast<size_t>(n) < want) {
             return 0;
@@ -448,10 +464,7 @@ int CTCPServiceHandler::flushLocked() {
 
 void CTCPServiceHandler::failWriteLocked(int err) {
     m_writeError.store(err);
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     shutdownLocked();
 }
 
@@ -459,10 +472,7 @@ void CTCPServiceHandler::shutdownLocked() {
     m_socket.store(-1);
     // Nothing more is written after a close: the queued blocks go back now,
     // or the loop would keep reporting writability and never read the end.
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     int fd = m_fd.load();
     if (fd != -1) {
         // The descriptor stays open for the loop thread, which sees the end
@@ -476,7 +486,7 @@ void CTCPServiceHandler::syncWriteInterest() {
     bool want;
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
-        want = !m_sendList.empty() && m_fd.load() != -1;
+        want = m_sendHead != nullptr && m_fd.load() != -1;
     }
     if (want == m_writeInterest) {
         return;
@@ -519,10 +529,7 @@ void CTCPServiceHandler::releaseSocket(bool removeFromLoop) {
         m_socket.store(-1);
         // Blocks still queued go back to the pool, so a reopened handler
         // starts with its whole queue.
-        for (ACE_Message_Block* b : m_sendList) {
-            m_pool.release(b);
-        }
-        m_sendList.clear();
+        releaseSendList();
         m_fd.store(-1);
     }
     ::close(fd);

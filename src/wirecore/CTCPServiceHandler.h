@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 
@@ -129,6 +128,11 @@ protected:
     int sendLocked(class CIOBufVec& vec, int maxGather);
     // Appends a block to the send list (send mutex held).
     void queueLocked(ACE_Message_Block* block);
+    // Takes the first block off the send list (send mutex held, list not empty).
+    ACE_Message_Block* popSendLocked();
+    // Returns every block of the send list to the pool (send mutex held, or
+    // the handler's last owner).
+    void releaseSendList();
     // Writes queued blocks until the socket would block; -1 when the socket
     // is closed or broken (send mutex held).
     int flushLocked();
@@ -164,7 +168,11 @@ protected:
     std::atomic<bool> m_inLoop{false};
     CBlockPool m_pool;
     std::mutex m_sendMutex;
-    std::deque<ACE_Message_Block*> m_sendList;
+    // The send list: blocks waiting for writability, linked through their
+    // next() (the pool links its free blocks through cont()); an empty list
+    // costs a connection nothing. @GuardedBy m_sendMutex
+    ACE_Message_Block* m_sendHead = nullptr;
+    ACE_Message_Block* m_sendTail = nullptr;
     std::mutex m_interestMutex;
     bool m_writeInterest = false;
     std::atomic<int> m_writeError{0};

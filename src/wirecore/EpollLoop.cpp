@@ -56,7 +56,11 @@ private:
 EpollLoop::EpollLoop(size_t size)
     : ACE_Reactor(new ACE_Dev_Poll_Reactor(size), true), m_inbox(new Inbox(this)) {}
 
-EpollLoop::~EpollLoop() = default;
+EpollLoop::~EpollLoop() {
+    // A wake-up still queued names the inbox, and closing the reactor walks
+    // the queued notifications: take them out while the inbox exists.
+    purge_pending_notifications(m_inbox.get(), ACE_Event_Handler::ALL_EVENTS_MASK);
+}
 
 void EpollLoop::queueInLoop(std::function<void()> task) {
     m_inbox->queue(std::move(task));

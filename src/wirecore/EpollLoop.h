@@ -2,6 +2,8 @@
 
 // Internal: the event loop of every pool thread.
 
+#include "wirecore/WirecoreExport.h"
+
 #include <ace/Reactor.h>
 
 #include <functional>
@@ -13,7 +15,7 @@ namespace Net {
 // ACE's epoll reactor (ACE_Dev_Poll_Reactor) with an inbox: other threads
 // hand it work that must run on its loop thread, such as a socket accepted
 // on another loop that this loop is to serve. Made by makeEpollReactor.
-class EpollLoop : public ACE_Reactor {
+class WIRECORE_API EpollLoop : public ACE_Reactor {
 public:
     // Room for handle numbers below `size`.
     explicit EpollLoop(size_t size);
@@ -34,7 +36,7 @@ private:
 
 // queueInLoop on `loop` when it is an EpollLoop; any other loop (or none)
 // runs the task at once on the calling thread.
-void queueInLoop(ACE_Reactor* loop, std::function<void()> task);
+WIRECORE_API void queueInLoop(ACE_Reactor* loop, std::function<void()> task);
 
 }  // namespace Net
 }  // namespace ORLEX
