@@ -1,7 +1,12 @@
 // Echo server through wirecore's TCP manager versus a minimal epoll echo
 // server (the baseline), both on loopback in this process, driven by the
 // same epoll client. Prints one line per measure with its ratio (greater
-// than 1 = wirecore better).
+// than 1 = wirecore better): echo throughput, round trips and CPU per round
+// trip with 1, 64, 1,000 and 10,000 connections, the same echo on bare ACE
+// reactors (the floor the event loops set), accepts per second and CPU per
+// accepted connection, and resident memory per idle connection.
+//   bench_macro_wirecore_tcp [echo1 echo64 echo1000 echo1000_ace echo10000
+//                             accepts idle]   (all without arguments)
 
 #include "bedrock/CLog.h"
 #include "wirecore/CITCPManager.h"
@@ -173,8 +178,9 @@ private:
                             if (c->out.empty()) {
                                 ssize_t w =
                                     ::send(c->fd, buf.data(), static_cast<size_t>(r), MSG_NOSIGNAL);
-                                if (w < 0)
+                                if (w < 0) {
                                     w = 0;
+                                }
                                 c->out.append(buf.data() + w, static_cast<size_t>(r - w));
                             } else {
                                 c->out.append(buf.data(), static_cast<size_t>(r));
@@ -191,8 +197,9 @@ private:
             }
         }
         for (Conn* c : all) {
-            if (c->fd >= 0)
+            if (c->fd >= 0) {
                 ::close(c->fd);
+            }
             delete c;
         }
         if (!m_shared) {
@@ -257,8 +264,9 @@ private:
             if (r > 0) {
                 if (out.empty()) {
                     ssize_t w = ::send(fd, buf.data(), static_cast<size_t>(r), MSG_NOSIGNAL);
-                    if (w < 0)
+                    if (w < 0) {
                         w = 0;
+                    }
                     out.append(buf.data() + w, static_cast<size_t>(r - w));
                 } else {
                     out.append(buf.data(), static_cast<size_t>(r));
@@ -370,8 +378,9 @@ EchoResult runEcho(int port, int nconn, int ms) {
     }
     EchoResult res;
     if (static_cast<int>(fds.size()) != nconn) {
-        for (int fd : fds)
+        for (int fd : fds) {
             ::close(fd);
+        }
         return res;
     }
     const int kThreads = std::min(4, nconn);
@@ -428,17 +437,20 @@ EchoResult runEcho(int port, int nconn, int ms) {
                 }
             }
             for (const C& c : mine) {
-                if (c.rounds == 0)
+                if (c.rounds == 0) {
                     ++idle[t];
+                }
             }
             ::close(ep);
         });
     }
-    for (auto& th : threads)
+    for (auto& th : threads) {
         th.join();
+    }
     double cpu = processCpuUs() - cpu0;
-    for (int fd : fds)
+    for (int fd : fds) {
         ::close(fd);
+    }
     std::vector<double> all;
     uint64_t total = 0;
     int stalled = 0;
@@ -478,13 +490,15 @@ AcceptResult acceptRate(int port, int n, Count count) {
         threads.emplace_back([&] {
             for (int i = 0; i < n / 4; ++i) {
                 int fd = connectTo(port);
-                if (fd >= 0)
+                if (fd >= 0) {
                     ::close(fd);
+                }
             }
         });
     }
-    for (auto& th : threads)
+    for (auto& th : threads) {
         th.join();
+    }
     auto limit = Clock::now() + std::chrono::seconds(20);
     while (count() - base < n && Clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -529,8 +543,9 @@ double idleRssPerConn(int port, int n, Count count, bool& ok) {
         closeInheritedExcept(go[0], done[1]);
         int opened = 0;
         for (int i = 0; i < n; ++i) {
-            if (connectTo(port) >= 0)
+            if (connectTo(port) >= 0) {
                 ++opened;
+            }
         }
         char c = opened == n ? 'y' : 'n';
         (void)::write(done[1], &c, 1);
@@ -548,8 +563,9 @@ double idleRssPerConn(int port, int n, Count count, bool& ok) {
     ok = c == 'y' && count() - base >= n;
     (void)::write(go[1], "x", 1);
     ::waitpid(pid, nullptr, 0);
-    for (int fd : {go[0], go[1], done[0], done[1]})
+    for (int fd : {go[0], go[1], done[0], done[1]}) {
         ::close(fd);
+    }
     return static_cast<double>(after - before) / n;
 }
 

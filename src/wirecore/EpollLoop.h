@@ -13,20 +13,22 @@ namespace ORLEX {
 namespace Net {
 
 // ACE's epoll reactor (ACE_Dev_Poll_Reactor) with an inbox: other threads
-// hand it work that must run on its loop thread, such as a socket accepted
-// on another loop that this loop is to serve. Made by makeEpollReactor.
+// hand it work that must run on a thread of the loop, such as a socket
+// accepted on another loop that this loop is to serve. The inbox wakes the
+// loop through the reactor's own notification. Made by makeEpollReactor.
 class WIRECORE_API EpollLoop : public ACE_Reactor {
 public:
     // Room for handle numbers below `size`.
     explicit EpollLoop(size_t size);
-    // Tasks never run are dropped (what they hold is released).
+    // Once the loop's threads have ended: tasks never run are dropped (what
+    // they hold is released).
     ~EpollLoop() override;
     EpollLoop(const EpollLoop&) = delete;
     EpollLoop& operator=(const EpollLoop&) = delete;
 
-    // Runs task on the loop's thread, after the event being handled; any
-    // thread. Tasks run in the order they were queued; a burst of them costs
-    // one wake-up of the loop.
+    // Runs task on a thread of the loop, after the event being handled; any
+    // thread may queue. Tasks run in the order they were queued; a burst of
+    // them costs one wake-up of the loop.
     void queueInLoop(std::function<void()> task);
 
 private:
