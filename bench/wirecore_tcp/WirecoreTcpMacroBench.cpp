@@ -694,6 +694,11 @@ int main(int argc, char** argv) {
                 floor.mbps, base.mbps, base.mbps > 0 ? floor.mbps / base.mbps : 0.0, ours.mbps,
                 floor.mbps > 0 ? ours.mbps / floor.mbps : 0.0);
             std::printf(
+                "echo_1000_conn_rtt_p50_ace_floor: %.1f us   baseline %.1f us   ratio %.3f   "
+                "(wirecore %.1f us)\n",
+                floor.p50us, base.p50us, floor.p50us > 0 ? base.p50us / floor.p50us : 0.0,
+                ours.p50us);
+            std::printf(
                 "echo_1000_conn_cpu_per_round_ace_floor: %.2f us   baseline %.2f us   "
                 "ratio %.3f   (wirecore %.2f us)\n",
                 floor.cpuUsPerRound, base.cpuUsPerRound,
