@@ -1,12 +1,12 @@
 #include "prodtest/VerifyReplies.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
 #include <Poco/Exception.h>
 #include <Poco/JSON/Object.h>
 #include <Poco/JSON/Parser.h>
+
+#include "prodtest/IntegerText.h"
 
 namespace QCHELPER {
 
@@ -185,7 +185,7 @@ NeutralResult ReadNeutralLoginReply(const std::string& body) {
     if (!StartNeutralReply(body, result, reply, code)) {
         return result;
     }
-    if (NeutralCodeValue(code) == 0) {
+    if (IntegerText(code) == 0) {
         result.outcome = NeutralResult::Accepted;
     } else {
         TakeMessage(reply, result);
@@ -200,7 +200,7 @@ NeutralResult ReadNeutralCheckReply(const std::string& body) {
     if (!StartNeutralReply(body, result, reply, code)) {
         return result;
     }
-    const int value = NeutralCodeValue(code);
+    const int value = IntegerText(code);
     if (value == 0) {
         result.outcome = NeutralResult::Accepted;
     } else if (value == 3002) {
@@ -209,14 +209,6 @@ NeutralResult ReadNeutralCheckReply(const std::string& body) {
         TakeMessage(reply, result, "code:" + std::to_string(value) + ",");
     }
     return result;
-}
-
-int NeutralCodeValue(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
 }  // namespace QCHELPER

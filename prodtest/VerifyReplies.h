@@ -52,14 +52,11 @@ struct NeutralResult {
 MobileLoginResult ReadMobileLoginReply(const std::string& body);
 // A status-200 body of the mobile device check.
 MobileCheckResult ReadMobileCheckReply(const std::string& body);
-// Status-200 bodies of the neutral login and device check (code 0 accepted;
+// Status-200 bodies of the neutral login and device check (the code's text
+// read as atoi reads it, IntegerText.h: 0 accepted;
 // 3002 a lost session for the check; another code refused with the
 // message, "code:<n>," before it for the check; no code refused without text).
 NeutralResult ReadNeutralLoginReply(const std::string& body);
 NeutralResult ReadNeutralCheckReply(const std::string& body);
-
-// The value of a code text as atoi reads it (0 without a leading number),
-// clamped to the int range.
-int NeutralCodeValue(const std::string& text);
 
 }  // namespace QCHELPER

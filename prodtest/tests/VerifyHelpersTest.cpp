@@ -1,12 +1,13 @@
 // Tables of the verification's small helpers: texts cut into ANSI record
-// fields, and the neutral service's code texts read as atoi reads them.
+// fields, and integer texts (the neutral service's codes, the port box) read
+// as atoi reads them.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "prodtest/AnsiField.h"
-#include "prodtest/VerifyReplies.h"
+#include "prodtest/IntegerText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(AnsiField, AFullFieldHasNoTerminatorAShortOneIsZeroFilled) {
     EXPECT_EQ(std::string(field, sizeof field), std::string("abc\0\0\0\0\0", 8));
 }
 
-TEST(NeutralCode, ReadAsAtoiReadsIt) {
+TEST(IntegerText, ReadAsAtoiReadsItClampedToInt) {
     const std::pair<const char*, int> cases[] = {
         {"0", 0},
         {"17", 17},
@@ -56,7 +57,7 @@ TEST(NeutralCode, ReadAsAtoiReadsIt) {
         {"-99999999999", -2147483647 - 1},
     };
     for (const auto& [text, value] : cases) {
-        EXPECT_EQ(QCHELPER::NeutralCodeValue(text), value) << text;
+        EXPECT_EQ(QCHELPER::IntegerText(text), value) << text;
     }
 }
 
