@@ -9,10 +9,8 @@
 
 #include "CorvalaStation.h"
 #include "PageTestSupport.h"
-#include "platform/com/Com.h"
+#include "WorkbookSupport.h"
 #include "platform/mfc/UiWait.h"
-#include "platform/office/tests/Judges.h"
-#include "platform/office/tests/OfficeServerFixture.h"
 #include "prodtest/ResultWorkbook.h"
 #include "prodtest/Resource.h"
 #include "prodtest/office/IllusionExcelFile.h"
@@ -23,41 +21,18 @@ namespace {
 using corvalatest::ProgramFolderTest;
 using mfc::CUiDriver;
 
-// Makes a workbook with openpyxl: sheet "Results", the heading texts in row 1.
-void MakeWorkbook(const std::string& path, const std::vector<std::string>& heading) {
-    std::string script =
-        "import openpyxl, sys\n"
-        "wb = openpyxl.Workbook()\n"
-        "ws = wb.active\n"
-        "ws.title = 'Results'\n"
-        "for i, t in enumerate(sys.argv[2:]):\n"
-        "    ws.cell(row=1, column=i + 1, value=t)\n"
-        "wb.save(sys.argv[1])\n";
-    std::vector<std::string> argv = {"/usr/bin/python3", "-c", script, path};
-    argv.insert(argv.end(), heading.begin(), heading.end());
-    orlextest::RunResult made = orlextest::run(argv);
-    ASSERT_TRUE(made.ok()) << made.output;
-}
+using corvalatest::MakeWorkbook;
 
-// Column texts of a row as openpyxl reads them ("" for empty cells).
 std::vector<std::string> Row(const officetest::Cells& cells, int row, int columns) {
-    std::vector<std::string> out;
-    for (int c = 0; c < columns; ++c) {
-        std::string ref = "Results!" + std::string(1, static_cast<char>('A' + c)) + std::to_string(row);
-        auto found = cells.find(ref);
-        out.push_back(found == cells.end() ? "" : found->second.value);
-    }
-    return out;
+    return corvalatest::RowTexts(cells, row, columns);
 }
 
 class ResultWorkbook : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        com::CRegistry::Instance().SetFolder(m_registry.path());
-        ::setenv("ORLEX_OFFICE_CONFIG", m_registry.file("office.ini").c_str(), 1);
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        ASSERT_EQ(officetest::CallServerExport("DllRegisterServer"), S_OK);
+        m_office = std::make_unique<corvalatest::OfficeRegistration>();
+        ASSERT_TRUE(m_office->ok());
         m_book = m_folder->path() + "/results.xlsx";
     }
     void TearDown() override {
@@ -66,8 +41,7 @@ protected:
         }
         m_page.reset();
         QCHELPER::SetResultWorkbookPath("");
-        CoUninitialize();
-        com::CRegistry::Instance().SetFolder("");
+        m_office.reset();
         ProgramFolderTest::TearDown();
     }
     void OpenPageAlone() {
@@ -82,7 +56,7 @@ protected:
         }));
     }
 
-    orlextest::TempDir m_registry{"results-com"};
+    std::unique_ptr<corvalatest::OfficeRegistration> m_office;
     std::string m_book;
     std::unique_ptr<corvalatest::TestPage> m_page;
 };
