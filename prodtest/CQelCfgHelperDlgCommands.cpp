@@ -8,7 +8,9 @@
 #include "bedrock/ByteOrder.h"
 #include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
+#include "prodtest/CDlgBatchIP.h"
 #include "prodtest/CDlgConfiguration.h"
+#include "prodtest/CDlgUpgrade.h"
 #include "prodtest/CQelCfgHelperDlg.h"
 #include "prodtest/CallResult.h"
 #include "prodtest/DeviceWebPage.h"
@@ -263,14 +265,16 @@ void CQelCfgHelperDlg::OnBatchIP() {
     if (CountCheckedRows(&first) == 0) {
         return;
     }
-    // The batch IP dialog (DefaultIpFlag 0) runs here modally once it exists.
+    // DefaultIpFlag 0: the default address is the factory default .108.
     ORLEX_LOG_DEBUG("batch IP change from row " << first);
+    CDlgBatchIP dialog(this, 0);
+    dialog.DoModal();
 }
 
 void CQelCfgHelperDlg::OnUpgrade() {
-    // The firmware upgrade dialog runs here modally once it exists; it takes
-    // the checked devices from GetDeviceContexts.
-    ORLEX_LOG_DEBUG("firmware upgrade");
+    // The dialog takes the checked devices from GetDeviceContexts.
+    CDlgUpgrade dialog(this);
+    dialog.DoModal();
 }
 
 void CQelCfgHelperDlg::OnItemChanged(NMHDR* hdr, LRESULT* result) {
