@@ -138,8 +138,7 @@ void AudioTestConfig::LoadDeviceTypes(const std::string& file) {
 void AudioTestConfig::LoadBroadcast(const std::string& programDir, const std::string& file) {
     m_broadcast = std::make_shared<tagBroadcastConfiguration>();
     m_broadcast->format = FallbackFormat();
-    std::string name =
-        Poco::trim(ReadValue("broadcast", "filename", kDefaultBroadcastFile, file));
+    std::string name = Poco::trim(ReadValue("broadcast", "filename", kDefaultBroadcastFile, file));
     if (name.empty()) {
         return;
     }

@@ -26,8 +26,8 @@ constexpr UINT WM_IPERF_LINES = WM_APP + 1;
 
 constexpr const char* kServerProgram = "iperfq";
 constexpr int kReadBytes = 1023;
-constexpr int kPollMs = 100;        // the server loop's wait for output
-constexpr int kTerminateMs = 1000;  // iperf's time to end on SIGTERM
+constexpr int kPollMs = 100;           // the server loop's wait for output
+constexpr int kTerminateMs = 1000;     // iperf's time to end on SIGTERM
 constexpr std::size_t kValueSkip = 7;  // "MBytes" and the character after it
 
 }  // namespace
@@ -54,8 +54,7 @@ BOOL CDlgBandwidth::OnInitDialog() {
     CDialogEx::OnInitDialog();
     LoadCaptions();
     m_output.SetSel(0x7FFF, 0x7FFF);
-    std::string address =
-        m_device ? QCHELPER::DeviceAddress(m_device->record) : std::string();
+    std::string address = m_device ? QCHELPER::DeviceAddress(m_device->record) : std::string();
     m_connections = std::make_unique<QCHELPER::CIperfConnections>(address);
     StartServerThread();
     if (m_autoMode != 0 || m_duration > 0) {
@@ -72,7 +71,8 @@ void CDlgBandwidth::LoadCaptions() {
     }
     std::string file = g_ModuleDir + language;
     SetWindowText(QCHELPER::ReadIniText("bandwidth", "caption", file).c_str());
-    SetDlgItemText(IDC_BANDWIDTH_START, QCHELPER::ReadIniText("bandwidth", "btnStart", file).c_str());
+    SetDlgItemText(IDC_BANDWIDTH_START,
+                   QCHELPER::ReadIniText("bandwidth", "btnStart", file).c_str());
 }
 
 // ---- Server thread ------------------------------------------------------------------------
@@ -98,7 +98,15 @@ void CDlgBandwidth::RunServer(HWND dialog) {
         return;
     }
     std::vector<std::string> argv = {path.substr(0, slash + 1) + kServerProgram,
-                                      "-s", "-p", "0", "-i", "1", "-p", "5001", "-f", "m"};
+                                     "-s",
+                                     "-p",
+                                     "0",
+                                     "-i",
+                                     "1",
+                                     "-p",
+                                     "5001",
+                                     "-f",
+                                     "m"};
     win32::CChildProcess server;
     if (server.Start(argv, {}, win32::CChildProcess::Errors::OwnPipe) != 0) {
         ORLEX_LOG_ERROR("Wi-Fi test: cannot start " << argv[0]);
@@ -207,7 +215,8 @@ void CDlgBandwidth::OnServerOutput(const std::string& line) {
     if (m_echo) {
         std::string echo = QCHELPER::AnsiToUtf8(line);
         if (kind == QCHELPER::IperfLine::ForeignReport && mbytes != std::string::npos) {
-            echo += "    " + GetLangTextOr("bandwidth", "txtIgnored", "(已忽略:不是被测设备的连接)");
+            echo +=
+                "    " + GetLangTextOr("bandwidth", "txtIgnored", "(已忽略:不是被测设备的连接)");
         }
         AppendOutput(echo + "\r\n");
     }

@@ -36,8 +36,8 @@ constexpr UINT kBandwidthRetryMs = 1300;
 
 // The 52-byte request of QELSDK_CheckBandwidth: the device's port and address.
 struct BandwidthRequest {
-    uint32_t port;    // the search record's first field
-    char ip[16];      // the search record's address text (payload offset 8)
+    uint32_t port;  // the search record's first field
+    char ip[16];    // the search record's address text (payload offset 8)
     uint8_t zero[32];
 };
 static_assert(sizeof(BandwidthRequest) == 52, "bandwidth request size");

@@ -230,7 +230,7 @@ protected:
     int m_audioHandle = 0;  // talk, broadcast or listening
     int m_videoEnlarged = 0;
     std::atomic<int> m_pageCheckRunning{0};  // 1 while a check of this page runs
-    int m_broadcastStopped = 1;  // the broadcast pump sends nothing while set
+    int m_broadcastStopped = 1;              // the broadcast pump sends nothing while set
     int m_singleCheck = 0;
     HANDLE m_checkEvent = nullptr;  // auto-reset; a login during a check signals it
     QCHELPER::CSilentCommands m_silent;

@@ -21,7 +21,7 @@ using QCHELPER::QelCall;
 constexpr int kModeTalk = 0;
 constexpr int kModeBroadcast = 1;
 constexpr int kModeListen = 2;
-constexpr int kFormatPcm = 0;     // format box entry "PCM"
+constexpr int kFormatPcm = 0;      // format box entry "PCM"
 constexpr int kDefaultFormat = 2;  // "G711U"
 
 constexpr UINT_PTR TIMER_BROADCAST_PUMP = 100;
@@ -82,7 +82,8 @@ void CDlgConfiguration::StartTalk() {
     int selection = m_comboAudioFormat.GetCurSel();
     if (selection == kFormatPcm) {
         if (m_pageCheckRunning == 0) {
-            std::string caption = GetLangTextOrString("configuration", "msgAudioTalk", IDS_AUDIO_TALK);
+            std::string caption =
+                GetLangTextOrString("configuration", "msgAudioTalk", IDS_AUDIO_TALK);
             ShowBox(GetLangTextOrString("configuration", "msgUnsupportedFormat",
                                         IDS_UNSUPPORTED_FORMAT),
                     caption.c_str(), MB_ICONINFORMATION);
@@ -162,9 +163,9 @@ void CDlgConfiguration::StopAudio() {
     QELSDK_AudioStopTalk(m_audioHandle);
     QELSDK_AudioStopPlay(m_audioHandle);
     m_audioHandle = 0;
-    SetDlgItemText(IDC_AUDIO, GetLangTextOrString("configuration", "btnAudioTalk",
-                                                  IDS_AUDIO_TALK_BUTTON)
-                                  .c_str());
+    SetDlgItemText(
+        IDC_AUDIO,
+        GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK_BUTTON).c_str());
     m_broadcastStopped = 1;
     AudioTestConfig* config = AudioTestConfig::Instance();
     if (config->IsBroadcastOpen()) {

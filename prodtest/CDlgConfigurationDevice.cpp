@@ -295,8 +295,8 @@ void CDlgConfiguration::LoginDevice(const std::string& address, const std::strin
         uint8_t camera[QCHELPER::kCameraRecordSize] = {};
         int returned = 0;
         if (QCHELPER::IsDone(QCHELPER::QelCall::GetDeviceConfig,
-                             QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kCameraConfig, 0, camera,
-                                                    sizeof camera, &returned))) {
+                             QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kCameraConfig, 0,
+                                                    camera, sizeof camera, &returned))) {
             m_comboLightMode.SetCurSel(camera[QCHELPER::kLightModeByte]);
             m_comboIrCut.SetCurSel(camera[QCHELPER::kIrCutByte]);
         }

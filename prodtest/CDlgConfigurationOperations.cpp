@@ -46,6 +46,19 @@ std::string Text(const char* key, unsigned resId) {
     return GetLangTextOrString("configuration", key, resId);
 }
 
+// True when a configuration call was done; otherwise its box: the
+// unsupported text for a call the device library does not make, else failure.
+bool ConfigCallDone(CWnd& page, CallOutcome outcome, const std::string& failure,
+                    const char* caption) {
+    if (outcome == CallOutcome::Done) {
+        return true;
+    }
+    bool unsupported = outcome == CallOutcome::NotSupported;
+    page.MessageBox(unsupported ? QCHELPER::UnsupportedText().c_str() : failure.c_str(), caption,
+                    MB_OK | (unsupported ? MB_ICONWARNING : MB_ICONERROR));
+    return false;
+}
+
 }  // namespace
 
 void CDlgConfiguration::ShowBox(const std::string& text, const char* caption, UINT icon) {
@@ -95,8 +108,8 @@ void CDlgConfiguration::SetCameraInfo(int controlId, int selection) {
                            : selection == 1 ? GetLangTextOrString("string", "szOpen", IDS_OPEN)
                                             : GetLangTextOrString("string", "szClose", IDS_CLOSE);
         std::string caption = Text("msgCameraInfoTip", IDS_CAMERA_INFO_TIP);
-        ShowBox(Text("msgSetCameraInfoResult", IDS_SET_CAMERA_INFO_RESULT) + mode,
-                caption.c_str(), MB_ICONINFORMATION);
+        ShowBox(Text("msgSetCameraInfoResult", IDS_SET_CAMERA_INFO_RESULT) + mode, caption.c_str(),
+                MB_ICONINFORMATION);
     } else {
         std::string caption = Text("msgLightModeTip", IDS_LIGHT_MODE_TIP);
         ShowBox(Text("msgSetLightModeResult", IDS_SET_LIGHT_MODE_RESULT), caption.c_str(),
@@ -144,24 +157,16 @@ void CDlgConfiguration::GetRtmpConfig() {
     uint8_t record[kRtmpRecordSize] = {};
     ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
     int rc = QELSDK_GetDeviceConfig(m_loginHandle, kRtmpConfig, 0, record, sizeof record, nullptr);
-    switch (QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(kRtmpConfig), rc)) {
-        case CallOutcome::Done:
-            CheckDlgButton(IDC_RTMP_ENABLE,
-                           ORLEX::Bytes::loadLE32(record + 4) == 1 ? BST_CHECKED : BST_UNCHECKED);
-            SetDlgItemText(IDC_RTMP_URL,
-                           QCHELPER::FieldText(reinterpret_cast<const char*>(record) +
-                                                   kRtmpAddressOffset,
-                                               kRtmpAddressSize)
-                               .c_str());
-            break;
-        case CallOutcome::NotSupported:
-            ShowBox(QCHELPER::UnsupportedText(), "GetDeviceConfig", MB_ICONWARNING);
-            break;
-        case CallOutcome::Failed:
-            ShowBox(Text("msgGetRtmpUrlFailed", IDS_GET_RTMP_FAILED), "GetDeviceConfig",
-                    MB_ICONERROR);
-            break;
+    if (!ConfigCallDone(*this, QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(kRtmpConfig), rc),
+                        Text("msgGetRtmpUrlFailed", IDS_GET_RTMP_FAILED), "GetDeviceConfig")) {
+        return;
     }
+    CheckDlgButton(IDC_RTMP_ENABLE,
+                   ORLEX::Bytes::loadLE32(record + 4) == 1 ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_RTMP_URL,
+                   QCHELPER::FieldText(reinterpret_cast<const char*>(record) + kRtmpAddressOffset,
+                                       kRtmpAddressSize)
+                       .c_str());
 }
 
 void CDlgConfiguration::SetRtmpConfig() {
@@ -174,8 +179,7 @@ void CDlgConfiguration::SetRtmpConfig() {
     if (address.size() >= kRtmpAddressSize) {
         // The record holds 1023 bytes and the terminator: a longer address is
         // refused rather than sent cut.
-        ShowBox(Text("msgSetRtmpUrlFailed", IDS_SET_RTMP_FAILED), "SetDeviceConfig",
-                MB_ICONERROR);
+        ShowBox(Text("msgSetRtmpUrlFailed", IDS_SET_RTMP_FAILED), "SetDeviceConfig", MB_ICONERROR);
         return;
     }
     uint8_t record[kRtmpRecordSize] = {};
@@ -183,17 +187,8 @@ void CDlgConfiguration::SetRtmpConfig() {
     ORLEX::Bytes::storeLE32(record + 4, static_cast<uint32_t>(IsDlgButtonChecked(IDC_RTMP_ENABLE)));
     std::memcpy(record + kRtmpAddressOffset, address.data(), address.size());
     int rc = QELSDK_SetDeviceConfig(m_loginHandle, kRtmpConfig, 0, record, sizeof record);
-    switch (QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(kRtmpConfig), rc)) {
-        case CallOutcome::Done:
-            break;
-        case CallOutcome::NotSupported:
-            ShowBox(QCHELPER::UnsupportedText(), "SetDeviceConfig", MB_ICONWARNING);
-            break;
-        case CallOutcome::Failed:
-            ShowBox(Text("msgSetRtmpUrlFailed", IDS_SET_RTMP_FAILED), "SetDeviceConfig",
-                    MB_ICONERROR);
-            break;
-    }
+    ConfigCallDone(*this, QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(kRtmpConfig), rc),
+                   Text("msgSetRtmpUrlFailed", IDS_SET_RTMP_FAILED), "SetDeviceConfig");
 }
 
 // ---- LED ----------------------------------------------------------------------------------
@@ -205,13 +200,8 @@ void CDlgConfiguration::GetLedStatus() {
     uint8_t record[kLedRecordSize] = {};
     ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
     int rc = QELSDK_GetDeviceConfig(m_loginHandle, kLedConfig, 0, record, sizeof record, nullptr);
-    CallOutcome outcome = QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(kLedConfig), rc);
-    if (outcome != CallOutcome::Done) {
-        ShowBox(outcome == CallOutcome::NotSupported
-                    ? QCHELPER::UnsupportedText()
-                    : Text("msgGetLedStatusFailed", IDS_GET_LED_FAILED),
-                "GetDeviceConfig",
-                outcome == CallOutcome::NotSupported ? MB_ICONWARNING : MB_ICONERROR);
+    if (!ConfigCallDone(*this, QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(kLedConfig), rc),
+                        Text("msgGetLedStatusFailed", IDS_GET_LED_FAILED), "GetDeviceConfig")) {
         m_comboLed.SetCurSel(-1);
         return;
     }
@@ -235,13 +225,8 @@ void CDlgConfiguration::SetLedStatus() {
     ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
     ORLEX::Bytes::storeLE32(record + 4, static_cast<uint32_t>(selection));
     int rc = QELSDK_SetDeviceConfig(m_loginHandle, kLedConfig, 0, record, sizeof record);
-    CallOutcome outcome = QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(kLedConfig), rc);
-    if (outcome != CallOutcome::Done) {
-        ShowBox(outcome == CallOutcome::NotSupported
-                    ? QCHELPER::UnsupportedText()
-                    : Text("msgSetLedStatusFailed", IDS_SET_LED_FAILED),
-                "SetDeviceConfig",
-                outcome == CallOutcome::NotSupported ? MB_ICONWARNING : MB_ICONERROR);
+    if (!ConfigCallDone(*this, QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(kLedConfig), rc),
+                        Text("msgSetLedStatusFailed", IDS_SET_LED_FAILED), "SetDeviceConfig")) {
         m_comboLed.SetCurSel(-1);
     }
 }
@@ -311,8 +296,7 @@ void CDlgConfiguration::SetDeviceKey(bool showSuccess) {
     if (!WriteDeviceKey()) {
         ShowBox(Text("msgSetDevKeyFailed", IDS_SET_KEY_FAILED), "SetDevKey", MB_ICONERROR);
     } else if (showSuccess) {
-        ShowBox(Text("msgSetDevKeySuccess", IDS_SET_KEY_SUCCESS), "SetDevKey",
-                MB_ICONINFORMATION);
+        ShowBox(Text("msgSetDevKeySuccess", IDS_SET_KEY_SUCCESS), "SetDevKey", MB_ICONINFORMATION);
     }
 }
 

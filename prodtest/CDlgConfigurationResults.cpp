@@ -50,8 +50,7 @@ void CDlgConfiguration::OnSaveResultClicked() {
     switch (IsDlgButtonChecked(IDC_SAVE_RESULT)) {
         case BST_CHECKED: {
             CFileDialog choose(TRUE, "*.xlsx", nullptr, OFN_HIDEREADONLY,
-                               "Excel File(*.xlsx)|*.xlsx|Excel 97-2003 File(*.xls)|*.xls||",
-                               this);
+                               "Excel File(*.xlsx)|*.xlsx|Excel 97-2003 File(*.xls)|*.xls||", this);
             if (choose.DoModal() == IDOK && !choose.GetPathName().IsEmpty()) {
                 QCHELPER::SetResultWorkbookPath(choose.GetPathName().str());
             } else {

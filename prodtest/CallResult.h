@@ -22,10 +22,10 @@ enum class QelCall {
     SetDeviceConfig,  // command 260: the SDK's result
     GetOtherConfig,   // other commands (258, 261, 262): 0 done; -1 today (nothing sent)
     SetOtherConfig,
-    SetDTime,         // the SDK's result
-    DeviceCtrl,       // the SDK's result (0xC002); other commands -1
-    AudioStartPlay,   // 1
-    PTZControl,       // -1 (not supported)
+    SetDTime,             // the SDK's result
+    DeviceCtrl,           // the SDK's result (0xC002); other commands -1
+    AudioStartPlay,       // 1
+    PTZControl,           // -1 (not supported)
     AudioStartBroadcast,  // a positive handle; -1 today (not supported)
     AudioSendDataToBroadcast,
     AdvDeviceConfig,  // 0 / -101 / -1 / -1002 (not supported) / -1003

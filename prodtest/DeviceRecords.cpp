@@ -52,8 +52,8 @@ std::string StorageText(const uint8_t* record, std::size_t size) {
     }
     // A count beyond the entries the record holds reads only those; the sum
     // of at most sixteen 32-bit capacities fits 64 bits.
-    std::size_t held = size < kStorageEntryOffset ? 0
-                                                  : (size - kStorageEntryOffset) / kStorageEntrySize;
+    std::size_t held =
+        size < kStorageEntryOffset ? 0 : (size - kStorageEntryOffset) / kStorageEntrySize;
     std::size_t entries = std::min<std::size_t>({count, held, kStorageEntries});
     uint64_t total = 0;
     std::string units;
@@ -69,8 +69,8 @@ void PutAnsiField(char* field, std::size_t width, const std::string& uiText) {
     std::memset(field, 0, width);
     std::size_t used = 0;
     for (std::size_t i = 0; i < uiText.size();) {
-        std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(uiText[i])),
-                                 uiText.size() - i);
+        std::size_t n =
+            std::min(Utf8Length(static_cast<unsigned char>(uiText[i])), uiText.size() - i);
         std::string ansi = WideToAnsi(uiText.substr(i, n));
         if (used + ansi.size() > width) {
             break;  // a character never goes in half

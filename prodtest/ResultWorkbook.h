@@ -57,7 +57,8 @@ struct CheckRowVerdicts {
 // selected first sheet and closes it with saving. False when the workbook
 // could not be opened: nothing is written and the caller reports it. A
 // workbook without a first sheet is closed (saved) with nothing written.
-bool WriteResultSheet(const std::string& path, const std::function<void(IllusionExcelFile&)>& write);
+bool WriteResultSheet(const std::string& path,
+                      const std::function<void(IllusionExcelFile&)>& write);
 
 // The Wi-Fi row on the selected sheet: after the used range, or over the last
 // row when that row holds the same MAC and the new rate ("12.5 Mbits/sec":

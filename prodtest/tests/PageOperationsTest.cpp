@@ -99,8 +99,8 @@ TEST_F(PageOperations, NightVisionAndLightModeWriteTheirByteOfTheCameraRecord) {
     ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(), TreeItem(0), false, true));
     m_driver->PumpUntilIdle();
     size_t before = Requests(0).size();
-    for (int id : {IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE, IDC_GET_LED,
-                   IDC_SET_RTMP, IDC_AUDIO}) {
+    for (int id : {IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE, IDC_GET_LED, IDC_SET_RTMP,
+                   IDC_AUDIO}) {
         Command(id);
     }
     EXPECT_EQ(Prompts().size(), 0u);

@@ -22,7 +22,8 @@ namespace {
 using namespace QCHELPER;
 
 // A storage record with the entry count and (capacity, unit) entries.
-std::vector<uint8_t> StorageRecord(uint32_t count, const std::vector<std::pair<uint32_t, int>>& disks) {
+std::vector<uint8_t> StorageRecord(uint32_t count,
+                                   const std::vector<std::pair<uint32_t, int>>& disks) {
     std::vector<uint8_t> r(kStorageRecordSize, 0);
     ORLEX::Bytes::storeLE32(r.data(), static_cast<uint32_t>(r.size()));
     ORLEX::Bytes::storeLE32(r.data() + 4, count);
@@ -395,15 +396,35 @@ TEST(PageOpsTexts, EnglishFileHasEveryTextThesePartsRead) {
     for (const char* k : {"szAuto", "szOpen", "szClose"}) {
         EXPECT_NE(ReadIniText("string", k, file), "") << k;
     }
-    for (const char* k :
-         {"boxTalk", "boxBroadcast", "boxMonitor", "btnStop", "btnAudioTalk",
-          "msgGetCameraInfoFailed", "msgSetCameraInfoFailed", "msgSetCameraInfoResult",
-          "msgCameraInfoTip", "msgSetLightModeResult", "msgLightModeTip", "msgGetRtmpUrlFailed",
-          "msgSetRtmpUrlFailed", "msgGetLedStatusFailed", "msgSetLedStatusFailed",
-          "msgGetDevKeySuccess", "msgGetDevKeyFailed", "msgSetDevKeySuccess", "msgSetDevKeyFailed",
-          "msgRebootsuccess", "msgRebootTimeout", "msgResetsuccess", "msgResetfailed",
-          "msgUnsupportedFormat", "msgAudioTalk", "msgTalkFailed", "msgBroadcastFailed",
-          "msgAudioPlayFailed", "msgUnsupported"}) {
+    for (const char* k : {"boxTalk",
+                          "boxBroadcast",
+                          "boxMonitor",
+                          "btnStop",
+                          "btnAudioTalk",
+                          "msgGetCameraInfoFailed",
+                          "msgSetCameraInfoFailed",
+                          "msgSetCameraInfoResult",
+                          "msgCameraInfoTip",
+                          "msgSetLightModeResult",
+                          "msgLightModeTip",
+                          "msgGetRtmpUrlFailed",
+                          "msgSetRtmpUrlFailed",
+                          "msgGetLedStatusFailed",
+                          "msgSetLedStatusFailed",
+                          "msgGetDevKeySuccess",
+                          "msgGetDevKeyFailed",
+                          "msgSetDevKeySuccess",
+                          "msgSetDevKeyFailed",
+                          "msgRebootsuccess",
+                          "msgRebootTimeout",
+                          "msgResetsuccess",
+                          "msgResetfailed",
+                          "msgUnsupportedFormat",
+                          "msgAudioTalk",
+                          "msgTalkFailed",
+                          "msgBroadcastFailed",
+                          "msgAudioPlayFailed",
+                          "msgUnsupported"}) {
         EXPECT_NE(ReadIniText("configuration", k, file), "") << k;
     }
     for (const char* k : {"caption", "btnStart", "txtNoStartRequest", "txtIgnored"}) {

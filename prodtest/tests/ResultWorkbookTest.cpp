@@ -122,8 +122,8 @@ TEST_F(ResultWorkbook, CheckRowsAreNumberedAndAUnitCheckedAgainKeepsItsNumber) {
     EXPECT_EQ(Row(cells, 2, 13),
               (Texts{"1.0", "02-00-00-00-00-0B", "UID-0B", "CMEI", "000123", "PASS", "FAIL", "PASS",
                      "V1.0.7", "HW2.1", "10.5 Mbits/sec", "IGNORE", "T1"}));
-    EXPECT_EQ(Row(cells, 3, 6), (Texts{"2.0", "02-00-00-00-00-0C", "UID-0C", "CMEI", "000123",
-                                      "UNCONFIRMED"}));
+    EXPECT_EQ(Row(cells, 3, 6),
+              (Texts{"2.0", "02-00-00-00-00-0C", "UID-0C", "CMEI", "000123", "UNCONFIRMED"}));
     EXPECT_EQ(Row(cells, 4, 2), (Texts{"3.0", "02-00-00-00-00-0B"}));
     EXPECT_EQ(Row(cells, 5, 1), (Texts{""}));
     EXPECT_EQ(cells.at("Results!A2").kind, "number");

@@ -73,8 +73,11 @@ protected:
     // from bind (empty: the device's own address).
     void StartClient(int seconds, const std::string& rate, const std::string& bind = {}) {
         // Its own reports go to a file: the server's are the ones judged.
-        std::vector<std::string> args = {"-c", NetnsLab::stationAddr(), "-p", "5001", "-t",
-                                         std::to_string(seconds), "-i", "1", "-b", rate,
+        std::vector<std::string> args = {"-c", NetnsLab::stationAddr(),
+                                         "-p", "5001",
+                                         "-t", std::to_string(seconds),
+                                         "-i", "1",
+                                         "-b", rate,
                                          "-o", m_folder->path() + "/client.txt"};
         if (!bind.empty()) {
             args.insert(args.end(), {"-B", bind});
@@ -87,8 +90,9 @@ protected:
     void WaitForServer(CDialog& dialog) {
         ASSERT_TRUE(m_driver->PumpUntil(
             [&] {
-                return CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT).str().find("Server listening") !=
-                       std::string::npos;
+                return CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT)
+                           .str()
+                           .find("Server listening") != std::string::npos;
             },
             10000))
             << CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT).str();
