@@ -75,6 +75,27 @@ bool ParseAudioFormat(const std::string& text, tagAudioWaveFormat& format) {
     return true;
 }
 
+TalkRecord MakeTalkRecord(const AudioTestConfig& config, const std::string& deviceType,
+                          int formatSelection) {
+    static const char* const kCodes[] = {"PCM", "G711A", "G711U", "AAC"};
+    TalkRecord record = {{0, static_cast<uint32_t>(formatSelection), 0, 0, 0}};
+    std::shared_ptr<tagAudioWaveFormat> format = config.DefaultFormat();
+    if (auto type = config.FindDeviceType(deviceType)) {
+        format = std::make_shared<tagAudioWaveFormat>(type->format);
+        for (uint32_t code = 0; code < 4; ++code) {
+            if (type->format.name == kCodes[code]) {
+                record.fields[1] = code;
+            }
+        }
+    }
+    if (format) {
+        record.fields[2] = format->channels;
+        record.fields[3] = format->bitsPerSample;
+        record.fields[4] = format->sampleRate;
+    }
+    return record;
+}
+
 AudioTestConfig* AudioTestConfig::Instance() {
     return ORLEX::Singleton<AudioTestConfig>::instance();
 }

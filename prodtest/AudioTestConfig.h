@@ -83,6 +83,17 @@ private:
     std::shared_ptr<tagAudioWaveFormat> m_defaultFormat;
 };
 
+// The talk record handed to QELSDK_AudioStartTalk: 0, format code (0 PCM,
+// 1 G711A, 2 G711U, 3 AAC), channels, bits per sample, sample rate. The
+// device type's configuration gives the format (its name's code, the format
+// box's selection for another name); without one the default format with
+// the selection's code.
+struct TalkRecord {
+    uint32_t fields[5];
+};
+TalkRecord MakeTalkRecord(const AudioTestConfig& config, const std::string& deviceType,
+                          int formatSelection);
+
 // The non-empty pieces of text between separators, in order, into out
 // (pieces are not trimmed). True when there is at least one.
 bool SplitText(const std::string& text, const std::string& separator,

@@ -29,17 +29,6 @@ constexpr UINT kBroadcastPumpMs = 60;
 constexpr std::size_t kBroadcastBlock = 480;
 constexpr int kBlocksPerTick = 2;
 
-// The format code of a configured format name; -1 for another name.
-int FormatCode(const std::string& name) {
-    static const char* const kNames[] = {"PCM", "G711A", "G711U", "AAC"};
-    for (int i = 0; i < 4; ++i) {
-        if (name == kNames[i]) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 std::string StopText() {
     return GetLangTextOr("configuration", "btnStop", "停止");
 }
@@ -90,21 +79,8 @@ void CDlgConfiguration::StartTalk() {
         }
         return;
     }
-    // The talk record: 0, format code, channels, bits per sample, sample rate.
-    uint32_t talk[5] = {0, static_cast<uint32_t>(selection), 0, 0, 0};
-    AudioTestConfig* config = AudioTestConfig::Instance();
-    if (auto type = config->FindDeviceType(m_deviceType)) {
-        int code = FormatCode(type->format.name);
-        talk[1] = static_cast<uint32_t>(code >= 0 ? code : selection);
-        talk[2] = type->format.channels;
-        talk[3] = type->format.bitsPerSample;
-        talk[4] = type->format.sampleRate;
-    } else if (auto format = config->DefaultFormat()) {
-        talk[2] = format->channels;
-        talk[3] = format->bitsPerSample;
-        talk[4] = format->sampleRate;
-    }
-    int handle = QELSDK_AudioStartTalk(m_loginHandle, talk);
+    TalkRecord talk = MakeTalkRecord(*AudioTestConfig::Instance(), m_deviceType, selection);
+    int handle = QELSDK_AudioStartTalk(m_loginHandle, talk.fields);
     if (QCHELPER::IsDone(QelCall::AudioStartTalk, handle)) {
         m_audioHandle = handle;
         SetDlgItemText(IDC_AUDIO, StopText().c_str());

@@ -157,14 +157,15 @@ protected:
 TEST_F(AudioConfigTest, DeviceTypesAndFormats) {
     const char* file =
         "[default]\naudio=G711A:16000:16:2\n"
-        "[configuration]\nTYPE= CAM1|CAM2;DOOR;IPC;THREE;AAC-CAM;BAD ;LATE\n"
+        "[configuration]\nTYPE= CAM1|CAM2;DOOR;IPC;THREE;AAC-CAM;BAD ;LATE;ODD\n"
         "[CAM1|CAM2]\ndevice=G711A:8000:16:1\n"
         "[DOOR]\nregex=DOOR.*\n"
         "[IPC]\ndevice=G711U:8000:16:1\n"
         "[THREE]\ndevice=G711U:8000:16\n"
         "[AAC-CAM]\nregex=HW[0-9]+\\.AAC\ndevice=AAC:44100:16:2\n"
         "[BAD ]\nregex=([unclosed\ndevice=PCM:8000:16:1\n"
-        "[LATE]\nregex=CAM1\ndevice=PCM:8000:8:1\n";
+        "[LATE]\nregex=CAM1\ndevice=PCM:8000:8:1\n"
+        "[ODD]\ndevice=OPUS:48000:16:1\n";
     AudioTestConfig* config = Load(file);
     ASSERT_TRUE(config->DefaultFormat());
     EXPECT_EQ(config->DefaultFormat()->name, "G711A");
@@ -205,6 +206,23 @@ TEST_F(AudioConfigTest, DeviceTypesAndFormats) {
         EXPECT_EQ(found->format.sampleRate, c.rate) << c.type;
     }
     EXPECT_EQ(config->FindDeviceType("CAM1-X"), config->FindDeviceType("CAM2-Y"));
+
+    // The talk record: 0, format code, channels, bits, rate.
+    struct Talk {
+        const char* type;
+        int selection;  // of the format box
+        std::vector<uint32_t> record;
+    };
+    const Talk talks[] = {
+        {"HW2.AAC", 1, {0, 3, 2, 16, 44100}},      // "AAC" is code 3 (the box has three entries)
+        {"IPC-X100", 1, {0, 2, 1, 16, 8000}},      // the type's G711U
+        {"ODD-7", 1, {0, 1, 1, 16, 48000}},        // another name: the box's code
+        {"unknown", 2, {0, 2, 2, 16, 16000}},      // the default format
+    };
+    for (const Talk& t : talks) {
+        TalkRecord record = MakeTalkRecord(*config, t.type, t.selection);
+        EXPECT_EQ(std::vector<uint32_t>(record.fields, record.fields + 5), t.record) << t.type;
+    }
 }
 
 TEST_F(AudioConfigTest, NoFileGivesTheDefaults) {
