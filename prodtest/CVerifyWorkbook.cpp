@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "prodtest/AnsiField.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/ProgramPaths.h"
 #include "prodtest/office/IllusionExcelFile.h"
