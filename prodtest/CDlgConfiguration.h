@@ -128,6 +128,19 @@ public:
     // the remembered path.
     void CloseMacWorkbook(bool forget);
 
+    // ---- Scanner chain and identity writing (CDlgConfigurationScanner.cpp) ----
+    // Enter in control target (the focused one): the scanner chain's step.
+    void RunScannerChain(HWND target);
+    // Button 1055: the verification of the kind chosen in 1113; after a
+    // mobile success the key (1100) and the factory data (1012) are written
+    // without their success boxes.
+    void OnVerify();
+    // Button 1012: the factory data to the selected device, with the boxes
+    // a silent command leaves out; then the MAC row when 1115 and 1120 are checked.
+    void OnSetFactoryInfo();
+    // Button 1030: the network parameters to the selected device.
+    void OnSetNetInfo();
+
     // A box with the caption szTip ("提示"), the page as owner.
     void TipBox(const std::string& text, UINT icon);
 
@@ -242,6 +255,18 @@ protected:
     void OnTimer(UINT_PTR id);
     // One tick of timer 100: at most two 480-byte blocks of the broadcast file.
     void PumpBroadcast();
+
+    // ---- Scanner chain's set-up and check boxes (CDlgConfigurationScanner.cpp) ----
+    // Start-up: the verification-kind combo (the kind of this run), the
+    // logged-out services, the remembered "自动校验".
+    void FillVersionBox();
+    void OnVerifyKindChanged();
+    void OnAutoVerifyClicked();
+    void OnAutoSaveMacClicked();
+    void OnWriteMacFile();
+    // The text of control id.
+    std::string ItemText(int id) const;
+    void FocusItem(int id);
 
     // ---- Result workbook set-up (CDlgConfigurationResults.cpp) ----
     // Checks 1117 when a result workbook is chosen already.

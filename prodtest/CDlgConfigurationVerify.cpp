@@ -47,7 +47,7 @@ QCHELPER::VerifyConnection RequestConnection() {
 }
 
 std::string Text(const char* key, unsigned resId) {
-    return GetLangText("configuration", key, resId);
+    return GetLangTextOrString("configuration", key, resId);
 }
 
 // "%Y-%m-%d %H:%M:%S" of whole seconds since 1970 in local time.

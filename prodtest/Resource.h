@@ -188,6 +188,8 @@ constexpr unsigned IDS_LOGIN_VERIFY_SYSTEM_FAILED = 2034;  // "登录校验平�
 constexpr unsigned IDS_VERIFY_FAILED = 2035;               // "校验失败,错误:"
 constexpr unsigned IDS_VERIFY_DEVKEY_SUCCESS = 2036;       // "设备[%s]密钥匹配成功!"
 constexpr unsigned IDS_VERIFY_DEVKEY_FAILED = 2037;        // "设备[%s]密钥匹配失败!"
+constexpr unsigned IDS_VERIFY_MOBILE = 2039;               // "移动"
+constexpr unsigned IDS_VERIFY_NEUTRAL = 2040;              // "中性"
 // ---- Device operations, audio tests, Wi-Fi test and result workbook ----
 
 // The Wi-Fi throughput test's dialog and controls.

@@ -19,9 +19,7 @@
 #include <mutex>
 #include <regex>
 
-#include "CorvalaStation.h"
-#include "PageTestSupport.h"
-#include "VerifyTestServer.h"
+#include "VerifyPageSupport.h"
 #include "bedrock/CLog.h"
 #include "platform/win32/PrivateProfile.h"
 #include "prodtest/CSecretsStore.h"
@@ -36,108 +34,31 @@ using corvalatest::Certificates;
 using corvalatest::RecordedRequest;
 using corvalatest::VerifyTestServer;
 
-const char kLogin[] = "/api/auth/login";
-const char kCheck[] = "/api/device/verify";
-const char kToken[] = "tok-3f9a77";
-const char kPassword[] = "s3cret-pw";
+using corvalatest::kVerifyToken;
+using corvalatest::MobileCheckReply;
+using corvalatest::MobileLoginOk;
+
+const char* const kLogin = corvalatest::kVerifyLoginPath;
+const char* const kCheck = corvalatest::kVerifyCheckPath;
+const char* const kToken = kVerifyToken;
+const char* const kPassword = corvalatest::kVerifyPassword;
 const char kUuid[] = "QEL0123456789AB";
 const char kCmei[] = "CMEI8800123";
 const char kKey[] = "K3y-77aa";
 
 std::string LoginOk(const std::string& token = kToken) {
-    return R"({"success":true,"code":200,"message":"ok","timestamp":1,"result":")" + token +
-           R"("})";
+    return MobileLoginOk(token);
 }
 std::string CheckReply(int total) {
-    return R"({"success":true,"code":0,"message":"ok","timestamp":1,"result":{"totalElements":)" +
-           std::to_string(total) + "}}";
+    return MobileCheckReply(total);
 }
 const char kTokenRefused[] = R"({"success":false,"code":401,"message":"token expired"})";
 
-// The page with a record of the commands that reached it (and whether they
-// came marked silent).
-class VerifyTestPage : public corvalatest::TestPage {
-public:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        m_commands.push_back({LOWORD(wParam), QCHELPER::CSilentCommands::IsMarked(lParam)});
-        return corvalatest::TestPage::OnCommand(wParam, lParam);
-    }
-    std::vector<std::pair<int, bool>> m_commands;
-};
-
-class VerifyServices : public corvalatest::ProgramFolderTest {
+class VerifyServices : public corvalatest::VerifyPageTest {
 protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        // The already-verified box shows local time: China's, without tzdata.
-        m_oldTz = std::getenv("TZ") ? std::getenv("TZ") : "";
-        setenv("TZ", "CST-8", 1);
-        tzset();
-        ASSERT_EQ(Certificates().error, "");
-        corvalatest::PrepareProgramAlone();
-        QCHELPER::CSecretsStore::Instance()->Set("configuration", "verifyPwd", kPassword);
-        QCHELPER::CSecretsStore::Instance()->Set("configuration", "neutralPwd", kPassword);
-        ASSERT_TRUE(QCHELPER::CSecretsStore::Instance()->Save());
-    }
-    void TearDown() override {
-        ClosePage();
-        if (m_oldTz.empty()) {
-            unsetenv("TZ");
-        } else {
-            setenv("TZ", m_oldTz.c_str(), 1);
-        }
-        tzset();
-        ProgramFolderTest::TearDown();
-    }
-    void OpenPage() {
-        ClosePage();
-        m_page = std::make_unique<VerifyTestPage>();
-        ASSERT_TRUE(m_driver->OpenModeless(*m_page, IDD_CONFIGURATION));
-        m_driver->PumpUntilIdle();
-        m_page->m_commands.clear();
-        m_driver->Prompter().Clear();
-    }
-    void ClosePage() {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-            m_driver->PumpUntilIdle();
-        }
-        m_page.reset();
-    }
-    // The mobile settings for server (its paths kLogin and kCheck).
-    void UseMobile(const VerifyTestServer& server, const std::string& host = "127.0.0.1") {
-        WriteIni("configuration", "verifyAccount", "station-7");
-        WriteIni("configuration", "verifyLoginUrl", server.url(kLogin, host));
-        WriteIni("configuration", "verifyDevVerifyUrl", server.url(kCheck, host));
-        WriteIni("configuration", "verifyCaFile", Certificates().caFile);
-    }
-    void UseNeutral(const VerifyTestServer& server) {
-        WriteIni("configuration", "neutralAccount", "line-3");
-        WriteIni("configuration", "neutralLoginUrl", server.url(kLogin));
-        WriteIni("configuration", "neutralDevVerifyUrl", server.url(kCheck));
-    }
     bool VerifyMobile() { return m_page->VerifyMobile(kUuid, kCmei, kKey); }
-    std::vector<mfc::PromptRequest> Boxes() { return m_driver->Prompter().Prompts(); }
-    // The one box shown; fails unless exactly one was.
-    mfc::PromptRequest OnlyBox() {
-        std::vector<mfc::PromptRequest> boxes = Boxes();
-        EXPECT_EQ(boxes.size(), 1u);
-        return boxes.empty() ? mfc::PromptRequest{} : boxes.front();
-    }
     // The commands 1012 that reached the page after pumping, with their marks.
-    std::vector<bool> FactoryWrites() {
-        m_driver->PumpUntilIdle();
-        std::vector<bool> marks;
-        for (const auto& [id, marked] : m_page->m_commands) {
-            if (id == IDC_SET_FACTORY) {
-                marks.push_back(marked);
-            }
-        }
-        return marks;
-    }
-
-    std::unique_ptr<VerifyTestPage> m_page;
-    std::string m_oldTz;
+    std::vector<bool> FactoryWrites() { return Commands(IDC_SET_FACTORY); }
 };
 
 // ---- The mobile-platform service ----

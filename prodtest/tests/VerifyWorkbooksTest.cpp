@@ -10,8 +10,9 @@
 #include <cstring>
 
 #include "CorvalaStation.h"
-#include "OfficeServerFixture.h"
 #include "PageTestSupport.h"
+#include "WorkbookSupport.h"
+#include "platform/com/Com.h"
 #include "prodtest/CMacWorkbook.h"
 #include "prodtest/CVerifyWorkbook.h"
 #include "prodtest/Resource.h"
@@ -70,10 +71,8 @@ class VerifyWorkbooks : public corvalatest::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        com::CRegistry::Instance().SetFolder(m_registry.path());
-        ::setenv("ORLEX_OFFICE_CONFIG", m_registry.file("office.ini").c_str(), 1);
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        ASSERT_EQ(officetest::CallServerExport("DllRegisterServer"), S_OK);
+        m_office = std::make_unique<corvalatest::OfficeRegistration>();
+        ASSERT_TRUE(m_office->ok());
         corvalatest::PrepareProgramAlone();
         UseLayout("2", "1", "3", "4");
     }
@@ -83,8 +82,7 @@ protected:
         g_MacWorkbookPath.clear();
         while (IllusionExcelFile::ReleaseExcelApp() > 0) {
         }
-        CoUninitialize();
-        com::CRegistry::Instance().SetFolder("");
+        m_office.reset();
         ProgramFolderTest::TearDown();
     }
     void UseLayout(const std::string& sheet, const std::string& uuid, const std::string& cmei,
@@ -118,7 +116,7 @@ protected:
     std::vector<mfc::PromptRequest> Boxes() { return m_driver->Prompter().Prompts(); }
     std::string File(const std::string& name) { return m_folder->file(name); }
 
-    orlextest::TempDir m_registry{"corvala-com"};
+    std::unique_ptr<corvalatest::OfficeRegistration> m_office;
     std::unique_ptr<corvalatest::TestPage> m_page;
 };
 
@@ -308,6 +306,7 @@ TEST_F(VerifyWorkbooks, MacWorkbookThatCannotBeOpenedShowsTheBoxAndStays) {
 TEST_F(VerifyWorkbooks, APageWithoutExcelNeverGivesBackAnotherUsersReference) {
     // Excel cannot be started while the page opens: the page holds nothing.
     orlextest::TempDir emptyRegistry("corvala-com-empty");
+    const std::string registry = com::CRegistry::Instance().Folder();
     com::CRegistry::Instance().SetFolder(emptyRegistry.path());
     g_MacWorkbookPath = File("macs.xlsx");
     OpenPage();
@@ -315,7 +314,7 @@ TEST_F(VerifyWorkbooks, APageWithoutExcelNeverGivesBackAnotherUsersReference) {
     EXPECT_FALSE(CUiDriver::IsVisible(*m_page, IDC_WRITE_MAC_FILE));
     ASSERT_EQ(Boxes().size(), 1u);  // the wrapper's "cannot start Excel"
     // Another user takes Excel meanwhile; the page's closing leaves it alone.
-    com::CRegistry::Instance().SetFolder(m_registry.path());
+    com::CRegistry::Instance().SetFolder(registry);
     ASSERT_EQ(IllusionExcelFile::AcquireExcelApp(), 1);
     ClosePage();
     EXPECT_EQ(ExcelUsers(), 1);
