@@ -1,11 +1,12 @@
 // Tables of the identity writing's small units: the scanner chain's steps,
-// the network record, and integer texts (the neutral service's codes, the
-// port box) read as atoi reads them.
+// the network record, integer texts (the neutral service's codes, the port
+// box) read as atoi reads them, and the English texts of these parts.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "prodtest/CConfigIni.h"
 #include "prodtest/CScannerChain.h"
 #include "prodtest/IntegerText.h"
 #include "prodtest/NetworkRecord.h"
@@ -98,6 +99,18 @@ TEST(IntegerText, ReadAsAtoiReadsItClampedToInt) {
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(QCHELPER::IntegerText(text), value) << text;
+    }
+}
+
+TEST(VerifyTexts, EnglishFileHasEveryTextOfTheVerificationAndTheWrites) {
+    const std::string file = std::string(ORLEX_SOURCE_DIR) + "/prodtest/CorvalaLang_en.ini";
+    for (const char* key :
+         {"msgLoginVerifySystemFailed", "msgVerifyFailed", "msgVerifyDevKeySuccess",
+          "msgVerifyDevKeyFailed", "msgVerifyNoUrl", "msgVerifyBadUrl", "msgVerifyBadReply",
+          "msgVerifyExcelLayout", "boxVerMobile", "boxVerNeutral", "msgSetFactoryInfoSuccess",
+          "msgSetFactoryInfoFailed", "msgSetFactoryInfoResult", "msgSetNetInfoSuccess",
+          "msgSetNetInfoFailed", "msgSetNetInfoResult"}) {
+        EXPECT_NE(QCHELPER::ReadIniText("configuration", key, file), "") << key;
     }
 }
 
