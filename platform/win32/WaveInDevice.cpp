@@ -147,29 +147,14 @@ MMRESULT WaveInDevice::start() {
 }
 
 MMRESULT WaveInDevice::stop() {
-    std::lock_guard<std::mutex> control(m_control);
-    std::uint64_t seq;
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        if (m_closed) {
-            return MMSYSERR_INVALHANDLE;
-        }
-        if (!m_started) {
-            return MMSYSERR_NOERROR;
-        }
-        m_started = false;
-        if (!m_queue.empty() && m_queue.front()->dwBytesRecorded > 0) {
-            complete(m_queue.front());
-            m_queue.pop_front();
-        }
-        seq = m_posted;
-    }
-    pauseSdl(true);
-    waitDelivered(seq);
-    return MMSYSERR_NOERROR;
+    return halt(false);
 }
 
 MMRESULT WaveInDevice::reset() {
+    return halt(true);
+}
+
+MMRESULT WaveInDevice::halt(bool returnAll) {
     std::lock_guard<std::mutex> control(m_control);
     std::uint64_t seq;
     {
@@ -177,11 +162,19 @@ MMRESULT WaveInDevice::reset() {
         if (m_closed) {
             return MMSYSERR_INVALHANDLE;
         }
-        m_started = false;
-        for (WAVEHDR* h : m_queue) {
-            complete(h);
+        if (!returnAll && !m_started) {
+            return MMSYSERR_NOERROR;
         }
-        m_queue.clear();
+        m_started = false;
+        if (returnAll) {
+            for (WAVEHDR* h : m_queue) {
+                complete(h);
+            }
+            m_queue.clear();
+        } else if (!m_queue.empty() && m_queue.front()->dwBytesRecorded > 0) {
+            complete(m_queue.front());
+            m_queue.pop_front();
+        }
         seq = m_posted;
     }
     pauseSdl(true);

@@ -52,6 +52,9 @@ private:
         UINT msg;
         WAVEHDR* header;
     };
+    // Stops input and returns the partly filled buffer (stop) or every
+    // queued one (reset); waits for their callbacks.
+    MMRESULT halt(bool returnAll);
     static void sdlCapture(void* user, Uint8* stream, int len);
     void systemThread();
     void notify(const Message& m);
