@@ -355,9 +355,6 @@ void TesseraLibrary::setNetParam(const SDK_NETPARAM& param) {
     if (param.connectTimeMs > 0) {
         m_connectTimeoutMs = param.connectTimeMs;
     }
-    if (param.reconnectTimeMs > 0) {
-        m_reconnectIntervalMs = param.reconnectTimeMs;
-    }
 }
 
 int64_t TesseraLibrary::loginCount() {

@@ -55,8 +55,8 @@ TESSERA_API int32_t SDK_SetNotifyCallBack(fDrawCallBack cb, void* user);
 TESSERA_API int32_t SDK_GetLastError(void);
 // Library version, 0xMMmmpppp.
 TESSERA_API uint32_t SDK_GetSDKVersion(void);
-// Network parameters for the logins that follow: the connect time-out (connectTimeMs > 0) and
-// the reconnect interval (reconnectTimeMs > 0) are used, the rest is kept. 1 ok.
+// Network parameters for the logins that follow: the connect time-out (connectTimeMs > 0) is
+// used, the rest is kept. 1 ok.
 TESSERA_API int32_t SDK_SetNetParam(const SDK_NETPARAM* param);
 
 // ---- login ----

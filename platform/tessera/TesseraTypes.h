@@ -52,15 +52,17 @@ typedef struct SDK_FILEINFO {
 } SDK_FILEINFO;
 
 // Network parameters of SDK_SetNetParam (52 bytes): the wait of requests without a time-out
-// of their own, the connect time-out, connect attempts, the reconnect interval and the
-// keepalive interval (milliseconds), then reserved bytes.
+// of their own, the connect time-out, connect attempts, the connect time-out of stream
+// connections and the keepalive interval (milliseconds), then reserved bytes. The stand-in
+// uses the connect time-out (its streams share the login's connection and it needs no
+// keepalive); the rest is kept.
 typedef struct SDK_NETPARAM {
-    int32_t waitTimeMs;       // 0
-    int32_t connectTimeMs;    // 4
-    int32_t connectTries;     // 8
-    int32_t reconnectTimeMs;  // 12
-    int32_t keepAliveTimeMs;  // 16
-    uint8_t reserved[32];     // 20
+    int32_t waitTimeMs;           // 0
+    int32_t connectTimeMs;        // 4
+    int32_t connectTries;         // 8
+    int32_t streamConnectTimeMs;  // 12
+    int32_t keepAliveTimeMs;      // 16
+    uint8_t reserved[32];         // 20
 } SDK_NETPARAM;
 
 // Talk audio format of SDK_SetTalkFormat (12 bytes): encoding (1 PCM, 2 G.711 A-law), bits per
