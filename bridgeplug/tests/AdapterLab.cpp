@@ -16,7 +16,7 @@ std::vector<std::string> drain(int32_t (*next)(char*, uint32_t)) {
     return lines;
 }
 
-AdapterLab::AdapterLab() : m_options(devsim_test::loopbackOptions(2)) {
+AdapterRig::AdapterRig() : m_options(devsim_test::loopbackOptions(2)) {
     m_options.upgradeStepMs = 5;
     m_options.rebootMs = 300;
     m_options.maxUpgradeBytes = 1 << 20;
@@ -24,7 +24,7 @@ AdapterLab::AdapterLab() : m_options(devsim_test::loopbackOptions(2)) {
     m_deviceFile = "channels=4 locked=bob\nchannels=1\n";
 }
 
-void AdapterLab::SetUp() {
+void AdapterRig::startRig() {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_tmp = std::make_unique<orlextest::TempDir>("bridgeplug");
     m_options.upgradeDir = m_tmp->file("upgrades");
@@ -38,8 +38,8 @@ void AdapterLab::SetUp() {
     TESSERA_SetOption("reconnect.interval.ms", "100");
     m_sdk = CreateObject(1);
     ASSERT_NE(m_sdk, nullptr);
-    ASSERT_EQ(m_sdk->SetInitParams(nullptr, nullptr), 1);
-    ASSERT_EQ(m_sdk->Init(nullptr), 1);
+    ASSERT_EQ(m_sdk->SetInitParams(m_onDisconnect, m_onReconnect), 1);
+    ASSERT_EQ(m_sdk->Init(m_initUser), 1);
     m_login = login(0);
     m_login1 = login(1);
     ASSERT_NE(m_login, 0);
@@ -53,7 +53,7 @@ void AdapterLab::SetUp() {
     deviceRequests(1);
 }
 
-void AdapterLab::TearDown() {
+void AdapterRig::stopRig() {
     if (m_sdk) {
         m_sdk->Logout(m_login);
         m_sdk->Logout(m_login1);
@@ -68,7 +68,7 @@ void AdapterLab::TearDown() {
     m_tmp.reset();
 }
 
-int AdapterLab::login(int device) {
+int AdapterRig::login(int device) {
     SDK_DEVICEINFO info{};
     int handle = 0;
     if (m_sdk->Login("127.0.0.1", m_sim->device(static_cast<size_t>(device)).port, "admin", "admin",
@@ -78,7 +78,7 @@ int AdapterLab::login(int device) {
     return handle;
 }
 
-std::vector<std::string> AdapterLab::sdkCalls() {
+std::vector<std::string> AdapterRig::sdkCalls() {
     std::vector<std::string> out;
     for (auto& line : drain(TESSERA_NextCall)) {
         if (line.rfind("SDK_TalkSendData ", 0) != 0 && line.rfind("SDK_AudioDecode ", 0) != 0) {
@@ -88,11 +88,11 @@ std::vector<std::string> AdapterLab::sdkCalls() {
     return out;
 }
 
-std::vector<std::string> AdapterLab::playerCalls() {
+std::vector<std::string> AdapterRig::playerCalls() {
     return drain(QXPLAYER_NextCall);
 }
 
-std::vector<std::string> AdapterLab::deviceRequests(int device) {
+std::vector<std::string> AdapterRig::deviceRequests(int device) {
     auto& dev = m_sim->device(static_cast<size_t>(device));
     std::lock_guard<std::mutex> lock(dev.mutex);
     std::vector<std::string> out(dev.sdkRequests.begin(), dev.sdkRequests.end());
@@ -100,7 +100,7 @@ std::vector<std::string> AdapterLab::deviceRequests(int device) {
     return out;
 }
 
-std::vector<std::string> AdapterLab::expand(const std::vector<std::string>& lines) const {
+std::vector<std::string> AdapterRig::expand(const std::vector<std::string>& lines) const {
     std::vector<std::string> out;
     for (std::string line : lines) {
         for (const auto& n : m_names) {
@@ -114,7 +114,7 @@ std::vector<std::string> AdapterLab::expand(const std::vector<std::string>& line
     return out;
 }
 
-std::string AdapterLab::deviceRecord(int device, uint32_t command, int32_t channel) {
+std::string AdapterRig::deviceRecord(int device, uint32_t command, int32_t channel) {
     auto& dev = m_sim->device(static_cast<size_t>(device));
     std::lock_guard<std::mutex> lock(dev.mutex);
     std::string out;

@@ -3,8 +3,9 @@
 // The adapter against an in-process device simulator on loopback: a CSDKKD27 from
 // CreateObject(1), initialised and logged in to device 0 (four channels, user "bob" locked
 // out) and device 1 (one channel), with the call journals of both SDK stand-ins switched on.
-// Journal lines name handles as the test got them; expect() replaces "{login}", "{login1}"
-// and the other names a test registers with their numbers.
+// Journal lines name handles as the test got them; expand() replaces "{login}", "{login1}"
+// and the other names a test registers with their numbers. AdapterRig is the set-up itself
+// (for fixtures with other bases); AdapterLab the fixture.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,17 @@ namespace adaptertest {
 // The lines of a journal reader (TESSERA_NextCall or QXPLAYER_NextCall) until it is empty.
 std::vector<std::string> drain(int32_t (*next)(char*, uint32_t));
 
-class AdapterLab : public ::testing::Test {
-protected:
-    AdapterLab();
-    void SetUp() override;
-    void TearDown() override;
+class AdapterRig {
+public:
+    AdapterRig();
+    // Starts the simulator and logs in (failures are gtest failures; check HasFatalFailure).
+    void startRig();
+    void stopRig();
+
+    // The disconnect and reconnect callbacks Init hands to the library (before startRig).
+    fDisConnect m_onDisconnect = nullptr;
+    fHaveReConnect m_onReconnect = nullptr;
+    void* m_initUser = nullptr;
 
     // Journal lines since the last call: the device SDK's (without the talk audio the
     // library's threads send on their own), and the player's.
@@ -59,6 +66,12 @@ protected:
     int m_login = 0;   // device 0
     int m_login1 = 0;  // device 1
     std::map<std::string, std::string> m_names;
+};
+
+class AdapterLab : public ::testing::Test, public AdapterRig {
+protected:
+    void SetUp() override { startRig(); }
+    void TearDown() override { stopRig(); }
 };
 
 }  // namespace adaptertest
