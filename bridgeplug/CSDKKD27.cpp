@@ -151,7 +151,9 @@ void copyFileRecord(const SDK_FILEINFO& from, bool whole, SDK_FILEINFO* to) {
 
 // The time record of the log range: words 1, 2, 3, 5, 6, 7 (or 9, 10, 11, 13, 14, 15).
 SDK_TIME rangeTime(const uint8_t* range, size_t first) {
-    auto word = [&](size_t i) { return static_cast<int32_t>(ORLEX::Bytes::loadLE32(range + 4 * i)); };
+    auto word = [&](size_t i) {
+        return static_cast<int32_t>(ORLEX::Bytes::loadLE32(range + 4 * i));
+    };
     return SDK_TIME{word(first),     word(first + 1), word(first + 2),
                     word(first + 4), word(first + 5), word(first + 6)};
 }
@@ -347,8 +349,8 @@ int CSDKKD27::FindFile(int login, int channel, int fileType, const SDK_TIME* fro
     }
     // Field by field into records of our own.
     const SDK_TIME fromCopy = *from, toCopy = *to;
-    const int32_t h =
-        withErrorRead(SDK_FindFile(login, channel, fileType, nullptr, &fromCopy, &toCopy, 0, 10000));
+    const int32_t h = withErrorRead(
+        SDK_FindFile(login, channel, fileType, nullptr, &fromCopy, &toCopy, 0, 10000));
     if (h == 0) {
         return -1;
     }
@@ -511,8 +513,8 @@ int CSDKKD27::QueryLog(int login, int type, void* buffer, int size, int* count, 
     const SDK_TIME from = rangeTime(words, 1);
     const SDK_TIME to = rangeTime(words, 9);
     int32_t n = 0;
-    if (SDK_QueryLog(login, type >= 0 && type <= 8 ? type : 0, buffer, size, &n, filter, &from,
-                     &to, 20000) != 1) {
+    if (SDK_QueryLog(login, type >= 0 && type <= 8 ? type : 0, buffer, size, &n, filter, &from, &to,
+                     20000) != 1) {
         return -1;
     }
     *count = n;
@@ -546,7 +548,8 @@ int CSDKKD27::OperateUserInfo(int login, int operation, const void* record, cons
     if (needsSecond && !second) {
         return -1;
     }
-    return eq1(SDK_OperateUserInfo(login, operation, record, needsSecond ? second : nullptr, 10000));
+    return eq1(
+        SDK_OperateUserInfo(login, operation, record, needsSecond ? second : nullptr, 10000));
 }
 
 int CSDKKD27::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
@@ -559,8 +562,7 @@ int CSDKKD27::QueryAlarmIOState(int login, int type, void* buffer, int size, int
     return 1;
 }
 
-int CSDKKD27::QueryRecordState(int login, void* buffer, int size, int* returned,
-                               int /*ignored*/) {
+int CSDKKD27::QueryRecordState(int login, void* buffer, int size, int* returned, int /*ignored*/) {
     int32_t r = 0;
     if (SDK_QueryRecordState(login, buffer, size, &r, 10000) == 0) {
         return -1;

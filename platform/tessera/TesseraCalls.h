@@ -56,8 +56,7 @@ inline standin::Shown timeArg(const SDK_TIME* t) {
 
 // Sends a request and maps the outcome to 1 / 0 with the last error.
 inline int32_t simpleRequest(int32_t loginId, uint16_t command, int32_t channel,
-                             const std::string& payload, int waitMs,
-                             std::string* reply = nullptr) {
+                             const std::string& payload, int waitMs, std::string* reply = nullptr) {
     return result(lib().request(loginId, command, channel, payload, waitMs, reply));
 }
 

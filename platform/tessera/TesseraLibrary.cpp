@@ -490,7 +490,7 @@ void TesseraLibrary::decode(Stream& s, uint32_t type, const uint8_t* data, size_
             }
         }
         if (s.packetCb) {
-            const int32_t kind = info.mediaType == 0        ? SDK_PACKET_VIDEO
+            const int32_t kind = info.mediaType == 0     ? SDK_PACKET_VIDEO
                                  : info.encodeType == 22 ? SDK_PACKET_AUDIO_ULAW
                                                          : SDK_PACKET_AUDIO_ALAW;
             s.packetCb(s.handle, kind, data, static_cast<uint32_t>(len),
@@ -535,9 +535,8 @@ bool TesseraLibrary::openChannel(Stream& s, void* window) {
 void TesseraLibrary::attachDrawHook(Stream& s) {
     // The handle is known once the stream is registered.
     const int32_t handle = s.handle;
-    s.playChannel->setDrawHook([handle](void* dc) {
-        TesseraLibrary::instance().onPictureShown(handle, dc);
-    });
+    s.playChannel->setDrawHook(
+        [handle](void* dc) { TesseraLibrary::instance().onPictureShown(handle, dc); });
 }
 
 void TesseraLibrary::onPictureShown(int32_t handle, void* dc) {
@@ -810,8 +809,7 @@ void TesseraLibrary::reconnectLoop() {
             }
             ++reconnects;
             if (l->listening) {
-                request(l->id, wire::kListenStart, 0, std::string(), SDK_DEFAULT_WAIT_MS,
-                        nullptr);
+                request(l->id, wire::kListenStart, 0, std::string(), SDK_DEFAULT_WAIT_MS, nullptr);
             }
             if (cb) {
                 std::string ip = l->ip;

@@ -54,8 +54,7 @@ bool analysis(const uint8_t* data, size_t len, uint32_t* channel, int32_t values
 // The frame information of one device-format packet: a key frame header (00 00 01 AD) says
 // kind, codec, rate and size; other video frames keep the last key frame's values.
 // False for bytes that are not one of the device's frames.
-bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo,
-               SDK_FRAMEINFO* out);
+bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo, SDK_FRAMEINFO* out);
 
 }  // namespace replies
 }  // namespace tessera

@@ -272,8 +272,7 @@ int32_t SDK_ResetDefault(int32_t loginId, uint32_t mask) {
 int32_t TESSERA_Transact(int32_t loginId, uint32_t command, int32_t channel, const void* in,
                          uint32_t inLen, void* out, uint32_t outSize, uint32_t* outLen,
                          int32_t waitMs) {
-    TESSERA_CALL(loginId, command, channel, standin::rec(in, inLen), out, outSize, outLen,
-                 waitMs);
+    TESSERA_CALL(loginId, command, channel, standin::rec(in, inLen), out, outSize, outLen, waitMs);
     if ((!in && inLen > 0) || inLen > wire::kMaxPayload - 4) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
@@ -287,8 +286,8 @@ int32_t TESSERA_Transact(int32_t loginId, uint32_t command, int32_t channel, con
         return 0;
     }
     int32_t got = 0;
-    int err = replies::copyRecord(reply, out, static_cast<int32_t>(std::min<uint32_t>(outSize, INT32_MAX)),
-                                  &got);
+    int err = replies::copyRecord(
+        reply, out, static_cast<int32_t>(std::min<uint32_t>(outSize, INT32_MAX)), &got);
     if (err == SDK_ERR_NONE && outLen) {
         *outLen = static_cast<uint32_t>(got);
     }

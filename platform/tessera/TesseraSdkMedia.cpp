@@ -361,8 +361,8 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
 int32_t SDK_PlayBackByName(int32_t loginId, const SDK_FILEINFO* file, void* window,
                            fDownLoadPosCallBack posCb, void* posUser, fDataCallBack dataCb,
                            void* dataUser) {
-    TESSERA_CALL(loginId, standin::rec(file, sizeof(SDK_FILEINFO)), window, posCb, posUser,
-                 dataCb, dataUser);
+    TESSERA_CALL(loginId, standin::rec(file, sizeof(SDK_FILEINFO)), window, posCb, posUser, dataCb,
+                 dataUser);
     if (!file || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }

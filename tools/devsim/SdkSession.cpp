@@ -330,8 +330,10 @@ void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
         r = m_dev.store.read(Space::kAbility, type, 0, &record);
         // Unless seeded, the version and serial abilities answer the texts the device
         // reports now (the search channel can change them).
-        if (r == RecordStore::kNoRecord && (type == SDK_ABILITY_VERSION || type == SDK_ABILITY_SERIAL)) {
-            record = getText(m_dev.payload.data(), type == SDK_ABILITY_VERSION ? kSwVersion : kDevNo);
+        if (r == RecordStore::kNoRecord &&
+            (type == SDK_ABILITY_VERSION || type == SDK_ABILITY_SERIAL)) {
+            record =
+                getText(m_dev.payload.data(), type == SDK_ABILITY_VERSION ? kSwVersion : kDevNo);
             record.push_back('\0');
             r = RecordStore::kOk;
         }
@@ -419,12 +421,13 @@ void SdkSession::onReboot(const wire::Header& h, const std::string&) {
 
 void SdkSession::onUpgrade(const wire::Header& h, const std::string& payload) {
     if (!m_upgrade) {
-        m_upgrade = std::make_unique<SdkUpgrade>(m_ctx, m_dev, [this](int32_t total, int32_t count) {
-            std::string p;
-            wire::appendU32(p, static_cast<uint32_t>(total));
-            wire::appendU32(p, static_cast<uint32_t>(count));
-            return send(wire::kUpgradeProgress, wire::kFlagEvent, 0, 0, 0, p);
-        });
+        m_upgrade =
+            std::make_unique<SdkUpgrade>(m_ctx, m_dev, [this](int32_t total, int32_t count) {
+                std::string p;
+                wire::appendU32(p, static_cast<uint32_t>(total));
+                wire::appendU32(p, static_cast<uint32_t>(count));
+                return send(wire::kUpgradeProgress, wire::kFlagEvent, 0, 0, 0, p);
+            });
     }
     switch (h.command) {
         case wire::kUpgradeStart:
@@ -514,8 +517,8 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             if (n != 8) {
                 break;
             }
-            startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p), ORLEX::Bytes::loadLE32(p + 4),
-                        0, 0);
+            startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p),
+                        ORLEX::Bytes::loadLE32(p + 4), 0, 0);
             return;
         case wire::kTalkStart:
             if (n != 4) {
@@ -532,10 +535,9 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             // A playback's u32 is its stream type; a download's the file type (main stream).
             const uint32_t streamType =
                 h.command == wire::kPlaybackStart ? ORLEX::Bytes::loadLE32(p + 4) : 0;
-            startStream(h,
-                        h.command == wire::kPlaybackStart ? DevStream::kPlayback
-                                                          : DevStream::kDownload,
-                        ORLEX::Bytes::loadLE32(p), streamType, from, seconds);
+            startStream(
+                h, h.command == wire::kPlaybackStart ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), streamType, from, seconds);
             return;
         }
         case wire::kPlaybackByName:
@@ -545,10 +547,9 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             }
             // The file's own range; its channel is the request's.
             const int64_t seconds = rangeSeconds(payload, 4 + kFileStart, &from);
-            startStream(h,
-                        h.command == wire::kPlaybackByName ? DevStream::kPlayback
-                                                           : DevStream::kDownload,
-                        ORLEX::Bytes::loadLE32(p), 0, from, seconds);
+            startStream(
+                h, h.command == wire::kPlaybackByName ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), 0, from, seconds);
             return;
         }
         default:

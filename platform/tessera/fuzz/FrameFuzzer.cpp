@@ -36,11 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto s = std::make_shared<tessera::Stream>();
     s->loginId = id;
     lib.addStream(s);
-    conn->start(
-        [id](const tessera::wire::Header& h, const uint8_t* d, size_t len) {
-            tessera::TesseraLibrary::instance().onEvent(id, h, d, len);
-        },
-        [id] { tessera::TesseraLibrary::instance().onClosed(id); });
+    conn->start([id](const tessera::wire::Header& h, const uint8_t* d,
+                     size_t len) { tessera::TesseraLibrary::instance().onEvent(id, h, d, len); },
+                [id] { tessera::TesseraLibrary::instance().onClosed(id); });
     int32_t status = 0;
     std::string reply;
     conn->request(tessera::wire::kKeepAlive, 0, std::string(), 50, &status, &reply);

@@ -97,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             devsim::SimDevice::Profile profile;
             std::string error;
-            if (devsim::SimDevice::parseProfile(std::string(reinterpret_cast<const char*>(in), len), 0,
-                                             &profile, &error)) {
+            if (devsim::SimDevice::parseProfile(std::string(reinterpret_cast<const char*>(in), len),
+                                                0, &profile, &error)) {
                 devsim::SimDevice dev(0, profile);
             }
             break;

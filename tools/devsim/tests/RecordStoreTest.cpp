@@ -159,9 +159,9 @@ TEST(RecordSeed, LinesBuildRecords) {
 TEST(RecordSeed, ProfilesOfADeviceFile) {
     SeedBook book;
     std::string error;
-    for (const char* line : {"record config 9 text@0=common", "profile nvr",
-                             "record config 9 text@0=nvr", "record config 10 u8@0=5",
-                             "profile cam", "record config 11 u8@0=6"}) {
+    for (const char* line :
+         {"record config 9 text@0=common", "profile nvr", "record config 9 text@0=nvr",
+          "record config 10 u8@0=5", "profile cam", "record config 11 u8@0=6"}) {
         ASSERT_TRUE(book.addLine(line, &error)) << line << ": " << error;
     }
     EXPECT_FALSE(book.addLine("profile a,b", &error));
@@ -229,15 +229,24 @@ TEST(ControlFile, SdkLinesAreChecked) {
         const char* line;
         bool ok;
     } cases[] = {
-        {"alarm 0 0x2101 0xFFFF", true},  {"alarm 0 0x211D 1", true},
-        {"alarm 0 0x2100 1", false},      {"alarm 0 0x211E 1", false},
-        {"alarm 0 0x2102", false},        {"alarm x 0x2102 1", false},
-        {"malformed 0 0x2102 0", true},   {"malformed 0 0x2102 70000", false},
-        {"offline 0 100", true},          {"offline 0", false},
-        {"offline 0 -5", false},          {"analysis 0 1 2 3 4", true},
-        {"analysis 0 1 2 3", false},      {"record 0 config 1 u8@181=2", true},
-        {"record 0 config 1 size=5", false}, {"disconnect 0", true},
-        {"bogus 1", false},               {"fault dup", true},
+        {"alarm 0 0x2101 0xFFFF", true},
+        {"alarm 0 0x211D 1", true},
+        {"alarm 0 0x2100 1", false},
+        {"alarm 0 0x211E 1", false},
+        {"alarm 0 0x2102", false},
+        {"alarm x 0x2102 1", false},
+        {"malformed 0 0x2102 0", true},
+        {"malformed 0 0x2102 70000", false},
+        {"offline 0 100", true},
+        {"offline 0", false},
+        {"offline 0 -5", false},
+        {"analysis 0 1 2 3 4", true},
+        {"analysis 0 1 2 3", false},
+        {"record 0 config 1 u8@181=2", true},
+        {"record 0 config 1 size=5", false},
+        {"disconnect 0", true},
+        {"bogus 1", false},
+        {"fault dup", true},
     };
     for (const auto& c : cases) {
         size_t executed = 0;
