@@ -136,7 +136,7 @@ void talkData(int32_t talkHandle, char* data, int32_t length, uint8_t kind, void
 void copyFileRecord(const SDK_FILEINFO& from, bool whole, SDK_FILEINFO* to) {
     to->channel = from.channel;
     std::memset(to->fileName, 0, sizeof to->fileName);
-    std::strncpy(to->fileName, from.fileName, sizeof to->fileName - 1);
+    std::memcpy(to->fileName, from.fileName, strnlen(from.fileName, sizeof to->fileName - 1));
     to->frameNum = from.frameNum;
     to->startTime = from.startTime;
     to->endTime = from.endTime;
@@ -227,12 +227,7 @@ int CSDKKD27::RealPlay(int login, int channel, int streamType, HWND window, int*
     SDK_SetPlayBufNum(0, bufferedFrames < 1 ? 1 : bufferedFrames > 50 ? 50 : bufferedFrames);
     // Stream types 0..10 go on as they are; any other value hands the channel in their place.
     const int type = streamType >= 0 && streamType <= 10 ? streamType : channel;
-    const int32_t r = withErrorRead(SDK_RealPlay(login, channel, window, type, user));
-    if (r == 0) {
-        return -1;
-    }
-    *play = r;
-    return 1;
+    return handleResult(withErrorRead(SDK_RealPlay(login, channel, window, type, user)), play);
 }
 
 int CSDKKD27::GetVideoEffect(int play, int* k1, int* k2, int* k3, int* k4) {
@@ -393,12 +388,7 @@ int CSDKKD27::playBackByName(int login, const SDK_FILEINFO* info, bool whole, HW
     }
     SDK_FILEINFO record{};
     copyFileRecord(*info, whole, &record);
-    const int32_t h = SDK_PlayBackByName(login, &record, window, a, b, c, d);
-    if (h == 0) {
-        return -1;
-    }
-    *play = h;
-    return 1;
+    return handleResult(SDK_PlayBackByName(login, &record, window, a, b, c, d), play);
 }
 
 int CSDKKD27::PlayBackByName(int login, const SDK_FILEINFO* info, HWND window,
@@ -436,12 +426,7 @@ int CSDKKD27::DownloadByName(int login, const SDK_FILEINFO* info, const char* pa
     }
     SDK_FILEINFO record{};
     copyFileRecord(*info, true, &record);
-    const int32_t h = SDK_DownloadByName(login, &record, path, a, b);
-    if (h == 0) {
-        return -1;
-    }
-    *handle = h;
-    return 1;
+    return handleResult(SDK_DownloadByName(login, &record, path, a, b), handle);
 }
 
 int CSDKKD27::GetDownloadPos(int handle, int* first, int* second) {

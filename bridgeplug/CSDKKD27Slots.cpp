@@ -28,12 +28,7 @@ using namespace bridgeplug;
 #define OUT(p) \
     *(p) = r;  \
     return 1;
-#define HANDLE(p)  \
-    if (r == 0) {  \
-        return -1; \
-    }              \
-    *(p) = r;      \
-    return 1;
+#define HANDLE(p) return handleResult(r, p);
 #define NONNEG(p)  \
     if (r < 0) {   \
         return -1; \

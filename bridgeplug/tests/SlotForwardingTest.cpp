@@ -128,16 +128,10 @@ TEST_F(SlotForwardingTest, LoginLiveAndPicture) {
     std::memset(&info, 0x5A, sizeof info);
     const std::string longAddress(80, '1'), longAccount(160, 'a');
     const std::string account159(159, 'a');
-    const SDK_NETPARAM param = [] {
-        SDK_NETPARAM p{};
-        p.waitTimeMs = 30000;
-        p.connectTimeMs = 15000;
-        p.connectTries = 15;
-        p.streamConnectTimeMs = 8000;
-        p.keepAliveTimeMs = 5000;
-        return p;
-    }();
-    const std::string netParam = rec(&param, sizeof param);
+    // Five words 30000, 15000, 15, 8000, 5000, then 32 zero bytes.
+    uint8_t param[52] = {0x30, 0x75, 0, 0,    0x98, 0x3A, 0, 0,    15,
+                         0,    0,    0, 0x40, 0x1F, 0,    0, 0x88, 0x13};
+    const std::string netParam = rec(param, sizeof param);
     const std::string login =
         "SDK_Login ip=\"127.0.0.1\" port={port} user=\"admin\" "
         "password=<5 chars> info=ptr error=null loginMode=0 reserved=null";

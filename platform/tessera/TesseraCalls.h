@@ -33,6 +33,9 @@ inline int32_t result(int err) {
     return err == SDK_ERR_NONE ? ok() : fail(err);
 }
 
+// A read into the caller's buffer: the request's error, or the answer copied when it fits.
+int32_t intoBuffer(int err, const std::string& reply, void* out, int32_t size, int32_t* retLen);
+
 inline void appendTime(std::string& s, const SDK_TIME& t) {
     for (int32_t v : {t.year, t.month, t.day, t.hour, t.minute, t.second}) {
         wire::appendU32(s, static_cast<uint32_t>(v));

@@ -31,11 +31,8 @@ int32_t readStore(int32_t loginId, uint32_t store, uint32_t number, const std::s
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
     std::string reply;
-    int err = storeGet(loginId, store, number, 0, request, waitMs, &reply);
-    if (err != SDK_ERR_NONE) {
-        return fail(err);
-    }
-    return result(replies::copyRecord(reply, buf, size, retLen));
+    const int err = storeGet(loginId, store, number, 0, request, waitMs, &reply);
+    return intoBuffer(err, reply, buf, size, retLen);
 }
 
 // A store read of exactly `size` bytes; 1 / 0.

@@ -82,7 +82,7 @@ typedef struct SDK_FRAMEINFO {
     uint8_t frameRate;   // video: frames per second of the last key frame
     uint16_t width;      // video: picture size of the last key frame
     uint16_t height;
-    uint32_t timeStamp;  // local seconds of the packet's key frame date
+    uint32_t timeStamp;  // the key frame's date (device time) as seconds since 1970-01-01
 } SDK_FRAMEINFO;
 
 #pragma pack(pop)
