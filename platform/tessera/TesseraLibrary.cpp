@@ -561,10 +561,20 @@ void TesseraLibrary::onPictureShown(int32_t handle, void* dc) {
     if (draw) {
         draw(s->loginId, handle, dc, drawUser);
     }
-    std::lock_guard<std::mutex> lock(s->notifyMutex);
-    if (s->notifyCb && !s->firstShown) {
-        s->firstShown = true;
-        s->notifyCb(handle, 1, 0, 0, 0, s->notifyUser);
+    fPlayNotify notify = nullptr;
+    void* user = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s->notifyMutex);
+        if (s->notifyCb && !s->firstShown) {
+            s->firstShown = true;
+            notify = s->notifyCb;
+            user = s->notifyUser;
+        }
+    }
+    // Outside the lock: the control's callback sends to its UI thread, which may be setting
+    // this stream's options at that moment.
+    if (notify) {
+        notify(handle, 1, 0, 0, 0, user);
     }
 }
 
@@ -677,9 +687,15 @@ void TesseraLibrary::onAnalysis(int32_t loginId, const uint8_t* data, size_t len
         }
     }
     for (auto& s : targets) {
-        std::lock_guard<std::mutex> lock(s->notifyMutex);
-        if (s->notifyCb) {
-            s->notifyCb(s->handle, 0, v[0], v[1], v[2], s->notifyUser);
+        fPlayNotify notify;
+        void* user;
+        {
+            std::lock_guard<std::mutex> lock(s->notifyMutex);
+            notify = s->notifyCb;
+            user = s->notifyUser;
+        }
+        if (notify) {
+            notify(s->handle, 0, v[0], v[1], v[2], user);
         }
     }
 }
