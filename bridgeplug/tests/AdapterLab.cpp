@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "testing/Files.h"
+#include "testing/Wait.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace adaptertest {
@@ -76,6 +77,23 @@ int AdapterRig::login(int device) {
         return 0;
     }
     return handle;
+}
+
+bool AdapterRig::download(int channel, const SDK_TIME& from, const SDK_TIME& to,
+                          const std::string& path) {
+    int dl = 0;
+    if (m_sdk->DownloadByTime(m_login, channel, 0, &from, &to, path.c_str(), nullptr, nullptr,
+                              &dl) != 1) {
+        return false;
+    }
+    const bool done = orlextest::waitFor(
+        [&] {
+            int total = 0, got = -1;
+            return m_sdk->GetDownloadPos(dl, &total, &got) == 1 && total > 0 && got == total;
+        },
+        20000);
+    m_sdk->StopDownload(dl);
+    return done;
 }
 
 std::vector<std::string> AdapterRig::sdkCalls() {

@@ -55,6 +55,9 @@ public:
     std::string deviceRecord(int device, uint32_t command, int32_t channel);
     // Logs in to a device through the adapter; the login handle (0 on failure).
     int login(int device);
+    // Downloads channel's recording between from and to into path through the adapter and
+    // waits for its last byte. False when it did not arrive in time.
+    bool download(int channel, const SDK_TIME& from, const SDK_TIME& to, const std::string& path);
 
     // The simulator's options and device file (its devices file is written into the test's
     // folder): tests change them in their constructor.

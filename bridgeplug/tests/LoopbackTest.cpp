@@ -121,22 +121,6 @@ protected:
             },
             ms);
     }
-    // A recording of the device's format from channel `channel`, downloaded by time.
-    std::string record(int channel) {
-        const std::string path = m_tmp->file("ch" + std::to_string(channel) + ".dav");
-        int dl = 0;
-        EXPECT_EQ(m_sdk->DownloadByTime(m_login, channel, 0, &kFrom, &kFourSeconds, path.c_str(),
-                                        nullptr, nullptr, &dl),
-                  1);
-        EXPECT_TRUE(waitFor(
-            [&] {
-                int total = 0, done = -1;
-                return m_sdk->GetDownloadPos(dl, &total, &done) == 1 && total > 0 && done == total;
-            },
-            20000));
-        m_sdk->StopDownload(dl);
-        return path;
-    }
     void expectChannel(const QImage& shot, int pane, int channel) {
         const devsim::Rgb c = devsim::patternColour(0, channel);
         const QRgb got = paneColour(shot, pane);
@@ -149,7 +133,8 @@ protected:
 };
 
 TEST_F(LoopbackTest, LiveVideoSecondViewAndLocalFileInWindows) {
-    const std::string local = record(2);
+    const std::string local = m_tmp->file("ch2.dav");
+    ASSERT_TRUE(download(2, kFrom, kFourSeconds, local));
     ASSERT_EQ(m_sdk->SetNotifyCallBack(onDraw, &m_events), 1);
     int p0 = 0, p1 = 0;
     ASSERT_EQ(m_sdk->RealPlay(m_login, 0, 2, dlg.pane(0), &p0, 25, 0), 1);

@@ -1164,17 +1164,8 @@ TEST_F(SlotForwardingTest, DeviceCalls) {
 TEST_F(SlotForwardingTest, LocalPlayer) {
     // A recording of the device's format, downloaded from the simulator.
     const std::string file = m_tmp->file("local.dav");
-    int dl = 0, value = -1, width = 0, height = 0;
-    ASSERT_EQ(m_sdk->DownloadByTime(m_login, 0, 0, &kFrom, &kTenSeconds, file.c_str(), nullptr,
-                                    nullptr, &dl),
-              1);
-    ASSERT_TRUE(waitFor(
-        [&] {
-            int total = 0, done = -1;
-            return m_sdk->GetDownloadPos(dl, &total, &done) == 1 && total > 0 && done == total;
-        },
-        20000));
-    m_sdk->StopDownload(dl);
+    int value = -1, width = 0, height = 0;
+    ASSERT_TRUE(download(0, kFrom, kTenSeconds, file));
     sdkCalls();
     float position = -1;
     uint8_t on = 1;
