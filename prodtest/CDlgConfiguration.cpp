@@ -36,6 +36,28 @@ ON_NOTIFY(TVN_SELCHANGED, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeSelChanged)
 ON_NOTIFY(NM_CLICK, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeClick)
 ON_NOTIFY(NM_DBLCLK, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeDblClk)
 ON_NOTIFY(NM_CUSTOMDRAW, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeCustomDraw)
+// Device operations, audio tests, Wi-Fi test and result workbook.
+ON_BN_CLICKED(IDC_WIFI_TEST, &CDlgConfiguration::OnWifiTest)
+ON_BN_CLICKED(IDC_AUDIO, &CDlgConfiguration::OnAudio)
+ON_BN_CLICKED(IDC_REBOOT, &CDlgConfiguration::RebootDevice)
+ON_BN_CLICKED(IDC_RESET_DEVICE, &CDlgConfiguration::ResetDevice)
+ON_BN_CLICKED(IDC_SWITCH_IRCUT, &CDlgConfiguration::OnSwitchIrCut)
+ON_BN_CLICKED(IDC_SWITCH_LIGHT, &CDlgConfiguration::OnSwitchLight)
+ON_BN_CLICKED(IDC_GET_RTMP, &CDlgConfiguration::GetRtmpConfig)
+ON_BN_CLICKED(IDC_SET_RTMP, &CDlgConfiguration::SetRtmpConfig)
+ON_BN_CLICKED(IDC_GET_KEY, &CDlgConfiguration::OnGetKey)
+ON_BN_CLICKED(IDC_SET_KEY, &CDlgConfiguration::OnSetKey)
+ON_BN_CLICKED(IDC_GET_LED, &CDlgConfiguration::GetLedStatus)
+ON_BN_CLICKED(IDC_SET_LED, &CDlgConfiguration::SetLedStatus)
+ON_BN_CLICKED(IDC_SAVE_RESULT, &CDlgConfiguration::OnSaveResultClicked)
+ON_BN_CLICKED(IDC_SET_FACTORY, &CDlgConfiguration::OnSetFactoryInfo)
+ON_BN_CLICKED(IDC_SET_NETWORK, &CDlgConfiguration::OnSetNetInfo)
+ON_BN_CLICKED(IDC_VERIFY, &CDlgConfiguration::OnVerify)
+ON_CBN_SELCHANGE(IDC_VERIFY_KIND, &CDlgConfiguration::OnVerifyKindChanged)
+ON_BN_CLICKED(IDC_AUTO_VERIFY, &CDlgConfiguration::OnAutoVerifyClicked)
+ON_BN_CLICKED(IDC_AUTO_SAVE_MAC, &CDlgConfiguration::OnAutoSaveMacClicked)
+ON_BN_CLICKED(IDC_WRITE_MAC_FILE, &CDlgConfiguration::OnWriteMacFile)
+ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -86,14 +108,14 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // The video area is the surface the device library draws into.
     mfc::CVideoSurface::Attach(::GetDlgItem(m_hWnd, IDC_VIDEO));
 
-    // The controls of the page's parts, in this order. The audio combos and
-    // the verification-kind combo are filled by their parts after the
-    // light-mode combo and before the tree.
+    // The controls of the page's parts, in this order.
     InitDeviceTreeImageList();
     BindPtzButtons();
     FillIrCutModeBox();
     FillLightModeBox();
+    FillAudioBoxes();
     ResetDeviceHandles();
+    FillVersionBox();
     FillDeviceTree();
     EnableDeviceButtons(false);
     RestoreAutoCheckBox();
@@ -106,8 +128,9 @@ BOOL CDlgConfiguration::OnInitDialog() {
             autoCheck->EnableWindow(FALSE);
         }
     }
-    // (The remembered MAC and result workbooks are taken up again here by
-    // their parts.)
+    // The remembered MAC and result workbooks are taken up again.
+    ReopenMacWorkbook(true);
+    RestoreSaveResultCheck();
     SetControlStateOwner(this);
     return TRUE;
 }
@@ -129,10 +152,15 @@ BOOL CDlgConfiguration::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         // Enter is the barcode scanner's end of a code: the scanner chain of
         // the identifier boxes runs here; it never closes the page.
+        RunScannerChain(pMsg->hwnd);
         return TRUE;
     }
-    // WM_BANDWIDTH_RESULT and WM_RESUME_SCAN are taken here by the Wi-Fi
-    // result writer and the automatic check.
+    // A Wi-Fi measurement by hand lands in the result workbook; during the
+    // automatic check its own writer does that. (WM_RESUME_SCAN is taken
+    // here by the automatic check.)
+    if (pMsg->message == WM_BANDWIDTH_RESULT && AutoRunEnabled() == 0) {
+        WriteBandwidthResult();
+    }
     return CDialogEx::PreTranslateMessage(pMsg);
 }
 
@@ -167,6 +195,7 @@ BOOL CDlgConfiguration::DestroyWindow() {
         g_RememberAutoVerify = IsDlgButtonChecked(IDC_AUTO_VERIFY) == BST_CHECKED ? 1 : 0;
         g_RememberAutoCheck = IsDlgButtonChecked(IDC_AUTO_CHECK_BOX) == BST_CHECKED ? 1 : 0;
         // (The MAC workbook's application is released here by its part.)
+        CloseMacWorkbook(false);
         ReleaseControlStateOwner(this);
     }
     return CDialogEx::DestroyWindow();

@@ -26,7 +26,9 @@
 #include "prodtest/CControlColourRules.h"
 #include "prodtest/CQelPTZButton.h"
 #include "prodtest/CSilentCommands.h"
+#include "prodtest/CVerifyWorkbook.h"
 #include "prodtest/DeviceContext.h"
+#include "prodtest/ResultWorkbook.h"
 
 // Posted by the Wi-Fi test to the page: a measurement is done.
 constexpr UINT WM_BANDWIDTH_RESULT = WM_USER + 1000;
@@ -67,6 +69,11 @@ public:
     bool IsVideoEnlarged() const { return m_videoEnlarged != 0; }
     // The PTZ button of index 0..13 (construction order).
     CQelPTZButton& PtzButton(int index) { return m_ptzButtons[index]; }
+    // The page's check event (auto-reset): a login during a check and the
+    // Wi-Fi measurement signal it.
+    HANDLE CheckEvent() const { return m_checkEvent; }
+    // The handle of the running talk, broadcast or listening (0: none).
+    int GetAudioHandle() const { return m_audioHandle; }
 
     // ---- Device activation (CDlgConfigurationDevice.cpp) ----
     // Activates the selected tree item: closes the active device, logs in to
@@ -87,6 +94,56 @@ public:
     void SetFullScreen(bool on);
     void ShowPageControls(bool hide);
 
+    // ---- Identity verification (CDlgConfigurationVerify.cpp) ----
+    // The mobile-platform service: true when it confirmed that the UUID,
+    // CMEI and key belong together and were not verified before. Logs in
+    // when logged out, and once more when the service refused the token.
+    // Shows its boxes. UI thread (blocks while the requests run).
+    bool VerifyMobile(const std::string& uuid, const std::string& cmei, const std::string& key);
+    // True when a token was obtained; the failure box otherwise.
+    bool MobileLogin();
+    // True on a confirmed match; clears the logged-in flag on code 401.
+    bool MobileCheckDevice(const std::string& uuid, const std::string& cmei,
+                           const std::string& key);
+    // The neutral service: verifies the UUID box; on success posts the
+    // factory-data write (1012) without its success box.
+    void VerifyNeutral();
+    // True when the service took the login (a new session id each time).
+    bool NeutralLogin();
+    // True when the service confirmed the unit; clears the logged-in flag on 3002.
+    bool NeutralCheckDevice(const std::string& uuid);
+
+    // ---- Verification and MAC workbooks (CDlgConfigurationWorkbooks.cpp) ----
+    // Loads the verification workbook's records (g_Ver3in1Records).
+    void LoadVerificationWorkbook(const std::string& path);
+    // The record of the UUID; empty for an empty or unknown UUID.
+    QCHELPER::Ver3in1Ptr FindVer3in1(const std::string& uuid) const;
+    // Appends (MAC, UUID) to the MAC workbook at path and saves it.
+    void AppendMacRow(const std::string& path, const std::string& mac, const std::string& uuid);
+    // Takes the remembered MAC workbook up again (the Excel application);
+    // false when there is none or Excel cannot be had. restoreControls also
+    // checks 1120 and shows 1056 (disabled while 1120 is).
+    bool ReopenMacWorkbook(bool restoreControls);
+    // Releases the MAC workbook's Excel application; forget also empties
+    // the remembered path.
+    void CloseMacWorkbook(bool forget);
+
+    // ---- Scanner chain and identity writing (CDlgConfigurationScanner.cpp) ----
+    // Enter in control target (the focused one): the scanner chain's step.
+    void RunScannerChain(HWND target);
+    // Button 1055: the verification of the kind chosen in 1113; after a
+    // mobile success the key (1100) and the factory data (1012) are written
+    // without their success boxes.
+    void OnVerify();
+    // Button 1012: the factory data to the selected device, with the boxes
+    // a silent command leaves out; then the MAC row when 1115 and 1120 are checked.
+    void OnSetFactoryInfo();
+    // Button 1030: the network parameters to the selected device.
+    void OnSetNetInfo();
+
+    // A box with the caption szTip ("提示"), the page as owner.
+    void TipBox(const std::string& text, UINT icon);
+
     // ---- Ini readers ----
     // The key's integer; the default text's integer when the value is not
     // above 0 (missing, no number, 0 or negative).
@@ -94,6 +151,56 @@ public:
                           const std::string& defaultText, const std::string& file);
     // The key's text from the configuration ini (at most 259 characters).
     static std::string ReadIniString(const std::string& section, const std::string& key);
+
+    // ---- Device operations (CDlgConfigurationOperations.cpp) ----
+    // What the last storage read of the active device gave; the SD check
+    // passes only on Read (Unsupported: the device library lacks the read).
+    enum class StorageState { NotRead, Read, Unsupported, Failed };
+    StorageState GetStorageState() const { return m_storageState; }
+    // Writes the IR-cut mode (control 1054) or the light mode (1059) of the
+    // camera record; logged in only. A box tells the outcome.
+    void SetCameraInfo(int controlId, int selection);
+    // Reads the storage record into field 1046 and the selected device's
+    // context. UI thread or the check's worker.
+    void ReadStorageInfo();
+    void GetRtmpConfig();
+    void SetRtmpConfig();
+    void GetLedStatus();
+    void SetLedStatus();
+    // Sends the factory-data record (the boxes, the selected device's
+    // bytes 196..221); true when the device accepted it.
+    bool WriteFactoryInfo();
+    // Reads the selected device's key; true and key when it answered.
+    bool ReadDeviceKey(std::string& key);
+    // Reads the key into field 1043; boxes unless silent (the success box
+    // only with showSuccess). UI thread or the check's worker.
+    void GetDeviceKey(bool showSuccess, bool silent);
+    // Sends field 1043's key; true when the device accepted it.
+    bool WriteDeviceKey();
+    // WriteDeviceKey with its boxes (the success box only with showSuccess).
+    void SetDeviceKey(bool showSuccess);
+    void RebootDevice();
+    void ResetDevice();
+
+    // ---- Audio tests (CDlgConfigurationAudio.cpp) ----
+    // Button 1045: stops the running audio, else starts the mode of box 1053.
+    void OnAudio();
+    void StartTalk();
+    void StartBroadcast();
+    void StartListen();
+    // Stops whichever audio runs (talk, broadcast, listening).
+    void StopAudio();
+
+    // ---- Wi-Fi test and result workbook (CDlgConfigurationResults.cpp) ----
+    // Button 1044: the Wi-Fi test on the selected device, modal.
+    void OnWifiTest();
+    // Check box 1117: choose the result workbook, or drop it.
+    void OnSaveResultClicked();
+    // The Wi-Fi row of the active unit (on WM_BANDWIDTH_RESULT). UI thread.
+    void WriteBandwidthResult();
+    // The check row of the active unit with the check's verdicts; the
+    // automatic check's worker thread.
+    void WriteCheckResult(const QCHELPER::CheckRowVerdicts& verdicts);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -135,6 +242,38 @@ protected:
     // The boxes from a device's search record.
     void ShowDevice(const QCHELPER::QELDEVCONTEXT& context);
 
+    // ---- Device operations' commands (CDlgConfigurationOperations.cpp) ----
+    void OnSwitchIrCut();
+    void OnSwitchLight();
+    void OnGetKey();
+    void OnSetKey();
+    // A box of the device operations, owned by the page.
+    void ShowBox(const std::string& text, const char* caption, UINT icon);
+
+    // ---- Audio set-up and the broadcast pump (CDlgConfigurationAudio.cpp) ----
+    void FillAudioBoxes();
+    void OnTimer(UINT_PTR id);
+    // One tick of timer 100: at most two 480-byte blocks of the broadcast file.
+    void PumpBroadcast();
+
+    // ---- Scanner chain's set-up and check boxes (CDlgConfigurationScanner.cpp) ----
+    // Start-up: the verification-kind combo (the kind of this run), the
+    // logged-out services, the remembered "自动校验".
+    void FillVersionBox();
+    void OnVerifyKindChanged();
+    void OnAutoVerifyClicked();
+    void OnAutoSaveMacClicked();
+    void OnWriteMacFile();
+    // The text of control id.
+    std::string ItemText(int id) const;
+    void FocusItem(int id);
+
+    // ---- Result workbook set-up (CDlgConfigurationResults.cpp) ----
+    // Checks 1117 when a result workbook is chosen already.
+    void RestoreSaveResultCheck();
+    // Reports a workbook that cannot be opened and turns result saving off.
+    void ResultWorkbookFailed();
+
     // Members in the page's design order.
     CTreeCtrl m_treeDevices;  // 1023
     CImageList m_treeImages;
@@ -151,10 +290,10 @@ protected:
     HTREEITEM m_activeItem = nullptr;
     int m_loginHandle = 0;
     int m_playHandle = 0;
-    int m_audioHandle = 0;
+    int m_audioHandle = 0;  // talk, broadcast or listening
     int m_videoEnlarged = 0;
     std::atomic<int> m_pageCheckRunning{0};  // 1 while a check of this page runs
-    int m_broadcastStopped = 1;
+    int m_broadcastStopped = 1;              // the broadcast pump sends nothing while set
     int m_singleCheck = 0;
     HANDLE m_checkEvent = nullptr;  // auto-reset; a login during a check signals it
     QCHELPER::CSilentCommands m_silent;
@@ -164,6 +303,14 @@ protected:
     WINDOWPLACEMENT m_pagePlacement{};
     WINDOWPLACEMENT m_videoPlacement{};
     QCHELPER::CControlColourRules m_colourRules;
+    // The verification services' sessions (a new page starts logged out).
+    int m_mobileLoggedIn = 0;
+    std::string m_accessToken;  // the mobile service's token of the last login
+    int m_neutralLoggedIn = 0;
+    std::string m_neutralSessionId;  // the neutral service's PHPSESSID
+    // The page holds one reference of the Excel application for the MAC workbook.
+    bool m_macWorkbookHeld = false;
+    std::atomic<StorageState> m_storageState{StorageState::NotRead};
 
     DECLARE_MESSAGE_MAP()
 };
