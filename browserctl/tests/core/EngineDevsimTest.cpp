@@ -59,8 +59,8 @@ protected:
         EngineTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\nname=cam1\n")));
-        devsim::SimOptions o = devsim_test::loopbackOptions(2);
+        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\nname=cam1\nname=cam2\n")));
+        devsim::SimOptions o = devsim_test::loopbackOptions(3);
         o.devicesFile = list;
         o.alarmOnListen = false;
         o.upgradeDir = Dir().path();
@@ -155,6 +155,32 @@ TEST_F(DevsimEngineTest, LoginReadsAbilitiesAndRecordsAndLogsOut) {
     EXPECT_EQ(CallsOf(calls, "SDK_StopListen").size(), 1u);
     EXPECT_EQ(CallsOf(calls, "SDK_Logout").size(), 1u);
     EXPECT_EQ(TESSERA_GetCounter("logins"), 0);
+}
+
+TEST_F(DevsimEngineTest, LoggingOutTheFirstOfThreeMovesTheOthersUp) {
+    ASSERT_EQ(InitEngine(*m_engine), 1);
+    int logins[3] = {0, 0, 0};
+    int channels = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Login(static_cast<size_t>(i), "admin", &logins[i], &channels), 1) << i;
+    }
+    EXPECT_EQ(TESSERA_GetCounter("logins"), 3);
+    ASSERT_EQ(m_engine->Logout(logins[0]), 1);
+    ASSERT_EQ(m_engine->GetDeviceCount(), 2);
+    EXPECT_EQ(m_engine->GetDeviceEntry(0)->login, logins[1]);
+    EXPECT_EQ(m_engine->GetDeviceEntry(0)->port, Port(1));
+    EXPECT_EQ(m_engine->GetDeviceEntry(1)->login, logins[2]);
+    EXPECT_EQ(m_engine->GetDeviceEntry(1)->port, Port(2));
+    EXPECT_EQ(TESSERA_GetCounter("logins"), 2);
+    // The moved entries still answer for their devices.
+    std::vector<unsigned char> general(212);
+    int returned = 0;
+    EXPECT_EQ(m_engine->GetDevConfig(logins[2], 1, -1, general.data(), 212, &returned, nullptr,
+                                     0, 5000),
+              1);
+    EXPECT_EQ(m_engine->GetDevConfig(logins[0], 1, -1, general.data(), 212, &returned, nullptr,
+                                     0, 5000),
+              -1);
 }
 
 TEST_F(DevsimEngineTest, RefusedLoginKeepsTheLibrarysCode) {
