@@ -30,6 +30,14 @@ void CFixedCfgPage::SetDeviceInfo(const uint8_t* info52, uint8_t channels) {
     m_channels = channels;
 }
 
+IPageControl* CFixedCfgPage::Control() const {
+    return m_control ? m_control : m_owner ? m_owner->GetControl() : nullptr;
+}
+
+int CFixedCfgPage::Login() const {
+    return m_control || !m_owner ? m_login : m_owner->GetLogin();
+}
+
 // ---- Records ----
 
 uint8_t* CFixedCfgPage::RecordData(int index) {
@@ -113,22 +121,22 @@ int CFixedCfgPage::ReadRecord(int index) {
     std::memset(buffer, 0, static_cast<size_t>(r.size));
     int returned = 0;
     int result = -1;
-    if (m_control) {
+    if (Control()) {
         switch (r.source) {
             case Source::Adapter:
-                result = m_control->AdapterGetDevConfig(m_login, r.id, r.channel, buffer, r.size,
+                result = Control()->AdapterGetDevConfig(Login(), r.id, r.channel, buffer, r.size,
                                                         &returned, kReadWaitMs);
                 break;
             case Source::Engine:
-                result = m_control->GetDevConfig(m_login, r.id, r.channel, buffer, r.size,
+                result = Control()->GetDevConfig(Login(), r.id, r.channel, buffer, r.size,
                                                  &returned, nullptr, 0, kReadWaitMs);
                 break;
             case Source::Ability:
-                result = m_control->QueryDevAbility(m_login, static_cast<int>(r.id), buffer,
+                result = Control()->QueryDevAbility(Login(), static_cast<int>(r.id), buffer,
                                                     r.size, &returned);
                 break;
             case Source::State:
-                result = m_control->QueryDevState(m_login, static_cast<int>(r.id), buffer, r.size,
+                result = Control()->QueryDevState(Login(), static_cast<int>(r.id), buffer, r.size,
                                                   &returned);
                 break;
         }
@@ -139,7 +147,7 @@ int CFixedCfgPage::ReadRecord(int index) {
 
 int CFixedCfgPage::WriteRecord(int index) {
     const RecordSpec& r = m_description->records[index];
-    int result = m_control ? m_control->SetDevConfig(m_login, r.id, r.channel, RecordData(index),
+    int result = Control() ? Control()->SetDevConfig(Login(), r.id, r.channel, RecordData(index),
                                                      r.size)
                            : -1;
     if (result != 1) {
@@ -156,12 +164,12 @@ BOOL CFixedCfgPage::OnInitDialog() {
     if (!m_description) {
         return TRUE;
     }
-    if (m_description->translateDialog && m_control) {
-        m_control->TranslateDialog(*this);
+    if (m_description->translateDialog && Control()) {
+        Control()->TranslateDialog(*this);
     }
-    ApplyTexts(*this, m_control, m_description->texts);
-    FillCombos(*this, m_control, m_description->combos);
-    BuildLists(*this, m_control, m_description->columns, m_description->rows);
+    ApplyTexts(*this, Control(), m_description->texts);
+    FillCombos(*this, Control(), m_description->combos);
+    BuildLists(*this, Control(), m_description->columns, m_description->rows);
     SetUpSliders(*this, m_description->sliders);
     OpeningReads();
     ApplyRules(*this, m_description->rules, *this, RuleMoment::Opening);
@@ -216,10 +224,10 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
         }
         switch (step.op) {
             case Op::AskNewer:
-                if (m_description->formRule == FormRule::Ability53 && !m_newer && m_control) {
+                if (m_description->formRule == FormRule::Ability53 && !m_newer && Control()) {
                     uint8_t answer = 0;
                     int returned = 0;
-                    m_newer = m_control->QueryDevAbility(m_login, 53, &answer, 1, &returned) == 1 &&
+                    m_newer = Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 &&
                               answer != 0;
                 }
                 break;
@@ -244,8 +252,8 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                     SetSaveEnabled(true);
                 }
                 ReportProgress(2, step.arg);
-                if (step.pause > 0 && m_control) {
-                    m_control->Pause(step.pause);
+                if (step.pause > 0 && Control()) {
+                    Control()->Pause(step.pause);
                 }
                 break;
             case Op::Show:
@@ -280,8 +288,8 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                 ReportProgress(3, saving ? writes : 0);
                 break;
             case Op::CloseIE:
-                if (writes == 1 && m_control) {
-                    m_control->FireCloseIE(step.arg);
+                if (writes == 1 && Control()) {
+                    Control()->FireCloseIE(step.arg);
                     return CycleEnd::Done;
                 }
                 break;
@@ -349,7 +357,7 @@ void CFixedCfgPage::ReportProgress(int code, int value) {
 }
 
 CString CFixedCfgPage::Text(int textId, const char* key) const {
-    return PageText(m_control, textId, key);
+    return PageText(Control(), textId, key);
 }
 
 // ---- Messages ----

@@ -95,6 +95,10 @@ protected:
     virtual void BeforeGather() {}
     virtual void AfterGather() {}
 
+    // The control and login the page works with: its own, or, for the pages
+    // the window hands neither, the owner's.
+    IPageControl* Control() const;
+    int Login() const;
     // Sends WM_CFG_PROGRESS(code, value) to the owner window (none without one).
     void ReportProgress(int code, int value);
     // The text of a text id or key (PageText).
