@@ -16,3 +16,13 @@ constexpr int kBuiltinLangRecordCount = 1201;
 
 // The records in table order (kBuiltinLangRecordCount of them).
 KQ410_API const tagBuiltinLangRecord* BuiltinLangRecords();
+
+// Ids of the built-in texts the engine shows itself, named by their keys.
+namespace LangId {
+constexpr tagLangStringID strRetryLat = 284;
+constexpr tagLangStringID strCuowu = 274;
+constexpr tagLangStringID strShibai = 290;
+constexpr tagLangStringID strPleChkUP = 291;
+constexpr tagLangStringID userInfoPwd = 516;
+constexpr tagLangStringID str_DENGLUSHEBEI = 1027;
+}  // namespace LangId

@@ -4,37 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <mutex>
 
 #include "bedrock/Config.h"
 #include "browserctl/core/ControlPaths.h"
+#include "browserctl/core/LocalTime.h"
 
 namespace {
 
 std::mutex g_logLock;
-std::function<DebugLogTime()> g_clock;  // @GuardedBy g_logLock; empty: local time
-
-DebugLogTime LocalTimeNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        now.time_since_epoch()) %
-                    1000;
-    std::tm tm {};
-    localtime_r(&seconds, &tm);
-    DebugLogTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
-    t.millisecond = static_cast<int>(ms.count());
-    return t;
-}
+std::function<SYSTEMTIME()> g_clock;  // @GuardedBy g_logLock; empty: local time
 
 void RotateWhenFull(const std::string& path) {
     struct stat st {};
@@ -45,13 +25,13 @@ void RotateWhenFull(const std::string& path) {
 
 }  // namespace
 
-std::string FormatDebugLogLine(const DebugLogTime& t, const std::string& text) {
-    return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) +
-           " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
-           std::to_string(t.second) + ":" + std::to_string(t.millisecond) + " : " + text + "\n";
+std::string FormatDebugLogLine(const SYSTEMTIME& t, const std::string& text) {
+    return std::to_string(t.wYear) + "-" + std::to_string(t.wMonth) + "-" + std::to_string(t.wDay) +
+           " " + std::to_string(t.wHour) + ":" + std::to_string(t.wMinute) + ":" +
+           std::to_string(t.wSecond) + ":" + std::to_string(t.wMilliseconds) + " : " + text + "\n";
 }
 
-void SetDebugLogClock(std::function<DebugLogTime()> clock) {
+void SetDebugLogClock(std::function<SYSTEMTIME()> clock) {
     std::lock_guard<std::mutex> lock(g_logLock);
     g_clock = std::move(clock);
 }
@@ -72,7 +52,7 @@ void WriteDebugLog(const std::string& text) {
         std::fflush(stdout);
         return;
     }
-    const std::string line = FormatDebugLogLine(g_clock ? g_clock() : LocalTimeNow(), text);
+    const std::string line = FormatDebugLogLine(g_clock ? g_clock() : GetLocalSystemTime(), text);
     // One write per line, so lines of two writers never interleave.
     ssize_t written = ::write(fd, line.data(), line.size());
     (void)written;

@@ -12,26 +12,16 @@
 #include <string>
 
 #include "browserctl/core/Kq410Export.h"
+#include "platform/mfc/CommCtrl.h"
 
 constexpr const char* kDebugLogSetting = "debug.log";
 constexpr const char* kDebugLogFile = "log1.txt";
 constexpr long kDebugLogRotateBytes = 1024L * 1024L;
 
-// A local time with milliseconds, as the lines show it.
-struct DebugLogTime {
-    int year = 0;
-    int month = 0;  // 1..12
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
-
 // Appends one line (when the setting is on).
 KQ410_API void WriteDebugLog(const std::string& text);
 // The line (with its line end) that WriteDebugLog writes for text at time.
-KQ410_API std::string FormatDebugLogLine(const DebugLogTime& time, const std::string& text);
+KQ410_API std::string FormatDebugLogLine(const SYSTEMTIME& time, const std::string& text);
 // The clock of the lines: the local time unless a test set another (an
 // empty function restores the local time).
-KQ410_API void SetDebugLogClock(std::function<DebugLogTime()> clock);
+KQ410_API void SetDebugLogClock(std::function<SYSTEMTIME()> clock);

@@ -134,6 +134,12 @@ bool CreateLoginKey(const std::string& path, std::string& key) {
     return true;
 }
 
+void WipeSecretBytes(void* secret, size_t size) {
+    if (secret != nullptr && size > 0) {
+        OPENSSL_cleanse(secret, size);
+    }
+}
+
 void WipeSecret(std::string& secret) {
     if (!secret.empty()) {
         OPENSSL_cleanse(&secret[0], secret.size());

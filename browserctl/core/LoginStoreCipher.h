@@ -37,5 +37,7 @@ KQ410_API LoginKeyState ReadLoginKey(const std::string& path, std::string& key);
 // Makes a new key and writes it to the key file (0600); false on failure.
 KQ410_API bool CreateLoginKey(const std::string& path, std::string& key);
 
-// Overwrites the bytes of a secret before its memory is given back.
+// Overwrites the bytes of a secret before its memory is given back (a wipe
+// the compiler does not drop), then empties it.
 KQ410_API void WipeSecret(std::string& secret);
+KQ410_API void WipeSecretBytes(void* secret, size_t size);

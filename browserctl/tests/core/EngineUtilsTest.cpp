@@ -101,6 +101,19 @@ TEST(FreeSpaceTest, SmallTmpfs) {
     ::umount(mount.c_str());
 }
 
+// 09:05:03.007 on 2 March 2024.
+SYSTEMTIME MarchSecond() {
+    SYSTEMTIME t;
+    t.wYear = 2024;
+    t.wMonth = 3;
+    t.wDay = 2;
+    t.wHour = 9;
+    t.wMinute = 5;
+    t.wSecond = 3;
+    t.wMilliseconds = 7;
+    return t;
+}
+
 class DebugLogTest : public ControlFoldersTest {
 protected:
     void TearDown() override {
@@ -112,18 +125,11 @@ protected:
 };
 
 TEST_F(DebugLogTest, LineFormatWithPlainNumbers) {
-    DebugLogTime t;
-    t.year = 2024;
-    t.month = 3;
-    t.day = 2;
-    t.hour = 9;
-    t.minute = 5;
-    t.second = 3;
-    t.millisecond = 7;
+    SYSTEMTIME t = MarchSecond();
     EXPECT_EQ(FormatDebugLogLine(t, "DealAlarmData ...."), "2024-3-2 9:5:3:7 : DealAlarmData ....\n");
-    t.month = 12;
-    t.hour = 23;
-    t.millisecond = 999;
+    t.wMonth = 12;
+    t.wHour = 23;
+    t.wMilliseconds = 999;
     EXPECT_EQ(FormatDebugLogLine(t, ""), "2024-12-2 23:5:3:999 : \n");
 }
 
@@ -132,17 +138,7 @@ TEST_F(DebugLogTest, OffUnlessChosen) {
     EXPECT_TRUE(orlextest::readText(LogPath()).empty());
 
     SetSetting(kDebugLogSetting, "true");
-    SetDebugLogClock([] {
-        DebugLogTime t;
-        t.year = 2024;
-        t.month = 3;
-        t.day = 2;
-        t.hour = 9;
-        t.minute = 5;
-        t.second = 3;
-        t.millisecond = 7;
-        return t;
-    });
+    SetDebugLogClock(&MarchSecond);
     WriteDebugLog("DealAlarmData ....");
     WriteDebugLog("DealAlarmData ....cmd : 8449");
     EXPECT_EQ(orlextest::readText(LogPath()),

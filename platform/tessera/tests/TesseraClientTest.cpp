@@ -123,9 +123,9 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     int32_t a = login(0), b = login(1);
     char buf[64] = {};
     int32_t len = -1;
-    // Seeded camera record of command 231.
+    // Seeded camera record of command 231 (36 bytes, the camera bytes at their offsets).
     ASSERT_EQ(SDK_GetDevConfig(a, 231, 0, buf, sizeof buf, &len, -1, 0, 0), 1);
-    EXPECT_EQ(len, 28);
+    EXPECT_EQ(len, 36);
     EXPECT_EQ(buf[24], 2);
 
     const char rec1[] = "record-one", rec2[] = "record-two-longer";
@@ -141,7 +141,7 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     EXPECT_EQ(SDK_GetLastError(), SDK_ERR_DEVICE);
     EXPECT_EQ(SDK_GetDevConfig(b, 500, 0, buf, sizeof buf, &len, 5000, 0, 0), 0);
     ASSERT_EQ(SDK_GetDevConfig(b, 231, 0, buf, sizeof buf, &len, 5000, 0, 0), 1);
-    EXPECT_EQ(len, 28);
+    EXPECT_EQ(len, 36);
     // A record larger than the buffer is refused, not cut.
     EXPECT_EQ(SDK_GetDevConfig(a, 500, 0, buf, 4, &len, 5000, 0, 0), 0);
     EXPECT_EQ(SDK_GetLastError(), SDK_ERR_BUFFER_SMALL);
