@@ -25,6 +25,7 @@ public:
     void FailRead(uint32_t command) override { m_control.FailRead(command); }
     void FailWrite(uint32_t command) override { m_control.FailWrite(command); }
     void FailAbility(int type) override { m_control.FailAbility(type); }
+    void FailState(int type) override { m_control.FailAbility(type); }
     void ClearFaults() override { m_control.ClearFaults(); }
     std::vector<uint8_t> Stored(uint32_t command, int channel) override {
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
@@ -173,6 +174,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         }
     };
     check(c.shown);
+    if (c.screenshot) {
+        Screenshot(window, c.screenshot);
+    }
     if (c.afterOpen) {
         c.afterOpen(device);
     }

@@ -40,6 +40,7 @@ public:
     virtual void FailRead(uint32_t command) = 0;
     virtual void FailWrite(uint32_t command) = 0;
     virtual void FailAbility(int type) = 0;
+    virtual void FailState(int type) = 0;
     virtual void ClearFaults() = 0;
     // The record the device holds now (empty when none).
     virtual std::vector<uint8_t> Stored(uint32_t command, int channel) = 0;
@@ -104,6 +105,7 @@ struct PageCase {
     std::vector<std::string> progress;
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
+    const char* screenshot = nullptr;  // a picture of the window once the page opened
 };
 
 // Runs cases through one fixture.

@@ -107,6 +107,7 @@ std::vector<PageCase> VersionPageCases() {
         c.shown.push_back(ExpectText(303, "T377"));
         c.shown.push_back(ExpectText(308, "T410"));
         c.progress = {"1,0", "2,25", "2,50", "2,75", "2,100", "3,0"};
+        c.screenshot = "version_page";
         cases.push_back(c);
     }
     {
@@ -140,7 +141,7 @@ std::vector<PageCase> VersionPageCases() {
         c.pageId = kVersion;
         c.seed = [](HarnessDevice& d) {
             SeedOlder(d);
-            d.FailAbility(15);
+            d.FailState(15);
         };
         c.shown = {ExpectCell(kList, 1, 2, ""), ExpectCell(kList, 4, 2, "")};
         c.progress = {"1,0", "2,25", "3,0"};
@@ -184,6 +185,7 @@ std::vector<PageCase> AutoMaintenanceCases() {
             ExpectVisible(kDaysEdit, true),     ExpectVisible(kDaysUnit, true),
             ExpectChecked(kNoVideoCheck, false),
         };
+        c.screenshot = "auto_maintenance_page";
         cases.push_back(c);
     }
     {

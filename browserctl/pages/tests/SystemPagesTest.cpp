@@ -9,6 +9,7 @@
 
 #include "browserctl/pages/system/CDlgAutoMan.h"
 #include "browserctl/pages/system/CDlgVerInfo.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/SystemPageCases.h"
 
@@ -29,6 +30,23 @@ TEST_F(SystemPagesTest, AutoMaintenancePage) {
     for (const PageCase& c : AutoMaintenanceCases()) {
         auto device = MakeMemoryDevice();
         Run(c, *device);
+    }
+}
+
+// The same rows against devsim: a recorder reached through the engine and the adapter.
+TEST_F(SystemPagesTest, VersionPageOnDevsim) {
+    for (const PageCase& c : VersionPageCases()) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
+}
+
+TEST_F(SystemPagesTest, AutoMaintenancePageOnDevsim) {
+    for (const PageCase& c : AutoMaintenanceCases()) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
     }
 }
 
