@@ -129,7 +129,13 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     }
     int channels = 0;
     int port = m_sim->device(0).port;
-    if (m_engine->Login("kq410", "127.0.0.1", port, "admin", "admin", &m_login, &channels) != 1) {
+    // The account of the device line (devsim's default admin/admin).
+    std::string user = WordOf(words, "user");
+    std::string password = WordOf(words, "password");
+    user = user.empty() ? "admin" : user;
+    password = password.empty() ? "admin" : password;
+    if (m_engine->Login("kq410", "127.0.0.1", port, user.c_str(), password.c_str(), &m_login,
+                        &channels) != 1) {
         ADD_FAILURE() << "login to devsim failed";
         return;
     }

@@ -24,7 +24,8 @@ namespace pagestest {
 
 class DevsimDevice : public HarnessDevice {
 public:
-    // words: the device line ("channels=4 profile=recorder,mask-rights"); window:
+    // words: the device line ("channels=4 profile=recorder,mask-rights"; its user=
+    // and password= are the account logged in with, admin/admin by default); window:
     // the engine's windows (any window of the test). ok() tells whether it runs.
     DevsimDevice(const std::string& words, HWND window, bool realTexts = false);
     ~DevsimDevice() override;
