@@ -2,6 +2,7 @@
 
 BEGIN_MESSAGE_MAP(CDlgNote, CDialog)
     ON_WM_CTLCOLOR()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 BOOL CDlgNote::OnInitDialog() {
@@ -13,6 +14,13 @@ BOOL CDlgNote::OnInitDialog() {
 
 void CDlgNote::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, kTextId, m_text);
+}
+
+BOOL CDlgNote::OnEraseBkgnd(CDC* dc) {
+    CRect r;
+    GetClientRect(&r);
+    dc->FillRect(&r, &m_background);
+    return TRUE;
 }
 
 HBRUSH CDlgNote::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {

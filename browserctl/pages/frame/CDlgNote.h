@@ -23,6 +23,8 @@ public:
 
 protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    // The dialog's own background (this window layer paints it here).
+    BOOL OnEraseBkgnd(CDC* dc);
 
     DECLARE_MESSAGE_MAP()
 
