@@ -56,6 +56,7 @@ struct PageEntry {
     FixedFactory makeFixed = nullptr;      // Fixed and Modal
     GenericFactory makeGeneric = nullptr;  // Generic
     bool placeholder = false;
+    const PageDescription* description = nullptr;  // a described page's table (static storage)
 };
 
 class KQ410_API PageRegistry {
@@ -114,6 +115,7 @@ PageEntry FixedPageEntry(int pageId, const PageDescription& description, unsigne
     e.handed = handed;
     e.ownerAtConstruction = ownerAtConstruction;
     e.makeFixed = MakeFixed<Page>;
+    e.description = &description;
     return e;
 }
 

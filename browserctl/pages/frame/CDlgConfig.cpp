@@ -26,8 +26,6 @@ constexpr UINT kTreeIcons[] = {1, 308, 314, 311, 317, 322, 321, 333, 339};
 // The page id the window passes on for 58, and the page-base page it blends into.
 constexpr int kAliasPage = 58;
 constexpr int kCameraBlindPage = 85;
-constexpr uint32_t kDeviceTypeCommand = 0x80000261;
-constexpr int kDeviceTypeRecordBytes = 34;
 
 }  // namespace
 

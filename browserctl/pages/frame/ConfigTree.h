@@ -17,6 +17,10 @@
 
 namespace pages {
 
+// The device-type record the tree reads beside the abilities.
+constexpr uint32_t kDeviceTypeCommand = 0x80000261;
+constexpr int kDeviceTypeRecordBytes = 34;
+
 class KQ410_API TreeFacts {
 public:
     // Asks ability type into buffer (size bytes): 1 answered, anything else not.
@@ -54,7 +58,9 @@ public:
     // The device kind (ability 59), 0 when not answered.
     uint32_t Kind() { return U32(59, 0); }
     uint8_t Info(int n) const { return n >= 0 && n < 53 ? m_info[n] : 0; }
-    uint8_t Record261(int n) const { return n >= 0 && n < 34 ? m_record261[n] : 0; }
+    uint8_t Record261(int n) const {
+        return n >= 0 && n < kDeviceTypeRecordBytes ? m_record261[n] : 0;
+    }
     // The bytes of an ability record (asked when not yet).
     const std::vector<uint8_t>& Record(int type);
     // The abilities asked so far, in order (for tests).
@@ -77,7 +83,7 @@ private:
     uint8_t m_info[53] = {};
     AbilityQuery m_query;
     RecordRead m_read261;
-    uint8_t m_record261[34] = {};
+    uint8_t m_record261[kDeviceTypeRecordBytes] = {};
     std::map<int, Answer> m_answers;
     std::vector<int> m_asked;
 };
