@@ -32,7 +32,8 @@ const std::map<uint32_t, R>& configRules() {
             {5, exact(1184, R::kPerChannel)},
             {6, exact(1916)},
             {7, exact(142956)},
-            {10, exact(20)},
+            // The maintenance plan is the device's (channel -1 and 0 address it alike).
+            {10, exact(20, R::kDevice)},
             {12, exact(9448)},
             {13, exact(56)},
             {17, exact(936)},
@@ -102,6 +103,10 @@ const std::map<uint32_t, R>& configRules() {
             {241, exact(64)},
             {242, exact(3848)},
             {244, exact(49156)},
+            // Device records the configuration pages read beyond the adapter's table (it
+            // passes them straight): the no-video restart and the device-type record.
+            {707, exact(16, R::kDevice)},
+            {0x80000261, exact(34, R::kDevice)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);

@@ -257,6 +257,48 @@ TEST_F(PageBaseTest, RadioAndPairKinds) {
     EXPECT_EQ(page.FindBinding(kPairCheck)->valuePairSize, 8);
 }
 
+TEST_F(PageBaseTest, FixedPatternKinds) {
+    page.bind = [](CTestBasePage& p) {
+        p.BindField(kCheck, kBindCheckNonZero, p.Field(0), kFieldI32, 4);
+        p.BindField(kCombo, kBindComboValue, p.Field(4), kFieldU16, 2);
+        p.BindField(kIp, kBindIpNumber, p.Field(8), kFieldU32, 4);
+    };
+    std::vector<uint8_t> rec(kRecordSize);
+    rec[0] = 5;  // nonzero: checked
+    rec[4] = 4;  // no item carries 4
+    const uint8_t address[] = {10, 1, 2, 3};  // network order
+    std::copy(address, address + 4, rec.begin() + 8);
+    Open(rec);
+    EXPECT_EQ(mfc::CUiDriver::CheckState(page, kCheck), 1);
+    EXPECT_EQ(mfc::CUiDriver::ComboSelection(page, kCombo), 0);  // FillCombo's selection stays
+    EXPECT_EQ(Text(page, kIp), "10.1.2.3");
+    Item(kCombo).SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+    mfc::CControlsDriver::TypeIpField(Item(kIp), 3, "99");
+    page.ReadControls();
+    EXPECT_EQ(page.edit[0], 1);  // back as 1
+    EXPECT_EQ(page.edit[4], 4);  // no valid selection: the field stays
+    EXPECT_EQ(std::vector<uint8_t>(page.edit.begin() + 8, page.edit.begin() + 12),
+              (std::vector<uint8_t>{10, 1, 2, 99}));
+    driver.SelectCombo(page, kCombo, 1);
+    driver.Check(page, kCheck, 0);
+    page.ReadControls();
+    EXPECT_EQ(page.edit[4], 9);
+    EXPECT_EQ(page.edit[0], 0);
+    // By position: a value beyond the items selects none; back only a valid selection.
+    page.bind = [](CTestBasePage& p) {
+        p.BindField(kCombo, kBindComboPosition, p.Field(4), kFieldU8, 1);
+    };
+    page.BindFields();
+    page.edit[4] = 7;
+    page.ShowConfig();
+    EXPECT_EQ(mfc::CUiDriver::ComboSelection(page, kCombo), -1);
+    page.ReadControls();
+    EXPECT_EQ(page.edit[4], 7);
+    page.edit[4] = 1;
+    page.ShowConfig();
+    EXPECT_EQ(mfc::CUiDriver::ComboSelection(page, kCombo), 1);
+}
+
 TEST_F(PageBaseTest, StartReadsTheRecordOnChannelMinusOneIntoBothCopies) {
     page.bind = [](CTestBasePage& p) { p.BindField(kEdit, kBindText, p.Field(2), kFieldU8, 1); };
     std::vector<uint8_t> rec = pagestest::Pattern(3, kRecordSize);
