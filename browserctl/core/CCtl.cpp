@@ -27,7 +27,7 @@ namespace {
 // destruction change it under the lock alone.
 struct EngineList {
     std::mutex lock;
-    std::vector<CCtl*> engines;      // @GuardedBy lock
+    std::vector<CCtl*> engines;       // @GuardedBy lock
     bool messageCallBackSet = false;  // @GuardedBy lock; the adapter's message callback
 };
 
@@ -53,17 +53,17 @@ void WipeEntry(tagDeviceEntry& e) {
 template <size_t N>
 void CopyField(char (&field)[N], const char* text) {
     std::memset(field, 0, N);
-    std::strncpy(field, text, N - 1);
+    std::memcpy(field, text, std::min(std::strlen(text), N - 1));
 }
 
 bool IsDottedIPv4(const char* text) {
-    in_addr a {};
+    in_addr a{};
     return inet_pton(AF_INET, text, &a) == 1;
 }
 
 // One host lookup (IPv4); the first address in dotted form, or "".
 std::string ResolveHost(const char* host) {
-    addrinfo hints {};
+    addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;
@@ -98,8 +98,8 @@ uint32_t ChannelMask(const char* data) {
 
 // The value of a message the control takes; false for one it refuses.
 bool MessageValue(uint32_t type, const char* data, uint32_t length, uint32_t& value) {
-    const bool alarm32 = (type >= 0x2101 && type <= 0x2105) || type == 0x2107 ||
-                         type == 0x2108 || type == 0x210A || (type >= 0x210E && type <= 0x211D);
+    const bool alarm32 = (type >= 0x2101 && type <= 0x2105) || type == 0x2107 || type == 0x2108 ||
+                         type == 0x210A || (type >= 0x210E && type <= 0x211D);
     if (alarm32) {
         if (data == nullptr || length != 32) {
             return false;
@@ -203,8 +203,9 @@ void CCtl::ReadSettings() {
         const std::string given = CString(value).Left(kSettingsFolderChars).str();
         std::string local;
         if (!MapMediaPath(given, local)) {
-            ORLEX_LOG_WARNING(kSettingsFile << " [FOLDER] " << key << " \"" << given
-                                            << "\" is outside the media roots: the default is used");
+            ORLEX_LOG_WARNING(kSettingsFile
+                              << " [FOLDER] " << key << " \"" << given
+                              << "\" is outside the media roots: the default is used");
             if (!MapMediaPath(kDefaultMediaFolder, local)) {
                 return std::string();
             }
@@ -297,7 +298,7 @@ int CCtl::Login(const char* displayName, const char* address, int port, const ch
     if (target.size() > kEntryAddressMax || m_deviceCount >= kDeviceTableSize) {
         return -1;
     }
-    SDK_DEVICEINFO info {};
+    SDK_DEVICEINFO info{};
     int handle = 0;
     if (m_sdk->Login(target.c_str(), port, user, password, &info, &handle) != 1) {
         int code = 0;
@@ -404,8 +405,7 @@ int CCtl::FindDeviceByLogin(int login) const {
     return -1;
 }
 
-int CCtl::FindDevice(const char* address, int port, const char* user,
-                     const char* password) const {
+int CCtl::FindDevice(const char* address, int port, const char* user, const char* password) const {
     if (address == nullptr || user == nullptr || password == nullptr) {
         return -1;
     }
@@ -484,8 +484,7 @@ void CCtl::OnReConnect(int32_t login, char* address, int32_t port, void* /*user*
     DispatchConnection(login, address, port, true);
 }
 
-void CCtl::DispatchConnection(int32_t login, const char* address, int32_t port,
-                              bool reconnected) {
+void CCtl::DispatchConnection(int32_t login, const char* address, int32_t port, bool reconnected) {
     // The library keeps one user value for the whole process: the engine that
     // logged the handle in is found here instead.
     const std::string text = address != nullptr ? address : "";

@@ -56,10 +56,10 @@ constexpr int kDefaultPlayBufferCount = 1;
 
 // One logged-in device.
 struct tagDeviceEntry {
-    char address[20];   // dotted IPv4 address the device was logged in at
+    char address[20];  // dotted IPv4 address the device was logged in at
     int32_t port;
     char user[96];
-    char password[96];  // never logged; zeroed when the entry is removed
+    char password[96];          // never logged; zeroed when the entry is removed
     SDK_DEVICEINFO deviceInfo;  // from CSDKBase::Login; byte 52 is the channel count
     int32_t alarmInputBase;
     tagChannelAlarm channels[32];
@@ -112,7 +112,8 @@ public:
     // Builds every member, fills the language table and the error map,
     // registers the engine in the process-wide engine list and creates the
     // adapter object (kind 1). A null object sets the last-error word to -2.
-    explicit CCtl(ICtlOwner* owner = nullptr, CtlAdapterFactory factory = CtlAdapterFactory::Library());
+    explicit CCtl(ICtlOwner* owner = nullptr,
+                  CtlAdapterFactory factory = CtlAdapterFactory::Library());
     // Cleans up and releases the adapter object, leaves the engine list,
     // wipes the device table.
     ~CCtl();
@@ -216,14 +217,13 @@ public:
 
     int GetSDKVersion(int* version);
     int GetPlayerVersion(int* version);
-    int DownloadByName(int login, SDK_FILEINFO* file, const char* path, int ignored1,
-                       int ignored2, int* download);
+    int DownloadByName(int login, SDK_FILEINFO* file, const char* path, int ignored1, int ignored2,
+                       int* download);
     int GetDownloadPos(int download, int* total, int* done);
     int StopDownload(int download);
     int StopDownloadV2(int download);
     int UnlockUser(int login, const char* user);
-    int ExportConfigFile(int login, int area, const char* path, int ignored1 = 0,
-                         int ignored2 = 0);
+    int ExportConfigFile(int login, int area, const char* path, int ignored1 = 0, int ignored2 = 0);
     int ImportConfigFile(int login, const char* path);
     // The SDK lock (recursive for its owner): the operations above take it;
     // the local recorder takes it to read the record folder.
@@ -288,6 +288,11 @@ private:
     void ShowLoginRefusal(const char* displayName, const char* address, int port, int error);
     // Stores the adapter's error code in the last-error word.
     void KeepSdkError();
+    // When an SDK-locked operation that failed reads the adapter's error code.
+    enum class SdkErrorRead { Never, WhileLocked, AfterRelease };
+    // Runs op under the SDK lock (-1 with error -2 without an adapter object).
+    template <typename Op>
+    int RunLocked(SdkErrorRead read, Op op);
     void FillErrorMap();
 
     // ---- the owner and its windows ----
@@ -299,7 +304,7 @@ private:
 
     // ---- panes ----
     std::array<tagPaneState, kPaneCount> m_panes;
-    std::vector<int> m_paneUsage;  // panes waiting for a new title
+    std::vector<int> m_paneUsage;                    // panes waiting for a new title
     std::unordered_map<int, int> m_remotePlayPanes;  // remote-playback handle -> pane
     std::vector<int> m_recordRequestedPanes;
     int m_selectedPane = 0;

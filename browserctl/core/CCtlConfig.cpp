@@ -23,8 +23,8 @@ constexpr int kAlarmOutputType = 7;
 
 }  // namespace
 
-int CCtl::GetDevConfig(int login, int command, int channel, void* buffer, int size,
-                       int* returned, void* query, int querySize, int wait) {
+int CCtl::GetDevConfig(int login, int command, int channel, void* buffer, int size, int* returned,
+                       void* query, int querySize, int wait) {
     if (m_sdk == nullptr) {
         return -1;
     }
@@ -108,131 +108,72 @@ int CCtl::QueryRecordState(int login, void* buffer, int size, int* returned, int
                : m_sdk->QueryRecordState(login, buffer, size, returned, kRecordStateWaitMs);
 }
 
-int CCtl::GetSDKVersion(int* version) {
+template <typename Op>
+int CCtl::RunLocked(SdkErrorRead read, Op op) {
     if (m_sdk == nullptr) {
         m_lastError = -2;
         return -1;
     }
-    int r = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-        r = m_sdk->GetSDKVersion(version);
+    std::unique_lock<std::recursive_mutex> lock(m_sdkLock);
+    const int r = op();
+    if (r != 1 && read == SdkErrorRead::WhileLocked) {
+        KeepSdkError();
     }
-    if (r != 1) {
+    lock.unlock();
+    if (r != 1 && read == SdkErrorRead::AfterRelease) {
         KeepSdkError();
     }
     return r;
 }
 
+int CCtl::GetSDKVersion(int* version) {
+    return RunLocked(SdkErrorRead::AfterRelease, [&] { return m_sdk->GetSDKVersion(version); });
+}
+
 int CCtl::GetPlayerVersion(int* version) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    int r = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-        r = m_sdk->GetPlayerVersion(version);
-    }
-    if (r != 1) {
-        KeepSdkError();
-    }
-    return r;
+    return RunLocked(SdkErrorRead::AfterRelease, [&] { return m_sdk->GetPlayerVersion(version); });
 }
 
 int CCtl::DownloadByName(int login, SDK_FILEINFO* file, const char* path, int /*ignored1*/,
                          int /*ignored2*/, int* download) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
     int handle = 0;
-    int r = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-        r = m_sdk->DownloadByNameV2(login, file, path, nullptr, nullptr, &handle);
-    }
-    if (r == 1) {
-        if (download != nullptr) {
-            *download = handle;
-        }
-    } else {
-        KeepSdkError();
+    const int r = RunLocked(SdkErrorRead::AfterRelease, [&] {
+        return m_sdk->DownloadByNameV2(login, file, path, nullptr, nullptr, &handle);
+    });
+    if (r == 1 && download != nullptr) {
+        *download = handle;
     }
     return r;
 }
 
 int CCtl::GetDownloadPos(int download, int* total, int* done) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-    const int r = m_sdk->GetDownloadPosV2(download, total, done);
-    if (r == -1) {
-        KeepSdkError();
-    }
-    return r;
+    return RunLocked(SdkErrorRead::WhileLocked,
+                     [&] { return m_sdk->GetDownloadPosV2(download, total, done); });
 }
 
 int CCtl::StopDownload(int download) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-    return m_sdk->StopDownload(download);
+    return RunLocked(SdkErrorRead::Never, [&] { return m_sdk->StopDownload(download); });
 }
 
 int CCtl::StopDownloadV2(int download) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-    return m_sdk->StopDownloadV2(download);
+    return RunLocked(SdkErrorRead::Never, [&] { return m_sdk->StopDownloadV2(download); });
 }
 
 int CCtl::UnlockUser(int login, const char* user) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
-    const int r = m_sdk->UnlockUser(login, user);
-    if (r != 1) {
-        KeepSdkError();
-    }
-    return r;
+    return RunLocked(SdkErrorRead::WhileLocked, [&] { return m_sdk->UnlockUser(login, user); });
 }
 
 int CCtl::ExportConfigFile(int login, int area, const char* path, int /*ignored1*/,
                            int /*ignored2*/) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
     int handle = 0;  // not kept
-    const int r = m_sdk->ExportConfigFile(login, area, path, 0, 0, &handle);
-    if (r != 1) {
-        KeepSdkError();
-    }
-    return r;
+    return RunLocked(SdkErrorRead::WhileLocked,
+                     [&] { return m_sdk->ExportConfigFile(login, area, path, 0, 0, &handle); });
 }
 
 int CCtl::ImportConfigFile(int login, const char* path) {
-    if (m_sdk == nullptr) {
-        m_lastError = -2;
-        return -1;
-    }
-    std::lock_guard<std::recursive_mutex> lock(m_sdkLock);
     int handle = 0;
-    const int r = m_sdk->ImportConfigFile(login, path, 0, 0, &handle, 0);
-    if (r != 1) {
-        KeepSdkError();
-    }
-    return r;
+    return RunLocked(SdkErrorRead::WhileLocked,
+                     [&] { return m_sdk->ImportConfigFile(login, path, 0, 0, &handle, 0); });
 }
 
 const SDK_DEVICEINFO* CCtl::GetDeviceInfo(int login) const {

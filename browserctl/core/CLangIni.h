@@ -43,10 +43,10 @@ private:
     void Refresh();
 
     mutable std::mutex m_lock;
-    std::string m_path;        // @GuardedBy m_lock
-    win32::CIniFile m_file;    // @GuardedBy m_lock; the parsed m_path
-    bool m_loaded = false;     // @GuardedBy m_lock
-    ino_t m_inode = 0;         // @GuardedBy m_lock
-    off_t m_size = 0;          // @GuardedBy m_lock
-    timespec m_mtime {};       // @GuardedBy m_lock
+    std::string m_path;      // @GuardedBy m_lock
+    win32::CIniFile m_file;  // @GuardedBy m_lock; the parsed m_path
+    bool m_loaded = false;   // @GuardedBy m_lock
+    ino_t m_inode = 0;       // @GuardedBy m_lock
+    off_t m_size = 0;        // @GuardedBy m_lock
+    timespec m_mtime{};      // @GuardedBy m_lock
 };

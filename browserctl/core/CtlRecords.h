@@ -11,9 +11,9 @@
 
 // One device-library message queued per engine (filled on SDK threads).
 struct tagSDKMessage {
-    uint32_t type;   // message type (0x2101 ...)
-    int32_t login;   // login handle
-    uint32_t value;  // channel mask, the single payload byte, or 0
+    uint32_t type;    // message type (0x2101 ...)
+    int32_t login;    // login handle
+    uint32_t value;   // channel mask, the single payload byte, or 0
     SYSTEMTIME time;  // local time when it was queued
 };
 static_assert(sizeof(tagSDKMessage) == 28, "tagSDKMessage is 28 bytes");
@@ -81,7 +81,7 @@ struct tagChannelAlarm {
     uint32_t lossEndCount;
     uint32_t decoderEndPending;
     uint32_t decoderEndCount;
-    uint32_t stateBits;  // 0x02 motion, 0x04 loss, 0x08 blind, 0x20 encoder, 0x40 decoder ...
+    uint32_t stateBits;   // 0x02 motion, 0x04 loss, 0x08 blind, 0x20 encoder, 0x40 decoder ...
     uint32_t actions[5];  // ACTSNA, ACTREC, ACTRP, ACTALE, ACTPSF
     int32_t picture[4];   // picture values, 50 each by default
     uint32_t reserved;

@@ -242,9 +242,9 @@ int FindDefaultLoginPassword(const std::string& address, std::string& password) 
 }
 
 int StoreDefaultLogin(const tagDefaultLogin& entry) {
-    const bool valid = entry.save ? WithinLimits(entry)
-                                  : !entry.address.empty() &&
-                                        entry.address.size() <= kLoginFieldMax;
+    const bool valid = entry.save
+                           ? WithinLimits(entry)
+                           : !entry.address.empty() && entry.address.size() <= kLoginFieldMax;
     if (!valid) {
         return -1;
     }

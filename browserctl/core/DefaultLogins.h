@@ -67,7 +67,6 @@ KQ410_API std::string EncodeLoginRecords(const std::vector<tagDefaultLogin>& ent
 // Every complete record of bytes, with the save flag set; reading stops at
 // the first damaged field (a length of 0 or above 1023 for address or user,
 // above 1023 for the password, or too few bytes), earlier records are kept.
-KQ410_API std::vector<tagDefaultLogin> DecodeLoginRecords(const std::string& bytes,
-                                                          bool scrambled);
+KQ410_API std::vector<tagDefaultLogin> DecodeLoginRecords(const std::string& bytes, bool scrambled);
 // Wipes every password, then empties entries.
 KQ410_API void WipeLogins(std::vector<tagDefaultLogin>& entries);

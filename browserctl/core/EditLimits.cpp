@@ -65,8 +65,7 @@ void LimitEditUtf8Length(CWnd& edit, int limit) {
 
 void LimitEditAnsiLength(CWnd& edit, int limit) {
     const CString text = TextOf(edit);
-    if (!text.IsEmpty() &&
-        static_cast<long long>(ORLEX::toAnsi(text.str()).size()) + 1 > limit) {
+    if (!text.IsEmpty() && static_cast<long long>(ORLEX::toAnsi(text.str()).size()) + 1 > limit) {
         Rewrite(edit, text.Left(text.GetLength() - 1));
     }
 }

@@ -8,7 +8,7 @@ SYSTEMTIME GetLocalSystemTime() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&seconds, &tm);
     SYSTEMTIME t;
     t.wYear = static_cast<WORD>(tm.tm_year + 1900);

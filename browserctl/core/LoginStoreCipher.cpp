@@ -104,8 +104,7 @@ LoginKeyState ReadLoginKey(const std::string& path, std::string& key) {
         case PrivateFileRead::Missing:
             return LoginKeyState::Missing;
         case PrivateFileRead::TooOpen:
-            ORLEX_LOG_ERROR("refusing the login key " << path
-                                                      << ": group or others may read it");
+            ORLEX_LOG_ERROR("refusing the login key " << path << ": group or others may read it");
             return LoginKeyState::Refused;
         case PrivateFileRead::Unreadable:
             ORLEX_LOG_ERROR("cannot read the login key " << path);

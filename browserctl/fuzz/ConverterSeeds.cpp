@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
         w.add(std::string("\xE4\xB8\xAD\xE6\x96\x87"));
         w.add(std::string("ab\xE4\xB8"));
         w.add(std::string("\xC0\x80\xE0\x80\x80"));
-        w.add(std::string("a\xF0\x9F\x98\x80" "b"));
+        w.add(
+            std::string("a\xF0\x9F\x98\x80"
+                        "b"));
         w.add(std::string("ab\0cd", 5));
     });
 }

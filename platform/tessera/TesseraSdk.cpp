@@ -176,19 +176,19 @@ int32_t SDK_StopListen(int32_t loginId) {
 }
 
 int32_t SDK_GetDevConfig(int32_t loginId, uint32_t command, int32_t channel, void* buf, int32_t len,
-                         int32_t* retLen, int32_t waitMs, intptr_t input, int32_t inputLen) {
+                         int32_t* retLen, int32_t waitMs, intptr_t inputWord, int32_t inputLen) {
+    const void* input = reinterpret_cast<const void*>(inputWord);
     TESSERA_CALL(loginId, command, channel, buf, len, retLen, waitMs,
-                 standin::rec(reinterpret_cast<const void*>(input),
-                              inputLen > 0 ? static_cast<size_t>(inputLen) : 0));
+                 standin::rec(input, inputLen > 0 ? static_cast<size_t>(inputLen) : 0));
     // A read without a buffer is allowed only for a request block that answers nothing.
-    if (len < 0 || (!buf && input == 0) || inputLen < 0 ||
+    if (len < 0 || (!buf && !input) || inputLen < 0 ||
         static_cast<uint32_t>(inputLen) > wire::kMaxPayload - 4) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
     std::string p;
     wire::appendU32(p, command);
-    if (input != 0 && inputLen > 0) {
-        appendBytes(p, reinterpret_cast<const void*>(input), static_cast<size_t>(inputLen));
+    if (input && inputLen > 0) {
+        appendBytes(p, input, static_cast<size_t>(inputLen));
     }
     std::string reply;
     if (!simpleRequest(loginId, wire::kGetConfig, channel, p, waitMs, &reply)) {

@@ -117,7 +117,7 @@ int32_t SDK_OperateUserInfo(int32_t loginId, int32_t operation, const void* reco
     const bool needsSecond = operation == 2 || operation == 5 || operation == 6;
     const size_t size = userRecordSize(operation);
     TESSERA_CALL(loginId, operation, standin::rec(record, size),
-                 standin::rec(needsSecond ? second : nullptr, size), waitMs);
+                 standin::rec(second, needsSecond ? size : 0), waitMs);
     if (!record || operation < 0 || operation > SDK_USER_OP_LAST || (needsSecond && !second)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }

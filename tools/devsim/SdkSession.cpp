@@ -1,5 +1,7 @@
 #include "tools/devsim/SdkSession.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -135,6 +137,10 @@ bool SdkSession::streamData(uint32_t id, uint32_t type, const std::string& bytes
 }
 
 void SdkSession::run() {
+    // Replies are small frames written as header and payload: without this each one would
+    // wait for the peer's delayed acknowledgement.
+    int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     {
         // An offline or rebooting device does not serve: the client sees the connection end.
         std::lock_guard<std::mutex> lock(m_dev.mutex);

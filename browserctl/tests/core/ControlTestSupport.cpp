@@ -75,10 +75,10 @@ void RunInOwnMountNs(int timeoutMs) {
         std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
     orlextest::RunOptions options;
     options.timeoutMs = timeoutMs;
-    const orlextest::RunResult r = orlextest::run(
-        {"env", std::string(kMountNsChildEnv) + "=1", "unshare", "-m", "--propagation", "private",
-         "--", exe, filter},
-        options);
+    const orlextest::RunResult r =
+        orlextest::run({"env", std::string(kMountNsChildEnv) + "=1", "unshare", "-m",
+                        "--propagation", "private", "--", exe, filter},
+                       options);
     EXPECT_FALSE(r.timedOut) << "mount-namespace child hung:\n" << r.output;
     EXPECT_EQ(0, r.status) << r.output << r.errors;
     EXPECT_NE(std::string::npos, r.output.find("[  PASSED  ] 1 test")) << r.output;

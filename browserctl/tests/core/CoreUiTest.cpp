@@ -75,14 +75,15 @@ TEST_F(CoreUiTest, TranslateDialogLeavesBoundEditsAlone) {
     m_page.GetWindowText(caption);
     EXPECT_EQ(caption.str(), "Device configuration");
     EXPECT_EQ(Text(kStatic), "Channel");
-    EXPECT_EQ(Text(kPlain), "Plain text 1");     // no key: the text stays
-    EXPECT_EQ(Text(kBoundEdit), "strMima");      // bound to a CEdit: the user's text
-    EXPECT_EQ(Text(kLooseEdit), "User");         // a control without an edit object
+    EXPECT_EQ(Text(kPlain), "Plain text 1");  // no key: the text stays
+    EXPECT_EQ(Text(kBoundEdit), "strMima");   // bound to a CEdit: the user's text
+    EXPECT_EQ(Text(kLooseEdit), "User");      // a control without an edit object
     EXPECT_EQ(Text(kCheck), "All");
     EXPECT_EQ(Text(IDOK), "Save");
     EXPECT_EQ(Text(IDCANCEL), "Cancel");
     m_driver.PumpUntilIdle();
-    EXPECT_TRUE(mfc::CUiDriver::Screenshot(m_page, KQ410_SCREENSHOT_DIR "/kq410_translated_en.png"));
+    EXPECT_TRUE(
+        mfc::CUiDriver::Screenshot(m_page, KQ410_SCREENSHOT_DIR "/kq410_translated_en.png"));
 
     CLangIni::Instance()->SetFile(folder + "chs.ini");
     CLangIni::Instance()->TranslateDialog(&m_page);  // English texts are no keys
@@ -133,18 +134,17 @@ TEST_F(CoreUiTest, ClampEditValueRows) {
         const char* text;
         const char* result;
     } cases[] = {
-        {0, 600, "0600", "600"}, {0, 600, "", "0"},      {0, 600, "700", "600"},
-        {0, 600, "-3", "0"},     {0, 600, "5", "5"},     {10, 20, "", "10"},
-        {0, 600, "0", "0"},      {0, 600, "00", "0"},    {0, 600, " 42", " 42"},
-        {0, 600, "12ab", "12ab"}, {0, 600, "abc", "abc"}, {0, 600, "99999999999", "600"},
-        {-50, 50, "-0", "-0"},   {-50, 50, "-99", "-50"}, {1, 9, "0", "1"},
+        {0, 600, "0600", "600"},  {0, 600, "", "0"},       {0, 600, "700", "600"},
+        {0, 600, "-3", "0"},      {0, 600, "5", "5"},      {10, 20, "", "10"},
+        {0, 600, "0", "0"},       {0, 600, "00", "0"},     {0, 600, " 42", " 42"},
+        {0, 600, "12ab", "12ab"}, {0, 600, "abc", "abc"},  {0, 600, "99999999999", "600"},
+        {-50, 50, "-0", "-0"},    {-50, 50, "-99", "-50"}, {1, 9, "0", "1"},
     };
     for (const auto& c : cases) {
         CWnd& edit = Item(kLimitEdit);
         edit.SetWindowText(c.text);
         ClampEditValue(edit, c.minimum, c.maximum);
-        EXPECT_EQ(Text(kLimitEdit), c.result)
-            << c.text << " in " << c.minimum << ".." << c.maximum;
+        EXPECT_EQ(Text(kLimitEdit), c.result) << c.text << " in " << c.minimum << ".." << c.maximum;
     }
 }
 

@@ -73,9 +73,9 @@ TEST_F(DefaultLoginsTest, StoreAndFetchRows) {
         {"address of 1024 bytes", Entry(std::string(1024, 'a'), "u", "p"), -1, "10.0.0.6", false,
          "", false},
         {"empty address", Entry("", "u", "p"), -1, "10.0.0.5", true, "root", true},
-        {"longest fields", Entry(std::string(1023, 'a'), std::string(1023, 'u'),
-                                 std::string(1023, 'p')),
-         1, "10.0.0.5", true, "root", true},
+        {"longest fields",
+         Entry(std::string(1023, 'a'), std::string(1023, 'u'), std::string(1023, 'p')), 1,
+         "10.0.0.5", true, "root", true},
     };
     for (const auto& s : steps) {
         const std::string before = FileBytes();
@@ -209,8 +209,8 @@ TEST(LoginRecordsTest, DamagedFilesKeepTheirEarlierRecords) {
     EXPECT_EQ(decoded[0].address, "ab");
     EXPECT_TRUE(decoded[0].save);
     // Entries to remove or outside the limits are not written.
-    EXPECT_TRUE(EncodeLoginRecords({Entry("a", "u", "p", false), Entry("a", "", "p")}, false)
-                    .empty());
+    EXPECT_TRUE(
+        EncodeLoginRecords({Entry("a", "u", "p", false), Entry("a", "", "p")}, false).empty());
 }
 
 TEST_F(DefaultLoginsTest, TamperedFileReadsAsEmpty) {
@@ -220,7 +220,10 @@ TEST_F(DefaultLoginsTest, TamperedFileReadsAsEmpty) {
         const char* name;
         size_t at;
     } cases[] = {
-        {"version byte", 4}, {"nonce", 7}, {"ciphertext", 20}, {"tag", good.size() - 1},
+        {"version byte", 4},
+        {"nonce", 7},
+        {"ciphertext", 20},
+        {"tag", good.size() - 1},
     };
     for (const auto& c : cases) {
         std::string bad = good;

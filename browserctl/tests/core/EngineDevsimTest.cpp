@@ -59,8 +59,8 @@ protected:
         EngineTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\nname=cam1\n")));
-        devsim::SimOptions o = devsim_test::loopbackOptions(2);
+        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\nname=cam1\nname=cam2\n")));
+        devsim::SimOptions o = devsim_test::loopbackOptions(3);
         o.devicesFile = list;
         o.alarmOnListen = false;
         o.upgradeDir = Dir().path();
@@ -68,8 +68,7 @@ protected:
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
         std::string seedError;
-        ASSERT_TRUE(m_sim->seedRecords(0, "ability 130 u32@0=1\n", &seedError))
-            << seedError;
+        ASSERT_TRUE(m_sim->seedRecords(0, "ability 130 u32@0=1\n", &seedError)) << seedError;
         m_engine = std::make_unique<CCtl>(&m_owner);
         ASSERT_TRUE(m_engine->HasAdapter());
         TESSERA_SetOption("call.journal", "1");
@@ -115,9 +114,8 @@ TEST_F(DevsimEngineTest, LoginReadsAbilitiesAndRecordsAndLogsOut) {
     // fixes the others (the scripted adapter's tests pin what the engine passes).
     std::vector<unsigned char> general(212);
     int returned = 0;
-    ASSERT_EQ(m_engine->GetDevConfig(login, 1, -1, general.data(), 212, &returned, nullptr, 0,
-                                     5000),
-              1);
+    ASSERT_EQ(
+        m_engine->GetDevConfig(login, 1, -1, general.data(), 212, &returned, nullptr, 0, 5000), 1);
     EXPECT_EQ(returned, 212);
     EXPECT_EQ(general[181], 4);  // the general record carries the channel count
     std::vector<unsigned char> ability(24);
@@ -134,7 +132,7 @@ TEST_F(DevsimEngineTest, LoginReadsAbilitiesAndRecordsAndLogsOut) {
     ASSERT_EQ(m_engine->GetDevConfig(login, 3, 1, back.data(), 372, &returned, nullptr, 0, 5000),
               1);
     EXPECT_EQ(back[240], 77);
-    SDK_TIME clock {};
+    SDK_TIME clock{};
     ASSERT_EQ(m_engine->DeviceTime(1, login, &clock), 1);
     EXPECT_GE(clock.year, 2000);
     int version = 0;
@@ -148,8 +146,7 @@ TEST_F(DevsimEngineTest, LoginReadsAbilitiesAndRecordsAndLogsOut) {
     EXPECT_EQ(CallsOf(calls, "SDK_QueryAbility").size(), 1u);
 
     // A device refusing a record leaves its code for the page's text.
-    EXPECT_EQ(m_engine->GetDevConfig(login, 1, -1, general.data(), 10, &returned, nullptr, 0,
-                                     5000),
+    EXPECT_EQ(m_engine->GetDevConfig(login, 1, -1, general.data(), 10, &returned, nullptr, 0, 5000),
               -1);
 
     ASSERT_EQ(m_engine->Logout(login), 1);
@@ -158,6 +155,32 @@ TEST_F(DevsimEngineTest, LoginReadsAbilitiesAndRecordsAndLogsOut) {
     EXPECT_EQ(CallsOf(calls, "SDK_StopListen").size(), 1u);
     EXPECT_EQ(CallsOf(calls, "SDK_Logout").size(), 1u);
     EXPECT_EQ(TESSERA_GetCounter("logins"), 0);
+}
+
+TEST_F(DevsimEngineTest, LoggingOutTheFirstOfThreeMovesTheOthersUp) {
+    ASSERT_EQ(InitEngine(*m_engine), 1);
+    int logins[3] = {0, 0, 0};
+    int channels = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Login(static_cast<size_t>(i), "admin", &logins[i], &channels), 1) << i;
+    }
+    EXPECT_EQ(TESSERA_GetCounter("logins"), 3);
+    ASSERT_EQ(m_engine->Logout(logins[0]), 1);
+    ASSERT_EQ(m_engine->GetDeviceCount(), 2);
+    EXPECT_EQ(m_engine->GetDeviceEntry(0)->login, logins[1]);
+    EXPECT_EQ(m_engine->GetDeviceEntry(0)->port, Port(1));
+    EXPECT_EQ(m_engine->GetDeviceEntry(1)->login, logins[2]);
+    EXPECT_EQ(m_engine->GetDeviceEntry(1)->port, Port(2));
+    EXPECT_EQ(TESSERA_GetCounter("logins"), 2);
+    // The moved entries still answer for their devices.
+    std::vector<unsigned char> general(212);
+    int returned = 0;
+    EXPECT_EQ(m_engine->GetDevConfig(logins[2], 1, -1, general.data(), 212, &returned, nullptr,
+                                     0, 5000),
+              1);
+    EXPECT_EQ(m_engine->GetDevConfig(logins[0], 1, -1, general.data(), 212, &returned, nullptr,
+                                     0, 5000),
+              -1);
 }
 
 TEST_F(DevsimEngineTest, RefusedLoginKeepsTheLibrarysCode) {
@@ -224,18 +247,17 @@ TEST_F(DevsimEngineTest, HostNamesResolveThroughTheHostsFile) {
     TakeLibraryCalls();
     int login = 0;
     int channels = 0;
-    ASSERT_EQ(m_engine->Login("Camera A", "cam-a.test", Port(0), "admin", "admin", &login,
-                              &channels),
-              1);
+    ASSERT_EQ(
+        m_engine->Login("Camera A", "cam-a.test", Port(0), "admin", "admin", &login, &channels), 1);
     EXPECT_STREQ(m_engine->GetDeviceEntry(0)->address, "127.0.0.1");
     const auto logins = CallsOf(TakeLibraryCalls(), "SDK_Login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_NE(logins[0].find("\"127.0.0.1\""), std::string::npos) << logins[0];
 
     // A name nobody knows: the box, -1, no device call.
-    EXPECT_EQ(m_engine->Login("Camera B", "nobody.test", Port(1), "admin", "admin", &login,
-                              &channels),
-              -1);
+    EXPECT_EQ(
+        m_engine->Login("Camera B", "nobody.test", Port(1), "admin", "admin", &login, &channels),
+        -1);
     EXPECT_TRUE(CallsOf(TakeLibraryCalls(), "SDK_Login").empty());
     const auto prompts = Prompter().Prompts();
     ASSERT_EQ(prompts.size(), 1u);
@@ -243,9 +265,8 @@ TEST_F(DevsimEngineTest, HostNamesResolveThroughTheHostsFile) {
     EXPECT_EQ(prompts[0].caption, "Error");
     EXPECT_EQ(m_engine->GetDeviceCount(), 1);
     // An address starting with a digit is never looked up.
-    EXPECT_EQ(m_engine->Login("Camera C", "127.0.0.1", Port(1), "admin", "admin", &login,
-                              &channels),
-              1);
+    EXPECT_EQ(
+        m_engine->Login("Camera C", "127.0.0.1", Port(1), "admin", "admin", &login, &channels), 1);
     EXPECT_STREQ(m_engine->GetDeviceEntry(1)->address, "127.0.0.1");
 }
 

@@ -49,14 +49,14 @@ TEST_F(EngineTest, AdapterObjectOfKindOneReleasedAfterCleanup) {
 
 TEST_F(EngineTest, WithoutAdapterObjectEveryDeviceOperationFails) {
     int destroyed = 0;
-    CCtl engine(&m_owner, CtlAdapterFactory{[](int) { return nullptr; },
-                                            [&](CSDKBase*) { ++destroyed; }});
+    CCtl engine(&m_owner,
+                CtlAdapterFactory{[](int) { return nullptr; }, [&](CSDKBase*) { ++destroyed; }});
     EXPECT_FALSE(engine.HasAdapter());
     EXPECT_EQ(engine.GetLastSDKError(), -2);
     unsigned char buffer[64] = {0};
     int value = 0;
-    SDK_TIME time {};
-    SDK_FILEINFO file {};
+    SDK_TIME time{};
+    SDK_FILEINFO file{};
     tagLangString text;
     struct Row {
         const char* name;
@@ -68,8 +68,7 @@ TEST_F(EngineTest, WithoutAdapterObjectEveryDeviceOperationFails) {
          true},
         {"Logout", [&] { return engine.Logout(1001); }, true},
         {"GetSelectedPane", [&] { return engine.GetSelectedPane(&value); }, true},
-        {"GetSelectedPaneState", [&] { return engine.GetSelectedPaneState(&value, &value); },
-         true},
+        {"GetSelectedPaneState", [&] { return engine.GetSelectedPaneState(&value, &value); }, true},
         {"GetDevConfig",
          [&] { return engine.GetDevConfig(1, 1, -1, buffer, 64, &value, nullptr, 0, 5000); },
          false},
@@ -86,12 +85,11 @@ TEST_F(EngineTest, WithoutAdapterObjectEveryDeviceOperationFails) {
         {"QueryAlarmIOState", [&] { return engine.QueryAlarmIOState(1, 1, buffer, 64, &value); },
          false},
         {"SetAlarmOutState", [&] { return engine.SetAlarmOutState(1, 0, buffer, 16); }, false},
-        {"QueryRecordState", [&] { return engine.QueryRecordState(1, buffer, 64, &value); },
-         false},
+        {"QueryRecordState", [&] { return engine.QueryRecordState(1, buffer, 64, &value); }, false},
         {"GetSDKVersion", [&] { return engine.GetSDKVersion(&value); }, true},
         {"GetPlayerVersion", [&] { return engine.GetPlayerVersion(&value); }, true},
-        {"DownloadByName",
-         [&] { return engine.DownloadByName(1, &file, "/tmp/x", 0, 0, &value); }, true},
+        {"DownloadByName", [&] { return engine.DownloadByName(1, &file, "/tmp/x", 0, 0, &value); },
+         true},
         {"GetDownloadPos", [&] { return engine.GetDownloadPos(1, &value, &value); }, true},
         {"StopDownload", [&] { return engine.StopDownload(1); }, true},
         {"StopDownloadV2", [&] { return engine.StopDownloadV2(1); }, true},
@@ -306,9 +304,8 @@ TEST_F(LoginTest, RefusedBeforeAnyDeviceCall) {
     for (const auto& r : rows) {
         int login = -7;
         int channels = -7;
-        EXPECT_EQ(m_engine->Login(r.display, r.address, 37777, r.user, r.password, &login,
-                                  &channels),
-                  -1)
+        EXPECT_EQ(
+            m_engine->Login(r.display, r.address, 37777, r.user, r.password, &login, &channels), -1)
             << r.name;
         EXPECT_EQ(login, -7) << r.name;
     }
@@ -347,8 +344,8 @@ TEST_F(LoginTest, RefusalTextsThroughThePrompter) {
         {0x80000064, 0, "登录设备 cam(10.0.0.5:37777) 密码错误!", "错误"},
         {0x80000066, 0, "登录设备 cam(10.0.0.5:37777) 等待登录返回超时!", "错误"},
         {0x8000006C, 0, "登录设备 cam(10.0.0.5:37777) 网络连接失败!", "错误"},
-        {0x80000007, 0, "登录设备 cam(10.0.0.5:37777) 失败, \r\n请检查用户名和密码, \r\n请稍后重试 !",
-         "错误"},
+        {0x80000007, 0,
+         "登录设备 cam(10.0.0.5:37777) 失败, \r\n请检查用户名和密码, \r\n请稍后重试 !", "错误"},
         {0x80000064, 1, "Log in to device cam(10.0.0.5:37777) PasswordError!", "Error"},
         {0x80000068, 1, "Log in to device cam(10.0.0.5:37777) The account is locked!", "Error"},
         {5, 1,
@@ -430,7 +427,7 @@ TEST_F(LoginTest, LogoutCompactsTheTableAndZeroesWhatLeft) {
 TEST_F(LoginTest, LookupsOfThePages) {
     int login = 0;
     ASSERT_EQ(Login(kCam, "admin", "pw", &login), 1);
-    SDK_DEVICEINFO copy {};
+    SDK_DEVICEINFO copy{};
     EXPECT_EQ(m_engine->GetDeviceInfoCopy(login, &copy), 1);
     EXPECT_EQ(copy.channels, 4);
     EXPECT_EQ(m_engine->GetDeviceInfo(login), &m_engine->GetDeviceEntry(0)->deviceInfo);
@@ -522,8 +519,8 @@ TEST_F(EngineTest, ConnectionNoticesReachTheEngineThatLoggedIn) {
         lost(1001 + 500, address, 37777, &b);  // nobody's
     });
     library.join();
-    EXPECT_EQ(heardA.lines, (std::vector<std::string>{"lost 1001 10.0.0.1:37777",
-                                                      "back 1001 10.0.0.1:37777"}));
+    EXPECT_EQ(heardA.lines,
+              (std::vector<std::string>{"lost 1001 10.0.0.1:37777", "back 1001 10.0.0.1:37777"}));
     EXPECT_TRUE(heardB.lines.empty());
     // A login that left the table hears nothing any more.
     ASSERT_EQ(a.Logout(loginA), 1);
@@ -568,8 +565,7 @@ TEST_F(EngineTest, MessageCallbackQueuesWhatTheControlTakes) {
         {"type 0x211E", 0x211E, mask, 32, 0, 0},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(CCtl::OnSDKMessage(r.type, 1001, r.data, r.length, nullptr, 0, nullptr),
-                  r.result)
+        EXPECT_EQ(CCtl::OnSDKMessage(r.type, 1001, r.data, r.length, nullptr, 0, nullptr), r.result)
             << r.name;
         auto queued = engine.TakeSDKMessages();
         ASSERT_EQ(queued.size(), r.result == 1 ? 1u : 0u) << r.name;
@@ -601,8 +597,8 @@ TEST_F(EngineTest, WrappersCallTheAdapterWithTheirWaitsLocksAndErrorPolicies) {
     unsigned char second[64] = {0};
     int value = 0;
     int total = 0;
-    SDK_TIME time {};
-    SDK_FILEINFO file {};
+    SDK_TIME time{};
+    SDK_FILEINFO file{};
     constexpr int kSentinel = 12345;
     const int code = static_cast<int>(0x80000019);
     enum Error { Untouched, KeptUnlocked, KeptLocked };
@@ -620,8 +616,8 @@ TEST_F(EngineTest, WrappersCallTheAdapterWithTheirWaitsLocksAndErrorPolicies) {
         {"GetDevConfig wait 0 passes unchanged",
          [&] { return engine.GetDevConfig(7, 87, 2, buffer, 1024, &value, nullptr, 24, 0); },
          "GetDevConfig", Args{7, 87, 2, 1, 1024, 1, 0, 0, 24}, false, Untouched},
-        {"SetDevConfig", [&] { return engine.SetDevConfig(7, 3, 0, buffer, 372); },
-         "SetDevConfig", Args{7, 3, 0, 1, 372, 500}, false, Untouched},
+        {"SetDevConfig", [&] { return engine.SetDevConfig(7, 3, 0, buffer, 372); }, "SetDevConfig",
+         Args{7, 3, 0, 1, 372, 500}, false, Untouched},
         {"QueryDevAbility", [&] { return engine.QueryDevAbility(7, 41, buffer, 24, &value); },
          "QueryDevAbility", Args{7, 41, 1, 24, 1, 3000}, false, Untouched},
         {"QueryDevState", [&] { return engine.QueryDevState(7, 15, buffer, 1004, &value); },
@@ -641,16 +637,17 @@ TEST_F(EngineTest, WrappersCallTheAdapterWithTheirWaitsLocksAndErrorPolicies) {
         {"QueryAlarmIOState",
          [&] { return engine.QueryAlarmIOState(7, 1, buffer, 16, &value, 99); },
          "QueryAlarmIOState", Args{7, 1, 1, 16, 1, 2000}, false, Untouched},
-        {"SetAlarmOutState always type 7", [&] { return engine.SetAlarmOutState(7, 3, buffer, 16); },
-         "SetAlarmIOState", Args{7, 7, 1, 16}, false, Untouched},
+        {"SetAlarmOutState always type 7",
+         [&] { return engine.SetAlarmOutState(7, 3, buffer, 16); }, "SetAlarmIOState",
+         Args{7, 7, 1, 16}, false, Untouched},
         {"QueryRecordState", [&] { return engine.QueryRecordState(7, buffer, 64, &value, 99); },
          "QueryRecordState", Args{7, 1, 64, 1, 2000}, false, Untouched},
         {"CapturePictureByHandle", [&] { return engine.CapturePictureByHandle(5, "/tmp/a.jpg"); },
          "CapturePicture", Args{5, 1}, false, Untouched},
         {"GetSDKVersion", [&] { return engine.GetSDKVersion(&value); }, "GetSDKVersion", Args{1},
          true, KeptUnlocked},
-        {"GetPlayerVersion", [&] { return engine.GetPlayerVersion(&value); },
-         "GetPlayerVersion", Args{1}, true, KeptUnlocked},
+        {"GetPlayerVersion", [&] { return engine.GetPlayerVersion(&value); }, "GetPlayerVersion",
+         Args{1}, true, KeptUnlocked},
         {"DownloadByName", [&] { return engine.DownloadByName(7, &file, "/tmp/d", 5, 6, &value); },
          "DownloadByNameV2", Args{7, 1, 1, 0, 0, 1}, true, KeptUnlocked},
         {"GetDownloadPos", [&] { return engine.GetDownloadPos(9, &total, &value); },
@@ -659,8 +656,8 @@ TEST_F(EngineTest, WrappersCallTheAdapterWithTheirWaitsLocksAndErrorPolicies) {
          Untouched},
         {"StopDownloadV2", [&] { return engine.StopDownloadV2(9); }, "StopDownloadV2", Args{9},
          true, Untouched},
-        {"UnlockUser", [&] { return engine.UnlockUser(7, "bob"); }, "UnlockUser", Args{7, 1},
-         true, KeptLocked},
+        {"UnlockUser", [&] { return engine.UnlockUser(7, "bob"); }, "UnlockUser", Args{7, 1}, true,
+         KeptLocked},
         {"ExportConfigFile", [&] { return engine.ExportConfigFile(7, 2, "/tmp/c.coi", 8, 9); },
          "ExportConfigFile", Args{7, 2, 1, 0, 0, 1}, true, KeptLocked},
         {"ImportConfigFile", [&] { return engine.ImportConfigFile(7, "/tmp/c.coi"); },
@@ -737,14 +734,15 @@ TEST_F(EngineTest, PTZControlAdvActsOnThePaneOfThatDeviceAndChannel) {
         int value3;
         int mode;  // of pane 1 afterwards
     } rows[] = {
-        {107, 0, 2}, {111, 0, 3}, {115, 0, 4}, {108, 0, 0}, {112, 0, 0},
+        {107, 0, 2}, {111, 0, 3},   {115, 0, 4},   {108, 0, 0}, {112, 0, 0},
         {116, 0, 0}, {200, 'L', 1}, {200, 'R', 0}, {150, 0, 0}, {104, 0, 0},
     };
     for (const auto& r : rows) {
         fake.ClearCalls();
         EXPECT_EQ(engine.PTZControlAdv(1002, 1, r.command, 4, 5, r.value3, 1), 1);
         ASSERT_EQ(fake.CallsOf("PTZControlEx").size(), 1u);
-        EXPECT_EQ(fake.CallsOf("PTZControlEx")[0].args, (Args{1002, 1, r.command, 4, 5, r.value3, 1}));
+        EXPECT_EQ(fake.CallsOf("PTZControlEx")[0].args,
+                  (Args{1002, 1, r.command, 4, 5, r.value3, 1}));
         EXPECT_EQ(engine.GetPane(1)->ptz.mode, r.mode) << r.command;
         EXPECT_EQ(engine.GetPane(0)->ptz.mode, 9) << r.command << ": another device's pane";
     }
@@ -821,6 +819,21 @@ TEST_F(EngineTest, LanguagesAndErrorTexts) {
     // An unknown language number changes no text.
     engine.LoadLanguage(25);
     EXPECT_EQ(engine.GetLangText(100), "确定");
+}
+
+TEST_F(EngineTest, TheLastEngineReleasesTheLanguageFile) {
+    CFakeSdk first;
+    CFakeSdk second;
+    auto a = std::make_unique<CCtl>(&m_owner, FakeFactory(&first));
+    auto b = std::make_unique<CCtl>(&m_owner, FakeFactory(&second));
+    a->LoadLanguage(1);
+    const std::string file = CLangIni::Instance()->GetFile();
+    ASSERT_FALSE(file.empty());
+    // Another control's pages keep their texts while one control goes.
+    b.reset();
+    EXPECT_EQ(CLangIni::Instance()->GetFile(), file);
+    a.reset();
+    EXPECT_EQ(CLangIni::Instance()->GetFile(), "");
 }
 
 }  // namespace

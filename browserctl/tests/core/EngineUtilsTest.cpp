@@ -126,7 +126,8 @@ protected:
 
 TEST_F(DebugLogTest, LineFormatWithPlainNumbers) {
     SYSTEMTIME t = MarchSecond();
-    EXPECT_EQ(FormatDebugLogLine(t, "DealAlarmData ...."), "2024-3-2 9:5:3:7 : DealAlarmData ....\n");
+    EXPECT_EQ(FormatDebugLogLine(t, "DealAlarmData ...."),
+              "2024-3-2 9:5:3:7 : DealAlarmData ....\n");
     t.wMonth = 12;
     t.wHour = 23;
     t.wMilliseconds = 999;
@@ -189,7 +190,8 @@ TEST_F(DataFolderTest, CreatedPrivateWithItsParents) {
     ASSERT_EQ(GetDataFolder(folder), 1);
     EXPECT_EQ(folder, std::string(std::getenv("XDG_DATA_HOME")) + "/orlex/browserctl/");
     SetSetting(kMediaRootSetting, "");
-    EXPECT_EQ(GetMediaRoot(), std::string(std::getenv("XDG_DATA_HOME")) + "/orlex/browserctl/media");
+    EXPECT_EQ(GetMediaRoot(),
+              std::string(std::getenv("XDG_DATA_HOME")) + "/orlex/browserctl/media");
 
     // A relative folder is no folder.
     SetSetting(kDataDirSetting, "relative/data");
@@ -246,8 +248,8 @@ TEST(StoredFolderFormTest, SlashesAndOneTrailingSlash) {
         const char* given;
         const char* stored;
     } cases[] = {
-        {"/a/b", "/a/b/"},      {"/a/b/", "/a/b/"},   {"/a/b//", "/a/b/"},
-        {"\\a\\b\\", "/a/b/"}, {"/", "/"},           {"", ""},
+        {"/a/b", "/a/b/"},     {"/a/b/", "/a/b/"}, {"/a/b//", "/a/b/"},
+        {"\\a\\b\\", "/a/b/"}, {"/", "/"},         {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StoredFolderForm(c.given), c.stored) << c.given;

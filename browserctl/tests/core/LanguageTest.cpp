@@ -25,9 +25,9 @@ TEST(LangListTest, CodesNamesAndFiles) {
         const char* text;
         int id;
     } cases[] = {
-        {"Chs", 0},       {"简体中文", 0}, {"En", 1},      {"English", 1}, {"Cht", 2},
-        {"Por", 9},       {"Portugal", 9}, {"Hbr", 23},    {"el", 24},     {"Greek", 24},
-        {"greek", 1},     {"EL", 1},       {"Deutsch", 1}, {"", 1},
+        {"Chs", 0},   {"简体中文", 0}, {"En", 1},      {"English", 1}, {"Cht", 2},
+        {"Por", 9},   {"Portugal", 9}, {"Hbr", 23},    {"el", 24},     {"Greek", 24},
+        {"greek", 1}, {"EL", 1},       {"Deutsch", 1}, {"", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LanguageByCodeOrName(c.text), c.id) << c.text;
@@ -72,13 +72,20 @@ TEST(BuiltinLangTableTest, LaterRecordsOfAnIdWin) {
         uint32_t code;
         const char* key;
     } cases[] = {
-        {0x8000003C, "sdkErrSetWatMak"}, {0x8000003D, "sdkErrSetWifi"},
-        {0x8000003E, "sdkErrSetWifiDev"}, {0x8000003F, "sdkErrSetReg"},
-        {0x80000040, "sdkErrSetCame"},   {0x80000041, "sdkErrSetIr"},
-        {0x80000042, "sdkErrSetAudAla"}, {0x80000043, "sdkErrSetSto"},
-        {0x80000045, "sdkErrSetVidShel"}, {0x80000064, "sdkErrPwdFail"},
-        {0, "sdkErrNoErr"},              {0xFFFFFFFF, "sdkErrUnkown"},
-        {0xFFFFFFFE, "LoadsdkErrUnkown"}, {100, "strQueding"},
+        {0x8000003C, "sdkErrSetWatMak"},
+        {0x8000003D, "sdkErrSetWifi"},
+        {0x8000003E, "sdkErrSetWifiDev"},
+        {0x8000003F, "sdkErrSetReg"},
+        {0x80000040, "sdkErrSetCame"},
+        {0x80000041, "sdkErrSetIr"},
+        {0x80000042, "sdkErrSetAudAla"},
+        {0x80000043, "sdkErrSetSto"},
+        {0x80000045, "sdkErrSetVidShel"},
+        {0x80000064, "sdkErrPwdFail"},
+        {0, "sdkErrNoErr"},
+        {0xFFFFFFFF, "sdkErrUnkown"},
+        {0xFFFFFFFE, "LoadsdkErrUnkown"},
+        {100, "strQueding"},
         {1177, "str_PopIRTmp_Tolerance"},
     };
     for (const auto& c : cases) {

@@ -39,7 +39,9 @@ TEST(AnsiUtf8BytesTest, RoundTripsAndBadInput) {
     }
     std::string out;
     // A four-byte character GBK lacks (U+1F600) becomes '?'.
-    const std::string emoji = "a\xF0\x9F\x98\x80" "b";
+    const std::string emoji =
+        "a\xF0\x9F\x98\x80"
+        "b";
     Utf8BytesToAnsi(out, emoji.data(), static_cast<int>(emoji.size()));
     EXPECT_EQ(out, "a?b");
     // Truncated input: a lead byte at the end never reads past it.
@@ -70,8 +72,12 @@ TEST(UiTextConvertTest, WideForms) {
     EXPECT_EQ(narrow, kUtf8);
     EXPECT_TRUE(StdUtf8ToCString(wide, kUtf8));
     EXPECT_EQ(wide.str(), kUtf8);
-    EXPECT_TRUE(StdUtf8ToCString(wide, "a\xFF" "b\xC0\x80"));
-    EXPECT_EQ(wide.str(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_TRUE(StdUtf8ToCString(wide,
+                                 "a\xFF"
+                                 "b\xC0\x80"));
+    EXPECT_EQ(wide.str(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_TRUE(StdUtf8ToCString(wide, ""));
     EXPECT_TRUE(wide.IsEmpty());
     EXPECT_TRUE(CStringToStdAnsi(CString(kUtf8), narrow));
@@ -105,7 +111,7 @@ TEST(CharTestsTest, HexAndAlnum) {
         const char* text;
         bool result;
     } alnum[] = {
-        {"ab_1", false}, {"", true},      {"abcXYZ019", true}, {"a b", false},
+        {"ab_1", false}, {"", true},          {"abcXYZ019", true}, {"a b", false},
         {"a-b", false},  {"\xC3\xA9", false}, {"Z", true},
     };
     for (const auto& a : alnum) {
