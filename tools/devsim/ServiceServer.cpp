@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -135,10 +134,6 @@ void ServiceServer::acceptLoop() {
             if (fd < 0) {
                 continue;
             }
-            // Replies go out as header and payload: without this each payload waits for
-            // the client's delayed acknowledgement of the header.
-            int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             auto c = std::make_unique<Conn>();
             c->fd = fd;
             c->dev = m_listeners[i].second;
