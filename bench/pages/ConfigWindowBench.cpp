@@ -4,6 +4,8 @@
 // page's three abilities through the engine, the adapter and the SDK
 // stand-in, plus building every control. The baseline makes the same device
 // requests, in the same order and sizes, straight through platform/tessera.
+// The argument is the device's answer time in milliseconds (devsim's
+// sdk-late): 0 is loopback at once, 1 a device on the station's LAN.
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +72,10 @@ bool OpenWindow(Bench& b) {
     }
     bool shown = window.CurrentPageId() == 2;
     window.DestroyWindow();
+    // What the UI thread's loop does next: the posted start message, the
+    // deferred deletions of the destroyed widgets.
+    static mfc::CUiDriver driver;
+    driver.PumpUntilIdle();
     return shown;
 }
 
@@ -139,8 +145,17 @@ Bench& Setup() {
     return *bench;
 }
 
+// Sets the device's answer time.
+void AnswerTime(Bench& b, int64_t ms) {
+    std::string error;
+    b.sim->faults().replace(ms > 0 ? std::vector<std::string>{"sdk-late=" + std::to_string(ms)}
+                                   : std::vector<std::string>{},
+                            &error);
+}
+
 void OpenConfigWindow(benchmark::State& state) {
     Bench& b = Setup();
+    AnswerTime(b, state.range(0));
     for (auto _ : state) {
         if (!OpenWindow(b)) {
             state.SkipWithError("the window did not open its first page");
@@ -149,10 +164,11 @@ void OpenConfigWindow(benchmark::State& state) {
     }
     state.counters["requests"] = static_cast<double>(b.requests.size());
 }
-BENCHMARK(OpenConfigWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenConfigWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void OpenConfigWindow_Baseline(benchmark::State& state) {
     Bench& b = Setup();
+    AnswerTime(b, state.range(0));
     int32_t error = 0;
     int32_t login = SDK_Login("127.0.0.1", static_cast<uint16_t>(b.port), "admin", "admin", nullptr,
                               &error, 0, nullptr);
@@ -171,7 +187,7 @@ void OpenConfigWindow_Baseline(benchmark::State& state) {
     SDK_Logout(login);
     state.counters["requests"] = static_cast<double>(b.requests.size());
 }
-BENCHMARK(OpenConfigWindow_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenConfigWindow_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

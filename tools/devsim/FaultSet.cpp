@@ -30,6 +30,7 @@ const std::vector<std::string>& FaultSet::names() {
         "fail-write",
         "fail-ability",
         "fail-state",
+        "sdk-late",
     };
     return n;
 }

@@ -39,6 +39,8 @@ public:
     //   fail-write=N          SDK writes of configuration command N fail (nothing is stored)
     //   fail-ability=N        SDK queries of ability N fail
     //   fail-state=N          SDK queries of state N fail
+    //   sdk-late=MS           every SDK request is answered MS milliseconds late (a device's
+    //                         own answer time; keepalives and stream data included)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

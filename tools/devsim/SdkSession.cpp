@@ -230,6 +230,10 @@ void SdkSession::handle(const wire::Header& h, const std::string& payload) {
     if (!line.empty()) {
         m_ctx.journal(m_dev, line);
     }
+    int64_t lateMs = 0;
+    if (m_ctx.faults.on("sdk-late", m_dev.index, &lateMs) && lateMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+    }
     if (h.command != wire::kLogin && !m_loggedIn) {
         reply(h, wire::kNotLoggedIn);
         return;

@@ -5,114 +5,58 @@
 // against them at compile time; 0 means the adapter passes the command (or
 // type) straight through, so the page's own size holds.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pages {
 
-// Configuration commands (the read size).
-constexpr int AdapterConfigSize(uint32_t command) {
-    switch (command) {
-        case 1: return 212;
-        case 2: return 1852;
-        case 3: return 372;
-        case 6: return 1916;
-        case 7: return 142956;
-        case 10: return 20;
-        case 12: return 9448;
-        case 13: return 56;
-        case 17: return 936;
-        case 18: return 12;
-        case 19: return 8;
-        case 27: return 1382;
-        case 28: return 288;
-        case 29: return 308;
-        case 33: return 424;
-        case 34: return 16;
-        case 35: return 24452;
-        case 37: return 1040;
-        case 38: return 3396;
-        case 39: return 21384;
-        case 40: return 192;
-        case 43: return 2624;
-        case 44: return 648;
-        case 45: return 24452;
-        case 46: return 32;
-        case 47: return 348;
-        case 48: return 1398;
-        case 49: return 128;
-        case 65: return 160;
-        case 66: return 192;
-        case 67: return 180;
-        case 80: return 2376;
-        case 81: return 232;
-        case 82: return 532;
-        case 83: return 36;
-        case 84: return 20;
-        case 85: return 168;
-        case 86: return 3400;
-        case 87: return 18364;
-        case 88: return 224;
-        case 89: return 20;
-        case 90: return 9224;
-        case 91: return 552;
-        case 97: return 26276;
-        case 98: return 84;
-        case 99: return 32772;
-        case 100: return 2108;
-        case 101: return 136;
-        case 102: return 2044;
-        case 103: return 1156;
-        case 104: return 148;
-        case 105: return 214660;
-        case 106: return 20;
-        case 107: return 196;
-        case 108: return 84;
-        case 110: return 20;
-        case 112: return 224;
-        case 113: return 1028;
-        case 114: return 424;
-        case 115: return 72;
-        case 116: return 1180;
-        case 117: return 192;
-        case 118: return 36;
-        case 231: return 36;
-        case 240: return 88;
-        case 241: return 64;
-        case 242: return 3848;
-        case 244: return 49156;
-        default: return command >= 53 && command <= 61 ? 134640 : 0;
-    }
-}
+struct SizeRow {
+    uint32_t number;
+    int size;
+};
+
+// Configuration commands (the read size; commands 53 to 61 are 134640 bytes).
+constexpr SizeRow kAdapterConfigSizes[] = {
+    {1, 212},    {2, 1852},   {3, 372},      {6, 1916},   {7, 142956},  {10, 20},    {12, 9448},
+    {13, 56},    {17, 936},   {18, 12},      {19, 8},     {27, 1382},   {28, 288},   {29, 308},
+    {33, 424},   {34, 16},    {35, 24452},   {37, 1040},  {38, 3396},   {39, 21384}, {40, 192},
+    {43, 2624},  {44, 648},   {45, 24452},   {46, 32},    {47, 348},    {48, 1398},  {49, 128},
+    {65, 160},   {66, 192},   {67, 180},     {80, 2376},  {81, 232},    {82, 532},   {83, 36},
+    {84, 20},    {85, 168},   {86, 3400},    {87, 18364}, {88, 224},    {89, 20},    {90, 9224},
+    {91, 552},   {97, 26276}, {98, 84},      {99, 32772}, {100, 2108},  {101, 136},  {102, 2044},
+    {103, 1156}, {104, 148},  {105, 214660}, {106, 20},   {107, 196},   {108, 84},   {110, 20},
+    {112, 224},  {113, 1028}, {114, 424},    {115, 72},   {116, 1180},  {117, 192},  {118, 36},
+    {231, 36},   {240, 88},   {241, 64},     {242, 3848}, {244, 49156},
+};
 
 // Ability types with a fixed record.
-constexpr int AdapterAbilitySize(int type) {
-    switch (type) {
-        case 33: case 46: case 59: case 65: return 4;
-        case 35: case 61: return 64;
-        case 40: case 53: return 1;
-        case 41: case 43: return 24;
-        case 42: case 45: case 62: return 20;
-        case 44: return 8;
-        case 47: return 8328;
-        case 48: return 128;
-        case 51: case 60: return 32;
-        case 52: case 54: case 57: case 63: case 64: return 16;
-        case 55: return 156;
-        case 56: return 12;
-        case 58: return 52;
-        default: return 0;
-    }
-}
+constexpr SizeRow kAdapterAbilitySizes[] = {
+    {33, 4},  {35, 64}, {61, 64}, {40, 1},  {53, 1},  {41, 24},   {43, 24},  {42, 20}, {45, 20},
+    {62, 20}, {44, 8},  {46, 4},  {59, 4},  {65, 4},  {47, 8328}, {48, 128}, {51, 32}, {60, 32},
+    {52, 16}, {54, 16}, {57, 16}, {63, 16}, {64, 16}, {55, 156},  {56, 12},  {58, 52},
+};
 
 // State types (the adapter accepts only these four).
-constexpr int AdapterStateSize(int type) {
-    switch (type) {
-        case 4: return 388;
-        case 8: return 4;
-        case 15: return 1004;
-        case 40: return 192;
-        default: return 0;
+constexpr SizeRow kAdapterStateSizes[] = {{4, 388}, {8, 4}, {15, 1004}, {40, 192}};
+
+template <size_t N>
+constexpr int LookUpSize(const SizeRow (&rows)[N], uint32_t number) {
+    for (const SizeRow& row : rows) {
+        if (row.number == number) {
+            return row.size;
+        }
     }
+    return 0;
+}
+
+constexpr int AdapterConfigSize(uint32_t command) {
+    return command >= 53 && command <= 61 ? 134640 : LookUpSize(kAdapterConfigSizes, command);
+}
+constexpr int AdapterAbilitySize(int type) {
+    return LookUpSize(kAdapterAbilitySizes, static_cast<uint32_t>(type));
+}
+constexpr int AdapterStateSize(int type) {
+    return LookUpSize(kAdapterStateSizes, static_cast<uint32_t>(type));
 }
 
 }  // namespace pages

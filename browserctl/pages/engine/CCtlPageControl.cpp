@@ -8,9 +8,8 @@ CCtlPageControl::CCtlPageControl(CCtl& engine, std::function<void(int)> fireClos
                                  std::function<void(int)> pause)
     : m_engine(engine), m_fireCloseIE(std::move(fireCloseIE)), m_pause(std::move(pause)) {}
 
-int CCtlPageControl::GetDevConfig(int login, uint32_t command, int channel, void* buffer,
-                                  int size, int* returned, void* query, int querySize,
-                                  int waitMs) {
+int CCtlPageControl::GetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                                  int* returned, void* query, int querySize, int waitMs) {
     return m_engine.GetDevConfig(login, static_cast<int>(command), channel, buffer, size, returned,
                                  query, querySize, waitMs);
 }

@@ -7,8 +7,8 @@
 #include "browserctl/pages/engine/FieldBinder.h"
 
 BEGIN_MESSAGE_MAP(CDlgCfgBase, CDialog)
-    ON_WM_SIZE()
-    ON_WM_HSCROLL()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 CDlgCfgBase::CDlgCfgBase() = default;
@@ -80,10 +80,10 @@ int CDlgCfgBase::LoadConfig() {
         std::memset(m_deviceCopy, 0, static_cast<size_t>(m_recordSize));
     }
     int returned = 0;
-    int r = m_control ? m_control->GetDevConfig(m_login, m_command, m_channel, m_deviceCopy,
-                                                m_recordSize, &returned, m_queryBlock, m_querySize,
-                                                kReadWaitMs)
-                      : -1;
+    int r = m_control
+                ? m_control->GetDevConfig(m_login, m_command, m_channel, m_deviceCopy, m_recordSize,
+                                          &returned, m_queryBlock, m_querySize, kReadWaitMs)
+                : -1;
     if (r != 1) {
         return 0;
     }
@@ -124,9 +124,9 @@ int CDlgCfgBase::SaveConfig() {
     if (!m_deviceCopy || !m_editCopy) {
         return 1;
     }
-    int r = m_control ? m_control->SetDevConfig(m_login, m_command, m_channel, m_editCopy,
-                                                m_recordSize)
-                      : -1;
+    int r = m_control
+                ? m_control->SetDevConfig(m_login, m_command, m_channel, m_editCopy, m_recordSize)
+                : -1;
     if (r != 1) {
         return 0;
     }
@@ -331,8 +331,7 @@ BOOL CDlgCfgBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
     } else if (nCode == EN_KILLFOCUS) {
         auto it = m_numberRanges.find(static_cast<int>(nID));
         if (it != m_numberRanges.end()) {
-            ClampEditNumber(it->second.first, it->second.second,
-                            GetDlgItem(static_cast<int>(nID)));
+            ClampEditNumber(it->second.first, it->second.second, GetDlgItem(static_cast<int>(nID)));
         }
     }
     return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -106,8 +106,7 @@ public:
     // Clamps the edit's number to the ordered range now and when it loses the focus.
     int SetNumberRange(int controlId, int a, int b);
     // Inserts count texts at 0, 1, ...; item data = itemData[i] or i; selects item 0.
-    int FillCombo(int controlId, const CString* texts, int count, int unused,
-                  const int* itemData);
+    int FillCombo(int controlId, const CString* texts, int count, int unused, const int* itemData);
     // Registers (or replaces) the label of a slider.
     void BindSliderLabel(int sliderId, int labelId);
     // Every label whose slider and label exist shows "%d" of the position.
@@ -139,7 +138,7 @@ protected:
     int m_login = 0;
     int m_recordSize = 0;
     uint32_t m_command = 0;
-    uint8_t* m_deviceCopy = nullptr;     // the page's buffers
+    uint8_t* m_deviceCopy = nullptr;  // the page's buffers
     uint8_t* m_editCopy = nullptr;
     uint8_t* m_defaultRecord = nullptr;
     void* m_queryBlock = nullptr;
@@ -147,9 +146,9 @@ protected:
     int m_pageParam = 0;
     int m_pageParam2 = 0;
     int m_channel = -1;
-    std::map<int, int> m_sliderLabels;                    // slider -> label
-    std::map<int, std::pair<int, int>> m_numberRanges;    // edit -> (minimum, maximum)
-    std::map<int, int> m_textLimits;                      // edit -> byte limit
+    std::map<int, int> m_sliderLabels;                  // slider -> label
+    std::map<int, std::pair<int, int>> m_numberRanges;  // edit -> (minimum, maximum)
+    std::map<int, int> m_textLimits;                    // edit -> byte limit
 
     DECLARE_MESSAGE_MAP()
 

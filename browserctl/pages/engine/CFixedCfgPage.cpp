@@ -10,7 +10,8 @@
 using namespace pages;
 
 CFixedCfgPage::CFixedCfgPage(const PageDescription* description)
-    : CDialog(description ? static_cast<UINT>(description->dialogId) : 0), m_description(description) {
+    : CDialog(description ? static_cast<UINT>(description->dialogId) : 0),
+      m_description(description) {
     if (m_description) {
         for (const RecordSpec& r : m_description->records) {
             m_records.emplace_back(static_cast<size_t>(r.size), 0);
@@ -132,8 +133,8 @@ int CFixedCfgPage::ReadRecord(int index) {
                                                  &returned, nullptr, 0, kReadWaitMs);
                 break;
             case Source::Ability:
-                result = Control()->QueryDevAbility(Login(), static_cast<int>(r.id), buffer,
-                                                    r.size, &returned);
+                result = Control()->QueryDevAbility(Login(), static_cast<int>(r.id), buffer, r.size,
+                                                    &returned);
                 break;
             case Source::State:
                 result = Control()->QueryDevState(Login(), static_cast<int>(r.id), buffer, r.size,
@@ -147,12 +148,11 @@ int CFixedCfgPage::ReadRecord(int index) {
 
 int CFixedCfgPage::WriteRecord(int index) {
     const RecordSpec& r = m_description->records[index];
-    int result = Control() ? Control()->SetDevConfig(Login(), r.id, r.channel, RecordData(index),
-                                                     r.size)
-                           : -1;
+    int result = Control()
+                     ? Control()->SetDevConfig(Login(), r.id, r.channel, RecordData(index), r.size)
+                     : -1;
     if (result != 1) {
-        ORLEX_LOG_WARNING(m_description->className << ": write of command " << r.id
-                                                   << " failed");
+        ORLEX_LOG_WARNING(m_description->className << ": write of command " << r.id << " failed");
     }
     return result == 1 ? 1 : -1;
 }
@@ -304,7 +304,8 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
 std::vector<std::pair<int, tagCfgFieldBind>> CFixedCfgPage::ActiveBindings(Direction skip) {
     std::vector<std::pair<int, tagCfgFieldBind>> out;
     for (const Binding& b : m_description->bindings) {
-        if (b.direction == skip || !InActiveForm(b.form, Newer()) || !RecordActive(b.field.record)) {
+        if (b.direction == skip || !InActiveForm(b.form, Newer()) ||
+            !RecordActive(b.field.record)) {
             continue;
         }
         tagCfgFieldBind bind;
@@ -352,7 +353,8 @@ void CFixedCfgPage::SetSaveEnabled(bool enabled) {
 
 void CFixedCfgPage::ReportProgress(int code, int value) {
     if (m_owner && m_owner->GetSafeHwnd()) {
-        m_owner->SendMessage(WM_CFG_PROGRESS, static_cast<WPARAM>(code), static_cast<LPARAM>(value));
+        m_owner->SendMessage(WM_CFG_PROGRESS, static_cast<WPARAM>(code),
+                             static_cast<LPARAM>(value));
     }
 }
 

@@ -131,18 +131,30 @@ struct GenericRow {
 
 // The page-base pages of the window's page map.
 constexpr GenericRow kGenericRows[] = {
-    {69, "CDlgCfgPlatBellNet"},        {70, "CDlgCfgCameraImage"},
-    {72, "CDlgCfgIRTempRegion"},       {73, "CDlgCfgWaterMark"},
-    {74, "CDlgCfgSVAC"},               {75, "CDlgCfgCard"},
-    {76, "CDlgCfgHYComAttr"},          {77, "CDlgCfgHYExComAttr"},
-    {79, "CDlgHYAlarmOut"},            {80, "CDlgCfgPlatGays"},
-    {83, "CDlgCfgCameraImageMJAdv"},   {85, "CDlgCfgCameraImageMJBlind"},
-    {86, "CDlgCfgCameraImageMJZoom"},  {87, "CDlgCfgCameraImagePro"},
-    {88, "CDlgCfgSUVAAll"},            {89, "CDlgCfg3GNet"},
-    {90, "CDlgCfgPlatViss"},           {91, "CDlgCfgPlatViss30"},
-    {92, "CDlgCfgPlatBlueStar"},       {93, "CDlgCfgPlatHaoWei"},
-    {94, "CDlgCfgPlatHuaYan"},         {95, "CDlgCfgPlatSHSS"},
-    {96, "DlgCfgPlatJOIN"},            {97, "CDlgCfgSuper"},
+    {69, "CDlgCfgPlatBellNet"},
+    {70, "CDlgCfgCameraImage"},
+    {72, "CDlgCfgIRTempRegion"},
+    {73, "CDlgCfgWaterMark"},
+    {74, "CDlgCfgSVAC"},
+    {75, "CDlgCfgCard"},
+    {76, "CDlgCfgHYComAttr"},
+    {77, "CDlgCfgHYExComAttr"},
+    {79, "CDlgHYAlarmOut"},
+    {80, "CDlgCfgPlatGays"},
+    {83, "CDlgCfgCameraImageMJAdv"},
+    {85, "CDlgCfgCameraImageMJBlind"},
+    {86, "CDlgCfgCameraImageMJZoom"},
+    {87, "CDlgCfgCameraImagePro"},
+    {88, "CDlgCfgSUVAAll"},
+    {89, "CDlgCfg3GNet"},
+    {90, "CDlgCfgPlatViss"},
+    {91, "CDlgCfgPlatViss30"},
+    {92, "CDlgCfgPlatBlueStar"},
+    {93, "CDlgCfgPlatHaoWei"},
+    {94, "CDlgCfgPlatHuaYan"},
+    {95, "CDlgCfgPlatSHSS"},
+    {96, "DlgCfgPlatJOIN"},
+    {97, "CDlgCfgSuper"},
     {99, "CDlgCfgPlatXMWST"},
 };
 
@@ -188,7 +200,8 @@ bool RegisterPlaceholders() {
         e.kind = PageKind::Generic;
         e.placeholder = true;
         e.makeGeneric = [name = row.className, id = row.id] {
-            return std::unique_ptr<CDlgCfgBase>(std::make_unique<CPlaceholderCfgBasePage>(name, id));
+            return std::unique_ptr<CDlgCfgBase>(
+                std::make_unique<CPlaceholderCfgBasePage>(name, id));
         };
         registry.Register(e);
     }

@@ -11,28 +11,35 @@
 // and a broken table does not compile. The First* functions give the index of
 // the first bad row (-1: none), for a test that wants to say which.
 
+#include <utility>
+
 #include "browserctl/pages/engine/AdapterRecordSizes.h"
 #include "browserctl/pages/engine/PageDescription.h"
 
 namespace pages {
 
+// The sizes of the window's shared records.
 constexpr int SlotSize(Slot slot) {
-    switch (slot) {
-        case Slot::General: return 212;
-        case Slot::DiskState: return 388;
-        case Slot::WorkMode: return 128;
-        case Slot::VersionState: return 1004;
-        case Slot::ChannelRecord: return 444;
-        case Slot::MusicList: return 1028;
-        case Slot::MusicPlan: return 424;
-        case Slot::Ability42: return 20;
-        default: return 0;
+    constexpr std::pair<Slot, int> kSlots[] = {
+        {Slot::General, 212},       {Slot::DiskState, 388},     {Slot::WorkMode, 128},
+        {Slot::VersionState, 1004}, {Slot::ChannelRecord, 444}, {Slot::MusicList, 1028},
+        {Slot::MusicPlan, 424},     {Slot::Ability42, 20},
+    };
+    for (const auto& row : kSlots) {
+        if (row.first == slot) {
+            return row.second;
+        }
     }
+    return 0;
 }
 
-constexpr bool ReadOnlySource(Source s) { return s == Source::Ability || s == Source::State; }
+constexpr bool ReadOnlySource(Source s) {
+    return s == Source::Ability || s == Source::State;
+}
 
-constexpr bool FormsMeet(Form a, Form b) { return a == Form::Any || b == Form::Any || a == b; }
+constexpr bool FormsMeet(Form a, Form b) {
+    return a == Form::Any || b == Form::Any || a == b;
+}
 
 constexpr bool RecordOk(const RecordSpec& r) {
     if (r.size <= 0) {
@@ -143,9 +150,11 @@ constexpr bool StepOk(const PageDescription& d, const Step& s) {
     switch (s.op) {
         case Op::Read:
             return s.arg >= 0 && s.arg < d.records.count &&
-                   d.records[s.arg].phase == Phase::Cycle && FormsMeet(s.form, d.records[s.arg].form);
+                   d.records[s.arg].phase == Phase::Cycle &&
+                   FormsMeet(s.form, d.records[s.arg].form);
         case Op::Write:
-            return s.arg >= 0 && s.arg < d.records.count && !ReadOnlySource(d.records[s.arg].source) &&
+            return s.arg >= 0 && s.arg < d.records.count &&
+                   !ReadOnlySource(d.records[s.arg].source) &&
                    FormsMeet(s.form, d.records[s.arg].form);
         case Op::Progress:
             return s.arg >= 0 && s.arg <= 100 && s.pause >= 0;
@@ -208,12 +217,13 @@ constexpr bool DescriptionOk(const PageDescription& d) {
 
 }  // namespace pages
 
-#define PAGES_CHECK_DESCRIPTION(d)                                                          \
-    static_assert((d).dialogId > 0, "the description needs its dialog template");          \
-    static_assert(::pages::FirstBadRecord(d) < 0, "a record's size disagrees with the adapter"); \
-    static_assert(::pages::FirstBadBinding(d) < 0, "a binding lies outside its record or misfits"); \
-    static_assert(::pages::FirstBadCell(d) < 0, "a cell's fields or format misfit");       \
+#define PAGES_CHECK_DESCRIPTION(d)                                                                 \
+    static_assert((d).dialogId > 0, "the description needs its dialog template");                  \
+    static_assert(::pages::FirstBadRecord(d) < 0, "a record's size disagrees with the adapter");   \
+    static_assert(::pages::FirstBadBinding(d) < 0,                                                 \
+                  "a binding lies outside its record or misfits");                                 \
+    static_assert(::pages::FirstBadCell(d) < 0, "a cell's fields or format misfit");               \
     static_assert(::pages::FirstBadStep(d, (d).refresh) < 0, "a refresh step names a bad record"); \
-    static_assert(::pages::FirstBadStep(d, (d).save) < 0, "a save step names a bad record"); \
-    static_assert(::pages::FirstBadCombo(d) < 0, "a combo's contents are malformed");      \
+    static_assert(::pages::FirstBadStep(d, (d).save) < 0, "a save step names a bad record");       \
+    static_assert(::pages::FirstBadCombo(d) < 0, "a combo's contents are malformed");              \
     static_assert(::pages::FirstBadRule(d) < 0, "a control rule is malformed")

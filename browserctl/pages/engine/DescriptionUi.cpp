@@ -151,8 +151,8 @@ void ShowCells(CDialog& dialog, Span<CellSpec> cells, const PageFacts& facts) {
     }
 }
 
-void ApplyRules(CDialog& dialog, Span<ControlRule> rules, const PageFacts& facts,
-                RuleMoment moment, int trigger) {
+void ApplyRules(CDialog& dialog, Span<ControlRule> rules, const PageFacts& facts, RuleMoment moment,
+                int trigger) {
     for (const ControlRule& rule : rules) {
         bool due = moment == RuleMoment::Opening     ? rule.atOpening
                    : moment == RuleMoment::AfterShow ? !rule.atOpening

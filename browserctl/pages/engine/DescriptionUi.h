@@ -28,7 +28,7 @@ KQ410_API void ApplyTexts(CDialog& dialog, IPageControl* control, Span<TextSpec>
 KQ410_API void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboSpec> combos);
 // Inserts the report lists' columns and their title rows.
 KQ410_API void BuildLists(CDialog& dialog, IPageControl* control, Span<ColumnSpec> columns,
-                Span<RowSpec> rows);
+                          Span<RowSpec> rows);
 // Sets each slider's range (without redraw; the position stays when inside it).
 KQ410_API void SetUpSliders(CDialog& dialog, Span<SliderSpec> sliders);
 // Every slider's label shows "%d" of its position.
@@ -40,7 +40,7 @@ KQ410_API void ShowCells(CDialog& dialog, Span<CellSpec> cells, const PageFacts&
 // or those triggered by a change of one control.
 enum class RuleMoment { Opening, AfterShow, Trigger };
 KQ410_API void ApplyRules(CDialog& dialog, Span<ControlRule> rules, const PageFacts& facts,
-                RuleMoment moment, int trigger = 0);
+                          RuleMoment moment, int trigger = 0);
 // True when a rule has this control as its trigger.
 KQ410_API bool IsRuleTrigger(Span<ControlRule> rules, int control);
 // Runs the edit rules of control for a notification (EN_CHANGE, EN_KILLFOCUS).

@@ -154,8 +154,8 @@ int ReadBinding(CDialog& dialog, int controlId, tagCfgFieldBind& b) {
         case kBindComboValue: {
             int sel = ValidSelection(*c);
             return sel < 0 ? 1
-                           : f.FromInt(static_cast<int>(c->SendMessage(CB_GETITEMDATA,
-                                                                       static_cast<WPARAM>(sel))));
+                           : f.FromInt(static_cast<int>(
+                                 c->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(sel))));
         }
         case kBindComboPosition: {
             int sel = ValidSelection(*c);

@@ -63,8 +63,12 @@ constexpr int FieldWidth(int type, int size) {
     }
 }
 
-constexpr bool IsTextType(int type) { return type == kFieldAnsi || type == kFieldUtf8; }
-constexpr bool IsKnownType(int type) { return FieldWidth(type, 1) > 0; }
+constexpr bool IsTextType(int type) {
+    return type == kFieldAnsi || type == kFieldUtf8;
+}
+constexpr bool IsKnownType(int type) {
+    return FieldWidth(type, 1) > 0;
+}
 
 // True when a field of width bytes at offset lies inside a record of size bytes.
 constexpr bool FieldFits(size_t recordSize, long offset, long width) {

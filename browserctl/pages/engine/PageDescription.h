@@ -166,12 +166,24 @@ struct FieldSpec {
 constexpr FieldSpec Field(int record, int offset, int type, int size = 0) {
     return FieldSpec{record, offset, type, IsTextType(type) ? size : FieldWidth(type, size)};
 }
-constexpr FieldSpec I32(int record, int offset) { return Field(record, offset, kFieldI32); }
-constexpr FieldSpec U32(int record, int offset) { return Field(record, offset, kFieldU32); }
-constexpr FieldSpec U16(int record, int offset) { return Field(record, offset, kFieldU16); }
-constexpr FieldSpec I8(int record, int offset) { return Field(record, offset, kFieldI8); }
-constexpr FieldSpec U8(int record, int offset) { return Field(record, offset, kFieldU8); }
-constexpr FieldSpec F32(int record, int offset) { return Field(record, offset, kFieldFloat); }
+constexpr FieldSpec I32(int record, int offset) {
+    return Field(record, offset, kFieldI32);
+}
+constexpr FieldSpec U32(int record, int offset) {
+    return Field(record, offset, kFieldU32);
+}
+constexpr FieldSpec U16(int record, int offset) {
+    return Field(record, offset, kFieldU16);
+}
+constexpr FieldSpec I8(int record, int offset) {
+    return Field(record, offset, kFieldI8);
+}
+constexpr FieldSpec U8(int record, int offset) {
+    return Field(record, offset, kFieldU8);
+}
+constexpr FieldSpec F32(int record, int offset) {
+    return Field(record, offset, kFieldFloat);
+}
 constexpr FieldSpec Ansi(int record, int offset, int size) {
     return Field(record, offset, kFieldAnsi, size);
 }
@@ -219,13 +231,27 @@ constexpr Binding Bind(int control, int kind, FieldSpec field) {
     return b;
 }
 // The page base's kinds.
-constexpr Binding Text(int c, FieldSpec f) { return Bind(c, kBindText, f); }
-constexpr Binding TextKeep(int c, FieldSpec f) { return Bind(c, kBindTextKeep, f); }
-constexpr Binding Check(int c, FieldSpec f) { return Bind(c, kBindCheck, f); }
-constexpr Binding Combo(int c, FieldSpec f) { return Bind(c, kBindCombo, f); }
-constexpr Binding IpText(int c, FieldSpec f) { return Bind(c, kBindIpAddress, f); }
-constexpr Binding Slider(int c, FieldSpec f) { return Bind(c, kBindSlider, f); }
-constexpr Binding Radio(int c, FieldSpec f) { return Bind(c, kBindRadio, f); }
+constexpr Binding Text(int c, FieldSpec f) {
+    return Bind(c, kBindText, f);
+}
+constexpr Binding TextKeep(int c, FieldSpec f) {
+    return Bind(c, kBindTextKeep, f);
+}
+constexpr Binding Check(int c, FieldSpec f) {
+    return Bind(c, kBindCheck, f);
+}
+constexpr Binding Combo(int c, FieldSpec f) {
+    return Bind(c, kBindCombo, f);
+}
+constexpr Binding IpText(int c, FieldSpec f) {
+    return Bind(c, kBindIpAddress, f);
+}
+constexpr Binding Slider(int c, FieldSpec f) {
+    return Bind(c, kBindSlider, f);
+}
+constexpr Binding Radio(int c, FieldSpec f) {
+    return Bind(c, kBindRadio, f);
+}
 constexpr Binding CheckPair(int c, FieldSpec f, int32_t off, int32_t on) {
     Binding b = Bind(c, kBindCheckPair, f);
     b.pairOff = off;
@@ -233,10 +259,18 @@ constexpr Binding CheckPair(int c, FieldSpec f, int32_t off, int32_t on) {
     return b;
 }
 // The fixed-page pattern's kinds.
-constexpr Binding CheckNonZero(int c, FieldSpec f) { return Bind(c, kBindCheckNonZero, f); }
-constexpr Binding ComboValue(int c, FieldSpec f) { return Bind(c, kBindComboValue, f); }
-constexpr Binding ComboPosition(int c, FieldSpec f) { return Bind(c, kBindComboPosition, f); }
-constexpr Binding IpNumber(int c, FieldSpec f) { return Bind(c, kBindIpNumber, f); }
+constexpr Binding CheckNonZero(int c, FieldSpec f) {
+    return Bind(c, kBindCheckNonZero, f);
+}
+constexpr Binding ComboValue(int c, FieldSpec f) {
+    return Bind(c, kBindComboValue, f);
+}
+constexpr Binding ComboPosition(int c, FieldSpec f) {
+    return Bind(c, kBindComboPosition, f);
+}
+constexpr Binding IpNumber(int c, FieldSpec f) {
+    return Bind(c, kBindIpNumber, f);
+}
 constexpr Binding ComboSwitch(int c, FieldSpec f, int edit, int minimum, int maximum) {
     Binding b = Bind(c, kBindComboSwitch, f);
     b.link = edit;
@@ -305,7 +339,9 @@ struct TextSpec {
         return t;
     }
 };
-constexpr TextSpec TextId(int control, int id) { return TextSpec{control, id, nullptr, 0, nullptr}; }
+constexpr TextSpec TextId(int control, int id) {
+    return TextSpec{control, id, nullptr, 0, nullptr};
+}
 constexpr TextSpec TextKey(int control, const char* key) {
     return TextSpec{control, 0, key, 0, nullptr};
 }
@@ -483,20 +519,42 @@ struct Step {
         return s;
     }
 };
-constexpr Step AskNewer() { return Step{Op::AskNewer, 0, 0, Form::Any}; }
-constexpr Step Begin() { return Step{Op::Begin, 0, 0, Form::Any}; }
-constexpr Step Read(int record) { return Step{Op::Read, record, 0, Form::Any}; }
+constexpr Step AskNewer() {
+    return Step{Op::AskNewer, 0, 0, Form::Any};
+}
+constexpr Step Begin() {
+    return Step{Op::Begin, 0, 0, Form::Any};
+}
+constexpr Step Read(int record) {
+    return Step{Op::Read, record, 0, Form::Any};
+}
 constexpr Step Progress(int percent, int pauseMs = 0) {
     return Step{Op::Progress, percent, pauseMs, Form::Any};
 }
-constexpr Step ShowRecords() { return Step{Op::Show, 0, 0, Form::Any}; }
-constexpr Step Gather() { return Step{Op::Gather, 0, 0, Form::Any}; }
-constexpr Step CheckControls() { return Step{Op::Check, 0, 0, Form::Any}; }
-constexpr Step Confirm(int textId) { return Step{Op::Confirm, textId, 0, Form::Any}; }
-constexpr Step Write(int record) { return Step{Op::Write, record, 0, Form::Any}; }
-constexpr Step End() { return Step{Op::End, 0, 0, Form::Any}; }
-constexpr Step CloseIE(int code) { return Step{Op::CloseIE, code, 0, Form::Any}; }
-constexpr Step RefreshAgain() { return Step{Op::Refresh, 0, 0, Form::Any}; }
+constexpr Step ShowRecords() {
+    return Step{Op::Show, 0, 0, Form::Any};
+}
+constexpr Step Gather() {
+    return Step{Op::Gather, 0, 0, Form::Any};
+}
+constexpr Step CheckControls() {
+    return Step{Op::Check, 0, 0, Form::Any};
+}
+constexpr Step Confirm(int textId) {
+    return Step{Op::Confirm, textId, 0, Form::Any};
+}
+constexpr Step Write(int record) {
+    return Step{Op::Write, record, 0, Form::Any};
+}
+constexpr Step End() {
+    return Step{Op::End, 0, 0, Form::Any};
+}
+constexpr Step CloseIE(int code) {
+    return Step{Op::CloseIE, code, 0, Form::Any};
+}
+constexpr Step RefreshAgain() {
+    return Step{Op::Refresh, 0, 0, Form::Any};
+}
 
 struct Cycle {
     Span<Step> steps;

@@ -48,11 +48,11 @@ struct PageEntry {
     UINT dialogId = 0;
     UINT startMessage = 0;  // posted after the show (0: none)
     unsigned handed = 0;
-    bool ownerAtConstruction = false;  // the owner is set once, when the window is built
-    bool alwaysRebuild = false;        // rebuilt at every show (pages 45 and 98)
-    bool perShow = false;              // Modal: built for each run instead of kept (page 78)
-    int objectOf = 0;                  // shares the page object of that id (98 -> 45)
-    int platformId = 0;                // kHandPlatformId: the id handed
+    bool ownerAtConstruction = false;      // the owner is set once, when the window is built
+    bool alwaysRebuild = false;            // rebuilt at every show (pages 45 and 98)
+    bool perShow = false;                  // Modal: built for each run instead of kept (page 78)
+    int objectOf = 0;                      // shares the page object of that id (98 -> 45)
+    int platformId = 0;                    // kHandPlatformId: the id handed
     FixedFactory makeFixed = nullptr;      // Fixed and Modal
     GenericFactory makeGeneric = nullptr;  // Generic
     bool placeholder = false;

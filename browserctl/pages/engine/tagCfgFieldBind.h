@@ -22,15 +22,18 @@ enum BindKind : int {
     kBindTextKeep = 6,   // window text; the field stays when the control is missing
     kBindCheckPair = 7,  // checked when field == pair[1]; back pair[1] or pair[0]
     // The fixed-page pattern's kinds.
-    kBindCheckNonZero = 8,    // checked when nonzero; back 1 or 0
-    kBindComboValue = 9,      // item whose data equals the field; back only a valid selection
-    kBindComboPosition = 10,  // selected by position (none when out of range); back a valid selection
-    kBindIpNumber = 11,       // 32-bit address in network byte order
-    kBindComboSwitch = 12,    // position 1 when the field is nonzero; back: position 1 gives the
-                              // linked edit's number limited to [minimum, maximum], else 0
+    kBindCheckNonZero = 8,  // checked when nonzero; back 1 or 0
+    kBindComboValue = 9,    // item whose data equals the field; back only a valid selection
+    kBindComboPosition =
+        10,                 // selected by position (none when out of range); back a valid selection
+    kBindIpNumber = 11,     // 32-bit address in network byte order
+    kBindComboSwitch = 12,  // position 1 when the field is nonzero; back: position 1 gives the
+                            // linked edit's number limited to [minimum, maximum], else 0
 };
 
-constexpr bool IsKnownKind(int kind) { return kind >= kBindText && kind <= kBindComboSwitch; }
+constexpr bool IsKnownKind(int kind) {
+    return kind >= kBindText && kind <= kBindComboSwitch;
+}
 
 }  // namespace pages
 

@@ -5,9 +5,9 @@
 #include "browserctl/pages/engine/DescriptionUi.h"
 
 BEGIN_MESSAGE_MAP(CDlgChanSel, CDialog)
-    ON_CONTROL_RANGE(BN_CLICKED, CDlgChanSel::kFirstBoxId,
-                     CDlgChanSel::kFirstBoxId + CDlgChanSel::kBoxes - 1, &CDlgChanSel::OnBox)
-    ON_BN_CLICKED(CDlgChanSel::kAllChannelsId, &CDlgChanSel::OnAllChannels)
+ON_CONTROL_RANGE(BN_CLICKED, CDlgChanSel::kFirstBoxId,
+                 CDlgChanSel::kFirstBoxId + CDlgChanSel::kBoxes - 1, &CDlgChanSel::OnBox)
+ON_BN_CLICKED(CDlgChanSel::kAllChannelsId, &CDlgChanSel::OnAllChannels)
 END_MESSAGE_MAP()
 
 CDlgChanSel::CDlgChanSel(CWnd* parent) : CDialog(IDD, parent) {}
@@ -26,7 +26,8 @@ BOOL CDlgChanSel::OnInitDialog() {
     int total = std::max(m_total, 0);
     if (m_mode == 1) {
         int first = m_subMode == 1 ? total - m_channelCount + 1 : m_channelCount + 1;
-        int labels = std::clamp(m_subMode == 1 ? m_channelCount : total - m_channelCount, 0, kBoxes);
+        int labels =
+            std::clamp(m_subMode == 1 ? m_channelCount : total - m_channelCount, 0, kBoxes);
         for (int i = 0; i < labels; ++i) {
             CString text;
             text.Format("%d", first + i);
@@ -62,8 +63,8 @@ void CDlgChanSel::OnBox(UINT id) {
 }
 
 void CDlgChanSel::OnAllChannels() {
-    bool anyClear = std::any_of(std::begin(m_checked), std::end(m_checked),
-                                [](int flag) { return flag == 0; });
+    bool anyClear =
+        std::any_of(std::begin(m_checked), std::end(m_checked), [](int flag) { return flag == 0; });
     for (int i = 0; i < kBoxes; ++i) {
         bool on = anyClear || i == m_ownChannel;
         m_checked[i] = on ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/ConfigTree.h"
 #include "browserctl/pages/frame/TreeIcons.h"
+#include "platform/mfc/CImageList.h"
 
 using namespace pages;
 
@@ -14,14 +15,11 @@ namespace {
 
 // The page-base pages and their templates, in the order the window registers them.
 constexpr std::pair<int, UINT> kCfgBaseTemplates[] = {
-    {69, 392},  {70, 393},  {72, 3029}, {83, 416}, {87, 421}, {85, 417}, {86, 418},
-    {73, 394},  {74, 400},  {75, 404},  {76, 406}, {77, 407}, {79, 412}, {80, 414},
-    {88, 427},  {89, 424},  {90, 426},  {91, 428}, {92, 429}, {93, 430}, {94, 431},
-    {95, 432},  {96, 437},  {97, 435},  {99, 439},
+    {69, 392}, {70, 393}, {72, 3029}, {83, 416}, {87, 421}, {85, 417}, {86, 418},
+    {73, 394}, {74, 400}, {75, 404},  {76, 406}, {77, 407}, {79, 412}, {80, 414},
+    {88, 427}, {89, 424}, {90, 426},  {91, 428}, {92, 429}, {93, 430}, {94, 431},
+    {95, 432}, {96, 437}, {97, 435},  {99, 439},
 };
-
-// The tree's nine icons, by image index.
-constexpr UINT kTreeIcons[] = {1, 308, 314, 311, 317, 322, 321, 333, 339};
 
 // The page id the window passes on for 58, and the page-base page it blends into.
 constexpr int kAliasPage = 58;
@@ -30,13 +28,13 @@ constexpr int kCameraBlindPage = 85;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgConfig, CDialog)
-    ON_MESSAGE(WM_CFG_PROGRESS, &CDlgConfig::OnProgress)
-    ON_MESSAGE(WM_CFG_DISABLE_TREE, &CDlgConfig::OnDisableTree)
-    ON_MESSAGE(WM_CFG_ENABLE_TREE, &CDlgConfig::OnEnableTree)
-    ON_MESSAGE(WM_USER + 45, &CDlgConfig::OnShowCfgPage)
-    ON_MESSAGE(WM_MOVE, &CDlgConfig::OnMove)
-    ON_NOTIFY(TVN_SELCHANGED, CDlgConfig::kTreeId, &CDlgConfig::OnTreeSelChanged)
-    ON_WM_DESTROY()
+ON_MESSAGE(WM_CFG_PROGRESS, &CDlgConfig::OnProgress)
+ON_MESSAGE(WM_CFG_DISABLE_TREE, &CDlgConfig::OnDisableTree)
+ON_MESSAGE(WM_CFG_ENABLE_TREE, &CDlgConfig::OnEnableTree)
+ON_MESSAGE(WM_USER + 45, &CDlgConfig::OnShowCfgPage)
+ON_MESSAGE(WM_MOVE, &CDlgConfig::OnMove)
+ON_NOTIFY(TVN_SELCHANGED, CDlgConfig::kTreeId, &CDlgConfig::OnTreeSelChanged)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDlgConfig::CDlgConfig(CWnd* parent) : CDialog(IDD, parent) {
@@ -112,35 +110,59 @@ CString CDlgConfig::GetLangText(int textId) const {
 CString CDlgConfig::GetSplitModeText(int mode) const {
     constexpr int kScreens = 744;  // "strHuamian"
     switch (mode) {
-        case 1: return GetLangText(831);
-        case 2: return GetLangText(736) + GetLangText(kScreens);
-        case 4: return GetLangText(737) + GetLangText(kScreens);
-        case 5: return GetLangText(1131);
-        case 6: return GetLangText(742) + GetLangText(kScreens);
-        case 8: return GetLangText(738) + GetLangText(kScreens);
-        case 9: return GetLangText(739) + GetLangText(kScreens);
-        case 12: return GetLangText(743) + GetLangText(kScreens);
-        case 13: return GetLangText(1127);
-        case 16: return GetLangText(740) + GetLangText(kScreens);
-        case 20: return GetLangText(1128);
-        case 25: return GetLangText(1129);
-        case 33: return GetLangText(1130);
-        case 102: return GetLangText(741);
-        default: return CString();
+        case 1:
+            return GetLangText(831);
+        case 2:
+            return GetLangText(736) + GetLangText(kScreens);
+        case 4:
+            return GetLangText(737) + GetLangText(kScreens);
+        case 5:
+            return GetLangText(1131);
+        case 6:
+            return GetLangText(742) + GetLangText(kScreens);
+        case 8:
+            return GetLangText(738) + GetLangText(kScreens);
+        case 9:
+            return GetLangText(739) + GetLangText(kScreens);
+        case 12:
+            return GetLangText(743) + GetLangText(kScreens);
+        case 13:
+            return GetLangText(1127);
+        case 16:
+            return GetLangText(740) + GetLangText(kScreens);
+        case 20:
+            return GetLangText(1128);
+        case 25:
+            return GetLangText(1129);
+        case 33:
+            return GetLangText(1130);
+        case 102:
+            return GetLangText(741);
+        default:
+            return CString();
     }
 }
 
 std::pair<uint8_t*, size_t> CDlgConfig::SharedRecord(Slot slot) {
     switch (slot) {
-        case Slot::General: return {m_general, sizeof(m_general)};
-        case Slot::DiskState: return {m_diskState, sizeof(m_diskState)};
-        case Slot::WorkMode: return {m_workMode, sizeof(m_workMode)};
-        case Slot::VersionState: return {m_versionState, sizeof(m_versionState)};
-        case Slot::ChannelRecord: return {m_channelRecord, sizeof(m_channelRecord)};
-        case Slot::MusicList: return {m_musicList, sizeof(m_musicList)};
-        case Slot::MusicPlan: return {m_musicPlan, sizeof(m_musicPlan)};
-        case Slot::Ability42: return {m_ability42, sizeof(m_ability42)};
-        default: return {nullptr, 0};
+        case Slot::General:
+            return {m_general, sizeof(m_general)};
+        case Slot::DiskState:
+            return {m_diskState, sizeof(m_diskState)};
+        case Slot::WorkMode:
+            return {m_workMode, sizeof(m_workMode)};
+        case Slot::VersionState:
+            return {m_versionState, sizeof(m_versionState)};
+        case Slot::ChannelRecord:
+            return {m_channelRecord, sizeof(m_channelRecord)};
+        case Slot::MusicList:
+            return {m_musicList, sizeof(m_musicList)};
+        case Slot::MusicPlan:
+            return {m_musicPlan, sizeof(m_musicPlan)};
+        case Slot::Ability42:
+            return {m_ability42, sizeof(m_ability42)};
+        default:
+            return {nullptr, 0};
     }
 }
 
@@ -201,21 +223,18 @@ void CDlgConfig::BuildTree() {
         },
         [this](uint8_t* buffer, int size) {
             int returned = 0;
-            return m_control ? m_control->AdapterGetDevConfig(m_login, kDeviceTypeCommand, -1,
-                                                              buffer, size, &returned,
-                                                              CFixedCfgPage::kReadWaitMs)
-                             : -1;
+            return m_control
+                       ? m_control->AdapterGetDevConfig(m_login, kDeviceTypeCommand, -1, buffer,
+                                                        size, &returned, CFixedCfgPage::kReadWaitMs)
+                       : -1;
         });
     facts.ReadFirst();
     const std::vector<uint8_t>& a42 = facts.Record(42);
     std::memcpy(m_ability42, a42.data(), sizeof(m_ability42));
 
-    EnsureTreeIcons();
     m_images.DeleteImageList();
     m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 9, 0);
-    for (UINT icon : kTreeIcons) {
-        m_images.Add(::LoadIcon(nullptr, icon));
-    }
+    AddTreeIcons(m_images);
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     m_tree.SetBkColor(RGB(255, 255, 255));
 
@@ -543,7 +562,6 @@ void CDlgConfig::OnTreeSelChanged(NMHDR* hdr, LRESULT* result) {
 }
 
 void CDlgConfig::OnDestroy() {
-    EnsureTreeIcons();
     m_images.DeleteImageList();
     m_genericPages.clear();
     m_currentPage = nullptr;

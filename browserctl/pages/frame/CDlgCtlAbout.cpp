@@ -18,8 +18,8 @@ CString CDlgCtlAbout::PluginVersion() {
         return CString();
     }
     CString text;
-    text.Format("%d.%d.%d.%d", kq410_file_version[0], kq410_file_version[1],
-                kq410_file_version[2], kq410_file_version[3]);
+    text.Format("%d.%d.%d.%d", kq410_file_version[0], kq410_file_version[1], kq410_file_version[2],
+                kq410_file_version[3]);
     return text;
 }
 

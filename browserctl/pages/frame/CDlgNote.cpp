@@ -1,8 +1,8 @@
 #include "browserctl/pages/frame/CDlgNote.h"
 
 BEGIN_MESSAGE_MAP(CDlgNote, CDialog)
-    ON_WM_CTLCOLOR()
-    ON_WM_ERASEBKGND()
+ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 BOOL CDlgNote::OnInitDialog() {

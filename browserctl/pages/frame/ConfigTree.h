@@ -44,7 +44,9 @@ public:
     bool Right(const char* name) const { return !m_maskMode && m_right(name); }
     bool AnyRightName() const { return m_anyRightName; }
     // M: the bit; N: the right.
-    bool Either(uint32_t bit, const char* name) const { return m_maskMode ? Bit(bit) : Right(name); }
+    bool Either(uint32_t bit, const char* name) const {
+        return m_maskMode ? Bit(bit) : Right(name);
+    }
 
     bool Answered(int type);
     // The raw result of the query (1 answered, -1 or another value not).
@@ -101,10 +103,10 @@ struct TreeRow {
     int number = 0;  // the row's number in the tree table (1 = the root)
     TreeText text;
     int pageId = 0;
-    int parent = 0;  // row number of the parent, 0 = top level
-    int image = 0;   // index into the window's image list
-    bool (*when)(TreeFacts&) = nullptr;  // null: always
-    bool withParent = false;             // built only when the parent was built
+    int parent = 0;                            // row number of the parent, 0 = top level
+    int image = 0;                             // index into the window's image list
+    bool (*when)(TreeFacts&) = nullptr;        // null: always
+    bool withParent = false;                   // built only when the parent was built
     TreeText (*textOf)(TreeFacts&) = nullptr;  // a text that depends on the device
     int (*pageOf)(TreeFacts&) = nullptr;       // a page id that depends on the device
     uint32_t platformBit = 0;  // platform items: built when this bit of the a54 value is set

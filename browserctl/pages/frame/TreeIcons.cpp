@@ -2,20 +2,23 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
+#include <vector>
 
 #include "bedrock/Logging.h"
-#include "platform/mfc/CResources.h"
+#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CImageList.h"
 
 namespace pages {
 
 namespace {
 
+constexpr int kTreeIcons[] = {1, 308, 314, 311, 317, 322, 321, 333, 339};
+
 // The folder of the module holding this function, with a trailing "/".
 std::string ModuleFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&EnsureTreeIcons), &info) == 0 || !info.dli_fname) {
+    if (dladdr(reinterpret_cast<const void*>(&AddTreeIcons), &info) == 0 || !info.dli_fname) {
         return std::string();
     }
     std::string path = info.dli_fname;
@@ -23,22 +26,31 @@ std::string ModuleFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The pictures, read once; kept for the process (the window layer's handle
+// table outlives every window).
+const std::vector<CBitmap*>& Pictures() {
+    static const std::vector<CBitmap*> pictures = [] {
+        std::vector<CBitmap*> out;
+        std::string folder = ModuleFolder() + "tree-icons/";
+        for (int id : kTreeIcons) {
+            auto* bitmap = new CBitmap;
+            std::string path = folder + "tree-" + std::to_string(id) + ".png";
+            if (!bitmap->LoadFromFile(path)) {
+                ORLEX_LOG_WARNING("tree icon missing: " << path);
+            }
+            out.push_back(bitmap);
+        }
+        return out;
+    }();
+    return pictures;
+}
+
 }  // namespace
 
-void EnsureTreeIcons() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::string folder = ModuleFolder() + "tree-icons/";
-        std::string script;
-        for (int id : {1, 308, 314, 311, 317, 322, 321, 333, 339}) {
-            script += "ICON " + std::to_string(id) + " \"" + folder + "tree-" + std::to_string(id) +
-                      ".png\"\n";
-        }
-        std::string error;
-        if (!mfc::CResources::Instance().AddScript(script, &error)) {
-            ORLEX_LOG_WARNING("tree icons not registered: " << error);
-        }
-    });
+void AddTreeIcons(CImageList& images) {
+    for (CBitmap* picture : Pictures()) {
+        images.Add(picture, CLR_NONE);
+    }
 }
 
 }  // namespace pages

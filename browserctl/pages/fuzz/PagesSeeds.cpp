@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
             codec += static_cast<char>(type == 8 || type == 9 ? 12 : 0);
         }
         w.add(codec + Pattern(40, 3));
-        w.add(std::string("\x01\x01\x00\x09\x08", 5) + "\xE4\xB8\xAD\xE6\x96\x87" + std::string(4, '\0'));
+        w.add(std::string("\x01\x01\x00\x09\x08", 5) + "\xE4\xB8\xAD\xE6\x96\x87" +
+              std::string(4, '\0'));
         // Descriptions: records of 24, 56 and 1008 bytes (lengths in 8-byte units).
         std::string records = std::string(1, '\0');
         for (size_t units : {3, 7, 126, 2}) {

@@ -10,10 +10,16 @@ using namespace pages;
 enum Record : int { kMaintenance, kNoVideo, kDecoder, kFeatures };
 
 // Ability 55 byte 147: the device restarts itself without video (command 707).
-bool OffersNoVideoRestart(const PageFacts& f) { return f.Byte(kFeatures, 147) != 0; }
+bool OffersNoVideoRestart(const PageFacts& f) {
+    return f.Byte(kFeatures, 147) != 0;
+}
 // Ability 41 byte 8 = 1: a decoder, which has no deletion row.
-bool NotDecoder(const PageFacts& f) { return f.Byte(kDecoder, 8) != 1; }
-bool CustomDays(const PageFacts& f) { return NotDecoder(f) && f.Selection(637) == 1; }
+bool NotDecoder(const PageFacts& f) {
+    return f.Byte(kDecoder, 8) != 1;
+}
+bool CustomDays(const PageFacts& f) {
+    return NotDecoder(f) && f.Selection(637) == 1;
+}
 
 constexpr RecordSpec kRecords[] = {
     AdapterRecord("maintenance", 10, 20),
@@ -33,7 +39,7 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 406), TextId(303, 406), TextId(632, 575), TextId(636, 576),
+    TextId(kCaption, 406),      TextId(303, 406), TextId(632, 575), TextId(636, 576),
     TextId(638, 308).Then(309), TextId(321, 409), TextId(322, 410),
 };
 
@@ -62,16 +68,8 @@ constexpr Step kRefresh[] = {
 };
 
 constexpr Step kSave[] = {
-    Begin(),
-    Read(kMaintenance),
-    Progress(33, 100),
-    Gather(),
-    Write(kNoVideo),
-    Progress(66, 100),
-    Write(kMaintenance),
-    Progress(100, 100),
-    End(),
-    RefreshAgain(),
+    Begin(),           Read(kMaintenance),  Progress(33, 100),  Gather(), Write(kNoVideo),
+    Progress(66, 100), Write(kMaintenance), Progress(100, 100), End(),    RefreshAgain(),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgAutoMan", CDlgAutoMan::IDD)

@@ -41,7 +41,8 @@ constexpr TextSpec kTexts[] = {TextId(303, 377), TextId(308, 410)};
 constexpr ColumnSpec kColumns[] = {{kList, 0, 25, 0}, {kList, 1, 110, 419}, {kList, 2, 280, 420}};
 
 constexpr RowSpec kRows[] = {
-    {kList, 0, 1, 421}, {kList, 1, 1, 422}, {kList, 2, 1, 423}, {kList, 3, 1, 424}, {kList, 4, 1, 428},
+    {kList, 0, 1, 421}, {kList, 1, 1, 422}, {kList, 2, 1, 423},
+    {kList, 3, 1, 424}, {kList, 4, 1, 428},
 };
 
 constexpr Step kRefresh[] = {
@@ -73,8 +74,8 @@ constexpr PageDescription kDescription = PageDescription("CDlgVerInfo", CDlgVerI
                                              .StartFocus(WM_USER + 41, 308);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-PAGES_REGISTER_PAGE(FixedPageEntry<CDlgVerInfo>(CDlgVerInfo::kPageId, kDescription,
-                                                kHandRightsMode, true));
+PAGES_REGISTER_PAGE(FixedPageEntry<CDlgVerInfo>(CDlgVerInfo::kPageId, kDescription, kHandRightsMode,
+                                                true));
 
 }  // namespace
 

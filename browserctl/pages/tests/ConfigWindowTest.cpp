@@ -20,8 +20,8 @@ namespace {
 using pagestest::FakePageControl;
 
 const std::vector<std::string> kAllRights = {
-    "SysInfo",     "QueryLog",    "GeneralConfig", "EncodeConfig", "RecordConfig", "NetConfig",
-    "PtzConfig",   "DefaultConfig", "AlarmIO",    "VideoConfig",  "StorageManager", "SysUpgrade",
+    "SysInfo",   "QueryLog",      "GeneralConfig", "EncodeConfig", "RecordConfig",   "NetConfig",
+    "PtzConfig", "DefaultConfig", "AlarmIO",       "VideoConfig",  "StorageManager", "SysUpgrade",
 };
 
 // An ability record of size bytes with the given bytes set.
@@ -44,7 +44,7 @@ struct Profile {
     const char* name;
     std::function<void(FakePageControl&)> device;
     bool mask;
-    uint32_t rights;                     // mask mode
+    uint32_t rights;                      // mask mode
     std::vector<std::string> rightNames;  // name mode
     uint8_t channels;
     uint8_t kind51;
@@ -58,7 +58,8 @@ void RichDevice(FakePageControl& c) {
     c.SetAbility(41, Record(24, {{0, 2}, {8, 1}}));  // decoder mark, 2 decoder channels, page 55
     c.SetAbility(42, Record(20, {{0, 1}}));
     c.SetAbility(48, Record(128, {}));
-    c.SetAbility(54, Record(16, {{0, 0x0F}, {1, 0x80}, {2, 0x03}}));  // bits 0-3, 0x8000, 0x10000, 0x20000
+    c.SetAbility(
+        54, Record(16, {{0, 0x0F}, {1, 0x80}, {2, 0x03}}));  // bits 0-3, 0x8000, 0x10000, 0x20000
     c.SetAbility(53, Record(1, {{0, 1}}));
     c.SetAbility(56, Record(12, {{0, 0x2}}));
     c.SetAbility(57, Record(16, {}));
@@ -81,67 +82,48 @@ void RichDevice(FakePageControl& c) {
 }
 
 const Profile kProfiles[] = {
-    {"no ability, every right by name", [](FakePageControl&) {}, false, 0, kAllRights, 4, 0,
+    {"no ability, every right by name",
+     [](FakePageControl&) {},
+     false,
+     0,
+     kAllRights,
+     4,
+     0,
      {
-         "T375 0 i1+",
-         "  T376 1 i2+",
-         "    T377 2 i3",
-         "    T378 3 i3",
-         "    T379 4 i3",
-         "  T380 5 i5+",
-         "    T381 6 i4",
-         "    T383 7 i4",
-         "    T384 9 i4",
-         "    T386 11 i4+",
-         "      T387 12 i4",
-         "      T985 14 i4",
-         "      T986 16 i4",
-         "      T987 15 i4",
-         "      p2pset 103 i4",
-         "      wifiset 102 i4",
-         "      T709 37 i4",
-         "    T395 23 i4",
-         "    T398 24 i4",
-         "  T991 20 i7+",
-         "    T392 21 i4",
-         "    T393 22 i4",
-         "    T402 29 i4",
-         "    T401 28 i4",
-         "  T399 25 i6",
-         "    T899 26 i4",
-         "    T245 27 i4",
+         "T375 0 i1+",       "  T376 1 i2+",     "    T377 2 i3",       "    T378 3 i3",
+         "    T379 4 i3",    "  T380 5 i5+",     "    T381 6 i4",       "    T383 7 i4",
+         "    T384 9 i4",    "    T386 11 i4+",  "      T387 12 i4",    "      T985 14 i4",
+         "      T986 16 i4", "      T987 15 i4", "      p2pset 103 i4", "      wifiset 102 i4",
+         "      T709 37 i4", "    T395 23 i4",   "    T398 24 i4",      "  T991 20 i7+",
+         "    T392 21 i4",   "    T393 22 i4",   "    T402 29 i4",      "    T401 28 i4",
+         "  T399 25 i6",     "    T899 26 i4",   "    T245 27 i4",
      },
-     2, true},
-    {"mask mode with every bit: no record, PTZ or upgrade item", [](FakePageControl&) {}, true,
-     0xFFFFFFFF, {}, 4, 0,
+     2,
+     true},
+    {"mask mode with every bit: no record, PTZ or upgrade item",
+     [](FakePageControl&) {},
+     true,
+     0xFFFFFFFF,
+     {},
+     4,
+     0,
      {
-         "T375 0 i1+",
-         "  T376 1 i2+",
-         "    T377 2 i3",
-         "    T378 3 i3",
-         "    T379 4 i3",
-         "  T380 5 i5+",
-         "    T381 6 i4",
-         "    T383 7 i4",
-         "    T386 11 i4+",
-         "      T387 12 i4",
-         "      T985 14 i4",
-         "      T986 16 i4",
-         "      T987 15 i4",
-         "      p2pset 103 i4",
-         "      wifiset 102 i4",
-         "      T709 37 i4",
-         "    T398 24 i4",
-         "  T991 20 i7+",
-         "    T392 21 i4",
-         "    T393 22 i4",
-         "    T402 29 i4",
-         "    T401 28 i4",
-         "  T399 25 i6",
-         "    T899 26 i4",
+         "T375 0 i1+",       "  T376 1 i2+",        "    T377 2 i3",        "    T378 3 i3",
+         "    T379 4 i3",    "  T380 5 i5+",        "    T381 6 i4",        "    T383 7 i4",
+         "    T386 11 i4+",  "      T387 12 i4",    "      T985 14 i4",     "      T986 16 i4",
+         "      T987 15 i4", "      p2pset 103 i4", "      wifiset 102 i4", "      T709 37 i4",
+         "    T398 24 i4",   "  T991 20 i7+",       "    T392 21 i4",       "    T393 22 i4",
+         "    T402 29 i4",   "    T401 28 i4",      "  T399 25 i6",         "    T899 26 i4",
      },
-     2, true},
-    {"mask mode, log without system information", [](FakePageControl&) {}, true, 0x201, {}, 0, 0,
+     2,
+     true},
+    {"mask mode, log without system information",
+     [](FakePageControl&) {},
+     true,
+     0x201,
+     {},
+     0,
+     0,
      {
          "T375 0 i1+",
          "  T376 1 i2+",
@@ -149,15 +131,29 @@ const Profile kProfiles[] = {
          "  T380 5 i5+",
          "  T399 25 i6",
      },
-     4, false},
-    {"name mode without rights: groups only", [](FakePageControl&) {}, false, 0, {}, 4, 103,
+     4,
+     false},
+    {"name mode without rights: groups only",
+     [](FakePageControl&) {},
+     false,
+     0,
+     {},
+     4,
+     103,
      {
          "T375 0 i1+",
          "  T380 5 i5+",
          "  T399 25 i6",
      },
-     0, false},
-    {"a rich device in mask mode", RichDevice, true, 0xFFFFFFFF, {}, 8, 0,
+     0,
+     false},
+    {"a rich device in mask mode",
+     RichDevice,
+     true,
+     0xFFFFFFFF,
+     {},
+     8,
+     0,
      {
          "T375 0 i1+",
          "  T376 1 i2+",
@@ -214,7 +210,8 @@ const Profile kProfiles[] = {
          "    T899 26 i4",
          "    SuperUser 97 i4",
      },
-     2, true},
+     2,
+     true},
 };
 
 class ConfigWindowTest : public pagestest::PagesUiTest {
@@ -314,8 +311,8 @@ TEST_F(ConfigWindowTest, AbilitiesAreAskedInTheTreesOrder) {
     }
     // The first group, then what the rows look at: 43 for the analysis item with
     // the newer records, 33 for the detection items in name mode.
-    std::vector<int> expected = {41, 42, 48, 54, 53, 56, 57, 60, 59, 63, 64, 47, 55, 43,
-                                 62, 105, 129, 704, 132, 125, 136, 33, 702, 150};
+    std::vector<int> expected = {41, 42, 48, 54,  53,  56,  57,  60,  59,  63, 64,  47,
+                                 55, 43, 62, 105, 129, 704, 132, 125, 136, 33, 702, 150};
     EXPECT_EQ(asked, expected);
     auto reads = control.CallsOf("adapter-get");  // then the version page reads command 1
     ASSERT_EQ(reads.size(), 2u);
@@ -521,9 +518,12 @@ TEST_F(ConfigWindowTest, ProgressProtocol) {
         const char* box;  // "" none
     };
     const Case cases[] = {
-        {1, 0, true, "0%", ""},           {2, 50, true, "50%", ""},
-        {2, 150, true, "100%", ""},       {2, -5, true, "0%", ""},
-        {3, 0, false, nullptr, ""},       {3, 2, false, nullptr, ""},
+        {1, 0, true, "0%", ""},
+        {2, 50, true, "50%", ""},
+        {2, 150, true, "100%", ""},
+        {2, -5, true, "0%", ""},
+        {3, 0, false, nullptr, ""},
+        {3, 2, false, nullptr, ""},
         {3, 1, false, nullptr, "strTishi|SaveSucess|64"},
         {3, -1, false, nullptr, "Error|SaveFail|16"},
     };
@@ -571,10 +571,10 @@ TEST_F(ConfigWindowTest, RightsAndTexts) {
         int mode;
         const char* text;
     };
-    const Case cases[] = {{1, "T831"},          {2, "T736T744"}, {4, "T737T744"},  {5, "T1131"},
-                          {6, "T742T744"},      {8, "T738T744"}, {9, "T739T744"},  {12, "T743T744"},
-                          {13, "T1127"},        {16, "T740T744"}, {20, "T1128"},   {25, "T1129"},
-                          {33, "T1130"},        {102, "T741"},   {3, ""},          {0, ""}};
+    const Case cases[] = {{1, "T831"},     {2, "T736T744"},  {4, "T737T744"}, {5, "T1131"},
+                          {6, "T742T744"}, {8, "T738T744"},  {9, "T739T744"}, {12, "T743T744"},
+                          {13, "T1127"},   {16, "T740T744"}, {20, "T1128"},   {25, "T1129"},
+                          {33, "T1130"},   {102, "T741"},    {3, ""},         {0, ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(window.GetSplitModeText(c.mode).str(), c.text) << c.mode;
     }

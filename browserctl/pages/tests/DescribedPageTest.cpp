@@ -28,7 +28,8 @@ constexpr Binding kIpInANumber[] = {IpText(1004, I32(0, 0))};
 constexpr Binding kSwitchWithoutEdit[] = {ComboSwitch(1003, U8(0, 0), 0, 1, 31)};
 constexpr CellSpec kGoodCells[] = {Cell(302, 0, 1, "%d/%d%%", U8(0, 0), U8(0, 1)),
                                    Cell(302, 1, 1, "%s", Ansi(0, 2, 8))};
-constexpr CellSpec kBadCells[] = {Cell(302, 0, 1, "%d", U8(0, 0)), Cell(302, 1, 1, "%d", Ansi(0, 2, 8))};
+constexpr CellSpec kBadCells[] = {Cell(302, 0, 1, "%d", U8(0, 0)),
+                                  Cell(302, 1, 1, "%d", Ansi(0, 2, 8))};
 constexpr CellSpec kMissingArgument[] = {Cell(302, 0, 1, "%d and %d", U8(0, 0))};
 constexpr Step kWriteAbility[] = {Begin(), Write(1)};
 constexpr Step kReadOpening[] = {Begin(), Read(1)};
@@ -59,17 +60,19 @@ static_assert(Conversion("%02d:00", 0) == 'd' && Conversion("%02d:00", 1) == 0, 
 
 // ---- The runner ----
 
-bool NameGiven(const PageFacts& f) { return !f.ControlText(1001).IsEmpty(); }
-bool NotADecoder(const PageFacts& f) { return f.Byte(1, 8) != 1; }
-bool CheckOn(const PageFacts& f) { return f.Checked(1002); }
+bool NameGiven(const PageFacts& f) {
+    return !f.ControlText(1001).IsEmpty();
+}
+bool NotADecoder(const PageFacts& f) {
+    return f.Byte(1, 8) != 1;
+}
+bool CheckOn(const PageFacts& f) {
+    return f.Checked(1002);
+}
 
 constexpr Binding kBindings[] = {
-    Text(1001, Utf8(0, 0, 8)),
-    Check(1002, U8(0, 8)),
-    Combo(1003, U16(0, 10)),
-    IpText(1004, Ansi(0, 12, 16)),
-    Slider(1005, U8(0, 28)),
-    CheckPair(1008, I32(0, 32), 0, 2),
+    Text(1001, Utf8(0, 0, 8)),     Check(1002, U8(0, 8)),   Combo(1003, U16(0, 10)),
+    IpText(1004, Ansi(0, 12, 16)), Slider(1005, U8(0, 28)), CheckPair(1008, I32(0, 32), 0, 2),
     TextKeep(1007, I32(0, 36)),
 };
 constexpr ComboItem kItems[] = {ItemText("five", 5), ItemText("nine", 9)};

@@ -36,8 +36,7 @@ public:
     }
     int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
                             int* returned, int waitMs) override {
-        return m_inner.AdapterGetDevConfig(login, command, channel, buffer, size, returned,
-                                           waitMs);
+        return m_inner.AdapterGetDevConfig(login, command, channel, buffer, size, returned, waitMs);
     }
     int GetSDKVersion(int* version) override { return m_inner.GetSDKVersion(version); }
     int GetPlayerVersion(int* version) override { return m_inner.GetPlayerVersion(version); }
@@ -171,13 +170,13 @@ void DevsimDevice::SeedRecord(uint32_t command, int channel, const std::vector<u
 }
 
 void DevsimDevice::SeedAbility(int type, const std::vector<uint8_t>& bytes) {
-    Seed("ability " + std::to_string(type) + " ch=0 size=" + std::to_string(bytes.size()) + " hex@0=" +
-         Hex(bytes));
+    Seed("ability " + std::to_string(type) + " ch=0 size=" + std::to_string(bytes.size()) +
+         " hex@0=" + Hex(bytes));
 }
 
 void DevsimDevice::SeedState(int type, const std::vector<uint8_t>& bytes) {
-    Seed("state " + std::to_string(type) + " size=" + std::to_string(bytes.size()) + " hex@0=" +
-         Hex(bytes));
+    Seed("state " + std::to_string(type) + " size=" + std::to_string(bytes.size()) +
+         " hex@0=" + Hex(bytes));
 }
 
 void DevsimDevice::Fault(const std::string& fault) {

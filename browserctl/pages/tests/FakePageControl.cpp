@@ -65,8 +65,8 @@ int FakePageControl::GetDevConfig(int, uint32_t command, int channel, void* buff
                 m_failReads.count(command) != 0);
 }
 
-int FakePageControl::AdapterGetDevConfig(int, uint32_t command, int channel, void* buffer,
-                                         int size, int* returned, int) {
+int FakePageControl::AdapterGetDevConfig(int, uint32_t command, int channel, void* buffer, int size,
+                                         int* returned, int) {
     return Read("adapter-get", m_records, command, channel, buffer, size, returned,
                 m_failReads.count(command) != 0);
 }

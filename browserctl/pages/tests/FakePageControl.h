@@ -41,7 +41,7 @@ public:
     int playerVersion = 0x01020304;
     bool versionsAnswer = true;
     std::string userName = "admin";
-    std::map<int, std::string> texts;     // id -> text
+    std::map<int, std::string> texts;         // id -> text
     std::map<std::string, std::string> keys;  // key -> text
 
     // The calls of one kind, in order.
@@ -66,8 +66,9 @@ public:
     void Pause(int) override { ++pauses; }
 
 private:
-    int Read(const std::string& what, const std::map<std::pair<uint32_t, int>, std::vector<uint8_t>>& store,
-             uint32_t id, int channel, void* buffer, int size, int* returned, bool fail);
+    int Read(const std::string& what,
+             const std::map<std::pair<uint32_t, int>, std::vector<uint8_t>>& store, uint32_t id,
+             int channel, void* buffer, int size, int* returned, bool fail);
 
     std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> m_records;
     std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> m_abilities;

@@ -98,7 +98,9 @@ TEST(FieldCodec, TextFieldsEndAtTheirFirstZeroOrTheirSize) {
     EXPECT_EQ(FieldToInt(Ref(digits, 0, kFieldAnsi, 4)), 12);
     // Invalid UTF-8 shows as U+FFFD; ANSI (GBK) bytes convert.
     std::vector<uint8_t> bad = {0xFF, 'a', 0};
-    EXPECT_EQ(FieldToText(Ref(bad, 0, kFieldUtf8, 3)).str(), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(FieldToText(Ref(bad, 0, kFieldUtf8, 3)).str(),
+              "\xEF\xBF\xBD"
+              "a");
     std::vector<uint8_t> gbk = {0xD6, 0xD0, 0xCE, 0xC4, 0};
     EXPECT_EQ(FieldToText(Ref(gbk, 0, kFieldAnsi, 5)).str(), "中文");
 }
@@ -116,7 +118,11 @@ TEST(FieldCodec, StoredTextsAreCutAtACharacterAndKeepTheirTerminator) {
         {"exactly the size is too long", kFieldUtf8, 3, "abc", {'a', 'b', 0, 0xAA, 0xAA, 0xAA}},
         {"UTF-8 cut before a whole character", kFieldUtf8, 4, "a中b", {'a', 0, 0, 0, 0xAA, 0xAA}},
         {"ANSI counts GBK bytes", kFieldAnsi, 4, "中文", {0xD6, 0xD0, 0, 0, 0xAA, 0xAA}},
-        {"a one-byte field holds only the terminator", kFieldAnsi, 1, "x", {0, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
+        {"a one-byte field holds only the terminator",
+         kFieldAnsi,
+         1,
+         "x",
+         {0, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> rec(6, 0xAA);
@@ -183,9 +189,15 @@ TEST(FieldCodec, ParseDecimalReadsAsAtoiDoes) {
         const char* text;
         int value;
     };
-    const Case cases[] = {{"", 0},       {"007", 7},           {" -12x", -12}, {"+3", 3},
-                          {"--3", 0},    {"2147483648", 2147483647}, {"-2147483649", -2147483647 - 1},
-                          {"12 34", 12}, {"\t9", 9}};
+    const Case cases[] = {{"", 0},
+                          {"007", 7},
+                          {" -12x", -12},
+                          {"+3", 3},
+                          {"--3", 0},
+                          {"2147483648", 2147483647},
+                          {"-2147483649", -2147483647 - 1},
+                          {"12 34", 12},
+                          {"\t9", 9}};
     for (const Case& c : cases) {
         EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
     }

@@ -18,9 +18,9 @@ using namespace pages;
 using pagestest::FakePageControl;
 
 constexpr UINT kTestPage = 9100;
-constexpr int kEdit = 1001, kCheck = 1002, kCombo = 1003, kIp = 1004, kSlider = 1005,
-              kRadio = 1006, kEdit2 = 1007, kPairCheck = 1008, kSliderLabel = 1009,
-              kLimited = 1010, kRanged = 1011, kMissing = 9999;
+constexpr int kEdit = 1001, kCheck = 1002, kCombo = 1003, kIp = 1004, kSlider = 1005, kRadio = 1006,
+              kEdit2 = 1007, kPairCheck = 1008, kSliderLabel = 1009, kLimited = 1010,
+              kRanged = 1011, kMissing = 9999;
 constexpr uint32_t kCommand = 77;
 constexpr int kRecordSize = 64;
 
@@ -85,7 +85,9 @@ protected:
 constexpr int kAllTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
 
 // A field value that every type holds: 42 (texts: "42").
-void Store42(tagCfgField& f) { f.FromInt(42); }
+void Store42(tagCfgField& f) {
+    f.FromInt(42);
+}
 
 // What the text "427" becomes in a field of each type.
 int Stored427(int type) {
@@ -211,8 +213,7 @@ TEST_F(PageBaseTest, RadioAndPairKinds) {
     const int32_t pair[2] = {0, 2};
     page.bind = [&](CTestBasePage& p) {
         p.BindField(kRadio, kBindRadio, p.Field(0), kFieldI32, 4);
-        p.BindField(kPairCheck, kBindCheckPair, p.Field(4), kFieldI32, 4, 0, 0, pair,
-                    sizeof(pair));
+        p.BindField(kPairCheck, kBindCheckPair, p.Field(4), kFieldI32, 4, 0, 0, pair, sizeof(pair));
         p.BindField(kMissing, kBindCheckPair, p.Field(8), kFieldI32, 4, 0, 0, pair, sizeof(pair));
     };
     Open();
@@ -264,8 +265,8 @@ TEST_F(PageBaseTest, FixedPatternKinds) {
         p.BindField(kIp, kBindIpNumber, p.Field(8), kFieldU32, 4);
     };
     std::vector<uint8_t> rec(kRecordSize);
-    rec[0] = 5;  // nonzero: checked
-    rec[4] = 4;  // no item carries 4
+    rec[0] = 5;                               // nonzero: checked
+    rec[4] = 4;                               // no item carries 4
     const uint8_t address[] = {10, 1, 2, 3};  // network order
     std::copy(address, address + 4, rec.begin() + 8);
     Open(rec);
@@ -421,8 +422,8 @@ TEST_F(PageBaseTest, NumberRangeClampsOnLeavingTheEdit) {
         const char* after;
     };
     const Case cases[] = {
-        {65535, 1, "007", "7"},   {65535, 1, "70000", "65535"}, {1, 65535, "", "1"},
-        {0, 600, "", "0"},        {0, 600, "0600", "600"},      {0, 600, "-3", "0"},
+        {65535, 1, "007", "7"}, {65535, 1, "70000", "65535"}, {1, 65535, "", "1"},
+        {0, 600, "", "0"},      {0, 600, "0600", "600"},      {0, 600, "-3", "0"},
         {0, 600, "5", "5"},
     };
     for (const Case& c : cases) {
@@ -462,7 +463,8 @@ TEST_F(PageBaseTest, ComboAndSliderServices) {
     EXPECT_EQ(ComboGetSelData(combo), -1);
     EXPECT_EQ(ComboGetSelData(nullptr), -1);
     const CString texts[] = {"a", "b", "c"};
-    EXPECT_EQ(page.FillCombo(kEdit2, texts, 3, 0, nullptr), 1);  // an edit is no combo, yet answers 1
+    EXPECT_EQ(page.FillCombo(kEdit2, texts, 3, 0, nullptr),
+              1);  // an edit is no combo, yet answers 1
     EXPECT_EQ(page.FillCombo(kMissing, texts, 3, 0, nullptr), 0);
     CWnd* slider = &Item(kSlider);
     SliderSetRangePos(10, 20, 15, slider);

@@ -62,7 +62,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CRecordingConfig, CDlgConfig)
-    ON_MESSAGE(WM_CFG_PROGRESS, &CRecordingConfig::OnRecordedProgress)
+ON_MESSAGE(WM_CFG_PROGRESS, &CRecordingConfig::OnRecordedProgress)
 END_MESSAGE_MAP()
 
 std::string Describe(const Expect& e) {

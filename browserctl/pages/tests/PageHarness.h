@@ -73,7 +73,7 @@ struct Action {
     std::string text;
     int value = 0;
 };
-Action TypeInto(int control, std::string text);  // replaces the text, typed key by key
+Action TypeInto(int control, std::string text);   // replaces the text, typed key by key
 Action PasteInto(int control, std::string text);  // replaces the text in one change
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
@@ -93,13 +93,13 @@ struct PageCase {
     int pageId = 0;
     bool maskMode = false;  // the window's rights mode (the version page's form)
     std::function<void(HarnessDevice&)> seed;
-    std::vector<Expect> shown;          // after the page opened
+    std::vector<Expect> shown;                       // after the page opened
     std::function<void(HarnessDevice&)> afterOpen;   // device changes before the edits
     std::function<void(HarnessDevice&)> beforeSave;  // and before the save
-    std::vector<Action> edits;          // then these
-    std::vector<Expect> edited;         // checked after the edits
-    int saveButton = 0;                 // clicked after the edits (0: no save)
-    std::vector<ExpectedWrite> writes;  // the writes of the save, in order
+    std::vector<Action> edits;                       // then these
+    std::vector<Expect> edited;                      // checked after the edits
+    int saveButton = 0;                              // clicked after the edits (0: no save)
+    std::vector<ExpectedWrite> writes;               // the writes of the save, in order
     // The window's WM_CFG_PROGRESS messages of the save (or of the opening
     // without a save), as "code,value".
     std::vector<std::string> progress;

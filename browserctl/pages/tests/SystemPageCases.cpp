@@ -23,9 +23,9 @@ std::vector<uint8_t> WithText(std::vector<uint8_t> r, size_t at, const std::stri
 }
 
 const std::vector<std::string> kOpened = {"1,0", "2,50", "2,100", "3,0"};
-const std::vector<std::string> kSaved = {"1,0", "2,33", "2,66", "2,100", "3,1",
+const std::vector<std::string> kSaved = {"1,0", "2,33", "2,66",  "2,100", "3,1",
                                          "1,0", "2,50", "2,100", "3,0"};
-const std::vector<std::string> kWriteFailed = {"1,0", "2,33", "2,66", "2,100", "3,-1",
+const std::vector<std::string> kWriteFailed = {"1,0", "2,33", "2,66",  "2,100", "3,-1",
                                                "1,0", "2,50", "2,100", "3,0"};
 const std::string kSuccessBox = "strTishi|SaveSucess|64";
 const std::string kFailureBox = "Error|SaveFail|16";
@@ -71,24 +71,32 @@ constexpr int kVersion = 2;
 constexpr int kList = 302;
 
 void SeedNewer(HarnessDevice& d) {
-    d.SeedAbility(52, With(std::vector<uint8_t>(16), {{0, 4}, {1, 1}, {2, 2}, {3, 1}, {4, 8}, {5, 2}}));
+    d.SeedAbility(52,
+                  With(std::vector<uint8_t>(16), {{0, 4}, {1, 1}, {2, 2}, {3, 1}, {4, 8}, {5, 2}}));
     d.SeedAbility(49, WithText(std::vector<uint8_t>(48, 0x20), 0, "SN-\xD0\xF2\xC1\xD0"));  // GBK
     d.SeedAbility(50, WithText(std::vector<uint8_t>(64, 0x41), 0, "V1.2.3 中"));
 }
 
 void SeedOlder(HarnessDevice& d) {
-    std::vector<uint8_t> general = With(Pattern(1, 212), {{8, 5}, {9, 3}, {10, 0xE0}, {11, 0x07},
-                                                          {181, 4}, {193, 1}, {182, 2}, {184, 1},
-                                                          {186, 8}, {187, 2}});
+    std::vector<uint8_t> general = With(Pattern(1, 212), {{8, 5},
+                                                          {9, 3},
+                                                          {10, 0xE0},
+                                                          {11, 0x07},
+                                                          {181, 4},
+                                                          {193, 1},
+                                                          {182, 2},
+                                                          {184, 1},
+                                                          {186, 8},
+                                                          {187, 2}});
     d.SeedRecord(1, -1, WithText(general, 100, "SERIAL-9"));
     d.SeedState(15, WithText(Pattern(2, 1004), 88, "V1.2.3"));
 }
 
 std::vector<Expect> NewerRows() {
     return {
-        ExpectCell(kList, 0, 1, "T421"),     ExpectCell(kList, 4, 1, "T428"),
-        ExpectCell(kList, 0, 2, "SN-序列"), ExpectCell(kList, 1, 2, "4/1"),
-        ExpectCell(kList, 2, 2, "2/1"),      ExpectCell(kList, 3, 2, "8/2"),
+        ExpectCell(kList, 0, 1, "T421"),      ExpectCell(kList, 4, 1, "T428"),
+        ExpectCell(kList, 0, 2, "SN-序列"),   ExpectCell(kList, 1, 2, "4/1"),
+        ExpectCell(kList, 2, 2, "2/1"),       ExpectCell(kList, 3, 2, "8/2"),
         ExpectCell(kList, 4, 2, "V1.2.3 中"),
     };
 }
@@ -116,8 +124,10 @@ std::vector<PageCase> VersionPageCases() {
         c.pageId = kVersion;
         c.seed = SeedOlder;
         c.shown = {
-            ExpectCell(kList, 0, 2, "SERIAL-9"), ExpectCell(kList, 1, 2, "4/1"),
-            ExpectCell(kList, 2, 2, "2/1"),      ExpectCell(kList, 3, 2, "8/2"),
+            ExpectCell(kList, 0, 2, "SERIAL-9"),
+            ExpectCell(kList, 1, 2, "4/1"),
+            ExpectCell(kList, 2, 2, "2/1"),
+            ExpectCell(kList, 3, 2, "8/2"),
             ExpectCell(kList, 4, 2, "V1.2.3,Build:2016-3-5"),
         };
         c.progress = {"1,0", "2,25", "2,50", "2,100", "3,0"};
@@ -167,12 +177,18 @@ std::vector<PageCase> AutoMaintenanceCases() {
     {
         PageCase c = AutoMan("every day at 03:00, deletion never", {{{4, 1}, {5, 3}, {6, 0}}});
         c.shown = {
-            ExpectSelection(kDays, 1),          ExpectSelection(kHours, 3),
-            ExpectSelection(kDeletion, 0),      ExpectVisible(kDaysEdit, false),
-            ExpectVisible(kDaysUnit, false),    ExpectVisible(kNoVideoLabel, true),
-            ExpectChecked(kNoVideoCheck, true), ExpectEnabled(kSave, true),
-            ExpectText(632, "T575"),            ExpectText(kDaysUnit, "T308T309"),
-            ExpectText(kNoVideoLabel, "NoVideoReboot"), ExpectText(322, "T410"),
+            ExpectSelection(kDays, 1),
+            ExpectSelection(kHours, 3),
+            ExpectSelection(kDeletion, 0),
+            ExpectVisible(kDaysEdit, false),
+            ExpectVisible(kDaysUnit, false),
+            ExpectVisible(kNoVideoLabel, true),
+            ExpectChecked(kNoVideoCheck, true),
+            ExpectEnabled(kSave, true),
+            ExpectText(632, "T575"),
+            ExpectText(kDaysUnit, "T308T309"),
+            ExpectText(kNoVideoLabel, "NoVideoReboot"),
+            ExpectText(322, "T410"),
         };
         c.progress = kOpened;
         cases.push_back(c);
@@ -180,9 +196,9 @@ std::vector<PageCase> AutoMaintenanceCases() {
     {
         PageCase c = AutoMan("deletion after 7 days", {{{4, 2}, {5, 23}, {6, 7}}, true, 0});
         c.shown = {
-            ExpectSelection(kDays, 2),          ExpectSelection(kHours, 23),
-            ExpectSelection(kDeletion, 1),      ExpectText(kDaysEdit, "7"),
-            ExpectVisible(kDaysEdit, true),     ExpectVisible(kDaysUnit, true),
+            ExpectSelection(kDays, 2),           ExpectSelection(kHours, 23),
+            ExpectSelection(kDeletion, 1),       ExpectText(kDaysEdit, "7"),
+            ExpectVisible(kDaysEdit, true),      ExpectVisible(kDaysUnit, true),
             ExpectChecked(kNoVideoCheck, false),
         };
         c.screenshot = "auto_maintenance_page";
@@ -241,8 +257,8 @@ std::vector<PageCase> AutoMaintenanceCases() {
         cases.push_back(c);
     }
     {
-        PageCase c = AutoMan("no no-video restart: 707 neither read nor written",
-                             {{{4, 1}}, false});
+        PageCase c =
+            AutoMan("no no-video restart: 707 neither read nor written", {{{4, 1}}, false});
         c.shown = {ExpectVisible(kNoVideoLabel, false), ExpectVisible(kNoVideoCheck, false)};
         c.saveButton = kSave;
         c.writes = {{kMaintenance, -1, {}}};
