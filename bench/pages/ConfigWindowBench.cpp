@@ -20,6 +20,7 @@
 #include "browserctl/pages/frame/CDlgConfig.h"
 #include "platform/mfc/CUiDriver.h"
 #include "platform/tessera/TesseraSdk.h"
+#include "testing/DevsimLab.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
 
@@ -42,16 +43,6 @@ struct Bench {
     std::vector<Request> requests;
 };
 
-std::string WordOf(const std::string& line, const std::string& key) {
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) {
-        if (w.compare(0, key.size() + 1, key + "=") == 0) {
-            return w.substr(key.size() + 1);
-        }
-    }
-    return std::string();
-}
 
 // Opens the window until its version page is current; false when it did not.
 bool OpenWindow(Bench& b) {
@@ -129,11 +120,11 @@ Bench& Setup() {
         for (const std::string& line : b->sim->device(0).sdkRequests) {
             Request r;
             if (line.compare(0, 8, "ability ") == 0) {
-                r.number = static_cast<uint32_t>(std::stoul(WordOf(line, "type")));
+                r.number = static_cast<uint32_t>(std::stoul(orlextest::devsimWord(line, "type")));
                 r.size = r.number == 49 ? 48 : r.number == 50 ? 64 : 8328;
             } else if (line.compare(0, 11, "get-config ") == 0) {
                 r.ability = false;
-                r.number = static_cast<uint32_t>(std::stoul(WordOf(line, "command")));
+                r.number = static_cast<uint32_t>(std::stoul(orlextest::devsimWord(line, "command")));
                 r.size = 34;
             } else {
                 continue;

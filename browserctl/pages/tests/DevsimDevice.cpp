@@ -5,6 +5,7 @@
 
 #include "browserctl/core/CCtl.h"
 #include "browserctl/pages/engine/CCtlPageControl.h"
+#include "testing/DevsimLab.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "tools/devsim/Simulator.h"
@@ -75,17 +76,6 @@ std::vector<uint8_t> Unhex(const std::string& text) {
     return out;
 }
 
-// The value of word key= in a journal line ("" when missing).
-std::string WordOf(const std::string& line, const std::string& key) {
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) {
-        if (w.compare(0, key.size() + 1, key + "=") == 0) {
-            return w.substr(key.size() + 1);
-        }
-    }
-    return std::string();
-}
 
 }  // namespace
 
@@ -129,8 +119,8 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     int channels = 0;
     int port = m_sim->device(0).port;
     // The account of the device line (devsim's default admin/admin).
-    std::string user = WordOf(words, "user");
-    std::string password = WordOf(words, "password");
+    std::string user = orlextest::devsimWord(words, "user");
+    std::string password = orlextest::devsimWord(words, "password");
     user = user.empty() ? "admin" : user;
     password = password.empty() ? "admin" : password;
     if (m_engine->Login("kq410", "127.0.0.1", port, user.c_str(), password.c_str(), &m_login,
@@ -239,9 +229,9 @@ std::vector<DeviceWrite> DevsimDevice::NewWrites() {
             continue;
         }
         DeviceWrite w;
-        w.command = static_cast<uint32_t>(std::stoul(WordOf(line, "command")));
-        w.channel = std::stoi(WordOf(line, "ch"));
-        w.bytes = Unhex(WordOf(line, "data"));
+        w.command = static_cast<uint32_t>(std::stoul(orlextest::devsimWord(line, "command")));
+        w.channel = std::stoi(orlextest::devsimWord(line, "ch"));
+        w.bytes = Unhex(orlextest::devsimWord(line, "data"));
         out.push_back(w);
     }
     return out;

@@ -1,16 +1,14 @@
 #include "browserctl/pages/tests/PageTestSupport.h"
 
+#include "platform/mfc/tests/UiTestBase.h"
+
 namespace pagestest {
 
 namespace {
 
 // Ends the Qt application after the last test of the program.
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
 ::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
+    ::testing::AddGlobalTestEnvironment(new uitest::UiEnvironment);
 
 }  // namespace
 
