@@ -20,6 +20,15 @@ inline int nonzero(int32_t r) {
     return r != 0 ? 1 : -1;
 }
 
+// A handle the library returned: -1 for 0, else stored in *out and 1.
+inline int handleResult(int32_t handle, int* out) {
+    if (handle == 0) {
+        return -1;
+    }
+    *out = handle;
+    return 1;
+}
+
 // True when any argument is 0 or null.
 template <typename... T>
 bool anyZero(const T&... v) {

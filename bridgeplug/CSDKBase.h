@@ -67,8 +67,8 @@ public:
     // flag byte 244 and the value byte 245).
     virtual int GetChannelColor(int login, int channel, int* k1, int* k2, int* k3, int* k4) = 0;
     virtual int SetChannelColor(int login, int channel, int k1, int k2, int k3, int k4) = 0;
-    virtual int SetChannelColorEx(int login, int channel, int k1, int k2, int k3, int k4,
-                                  int flag, int value) = 0;
+    virtual int SetChannelColorEx(int login, int channel, int k1, int k2, int k3, int k4, int flag,
+                                  int value) = 0;
     // 21: fluency level of a handle.
     virtual int AdjustFluency(int play, int level) = 0;
     // 22, 23: sound of a handle on; sound off.
@@ -180,9 +180,8 @@ public:
     virtual int SetInitParams(fDisConnect first, fHaveReConnect second) = 0;
     // 89, 90: a configuration record by command and channel (-1: all); wait 0 is 10000 ms.
     // input and reserved travel to the library on commands it passes straight through.
-    virtual int GetDevConfig(int login, unsigned command, int channel, void* buffer,
-                             unsigned size, unsigned* returned, int wait, intptr_t input,
-                             int reserved) = 0;
+    virtual int GetDevConfig(int login, unsigned command, int channel, void* buffer, unsigned size,
+                             unsigned* returned, int wait, intptr_t input, int reserved) = 0;
     virtual int SetDevConfig(int login, unsigned command, int channel, const void* buffer,
                              unsigned size, int wait) = 0;
     // 91: a device state record (types 4, 8, 15, 40).
@@ -206,8 +205,7 @@ public:
     virtual int ExportConfigFile(int login, int area, const char* path, int c, int d,
                                  int* handle) = 0;
     virtual int CloseConfigFile(int handle) = 0;
-    virtual int ImportConfigFile(int login, const char* path, int b, int c, int* handle,
-                                 int e) = 0;
+    virtual int ImportConfigFile(int login, const char* path, int b, int c, int* handle, int e) = 0;
     // 102: reserved; -1.
     virtual int Reserved102(int a) = 0;
     // 103: a disk operation.
@@ -216,15 +214,13 @@ public:
     virtual int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                                   int ignored) = 0;
     virtual int SetAlarmIOState(int login, int type, const void* buffer, int size) = 0;
-    virtual int QueryRecordState(int login, void* buffer, int size, int* returned,
-                                 int ignored) = 0;
+    virtual int QueryRecordState(int login, void* buffer, int size, int* returned, int ignored) = 0;
     virtual int SetRecordState(int login, const void* buffer, int size) = 0;
     // 108: the packet callback of a live handle.
     virtual int SetRealDataCallBack(int play, fRealDataCallBackEx callback, void* user,
                                     int flag) = 0;
     // 109: an extended PTZ command (presets, tours, patterns; translated).
-    virtual int PTZControlEx(int login, int channel, int command, int b, int c, int d,
-                             int e) = 0;
+    virtual int PTZControlEx(int login, int channel, int command, int b, int c, int d, int e) = 0;
     // 110: bytes per second a handle receives.
     virtual int GetBitRate(int login, int play, int* rate) = 0;
     // 111, 112: a user's lock state; unlock (names under 1024 bytes).

@@ -136,7 +136,7 @@ void talkData(int32_t talkHandle, char* data, int32_t length, uint8_t kind, void
 void copyFileRecord(const SDK_FILEINFO& from, bool whole, SDK_FILEINFO* to) {
     to->channel = from.channel;
     std::memset(to->fileName, 0, sizeof to->fileName);
-    std::strncpy(to->fileName, from.fileName, sizeof to->fileName - 1);
+    std::memcpy(to->fileName, from.fileName, strnlen(from.fileName, sizeof to->fileName - 1));
     to->frameNum = from.frameNum;
     to->startTime = from.startTime;
     to->endTime = from.endTime;
@@ -151,7 +151,9 @@ void copyFileRecord(const SDK_FILEINFO& from, bool whole, SDK_FILEINFO* to) {
 
 // The time record of the log range: words 1, 2, 3, 5, 6, 7 (or 9, 10, 11, 13, 14, 15).
 SDK_TIME rangeTime(const uint8_t* range, size_t first) {
-    auto word = [&](size_t i) { return static_cast<int32_t>(ORLEX::Bytes::loadLE32(range + 4 * i)); };
+    auto word = [&](size_t i) {
+        return static_cast<int32_t>(ORLEX::Bytes::loadLE32(range + 4 * i));
+    };
     return SDK_TIME{word(first),     word(first + 1), word(first + 2),
                     word(first + 4), word(first + 5), word(first + 6)};
 }
@@ -225,12 +227,7 @@ int CSDKKD27::RealPlay(int login, int channel, int streamType, HWND window, int*
     SDK_SetPlayBufNum(0, bufferedFrames < 1 ? 1 : bufferedFrames > 50 ? 50 : bufferedFrames);
     // Stream types 0..10 go on as they are; any other value hands the channel in their place.
     const int type = streamType >= 0 && streamType <= 10 ? streamType : channel;
-    const int32_t r = withErrorRead(SDK_RealPlay(login, channel, window, type, user));
-    if (r == 0) {
-        return -1;
-    }
-    *play = r;
-    return 1;
+    return handleResult(withErrorRead(SDK_RealPlay(login, channel, window, type, user)), play);
 }
 
 int CSDKKD27::GetVideoEffect(int play, int* k1, int* k2, int* k3, int* k4) {
@@ -347,8 +344,8 @@ int CSDKKD27::FindFile(int login, int channel, int fileType, const SDK_TIME* fro
     }
     // Field by field into records of our own.
     const SDK_TIME fromCopy = *from, toCopy = *to;
-    const int32_t h =
-        withErrorRead(SDK_FindFile(login, channel, fileType, nullptr, &fromCopy, &toCopy, 0, 10000));
+    const int32_t h = withErrorRead(
+        SDK_FindFile(login, channel, fileType, nullptr, &fromCopy, &toCopy, 0, 10000));
     if (h == 0) {
         return -1;
     }
@@ -391,12 +388,7 @@ int CSDKKD27::playBackByName(int login, const SDK_FILEINFO* info, bool whole, HW
     }
     SDK_FILEINFO record{};
     copyFileRecord(*info, whole, &record);
-    const int32_t h = SDK_PlayBackByName(login, &record, window, a, b, c, d);
-    if (h == 0) {
-        return -1;
-    }
-    *play = h;
-    return 1;
+    return handleResult(SDK_PlayBackByName(login, &record, window, a, b, c, d), play);
 }
 
 int CSDKKD27::PlayBackByName(int login, const SDK_FILEINFO* info, HWND window,
@@ -434,12 +426,7 @@ int CSDKKD27::DownloadByName(int login, const SDK_FILEINFO* info, const char* pa
     }
     SDK_FILEINFO record{};
     copyFileRecord(*info, true, &record);
-    const int32_t h = SDK_DownloadByName(login, &record, path, a, b);
-    if (h == 0) {
-        return -1;
-    }
-    *handle = h;
-    return 1;
+    return handleResult(SDK_DownloadByName(login, &record, path, a, b), handle);
 }
 
 int CSDKKD27::GetDownloadPos(int handle, int* first, int* second) {
@@ -511,8 +498,8 @@ int CSDKKD27::QueryLog(int login, int type, void* buffer, int size, int* count, 
     const SDK_TIME from = rangeTime(words, 1);
     const SDK_TIME to = rangeTime(words, 9);
     int32_t n = 0;
-    if (SDK_QueryLog(login, type >= 0 && type <= 8 ? type : 0, buffer, size, &n, filter, &from,
-                     &to, 20000) != 1) {
+    if (SDK_QueryLog(login, type >= 0 && type <= 8 ? type : 0, buffer, size, &n, filter, &from, &to,
+                     20000) != 1) {
         return -1;
     }
     *count = n;
@@ -546,7 +533,8 @@ int CSDKKD27::OperateUserInfo(int login, int operation, const void* record, cons
     if (needsSecond && !second) {
         return -1;
     }
-    return eq1(SDK_OperateUserInfo(login, operation, record, needsSecond ? second : nullptr, 10000));
+    return eq1(
+        SDK_OperateUserInfo(login, operation, record, needsSecond ? second : nullptr, 10000));
 }
 
 int CSDKKD27::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
@@ -559,8 +547,7 @@ int CSDKKD27::QueryAlarmIOState(int login, int type, void* buffer, int size, int
     return 1;
 }
 
-int CSDKKD27::QueryRecordState(int login, void* buffer, int size, int* returned,
-                               int /*ignored*/) {
+int CSDKKD27::QueryRecordState(int login, void* buffer, int size, int* returned, int /*ignored*/) {
     int32_t r = 0;
     if (SDK_QueryRecordState(login, buffer, size, &r, 10000) == 0) {
         return -1;

@@ -8,11 +8,11 @@
 using namespace bridgeplug;
 
 #define NO_CHECK
-#define NEED(...)                 \
-    if (anyZero(__VA_ARGS__)) {   \
-        return -1;                \
+#define NEED(...)               \
+    if (anyZero(__VA_ARGS__)) { \
+        return -1;              \
     }
-#define ZERO_OK(handle) \
+#define ZERO_OK(handle)  \
     if ((handle) == 0) { \
         return 1;        \
     }
@@ -28,12 +28,7 @@ using namespace bridgeplug;
 #define OUT(p) \
     *(p) = r;  \
     return 1;
-#define HANDLE(p)   \
-    if (r == 0) {   \
-        return -1;  \
-    }               \
-    *(p) = r;       \
-    return 1;
+#define HANDLE(p) return handleResult(r, p);
 #define NONNEG(p)  \
     if (r < 0) {   \
         return -1; \
@@ -41,10 +36,10 @@ using namespace bridgeplug;
     *(p) = r;      \
     return 1;
 
-#define SLOT(name, params, guard, call, rule) \
-    int CSDKKD27::name params {               \
+#define SLOT(name, params, guard, call, rule)       \
+    int CSDKKD27::name params {                     \
         guard [[maybe_unused]] const auto r = call; \
-        rule                                  \
+        rule                                        \
     }
 #define SAME(name, params, other, args) \
     int CSDKKD27::name params {         \

@@ -62,8 +62,8 @@ int readDirect(int login, unsigned command, int channel, void* buffer, unsigned 
                unsigned* returned, int wait, int32_t length, bool fit, intptr_t input,
                int32_t inputLength) {
     int32_t got = 0;
-    const int32_t r = SDK_GetDevConfig(login, command, channel, buffer, length, &got, wait, input,
-                                       inputLength);
+    const int32_t r =
+        SDK_GetDevConfig(login, command, channel, buffer, length, &got, wait, input, inputLength);
     if (r == 0) {
         return -1;
     }
@@ -82,8 +82,9 @@ int readChannelRecords(int login, int channel, std::unique_ptr<uint8_t[]>* recor
     }
     auto general = scratch(kGeneralSize);
     int32_t got = 0;
-    if (!general || SDK_GetDevConfig(login, kGeneralCommand, 0, general.get(), kGeneralSize, &got,
-                                     kWaitMs, 0, 0) == 0 ||
+    if (!general ||
+        SDK_GetDevConfig(login, kGeneralCommand, 0, general.get(), kGeneralSize, &got, kWaitMs, 0,
+                         0) == 0 ||
         got != static_cast<int32_t>(kGeneralSize)) {
         return -1;
     }
@@ -93,8 +94,9 @@ int readChannelRecords(int login, int channel, std::unique_ptr<uint8_t[]>* recor
     }
     const uint32_t all = *count * kChannelSize;
     *records = scratch(all);
-    if (!*records || SDK_GetDevConfig(login, kChannelCommand, -1, records->get(),
-                                      static_cast<int32_t>(all), &got, kWaitMs, 0, 0) == 0 ||
+    if (!*records ||
+        SDK_GetDevConfig(login, kChannelCommand, -1, records->get(), static_cast<int32_t>(all),
+                         &got, kWaitMs, 0, 0) == 0 ||
         got != static_cast<int32_t>(all)) {
         return -1;
     }
@@ -165,9 +167,11 @@ int ConfigAccess::setDevConfig(int login, unsigned command, int channel, const v
             if (size < rule.size) {
                 return -1;
             }
-            return nonzero(SDK_SetDevConfig(login, command, channel, buffer, asLength(size), kWaitMs));
+            return nonzero(
+                SDK_SetDevConfig(login, command, channel, buffer, asLength(size), kWaitMs));
         case SetRule::kStraight:
-            return nonzero(SDK_SetDevConfig(login, command, channel, buffer, asLength(size), kWaitMs));
+            return nonzero(
+                SDK_SetDevConfig(login, command, channel, buffer, asLength(size), kWaitMs));
         case SetRule::kScratch:
             break;
     }

@@ -8,6 +8,9 @@
 #include "bedrock/ByteOrder.h"
 #include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
+#include "prodtest/CDlgBatchIP.h"
+#include "prodtest/CDlgConfiguration.h"
+#include "prodtest/CDlgUpgrade.h"
 #include "prodtest/CQelCfgHelperDlg.h"
 #include "prodtest/CallResult.h"
 #include "prodtest/DeviceWebPage.h"
@@ -234,9 +237,14 @@ void CQelCfgHelperDlg::OnOpenDevicePage(NMHDR* hdr, LRESULT* result) {
     m_listDevices.SetCheck(row, TRUE);
     int mode = m_comboPageMode.GetCurSel();
     g_PageMode = mode == DEBUGER ? DEBUGER : mode == DEVICEMONITOR ? DEVICEMONITOR : CONFIGURATION;
-    // The configuration, engineering and preview pages run here modally once
-    // they exist; each finds its device through GetDeviceContexts and
-    // GetSelectedDeviceIndex.
+    // Each page finds its devices through GetDeviceContexts and
+    // GetSelectedDeviceIndex. (The engineering and preview pages run here
+    // for their modes once they exist.)
+    if (g_PageMode == CONFIGURATION) {
+        CDlgConfiguration page(this);
+        page.DoModal();
+        return;
+    }
     ORLEX_LOG_DEBUG("device page " << static_cast<int>(g_PageMode) << " for row " << row);
 }
 
@@ -257,14 +265,16 @@ void CQelCfgHelperDlg::OnBatchIP() {
     if (CountCheckedRows(&first) == 0) {
         return;
     }
-    // The batch IP dialog (DefaultIpFlag 0) runs here modally once it exists.
+    // DefaultIpFlag 0: the default address is the factory default .108.
     ORLEX_LOG_DEBUG("batch IP change from row " << first);
+    CDlgBatchIP dialog(this, 0);
+    dialog.DoModal();
 }
 
 void CQelCfgHelperDlg::OnUpgrade() {
-    // The firmware upgrade dialog runs here modally once it exists; it takes
-    // the checked devices from GetDeviceContexts.
-    ORLEX_LOG_DEBUG("firmware upgrade");
+    // The dialog takes the checked devices from GetDeviceContexts.
+    CDlgUpgrade dialog(this);
+    dialog.DoModal();
 }
 
 void CQelCfgHelperDlg::OnItemChanged(NMHDR* hdr, LRESULT* result) {

@@ -87,6 +87,10 @@ std::string LoginResultText(bool loggedIn, int lastError) {
     if (loggedIn) {
         return GetLangText("string", "szSuccessfully", IDS_SUCCESSFULLY);
     }
+    return LoginFailureText(lastError, ",");
+}
+
+std::string LoginFailureText(int lastError, const std::string& separator) {
     struct Reason {
         int code;
         const char* key;
@@ -102,7 +106,7 @@ std::string LoginResultText(bool loggedIn, int lastError) {
     std::string text = GetLangText("configuration", "msgLoginFailed", IDS_LOGIN_FAILED);
     for (const Reason& r : kReasons) {
         if (r.code == lastError) {
-            return text + "," + GetLangText("configuration", r.key, r.resId) + "!";
+            return text + separator + GetLangText("configuration", r.key, r.resId) + "!";
         }
     }
     return text;

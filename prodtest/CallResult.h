@@ -47,5 +47,8 @@ std::string UnsupportedText();
 // msgLoginFailed, resource 2024) with the reason of lastError: -101 time-out,
 // -32010/-32011 account or password, -32012 locked, -32013 black list.
 std::string LoginResultText(bool loggedIn, int lastError);
+// The failure text alone: the base text, and for a known lastError the
+// separator, the reason and "!" (the main list uses ",", the pages ", ").
+std::string LoginFailureText(int lastError, const std::string& separator);
 
 }  // namespace QCHELPER

@@ -26,3 +26,13 @@ std::string GetLangTextOr(const std::string& section, const std::string& key,
     std::string text = GetLangText(section, key);
     return text.empty() ? builtIn : text;
 }
+
+std::string GetLangTextOrString(const std::string& section, const std::string& key,
+                                unsigned resId) {
+    std::string text = GetLangText(section, key, resId);
+    CString builtIn;
+    if (text.empty() && builtIn.LoadString(resId)) {
+        return builtIn.str();
+    }
+    return text;
+}

@@ -17,5 +17,8 @@ std::string GetLangText(const std::string& section, const std::string& key, unsi
 // GetLangText, or builtIn when that is empty: the callers' usual form.
 std::string GetLangTextOr(const std::string& section, const std::string& key,
                           const std::string& builtIn);
+// GetLangText, or string resource resId when that is empty (a language file
+// that lacks the key).
+std::string GetLangTextOrString(const std::string& section, const std::string& key, unsigned resId);
 // The configured language-file name (empty: built-in texts).
 std::string ReadLanguageSetting();

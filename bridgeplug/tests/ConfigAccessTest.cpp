@@ -26,23 +26,23 @@ struct Sizes {
 };
 std::vector<Sizes> sizeTable() {
     std::vector<Sizes> t = {
-        {1, 212, 212},      {2, 1852, 1852},     {3, 372, 372},     {6, 1916, 1916},
-        {7, 142956, 142956}, {10, 20, 20},       {12, 9448, 9448},  {13, 56, 56},
-        {17, 936, 936},     {18, 12, 12},        {19, 8, 8},        {27, 1382, 1382},
-        {28, 288, 288},     {29, 308, 308},      {33, 424, 424},    {34, 16, 16},
-        {35, 24452, 24452}, {37, 1040, 1040},    {38, 3396, 3396},  {39, 21384, 21384},
-        {40, 192, 192},     {43, 2624, 2624},    {44, 648, 648},    {45, 24452, 24452},
-        {46, 32, 32},       {47, 348, 348},      {48, 1398, 1398},  {49, 128, 128},
-        {62, 0, 134640},    {65, 160, 160},      {66, 192, 192},    {67, 180, 180},
-        {81, 232, 232},     {82, 532, 532},      {83, 36, 36},      {84, 20, 20},
-        {85, 168, 168},     {86, 3400, 3400},    {87, 18364, 18364}, {88, 224, 224},
-        {89, 20, 20},       {90, 9224, 0},       {91, 552, 0},      {92, 0, 36},
-        {93, 0, 36},        {94, 0, 40},         {95, 0, 40},       {96, 0, 4},
-        {97, 26276, 26276}, {98, 84, 84},        {99, 32772, 32772}, {100, 2108, 2108},
-        {101, 136, 136},    {102, 2044, 2044},   {103, 1156, 0},    {104, 148, 0},
-        {108, 84, 84},      {113, 1028, 1028},   {114, 424, 424},   {115, 72, 72},
-        {116, 1180, 1180},  {117, 192, 192},     {118, 36, 36},     {231, 36, 36},
-        {240, 88, 88},      {241, 64, 64},       {242, 3848, 3848}, {244, 49156, 49156},
+        {1, 212, 212},       {2, 1852, 1852},   {3, 372, 372},      {6, 1916, 1916},
+        {7, 142956, 142956}, {10, 20, 20},      {12, 9448, 9448},   {13, 56, 56},
+        {17, 936, 936},      {18, 12, 12},      {19, 8, 8},         {27, 1382, 1382},
+        {28, 288, 288},      {29, 308, 308},    {33, 424, 424},     {34, 16, 16},
+        {35, 24452, 24452},  {37, 1040, 1040},  {38, 3396, 3396},   {39, 21384, 21384},
+        {40, 192, 192},      {43, 2624, 2624},  {44, 648, 648},     {45, 24452, 24452},
+        {46, 32, 32},        {47, 348, 348},    {48, 1398, 1398},   {49, 128, 128},
+        {62, 0, 134640},     {65, 160, 160},    {66, 192, 192},     {67, 180, 180},
+        {81, 232, 232},      {82, 532, 532},    {83, 36, 36},       {84, 20, 20},
+        {85, 168, 168},      {86, 3400, 3400},  {87, 18364, 18364}, {88, 224, 224},
+        {89, 20, 20},        {90, 9224, 0},     {91, 552, 0},       {92, 0, 36},
+        {93, 0, 36},         {94, 0, 40},       {95, 0, 40},        {96, 0, 4},
+        {97, 26276, 26276},  {98, 84, 84},      {99, 32772, 32772}, {100, 2108, 2108},
+        {101, 136, 136},     {102, 2044, 2044}, {103, 1156, 0},     {104, 148, 0},
+        {108, 84, 84},       {113, 1028, 1028}, {114, 424, 424},    {115, 72, 72},
+        {116, 1180, 1180},   {117, 192, 192},   {118, 36, 36},      {231, 36, 36},
+        {240, 88, 88},       {241, 64, 64},     {242, 3848, 3848},  {244, 49156, 49156},
     };
     for (uint32_t c = 53; c <= 61; ++c) {
         t.push_back(Sizes{c, 134640, 134640});
@@ -78,24 +78,25 @@ TEST_F(ConfigAccessTest, SizeTableReadsThroughScratchRecords) {
             continue;
         }
         const std::string what = "command " + std::to_string(row.command);
-        seed("config " + std::to_string(row.command) + " ch=0 fill=0x5A u32@0=" +
-             std::to_string(row.command));
+        seed("config " + std::to_string(row.command) +
+             " ch=0 fill=0x5A u32@0=" + std::to_string(row.command));
         const std::string want = deviceRecord(0, row.command, 0);
         ASSERT_EQ(want.size(), row.get) << what;
         // A buffer of the record's size takes it; the library read a record of that size.
         std::vector<uint8_t> buf(row.get + 8, 0xCC);
         unsigned returned = 0;
-        EXPECT_EQ(m_sdk->GetDevConfig(m_login, row.command, 0, buf.data(), row.get, &returned, 0,
-                                      0, 0),
-                  1)
+        EXPECT_EQ(
+            m_sdk->GetDevConfig(m_login, row.command, 0, buf.data(), row.get, &returned, 0, 0, 0),
+            1)
             << what;
         EXPECT_EQ(returned, row.get) << what;
         EXPECT_EQ(std::string(buf.begin(), buf.begin() + row.get), want) << what;
         EXPECT_EQ(buf[row.get], 0xCC) << what;
-        EXPECT_EQ(sdkCalls(), expand({"SDK_GetDevConfig loginId={login} command=" +
-                                      std::to_string(row.command) + " channel=0 buf=ptr len=" +
-                                      std::to_string(row.get) +
-                                      " retLen=ptr waitMs=10000 input=null"}))
+        EXPECT_EQ(
+            sdkCalls(),
+            expand({"SDK_GetDevConfig loginId={login} command=" + std::to_string(row.command) +
+                    " channel=0 buf=ptr len=" + std::to_string(row.get) +
+                    " retLen=ptr waitMs=10000 input=null"}))
             << what;
         // One byte short: the device answered, nothing is copied.
         std::vector<uint8_t> small(row.get - 1, 0xCC);
@@ -117,17 +118,20 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
         // A longer buffer: exactly the record's size is sent.
         const std::string record = pattern(row.set + 100, static_cast<uint8_t>(row.command));
         deviceRequests();
-        EXPECT_EQ(m_sdk->SetDevConfig(m_login, row.command, 0, record.data(), row.set + 100, 500), 1)
+        EXPECT_EQ(m_sdk->SetDevConfig(m_login, row.command, 0, record.data(), row.set + 100, 500),
+                  1)
             << what;
-        EXPECT_EQ(deviceRequests(), (std::vector<std::string>{"set-config ch=0 command=" +
-                                                              std::to_string(row.command) +
-                                                              " len=" + std::to_string(row.set)}))
+        EXPECT_EQ(
+            deviceRequests(),
+            (std::vector<std::string>{"set-config ch=0 command=" + std::to_string(row.command) +
+                                      " len=" + std::to_string(row.set)}))
             << what;
         EXPECT_EQ(deviceRecord(0, row.command, 0), record.substr(0, row.set)) << what;
-        EXPECT_EQ(sdkCalls(), expand({"SDK_SetDevConfig loginId={login} command=" +
-                                      std::to_string(row.command) + " channel=0 buf=" +
-                                      rec(record.data(), row.set) + " len=" +
-                                      std::to_string(row.set) + " waitMs=10000"}))
+        EXPECT_EQ(
+            sdkCalls(),
+            expand({"SDK_SetDevConfig loginId={login} command=" + std::to_string(row.command) +
+                    " channel=0 buf=" + rec(record.data(), row.set) +
+                    " len=" + std::to_string(row.set) + " waitMs=10000"}))
             << what;
         // One byte short: the device hears nothing.
         EXPECT_EQ(m_sdk->SetDevConfig(m_login, row.command, 0, record.data(), row.set - 1, 500), -1)
@@ -141,8 +145,8 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
 TEST_F(ConfigAccessTest, RefusedCommandsReachNothing) {
     std::vector<uint8_t> buf(4096, 0);
     unsigned returned = 0;
-    for (unsigned command : {4u, 8u, 11u, 14u, 15u, 16u, 20u, 21u, 22u, 23u, 24u, 25u, 26u, 30u,
-                             31u}) {
+    for (unsigned command :
+         {4u, 8u, 11u, 14u, 15u, 16u, 20u, 21u, 22u, 23u, 24u, 25u, 26u, 30u, 31u}) {
         EXPECT_EQ(m_sdk->GetDevConfig(m_login, command, 0, buf.data(), 4096, &returned, 0, 0, 0),
                   -1)
             << command;
@@ -208,20 +212,20 @@ TEST_F(ConfigAccessTest, CallerBufferKindsAndStraightCommands) {
     } fixed[] = {{105, 214660}, {106, 20}, {107, 196}, {110, 20}, {112, 224}};
     for (const auto& f : fixed) {
         const std::string what = "command " + std::to_string(f.command);
-        EXPECT_EQ(m_sdk->GetDevConfig(m_login, f.command, 0, buf.data(), f.size - 1, &returned, 0,
-                                      0, 0),
-                  -1)
+        EXPECT_EQ(
+            m_sdk->GetDevConfig(m_login, f.command, 0, buf.data(), f.size - 1, &returned, 0, 0, 0),
+            -1)
             << what;
         expectNoCall(what);
-        EXPECT_EQ(m_sdk->GetDevConfig(m_login, f.command, 0, buf.data(), f.size + 16, &returned, 0,
-                                      0, 0),
-                  1)
+        EXPECT_EQ(
+            m_sdk->GetDevConfig(m_login, f.command, 0, buf.data(), f.size + 16, &returned, 0, 0, 0),
+            1)
             << what;
         EXPECT_EQ(returned, f.size) << what;
-        EXPECT_EQ(sdkCalls(), expand({"SDK_GetDevConfig loginId={login} command=" +
-                                      std::to_string(f.command) + " channel=0 buf=ptr len=" +
-                                      std::to_string(f.size) +
-                                      " retLen=ptr waitMs=10000 input=null"}))
+        EXPECT_EQ(sdkCalls(),
+                  expand({"SDK_GetDevConfig loginId={login} command=" + std::to_string(f.command) +
+                          " channel=0 buf=ptr len=" + std::to_string(f.size) +
+                          " retLen=ptr waitMs=10000 input=null"}))
             << what;
         deviceRequests();
     }
@@ -255,7 +259,8 @@ TEST_F(ConfigAccessTest, CallerBufferKindsAndStraightCommands) {
     EXPECT_EQ(m_sdk->GetDevConfig(m_login, 1, 0, buf.data(), 212, &returned, 0, input, 24), 1);
     EXPECT_EQ(sdkCalls(),
               expand({"SDK_GetDevConfig loginId={login} command=422 channel=1 buf=null len=0 "
-                      "retLen=ptr waitMs=5000 input=" + rec(block, 24),
+                      "retLen=ptr waitMs=5000 input=" +
+                          rec(block, 24),
                       "SDK_GetDevConfig loginId={login} command=1 channel=0 buf=ptr len=212 "
                       "retLen=ptr waitMs=10000 input=null"}));
     EXPECT_EQ(deviceRequests(), (std::vector<std::string>{"get-config ch=1 command=422 len=0 in=24",
@@ -268,10 +273,9 @@ TEST_F(ConfigAccessTest, AbilitiesAndStates) {
         int size;
     };
     const Ability scratch[] = {
-        {33, 4},   {35, 64},  {61, 64},  {40, 1},   {53, 1},   {41, 24},  {43, 24},
-        {42, 20},  {45, 20},  {62, 20},  {44, 8},   {46, 4},   {59, 4},   {65, 4},
-        {47, 8328}, {48, 128}, {51, 32},  {60, 32},  {52, 16},  {54, 16},  {57, 16},
-        {63, 16},  {64, 16},  {55, 156}, {56, 12},  {58, 52},
+        {33, 4},  {35, 64}, {61, 64}, {40, 1},  {53, 1},  {41, 24},   {43, 24},  {42, 20}, {45, 20},
+        {62, 20}, {44, 8},  {46, 4},  {59, 4},  {65, 4},  {47, 8328}, {48, 128}, {51, 32}, {60, 32},
+        {52, 16}, {54, 16}, {57, 16}, {63, 16}, {64, 16}, {55, 156},  {56, 12},  {58, 52},
     };
     std::vector<uint8_t> buf(9000, 0xCC);
     int returned = -5;
@@ -290,9 +294,9 @@ TEST_F(ConfigAccessTest, AbilitiesAndStates) {
         EXPECT_EQ(returned, a.size) << what;
         EXPECT_EQ(buf[a.size - 1], 0x33) << what;
         EXPECT_EQ(buf[a.size], 0xCC) << what;
-        EXPECT_EQ(sdkCalls(), expand({"SDK_QueryAbility loginId={login} type=" +
-                                      std::to_string(a.type) + " out=ptr size=" +
-                                      std::to_string(a.size) + " retLen=ptr waitMs=10000"}))
+        EXPECT_EQ(sdkCalls(),
+                  expand({"SDK_QueryAbility loginId={login} type=" + std::to_string(a.type) +
+                          " out=ptr size=" + std::to_string(a.size) + " retLen=ptr waitMs=10000"}))
             << what;
         deviceRequests();
         returned = -5;
@@ -330,9 +334,9 @@ TEST_F(ConfigAccessTest, AbilitiesAndStates) {
         EXPECT_EQ(m_sdk->QueryDevState(m_login, s.type, buf.data(), 2000, &returned, 1), 1)
             << s.type;
         EXPECT_EQ(returned, s.size) << s.type;
-        EXPECT_EQ(sdkCalls(), expand({"SDK_QueryDevInfo loginId={login} type=" +
-                                      std::to_string(s.type) + " out=ptr size=" +
-                                      std::to_string(s.size) + " retLen=ptr waitMs=10000"}))
+        EXPECT_EQ(sdkCalls(),
+                  expand({"SDK_QueryDevInfo loginId={login} type=" + std::to_string(s.type) +
+                          " out=ptr size=" + std::to_string(s.size) + " retLen=ptr waitMs=10000"}))
             << s.type;
     }
     std::fill(buf.begin(), buf.end(), 0xCC);

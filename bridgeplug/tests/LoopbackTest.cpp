@@ -29,7 +29,7 @@ struct Events {
     int draws = 0;
     int drawsWithContext = 0;
     std::vector<std::pair<int, std::vector<int>>> notices;  // kind, {a, b, c, user}
-    std::vector<std::pair<int32_t, std::string>> messages;   // type, payload
+    std::vector<std::pair<int32_t, std::string>> messages;  // type, payload
     int packets[8] = {};
     int keyPackets = 0;
     std::vector<std::pair<int32_t, int32_t>> upgrade;  // total, count
@@ -167,9 +167,11 @@ TEST_F(LoopbackTest, LiveVideoSecondViewAndLocalFileInWindows) {
     ASSERT_TRUE(pumpUntil([&] {
         return presented(0) > 10 && presented(1) > 10 && presented(2) > 10 && presented(3) > 10 &&
                m_events.with([&] { return m_events.keyPackets > 0; });
-    })) << presented(0) << " " << presented(1) << " " << presented(2) << " " << presented(3);
+    })) << presented(0)
+        << " " << presented(1) << " " << presented(2) << " " << presented(3);
     EXPECT_EQ(m_sim->sendAnalysis(0, 0, 11, 22, 33), 1);
-    ASSERT_TRUE(pumpUntil([&] { return m_events.with([&] { return m_events.notices.size() >= 2; }); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return m_events.with([&] { return m_events.notices.size() >= 2; }); }));
 
     const QImage shot = screenshot("bridgeplug_live_panes");
     expectChannel(shot, 0, 0);
@@ -221,19 +223,21 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     file.endTime = file.startTime;
     file.endTime.second = 3;  // three seconds of it
     int play = 0;
-    ASSERT_EQ(m_sdk->PlayBackByNameV2(m_login, &file, nullptr, nullptr, nullptr, &play, nullptr,
-                                      nullptr),
-              1);
+    ASSERT_EQ(
+        m_sdk->PlayBackByNameV2(m_login, &file, nullptr, nullptr, nullptr, &play, nullptr, nullptr),
+        1);
     SDK_TIME current{};
-    ASSERT_TRUE(waitFor([&] { return m_sdk->GetPlayPos(play, &current, nullptr, nullptr) == 1; },
-                        10000));
+    ASSERT_TRUE(
+        waitFor([&] { return m_sdk->GetPlayPos(play, &current, nullptr, nullptr) == 1; }, 10000));
     EXPECT_EQ(current.hour, 6);
     EXPECT_EQ(m_sdk->StopPlayBackV2(play), 1);
     const std::string path = m_tmp->file("byname.dav");
     int dl = 0, total = 0, done = -1;
     ASSERT_EQ(m_sdk->DownloadByNameV2(m_login, &file, path.c_str(), nullptr, nullptr, &dl), 1);
     ASSERT_TRUE(waitFor(
-        [&] { return m_sdk->GetDownloadPosV2(dl, &total, &done) == 1 && total > 0 && done == total; },
+        [&] {
+            return m_sdk->GetDownloadPosV2(dl, &total, &done) == 1 && total > 0 && done == total;
+        },
         20000));
     EXPECT_EQ(m_sdk->StopDownloadV2(dl), 1);
     EXPECT_EQ(orlextest::readFile(path).size(), static_cast<size_t>(total));
@@ -242,7 +246,8 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     const SDK_TALKFORMAT g711 = {2, 16, 8000};
     ASSERT_EQ(m_sdk->SetTalkFormat(m_login, 2, &g711), 1);
     int talk = 0;
-    const int64_t sent = TESSERA_GetCounter("talk.sent"), decoded = TESSERA_GetCounter("audio.decoded");
+    const int64_t sent = TESSERA_GetCounter("talk.sent"),
+                  decoded = TESSERA_GetCounter("audio.decoded");
     ASSERT_EQ(m_sdk->StartTalk(m_login, 0, nullptr, &talk), 1);
     EXPECT_TRUE(waitFor([&] {
         auto& dev = m_sim->device(0);
@@ -261,11 +266,12 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     ASSERT_TRUE(orlextest::writeFile(fw, firmware));
     int upgrade = 0;
     ASSERT_EQ(m_sdk->StartUpgrade(m_login, fw.c_str(), onUpgrade, &m_events, &upgrade), 1);
-    ASSERT_TRUE(waitFor([&] {
-        return m_events.with([&] {
-            return !m_events.upgrade.empty() && m_events.upgrade.back().first == 0;
-        });
-    }, 20000));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return m_events.with(
+                [&] { return !m_events.upgrade.empty() && m_events.upgrade.back().first == 0; });
+        },
+        20000));
     EXPECT_EQ(m_sdk->StopUpgrade(upgrade), 1);
     {
         std::lock_guard<std::mutex> lock(m_events.mutex);
@@ -304,7 +310,8 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     size_t executed = 0;
     std::string error;
     ASSERT_TRUE(m_sim->applyControl(control, &executed, &error)) << error;
-    ASSERT_TRUE(waitFor([&] { return m_events.with([&] { return m_events.messages.size() >= 3; }); }));
+    ASSERT_TRUE(
+        waitFor([&] { return m_events.with([&] { return m_events.messages.size() >= 3; }); }));
     {
         std::lock_guard<std::mutex> lock(m_events.mutex);
         const auto& m = m_events.messages;

@@ -105,9 +105,9 @@ std::string nextName(const char*& names) {
         // rec(buf, len) -> buf
         std::string inner(open + 1, names);
         size_t end = 0;
-        while (end < inner.size() && (std::isalnum(static_cast<unsigned char>(inner[end])) ||
-                                      inner[end] == '_' || inner[end] == ' ' || inner[end] == '&' ||
-                                      inner[end] == '*')) {
+        while (end < inner.size() &&
+               (std::isalnum(static_cast<unsigned char>(inner[end])) || inner[end] == '_' ||
+                inner[end] == ' ' || inner[end] == '&' || inner[end] == '*')) {
             ++end;
         }
         item = inner.substr(0, end);

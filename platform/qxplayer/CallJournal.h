@@ -54,7 +54,7 @@ public:
 private:
     static constexpr size_t kMaxLines = 16384;  // the oldest go first beyond this
     std::atomic<bool> m_on{false};
-    std::mutex m_mutex;              // guards m_lines
+    std::mutex m_mutex;  // guards m_lines
     std::deque<std::string> m_lines;
 };
 
@@ -118,16 +118,16 @@ void journalCall(CallJournal& journal, const char* function, const char* names,
 
 // Journals the calling function with its arguments, named as written: STANDIN_CALL(journal,
 // loginId, rec(buf, len)) in SDK_X gives "SDK_X loginId=3 buf=52:0a1b2c3d".
-#define STANDIN_CALL(journal, ...)                                                   \
-    do {                                                                             \
-        if ((journal).enabled()) {                                                   \
+#define STANDIN_CALL(journal, ...)                                                  \
+    do {                                                                            \
+        if ((journal).enabled()) {                                                  \
             ::standin::journalCall((journal), __func__, #__VA_ARGS__, __VA_ARGS__); \
-        }                                                                            \
+        }                                                                           \
     } while (0)
 // The same for a function without arguments.
-#define STANDIN_CALL0(journal)                                \
-    do {                                                      \
-        if ((journal).enabled()) {                            \
+#define STANDIN_CALL0(journal)                               \
+    do {                                                     \
+        if ((journal).enabled()) {                           \
             ::standin::journalCall((journal), __func__, ""); \
-        }                                                     \
+        }                                                    \
     } while (0)

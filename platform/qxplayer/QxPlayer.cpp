@@ -243,8 +243,8 @@ int32_t QXP_SetDrawCallBack(int32_t port, QXP_DRAWFUN callback, void* user) {
     return result(p && p->setDrawCallback(callback, user));
 }
 
-int32_t QXP_SetDisplayRegion(int32_t port, uint32_t region, void* reserved,
-                             const RECT* rect, int32_t enable) {
+int32_t QXP_SetDisplayRegion(int32_t port, uint32_t region, void* reserved, const RECT* rect,
+                             int32_t enable) {
     STANDIN_CALL(journal(), port, region, reserved, rect, enable);
     auto p = portOf(port);
     return result(p && p->setRegion(rect, enable != 0));

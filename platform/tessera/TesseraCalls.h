@@ -33,6 +33,9 @@ inline int32_t result(int err) {
     return err == SDK_ERR_NONE ? ok() : fail(err);
 }
 
+// A read into the caller's buffer: the request's error, or the answer copied when it fits.
+int32_t intoBuffer(int err, const std::string& reply, void* out, int32_t size, int32_t* retLen);
+
 inline void appendTime(std::string& s, const SDK_TIME& t) {
     for (int32_t v : {t.year, t.month, t.day, t.hour, t.minute, t.second}) {
         wire::appendU32(s, static_cast<uint32_t>(v));
@@ -56,8 +59,7 @@ inline standin::Shown timeArg(const SDK_TIME* t) {
 
 // Sends a request and maps the outcome to 1 / 0 with the last error.
 inline int32_t simpleRequest(int32_t loginId, uint16_t command, int32_t channel,
-                             const std::string& payload, int waitMs,
-                             std::string* reply = nullptr) {
+                             const std::string& payload, int waitMs, std::string* reply = nullptr) {
     return result(lib().request(loginId, command, channel, payload, waitMs, reply));
 }
 

@@ -30,6 +30,13 @@ int mapStatus(int32_t status) {
     }
 }
 
+// The entry of a handle table, or null; the table's mutex held.
+template <typename Table>
+typename Table::mapped_type entryOf(const Table& table, int32_t handle) {
+    auto it = table.find(handle);
+    return it == table.end() ? nullptr : it->second;
+}
+
 }  // namespace
 
 void setLastError(int err) {
@@ -132,8 +139,7 @@ int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
 
 std::shared_ptr<Login> TesseraLibrary::login(int32_t id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_logins.find(id);
-    return it == m_logins.end() ? nullptr : it->second;
+    return entryOf(m_logins, id);
 }
 
 std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
@@ -218,8 +224,7 @@ int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
 
 std::shared_ptr<Stream> TesseraLibrary::stream(int32_t handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_streams.find(handle);
-    return it == m_streams.end() ? nullptr : it->second;
+    return entryOf(m_streams, handle);
 }
 
 int32_t TesseraLibrary::addUpgrade(std::shared_ptr<TesseraUpgrade> u) {
@@ -231,8 +236,7 @@ int32_t TesseraLibrary::addUpgrade(std::shared_ptr<TesseraUpgrade> u) {
 
 std::shared_ptr<TesseraUpgrade> TesseraLibrary::upgrade(int32_t handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_upgrades.find(handle);
-    return it == m_upgrades.end() ? nullptr : it->second;
+    return entryOf(m_upgrades, handle);
 }
 
 std::shared_ptr<TesseraUpgrade> TesseraLibrary::removeUpgrade(int32_t handle) {
@@ -289,8 +293,7 @@ int32_t TesseraLibrary::addFind(std::shared_ptr<FindResult> f) {
 
 std::shared_ptr<FindResult> TesseraLibrary::find(int32_t handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_finds.find(handle);
-    return it == m_finds.end() ? nullptr : it->second;
+    return entryOf(m_finds, handle);
 }
 
 bool TesseraLibrary::removeFind(int32_t handle) {
@@ -490,7 +493,7 @@ void TesseraLibrary::decode(Stream& s, uint32_t type, const uint8_t* data, size_
             }
         }
         if (s.packetCb) {
-            const int32_t kind = info.mediaType == 0        ? SDK_PACKET_VIDEO
+            const int32_t kind = info.mediaType == 0     ? SDK_PACKET_VIDEO
                                  : info.encodeType == 22 ? SDK_PACKET_AUDIO_ULAW
                                                          : SDK_PACKET_AUDIO_ALAW;
             s.packetCb(s.handle, kind, data, static_cast<uint32_t>(len),
@@ -535,9 +538,8 @@ bool TesseraLibrary::openChannel(Stream& s, void* window) {
 void TesseraLibrary::attachDrawHook(Stream& s) {
     // The handle is known once the stream is registered.
     const int32_t handle = s.handle;
-    s.playChannel->setDrawHook([handle](void* dc) {
-        TesseraLibrary::instance().onPictureShown(handle, dc);
-    });
+    s.playChannel->setDrawHook(
+        [handle](void* dc) { TesseraLibrary::instance().onPictureShown(handle, dc); });
 }
 
 void TesseraLibrary::onPictureShown(int32_t handle, void* dc) {
@@ -810,8 +812,7 @@ void TesseraLibrary::reconnectLoop() {
             }
             ++reconnects;
             if (l->listening) {
-                request(l->id, wire::kListenStart, 0, std::string(), SDK_DEFAULT_WAIT_MS,
-                        nullptr);
+                request(l->id, wire::kListenStart, 0, std::string(), SDK_DEFAULT_WAIT_MS, nullptr);
             }
             if (cb) {
                 std::string ip = l->ip;

@@ -1,7 +1,6 @@
 #include "platform/tessera/TesseraReplies.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "bedrock/ByteOrder.h"
 
@@ -130,6 +129,50 @@ bool analysis(const uint8_t* data, size_t len, uint32_t* channel, int32_t values
     return true;
 }
 
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2 ? 1 : 0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int64_t* y, int64_t* m, int64_t* d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    *d = doy - (153 * mp + 2) / 5 + 1;
+    *m = mp + (mp < 10 ? 3 : -9);
+    *y = yoe + era * 400 + (*m <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+int64_t calendarSeconds(const SDK_TIME& t) {
+    return daysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 +
+           int64_t{t.minute} * 60 + t.second;
+}
+
+SDK_TIME calendarTime(int64_t seconds) {
+    const int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    const int64_t rest = seconds - days * 86400;
+    int64_t y = 0, m = 0, d = 0;
+    civilFromDays(days, &y, &m, &d);
+    return SDK_TIME{static_cast<int32_t>(y),
+                    static_cast<int32_t>(m),
+                    static_cast<int32_t>(d),
+                    static_cast<int32_t>(rest / 3600),
+                    static_cast<int32_t>(rest % 3600 / 60),
+                    static_cast<int32_t>(rest % 60)};
+}
+
 bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo,
                SDK_FRAMEINFO* out) {
     if (len < 8 || data[0] != 0 || data[1] != 0 || data[2] != 1) {
@@ -148,15 +191,11 @@ bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo,
             out->width = static_cast<uint16_t>(loadLE16(data + 8) * 8);
             out->height = static_cast<uint16_t>(loadLE16(data + 10) * 8);
             const uint32_t d = loadLE32(data + 12);
-            std::tm tm{};
-            tm.tm_sec = static_cast<int>(d & 0x3F);
-            tm.tm_min = static_cast<int>((d >> 6) & 0x3F);
-            tm.tm_hour = static_cast<int>((d >> 12) & 0x1F);
-            tm.tm_mday = static_cast<int>((d >> 17) & 0x1F);
-            tm.tm_mon = static_cast<int>((d >> 22) & 0x0F) - 1;
-            tm.tm_year = static_cast<int>(d >> 26) + 100;
-            tm.tm_isdst = -1;
-            out->timeStamp = static_cast<uint32_t>(::mktime(&tm));
+            const SDK_TIME t{
+                static_cast<int32_t>(d >> 26) + 2000,   static_cast<int32_t>((d >> 22) & 0x0F),
+                static_cast<int32_t>((d >> 17) & 0x1F), static_cast<int32_t>((d >> 12) & 0x1F),
+                static_cast<int32_t>((d >> 6) & 0x3F),  static_cast<int32_t>(d & 0x3F)};
+            out->timeStamp = static_cast<uint32_t>(calendarSeconds(t));
             return true;
         }
         case 0xAC:  // other video frame

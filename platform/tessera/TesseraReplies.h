@@ -51,11 +51,15 @@ bool upgradeProgress(const uint8_t* data, size_t len, int32_t* total, int32_t* c
 // An analysis overlay report of a channel: three values.
 bool analysis(const uint8_t* data, size_t len, uint32_t* channel, int32_t values[3]);
 
+// A calendar time as seconds since 1970-01-01 00:00 of the same calendar, and back: pure
+// arithmetic on the fields (no time zone; the device's dates are its local time).
+int64_t calendarSeconds(const SDK_TIME& t);
+SDK_TIME calendarTime(int64_t seconds);
+
 // The frame information of one device-format packet: a key frame header (00 00 01 AD) says
 // kind, codec, rate and size; other video frames keep the last key frame's values.
 // False for bytes that are not one of the device's frames.
-bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo,
-               SDK_FRAMEINFO* out);
+bool frameInfo(const uint8_t* data, size_t len, const SDK_FRAMEINFO& lastVideo, SDK_FRAMEINFO* out);
 
 }  // namespace replies
 }  // namespace tessera

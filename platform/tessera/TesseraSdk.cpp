@@ -40,6 +40,10 @@ int32_t openDeviceStream(const std::shared_ptr<Stream>& s, uint16_t command, int
     return handle;
 }
 
+int32_t intoBuffer(int err, const std::string& reply, void* out, int32_t size, int32_t* retLen) {
+    return err != SDK_ERR_NONE ? fail(err) : result(replies::copyRecord(reply, out, size, retLen));
+}
+
 int32_t stopDeviceStream(int32_t handle, Stream::Kind kind) {
     auto s = lib().stream(handle);
     if (!s || s->kind != kind) {
@@ -191,10 +195,8 @@ int32_t SDK_GetDevConfig(int32_t loginId, uint32_t command, int32_t channel, voi
         appendBytes(p, input, static_cast<size_t>(inputLen));
     }
     std::string reply;
-    if (!simpleRequest(loginId, wire::kGetConfig, channel, p, waitMs, &reply)) {
-        return 0;
-    }
-    return result(replies::copyRecord(reply, buf, len, retLen));
+    const int err = lib().request(loginId, wire::kGetConfig, channel, p, waitMs, &reply);
+    return intoBuffer(err, reply, buf, len, retLen);
 }
 
 int32_t SDK_SetDevConfig(int32_t loginId, uint32_t command, int32_t channel, const void* buf,
@@ -219,10 +221,8 @@ int32_t SDK_QueryAbility(int32_t loginId, int32_t type, void* out, int32_t size,
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(type));
     std::string reply;
-    if (!simpleRequest(loginId, wire::kAbility, 0, p, waitMs, &reply)) {
-        return 0;
-    }
-    return result(replies::copyRecord(reply, out, size, retLen));
+    const int err = lib().request(loginId, wire::kAbility, 0, p, waitMs, &reply);
+    return intoBuffer(err, reply, out, size, retLen);
 }
 
 int32_t SDK_QueryDevInfo(int32_t loginId, int32_t type, void* out, int32_t size, int32_t* retLen,
@@ -232,12 +232,9 @@ int32_t SDK_QueryDevInfo(int32_t loginId, int32_t type, void* out, int32_t size,
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
     std::string reply;
-    int err = storeGet(loginId, wire::kStoreState, static_cast<uint32_t>(type), 0, std::string(),
-                       waitMs, &reply);
-    if (err != SDK_ERR_NONE) {
-        return fail(err);
-    }
-    return result(replies::copyRecord(reply, out, size, retLen));
+    const int err = storeGet(loginId, wire::kStoreState, static_cast<uint32_t>(type), 0,
+                             std::string(), waitMs, &reply);
+    return intoBuffer(err, reply, out, size, retLen);
 }
 
 int32_t SDK_SetDevTime(int32_t loginId, const SDK_TIME* time) {
@@ -272,8 +269,7 @@ int32_t SDK_ResetDefault(int32_t loginId, uint32_t mask) {
 int32_t TESSERA_Transact(int32_t loginId, uint32_t command, int32_t channel, const void* in,
                          uint32_t inLen, void* out, uint32_t outSize, uint32_t* outLen,
                          int32_t waitMs) {
-    TESSERA_CALL(loginId, command, channel, standin::rec(in, inLen), out, outSize, outLen,
-                 waitMs);
+    TESSERA_CALL(loginId, command, channel, standin::rec(in, inLen), out, outSize, outLen, waitMs);
     if ((!in && inLen > 0) || inLen > wire::kMaxPayload - 4) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
@@ -287,8 +283,8 @@ int32_t TESSERA_Transact(int32_t loginId, uint32_t command, int32_t channel, con
         return 0;
     }
     int32_t got = 0;
-    int err = replies::copyRecord(reply, out, static_cast<int32_t>(std::min<uint32_t>(outSize, INT32_MAX)),
-                                  &got);
+    int err = replies::copyRecord(
+        reply, out, static_cast<int32_t>(std::min<uint32_t>(outSize, INT32_MAX)), &got);
     if (err == SDK_ERR_NONE && outLen) {
         *outLen = static_cast<uint32_t>(got);
     }

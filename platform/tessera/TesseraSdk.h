@@ -9,10 +9,11 @@
 //
 // Threads: every function may be called from any thread. Data, talk, download-position and
 // message callbacks run on the login's reader thread; the disconnect callback runs there as
-// well, upgrade progress too; the reconnect callback runs on the library's reconnect thread. Locally captured talk audio (kind 0) is delivered on the capture thread. Live and
-// playback streams are decoded and shown on their playcore channel's thread. No library
-// lock is held while a callback runs, so a callback may call back into the library (except
-// SDK_Cleanup and a stop of its own stream, which wait for that thread).
+// well, upgrade progress too; the reconnect callback runs on the library's reconnect thread.
+// Locally captured talk audio (kind 0) is delivered on the capture thread. Live and playback
+// streams are decoded and shown on their playcore channel's thread. No library lock is held while a
+// callback runs, so a callback may call back into the library (except SDK_Cleanup and a stop of its
+// own stream, which wait for that thread).
 //
 // Results: handles are positive 32-bit integers, 0 = failure. Functions with a BOOL-like
 // result return 1 for success and 0 for failure; SDK_GetLastError then names the reason

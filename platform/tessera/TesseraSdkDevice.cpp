@@ -31,11 +31,8 @@ int32_t readStore(int32_t loginId, uint32_t store, uint32_t number, const std::s
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
     std::string reply;
-    int err = storeGet(loginId, store, number, 0, request, waitMs, &reply);
-    if (err != SDK_ERR_NONE) {
-        return fail(err);
-    }
-    return result(replies::copyRecord(reply, buf, size, retLen));
+    const int err = storeGet(loginId, store, number, 0, request, waitMs, &reply);
+    return intoBuffer(err, reply, buf, size, retLen);
 }
 
 // A store read of exactly `size` bytes; 1 / 0.
@@ -56,8 +53,8 @@ int32_t writeStore(int32_t loginId, uint32_t store, uint32_t number, const void*
     if (!buf || size < 0) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
-    return result(storeSet(loginId, store, number, 0, buf, static_cast<size_t>(size),
-                           SDK_DEFAULT_WAIT_MS));
+    return result(
+        storeSet(loginId, store, number, 0, buf, static_cast<size_t>(size), SDK_DEFAULT_WAIT_MS));
 }
 
 size_t userRecordSize(int32_t operation) {
@@ -158,8 +155,7 @@ int32_t SDK_GetEncodeInfo(int32_t loginId, void* buf, int32_t size, int32_t* cou
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
     int32_t bytes = 0;
-    if (!readStore(loginId, wire::kStoreEncodeInfo, 0, std::string(), buf, size, &bytes,
-                   waitMs)) {
+    if (!readStore(loginId, wire::kStoreEncodeInfo, 0, std::string(), buf, size, &bytes, waitMs)) {
         return 0;
     }
     *count = bytes / SDK_CHANNEL_NAME_SIZE;
@@ -187,16 +183,14 @@ int32_t SDK_QueryAlarmIOState(int32_t loginId, int32_t type, void* buf, int32_t 
 }
 
 int32_t SDK_SetAlarmIOState(int32_t loginId, int32_t type, const void* buf, int32_t size) {
-    TESSERA_CALL(loginId, type, standin::rec(buf, size > 0 ? static_cast<size_t>(size) : 0),
-                 size);
+    TESSERA_CALL(loginId, type, standin::rec(buf, size > 0 ? static_cast<size_t>(size) : 0), size);
     return writeStore(loginId, wire::kStoreAlarmIO, static_cast<uint32_t>(type), buf, size);
 }
 
 int32_t SDK_QueryRecordState(int32_t loginId, void* buf, int32_t size, int32_t* retLen,
                              int32_t waitMs) {
     TESSERA_CALL(loginId, buf, size, retLen, waitMs);
-    return readStore(loginId, wire::kStoreRecordState, 0, std::string(), buf, size, retLen,
-                     waitMs);
+    return readStore(loginId, wire::kStoreRecordState, 0, std::string(), buf, size, retLen, waitMs);
 }
 
 int32_t SDK_SetRecordState(int32_t loginId, const void* buf, int32_t size) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "platform/tessera/TesseraCalls.h"
@@ -49,11 +48,20 @@ std::shared_ptr<Stream> newPlayback(int32_t loginId, fDownLoadPosCallBack posCb,
     return s;
 }
 
-SDK_TIME localTime(int64_t seconds) {
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    return SDK_TIME{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+// A download stream into a new local file; null with the last error set.
+std::shared_ptr<Stream> newDownload(int32_t loginId, const char* path, fDownLoadPosCallBack cb,
+                                    void* user) {
+    auto s = std::make_shared<Stream>();
+    s->kind = Stream::kDownload;
+    s->loginId = loginId;
+    s->posCb = cb;
+    s->posUser = user;
+    s->file = std::fopen(path, "wb");
+    if (!s->file) {
+        setLastError(SDK_ERR_FILE);
+        return nullptr;
+    }
+    return s;
 }
 
 // The payload of the by-name requests: the stream id is added by openDeviceStream.
@@ -361,8 +369,8 @@ int32_t SDK_PlayBackByTime(int32_t loginId, int32_t channel, const SDK_TIME* fro
 int32_t SDK_PlayBackByName(int32_t loginId, const SDK_FILEINFO* file, void* window,
                            fDownLoadPosCallBack posCb, void* posUser, fDataCallBack dataCb,
                            void* dataUser) {
-    TESSERA_CALL(loginId, standin::rec(file, sizeof(SDK_FILEINFO)), window, posCb, posUser,
-                 dataCb, dataUser);
+    TESSERA_CALL(loginId, standin::rec(file, sizeof(SDK_FILEINFO)), window, posCb, posUser, dataCb,
+                 dataUser);
     if (!file || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
@@ -438,7 +446,8 @@ int32_t SDK_GetPlayPos(int32_t playHandle, SDK_TIME* current, SDK_TIME* start, S
     // The picture shown now: the last key frame's date plus the frames since.
     const int fps = s->lastVideo.frameRate > 0 ? s->lastVideo.frameRate : 25;
     if (current) {
-        *current = localTime(static_cast<int64_t>(s->lastVideo.timeStamp) + s->sinceKey / fps);
+        *current =
+            replies::calendarTime(static_cast<int64_t>(s->lastVideo.timeStamp) + s->sinceKey / fps);
     }
     if (start) {
         *start = s->from;
@@ -456,14 +465,9 @@ int32_t SDK_DownloadByTime(int32_t loginId, int32_t channel, int32_t fileType, c
     if (!from || !to || !file || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
-    auto s = std::make_shared<Stream>();
-    s->kind = Stream::kDownload;
-    s->loginId = loginId;
-    s->posCb = cb;
-    s->posUser = user;
-    s->file = std::fopen(file, "wb");
-    if (!s->file) {
-        return fail(SDK_ERR_FILE);
+    auto s = newDownload(loginId, file, cb, user);
+    if (!s) {
+        return 0;
     }
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(fileType));
@@ -478,14 +482,9 @@ int32_t SDK_DownloadByName(int32_t loginId, const SDK_FILEINFO* file, const char
     if (!file || !path || !lib().login(loginId)) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }
-    auto s = std::make_shared<Stream>();
-    s->kind = Stream::kDownload;
-    s->loginId = loginId;
-    s->posCb = cb;
-    s->posUser = user;
-    s->file = std::fopen(path, "wb");
-    if (!s->file) {
-        return fail(SDK_ERR_FILE);
+    auto s = newDownload(loginId, path, cb, user);
+    if (!s) {
+        return 0;
     }
     return openDeviceStream(s, wire::kDownloadByName, static_cast<int32_t>(file->channel),
                             fileArgs(*file));

@@ -82,7 +82,7 @@ typedef struct SDK_FRAMEINFO {
     uint8_t frameRate;   // video: frames per second of the last key frame
     uint16_t width;      // video: picture size of the last key frame
     uint16_t height;
-    uint32_t timeStamp;  // local seconds of the packet's key frame date
+    uint32_t timeStamp;  // the key frame's date (device time) as seconds since 1970-01-01
 } SDK_FRAMEINFO;
 
 #pragma pack(pop)
@@ -142,9 +142,9 @@ static_assert(sizeof(SDK_FRAMEINFO) == 12, "SDK_FRAMEINFO is 12 bytes");
 
 // Packet kinds of fRealDataCallBackEx.
 #define SDK_PACKET_VIDEO 1
-#define SDK_PACKET_HEADER 2       // the stream description
-#define SDK_PACKET_AUDIO_ALAW 4   // G.711 A-law
-#define SDK_PACKET_AUDIO_ULAW 5   // G.711 µ-law
+#define SDK_PACKET_HEADER 2      // the stream description
+#define SDK_PACKET_AUDIO_ALAW 4  // G.711 A-law
+#define SDK_PACKET_AUDIO_ULAW 5  // G.711 µ-law
 
 // Ability query types of SDK_QueryAbility.
 #define SDK_ABILITY_SERIAL 49   // serial number text
@@ -157,7 +157,7 @@ static_assert(sizeof(SDK_FRAMEINFO) == 12, "SDK_FRAMEINFO is 12 bytes");
 #define SDK_USERINFO_SIZE 298480  // SDK_QueryUserInfo: rights, groups and users
 #define SDK_GROUP_RECORD_SIZE 1080
 #define SDK_USER_RECORD_SIZE 1296
-#define SDK_DISKSTATE_SIZE 132  // SDK_QueryDiskState
+#define SDK_DISKSTATE_SIZE 132    // SDK_QueryDiskState
 #define SDK_CHANNEL_NAME_SIZE 32  // SDK_GetEncodeInfo: one name per channel
 
 // Operations of SDK_OperateUserInfo: 0 add, 1 delete, 2 modify group (group records);
@@ -166,11 +166,11 @@ static_assert(sizeof(SDK_FRAMEINFO) == 12, "SDK_FRAMEINFO is 12 bytes");
 #define SDK_USER_OP_LAST 6
 
 // Options of SDK_SetPlayOption (kind 1 live, 2 playback).
-#define SDK_PLAYOPT_SOUND 1        // value: a byte, 1 sound on, 0 off
-#define SDK_PLAYOPT_LOAD 3         // value: SDK_LOADOPTION
+#define SDK_PLAYOPT_SOUND 1         // value: a byte, 1 sound on, 0 off
+#define SDK_PLAYOPT_LOAD 3          // value: SDK_LOADOPTION
 #define SDK_PLAYOPT_SECOND_VIEW 10  // value: SDK_SECONDVIEW (live only)
-#define SDK_PLAYOPT_DECRYPT 11     // value: four 32-bit words, kept for the stream
-#define SDK_PLAYOPT_OVERLAY 12     // value: SDK_PLAYNOTIFY
+#define SDK_PLAYOPT_DECRYPT 11      // value: four 32-bit words, kept for the stream
+#define SDK_PLAYOPT_OVERLAY 12      // value: SDK_PLAYNOTIFY
 
 // Decode effort (option 3): lowered 1 decodes key frames only, 0 every frame.
 typedef struct SDK_LOADOPTION {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,18 +31,7 @@ std::vector<std::string> ThreeDevices() {
     };
 }
 
-void StationTest::SetUp() {
-    if (!NetnsLab::available()) {
-        GTEST_SKIP() << "needs root for network namespaces";
-    }
-    if (access(NetnsLab::buildProgram("devsim").c_str(), X_OK) != 0) {
-        GTEST_SKIP() << "devsim is not built";
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    m_lab = std::make_unique<NetnsLab>(1);
-    ASSERT_TRUE(m_lab->ok());
-    ASSERT_TRUE(m_lab->addDeviceAddrs(0, 2));
+void ProgramFolderTest::SetUp() {
     m_folder = std::make_unique<orlextest::TempDir>("corvala");
     std::filesystem::create_directories(ProgramDir());
     for (const char* f : {"CorvalaLang_en.ini", "version.txt"}) {
@@ -54,6 +44,38 @@ void StationTest::SetUp() {
     m_driver = std::make_unique<mfc::CUiDriver>();
 }
 
+void ProgramFolderTest::TearDown() {
+    m_driver.reset();
+    QCHELPER::SetModuleFileNameForTest({});
+}
+
+void ProgramFolderTest::WriteIni(const std::string& section, const std::string& key,
+                                 const std::string& value) {
+    ASSERT_TRUE(
+        WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), IniPath().c_str()));
+}
+
+void ProgramFolderTest::ScreenshotOf(CWnd& wnd, const std::string& name) {
+    m_driver->PumpUntilIdle();
+    std::string file = std::string(PRODTEST_SCREENSHOT_DIR) + "/" + name;
+    EXPECT_TRUE(mfc::CUiDriver::Screenshot(wnd, file)) << file;
+}
+
+void StationTest::SetUp() {
+    if (!NetnsLab::available()) {
+        GTEST_SKIP() << "needs root for network namespaces";
+    }
+    if (access(NetnsLab::buildProgram("devsim").c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "devsim is not built";
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    m_lab = std::make_unique<NetnsLab>(1);
+    ASSERT_TRUE(m_lab->ok());
+    ASSERT_TRUE(m_lab->addDeviceAddrs(0, 2));
+    ProgramFolderTest::SetUp();
+}
+
 void StationTest::TearDown() {
     if (m_dlg) {
         m_dlg->DestroyWindow();
@@ -64,10 +86,9 @@ void StationTest::TearDown() {
         m_dlg.reset();
         QELSDK_Destroy();
     }
-    m_driver.reset();
+    ProgramFolderTest::TearDown();
     m_sim.reset();
     m_lab.reset();
-    QCHELPER::SetModuleFileNameForTest({});
 }
 
 void StationTest::StartDevices(const std::vector<std::string>& lines,
@@ -80,12 +101,6 @@ void StationTest::StartDevices(const std::vector<std::string>& lines,
     late.front().clear();
     m_sim = std::make_unique<orlextest::DevsimLab>(*m_lab, lines, extra, late);
     ASSERT_TRUE(m_sim->ok());
-}
-
-void StationTest::WriteIni(const std::string& section, const std::string& key,
-                           const std::string& value) {
-    ASSERT_TRUE(
-        WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), IniPath().c_str()));
 }
 
 void StationTest::OpenDialog() {
@@ -103,6 +118,19 @@ void StationTest::FinishSearch(int rows) {
     EXPECT_EQ(List().GetItemCount(), rows);
 }
 
+std::vector<std::string> StationTest::Requests(int row) {
+    std::vector<std::string> out;
+    for (const auto& l : m_sim->journalOf(kSimOfRow[row])) {
+        out.push_back(l.rfind("device 0 ", 0) == 0 ? l.substr(9) : l);
+    }
+    return out;
+}
+
+bool StationTest::HasRequest(int row, const std::string& what) {
+    std::vector<std::string> lines = Requests(row);
+    return std::find(lines.begin(), lines.end(), what) != lines.end();
+}
+
 CListCtrl& StationTest::List() {
     return *static_cast<CListCtrl*>(mfc::CUiDriver::Item(*m_dlg, IDC_DEVICE_LIST));
 }
@@ -117,12 +145,6 @@ std::vector<std::string> StationTest::ColumnTexts(int col) {
         texts.push_back(Cell(r, col));
     }
     return texts;
-}
-
-void StationTest::Screenshot(const std::string& name) {
-    m_driver->PumpUntilIdle();
-    std::string file = std::string(PRODTEST_SCREENSHOT_DIR) + "/" + name;
-    EXPECT_TRUE(mfc::CUiDriver::Screenshot(*m_dlg, file)) << file;
 }
 
 }  // namespace corvalatest

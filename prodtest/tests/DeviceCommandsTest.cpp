@@ -15,13 +15,11 @@
 
 namespace {
 
+using corvalatest::kSimOfRow;
 using corvalatest::StationTest;
 using mfc::CControlsDriver;
 using mfc::CUiDriver;
 using orlextest::NetnsLab;
-
-// After the search the rows are, by address: device line 1, 2, 0.
-const size_t kSimOfRow[] = {1, 2, 0};
 
 class DeviceCommands : public StationTest {
 protected:
@@ -33,18 +31,6 @@ protected:
         StartDevices(corvalatest::ThreeDevices());
         OpenDialog();
         FinishSearch(3);
-    }
-    // The journal lines of the device of a row, without their "device 0 " prefix.
-    std::vector<std::string> Requests(int row) {
-        std::vector<std::string> out;
-        for (const auto& l : m_sim->journalOf(kSimOfRow[row])) {
-            out.push_back(l.rfind("device 0 ", 0) == 0 ? l.substr(9) : l);
-        }
-        return out;
-    }
-    bool HasRequest(int row, const std::string& what) {
-        auto lines = Requests(row);
-        return std::find(lines.begin(), lines.end(), what) != lines.end();
     }
     void CheckRow(int row) {
         if (!List().GetCheck(row)) {

@@ -327,6 +327,10 @@ TEST(CallResult, LoginTexts) {
     for (const Case& c : cases) {
         EXPECT_EQ(LoginResultText(c.loggedIn, c.lastError), c.text) << c.lastError;
     }
+    // The pages' login box separates the reason with ", ".
+    EXPECT_EQ(LoginFailureText(-32012, ", "), "登录设备失败, 账号已锁定!");
+    EXPECT_EQ(LoginFailureText(-32013, ", "), "登录设备失败, 账号黑名单!");
+    EXPECT_EQ(LoginFailureText(-7, ", "), "登录设备失败");
 }
 
 TEST(SecretsStore, PrivateAtomicFileAndMigration) {

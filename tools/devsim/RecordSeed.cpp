@@ -77,7 +77,8 @@ bool parseField(const std::string& word, Field* f, std::string* error) {
         where = where.substr(0, plus);
         const size_t x = repeat.find('x');
         int64_t stride = 0, count = 0;
-        if (x == std::string::npos || !parseNumber(repeat.substr(0, x), 1, kMaxSeedRecord, &stride) ||
+        if (x == std::string::npos ||
+            !parseNumber(repeat.substr(0, x), 1, kMaxSeedRecord, &stride) ||
             !parseNumber(repeat.substr(x + 1), 1, kMaxSeedRecord, &count)) {
             *error = "expected +STRIDExCOUNT: " + word;
             return false;
@@ -112,13 +113,17 @@ bool fieldBytes(const Field& f, const std::string& value, std::string* out, std:
                 *error = "bad hex digits: " + value;
                 return false;
             }
-            out->push_back(static_cast<char>(std::strtoul(value.substr(i, 2).c_str(), nullptr, 16)));
+            out->push_back(
+                static_cast<char>(std::strtoul(value.substr(i, 2).c_str(), nullptr, 16)));
         }
         return true;
     }
     const size_t width = f.type == "u8" ? 1 : f.type == "u16" ? 2 : 4;
     const int64_t min = f.type == "i32" ? INT32_MIN : 0;
-    const int64_t max = f.type == "u8" ? 0xFF : f.type == "u16" ? 0xFFFF : f.type == "u32" ? 0xFFFFFFFFll : INT32_MAX;
+    const int64_t max = f.type == "u8"    ? 0xFF
+                        : f.type == "u16" ? 0xFFFF
+                        : f.type == "u32" ? 0xFFFFFFFFll
+                                          : INT32_MAX;
     if (!parseNumber(value, min, max, &v)) {
         *error = "bad " + f.type + " value: " + value;
         return false;
@@ -147,8 +152,9 @@ struct Head {
 
 bool parseHead(const std::vector<std::string>& words, Head* h, std::string* error) {
     if (words.size() < 2 || !spaceByName(words[0], &h->space) || h->space == Space::kUserLock) {
-        *error = "expected SPACE NUMBER (config, ability, state, log, users, alarm-io, "
-                 "record-state, encode-info, disk-state, config-file, video-effect)";
+        *error =
+            "expected SPACE NUMBER (config, ability, state, log, users, alarm-io, "
+            "record-state, encode-info, disk-state, config-file, video-effect)";
         return false;
     }
     int64_t v = 0;
@@ -257,7 +263,8 @@ bool RecordSeed::build(const SeedContext& ctx, int32_t channel, std::string* byt
         const size_t x = head.size.find('x', head.size.rfind("0x", 0) == 0 ? 2 : 0);
         int64_t a = 0, b = 1;
         if (!parseNumber(head.size.substr(0, x), 0, kMaxSeedRecord, &a) ||
-            (x != std::string::npos && !parseNumber(head.size.substr(x + 1), 0, kMaxSeedRecord, &b))) {
+            (x != std::string::npos &&
+             !parseNumber(head.size.substr(x + 1), 0, kMaxSeedRecord, &b))) {
             *error = "bad size: " + head.size;
             return false;
         }

@@ -9,12 +9,12 @@
 // "alarm-io", "record-state", "encode-info", "disk-state", "config-file", "video-effect");
 // NUMBER the command or type (decimal or 0x...). ch=all gives every channel its own record
 // (default: channel -1). The size (N, or AxB for B entries of A bytes) defaults to the
-// record's size in the table, else to the end of the last field. FIELD is TYPE@OFFSET[+STRIDExCOUNT]=VALUE with TYPE u8, u16, u32
-// (little-endian), i32, text (NUL-padded, cut to the record) or hex (bytes as hex digits);
-// the +STRIDExCOUNT form repeats the field COUNT times STRIDE bytes apart.
-// Placeholders, replaced before a line is read: {dev} (device index), {channels}, {name},
-// {devno}, {version}, {ch} and {ch1} (the record's channel from 0 and from 1), and in a
-// repeated field's value {i} and {i1} (the repeat from 0 and from 1). Values with spaces
+// record's size in the table, else to the end of the last field. FIELD is
+// TYPE@OFFSET[+STRIDExCOUNT]=VALUE with TYPE u8, u16, u32 (little-endian), i32, text (NUL-padded,
+// cut to the record) or hex (bytes as hex digits); the +STRIDExCOUNT form repeats the field COUNT
+// times STRIDE bytes apart. Placeholders, replaced before a line is read: {dev} (device index),
+// {channels}, {name}, {devno}, {version}, {ch} and {ch1} (the record's channel from 0 and from 1),
+// and in a repeated field's value {i} and {i1} (the repeat from 0 and from 1). Values with spaces
 // are written in double quotes.
 //
 //   profile NAME

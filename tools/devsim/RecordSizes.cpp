@@ -121,12 +121,11 @@ const std::map<uint32_t, R>& abilityRules() {
     static const std::map<uint32_t, R> table = [] {
         std::map<uint32_t, R> t;
         const std::pair<uint32_t, uint32_t> sizes[] = {
-            {33, 4},    {35, 64},  {61, 64},   {40, 1},   {53, 1},   {41, 24},  {43, 24},
-            {42, 20},   {45, 20},  {62, 20},   {44, 8},   {46, 4},   {59, 4},   {65, 4},
-            {47, 8328}, {48, 128}, {51, 32},   {60, 32},  {52, 16},  {54, 16},  {57, 16},
-            {63, 16},   {64, 16},  {55, 156},  {56, 12},  {58, 52},  {105, 16}, {125, 48},
-            {129, 40},  {130, 16}, {132, 20},  {136, 16}, {150, 76}, {702, 32}, {703, 32},
-            {704, 16},
+            {33, 4},   {35, 64},  {61, 64},  {40, 1},   {53, 1},   {41, 24},  {43, 24},   {42, 20},
+            {45, 20},  {62, 20},  {44, 8},   {46, 4},   {59, 4},   {65, 4},   {47, 8328}, {48, 128},
+            {51, 32},  {60, 32},  {52, 16},  {54, 16},  {57, 16},  {63, 16},  {64, 16},   {55, 156},
+            {56, 12},  {58, 52},  {105, 16}, {125, 48}, {129, 40}, {130, 16}, {132, 20},  {136, 16},
+            {150, 76}, {702, 32}, {703, 32}, {704, 16},
         };
         for (const auto& s : sizes) {
             t[s.first] = exact(s.second, R::kDevice);
@@ -151,12 +150,18 @@ struct SpaceInfo {
     const char* name;
 };
 const SpaceInfo kSpaces[] = {
-    {Space::kConfig, "config"},           {Space::kAbility, "ability"},
-    {Space::kState, "state"},             {Space::kLog, "log"},
-    {Space::kUsers, "users"},             {Space::kAlarmIO, "alarm-io"},
-    {Space::kRecordState, "record-state"}, {Space::kEncodeInfo, "encode-info"},
-    {Space::kDiskState, "disk-state"},    {Space::kConfigFile, "config-file"},
-    {Space::kUserLock, "user-lock"},      {Space::kVideoEffect, "video-effect"},
+    {Space::kConfig, "config"},
+    {Space::kAbility, "ability"},
+    {Space::kState, "state"},
+    {Space::kLog, "log"},
+    {Space::kUsers, "users"},
+    {Space::kAlarmIO, "alarm-io"},
+    {Space::kRecordState, "record-state"},
+    {Space::kEncodeInfo, "encode-info"},
+    {Space::kDiskState, "disk-state"},
+    {Space::kConfigFile, "config-file"},
+    {Space::kUserLock, "user-lock"},
+    {Space::kVideoEffect, "video-effect"},
 };
 
 }  // namespace

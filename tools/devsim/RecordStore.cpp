@@ -31,9 +31,8 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
         *out = it->second;
         return kOk;
     }
-    const size_t size = rule->writes == RecordRule::kChannels
-                            ? static_cast<size_t>(m_channels)
-                            : rule->readSize;
+    const size_t size =
+        rule->writes == RecordRule::kChannels ? static_cast<size_t>(m_channels) : rule->readSize;
     if (rule->addressing == RecordRule::kPerChannel) {
         if (channel >= m_channels || channel < -1) {
             return kBadChannel;

@@ -52,19 +52,27 @@ int64_t timeOf(const uint8_t* p) {
         tm.tm_sec < 0 || tm.tm_sec > 60) {
         return -1;
     }
-    // Device times are local calendar times, as the frames' date words.
-    tm.tm_isdst = -1;
-    return static_cast<int64_t>(::mktime(&tm));
+    // Device times are calendar times counted without a time zone (timegm neither reads nor
+    // changes the process's zone), like the frames' date words.
+    return static_cast<int64_t>(::timegm(&tm));
 }
 
 void putTime(uint8_t* out, int64_t t) {
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
-    ::localtime_r(&tt, &tm);
+    ::gmtime_r(&tt, &tm);
     int32_t f[6] = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
     for (int i = 0; i < 6; ++i) {
         ORLEX::Bytes::storeLE32(out + 4 * i, static_cast<uint32_t>(f[i]));
     }
+}
+
+// The device's clock: local time now, as calendar seconds.
+int64_t localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return static_cast<int64_t>(::timegm(&tm));
 }
 
 // Seconds between the two times at payload offsets `at` and `at + 24` (0 when invalid).
@@ -358,8 +366,10 @@ void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
         r = m_dev.store.read(Space::kAbility, type, 0, &record);
         // Unless seeded, the version and serial abilities answer the texts the device
         // reports now (the search channel can change them).
-        if (r == RecordStore::kNoRecord && (type == SDK_ABILITY_VERSION || type == SDK_ABILITY_SERIAL)) {
-            record = getText(m_dev.payload.data(), type == SDK_ABILITY_VERSION ? kSwVersion : kDevNo);
+        if (r == RecordStore::kNoRecord &&
+            (type == SDK_ABILITY_VERSION || type == SDK_ABILITY_SERIAL)) {
+            record =
+                getText(m_dev.payload.data(), type == SDK_ABILITY_VERSION ? kSwVersion : kDevNo);
             record.push_back('\0');
             r = RecordStore::kOk;
         }
@@ -451,12 +461,13 @@ void SdkSession::onReboot(const wire::Header& h, const std::string&) {
 
 void SdkSession::onUpgrade(const wire::Header& h, const std::string& payload) {
     if (!m_upgrade) {
-        m_upgrade = std::make_unique<SdkUpgrade>(m_ctx, m_dev, [this](int32_t total, int32_t count) {
-            std::string p;
-            wire::appendU32(p, static_cast<uint32_t>(total));
-            wire::appendU32(p, static_cast<uint32_t>(count));
-            return send(wire::kUpgradeProgress, wire::kFlagEvent, 0, 0, 0, p);
-        });
+        m_upgrade =
+            std::make_unique<SdkUpgrade>(m_ctx, m_dev, [this](int32_t total, int32_t count) {
+                std::string p;
+                wire::appendU32(p, static_cast<uint32_t>(total));
+                wire::appendU32(p, static_cast<uint32_t>(count));
+                return send(wire::kUpgradeProgress, wire::kFlagEvent, 0, 0, 0, p);
+            });
     }
     switch (h.command) {
         case wire::kUpgradeStart:
@@ -499,7 +510,7 @@ void SdkSession::onGetTime(const wire::Header& h, const std::string&) {
         if (m_dev.deviceTime.size() == 24) {
             std::memcpy(&t[0], m_dev.deviceTime.data(), 24);
         } else {
-            putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
+            putTime(reinterpret_cast<uint8_t*>(&t[0]), localNow());
         }
     }
     reply(h, wire::kOk, t);
@@ -546,8 +557,8 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             if (n != 8) {
                 break;
             }
-            startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p), ORLEX::Bytes::loadLE32(p + 4),
-                        0, 0);
+            startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p),
+                        ORLEX::Bytes::loadLE32(p + 4), 0, 0);
             return;
         case wire::kTalkStart:
             if (n != 4) {
@@ -564,10 +575,9 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             // A playback's u32 is its stream type; a download's the file type (main stream).
             const uint32_t streamType =
                 h.command == wire::kPlaybackStart ? ORLEX::Bytes::loadLE32(p + 4) : 0;
-            startStream(h,
-                        h.command == wire::kPlaybackStart ? DevStream::kPlayback
-                                                          : DevStream::kDownload,
-                        ORLEX::Bytes::loadLE32(p), streamType, from, seconds);
+            startStream(
+                h, h.command == wire::kPlaybackStart ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), streamType, from, seconds);
             return;
         }
         case wire::kPlaybackByName:
@@ -577,10 +587,9 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             }
             // The file's own range; its channel is the request's.
             const int64_t seconds = rangeSeconds(payload, 4 + kFileStart, &from);
-            startStream(h,
-                        h.command == wire::kPlaybackByName ? DevStream::kPlayback
-                                                           : DevStream::kDownload,
-                        ORLEX::Bytes::loadLE32(p), 0, from, seconds);
+            startStream(
+                h, h.command == wire::kPlaybackByName ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), 0, from, seconds);
             return;
         }
         default:
@@ -679,7 +688,7 @@ std::string SdkSession::findFiles(int32_t channel, const std::string& payload) {
         f.channel = static_cast<uint32_t>(channel);
         std::time_t tt = static_cast<std::time_t>(start);
         std::tm tm{};
-        ::localtime_r(&tt, &tm);
+        ::gmtime_r(&tt, &tm);
         std::snprintf(f.fileName, sizeof f.fileName, "ch%02d_%04d%02d%02d_%02d%02d%02d.dav",
                       channel, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                       tm.tm_sec);
@@ -723,7 +732,7 @@ void SdkSession::startStream(const wire::Header& h, DevStream::Kind kind, uint32
         }
     }
     if (kind == DevStream::kLive) {
-        s->start = static_cast<int64_t>(std::time(nullptr));
+        s->start = localNow();
     } else if (kind == DevStream::kPlayback || kind == DevStream::kDownload) {
         const int64_t secs = std::min(seconds, kMaxRecordSeconds);
         s->start = from;

@@ -103,8 +103,8 @@ void SdkUpgrade::finish() {
         m_dev.lastUpgradeSha256 = digest;
         m_dev.lastUpgradeSize = m_size;
     }
-    m_ctx.log(false, "device %d: SDK firmware '%s' stored, sha256 %s", m_dev.index,
-              m_name.c_str(), digest.c_str());
+    m_ctx.log(false, "device %d: SDK firmware '%s' stored, sha256 %s", m_dev.index, m_name.c_str(),
+              digest.c_str());
     m_writer = std::thread([this] { writeLoop(); });
 }
 

@@ -84,6 +84,14 @@ struct SimDevice {
     std::vector<uint8_t> deviceTime;  // last SDK_TIME set
     // Until then the device refuses SDK sessions (offline or rebooting).
     std::chrono::steady_clock::time_point offlineUntil;
+    // The configuration records as a set of (command, channel): count() is 1 for a record
+    // stored at that address (the table's channel rule applied).
+    struct ConfigRecords {
+        const RecordStore& store;
+        size_t count(const std::pair<uint32_t, int32_t>& key) const {
+            return store.has(Space::kConfig, key.first, key.second) ? 1 : 0;
+        }
+    } records{store};
     int resets = 0;
     uint32_t lastResetMask = 0;
     int64_t talkBytes = 0;

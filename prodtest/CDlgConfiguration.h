@@ -1,0 +1,169 @@
+#pragma once
+
+// The configuration page (dialog 129): the window in which the operator of a
+// test station works on one camera at a time. Its left edge is the tree of
+// the station's devices (from the main dialog), in the middle the live video
+// of the active device, on the right the PTZ buttons and the device
+// commands; below are the factory data, the network parameters, the login
+// fields, the device's versions, storage and Wi-Fi result, the device key
+// and the MES group. The main dialog runs it modally for page mode
+// CONFIGURATION.
+//
+// Threads: the UI thread runs the page. The automatic check runs
+// OnTreeActivate (and through it LoginDevice) on the page's worker thread;
+// those two reach the controls only through window messages, and the
+// handles are plain values written by one of the two threads at a time.
+//
+// How the later parts of the page hook in (message-map rows, the activation,
+// the colour rules, the silent commands): prodtest/README.md.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/mfc/Mfc.h"
+#include "platform/mfc/WindowPlacement.h"
+#include "prodtest/CControlColourRules.h"
+#include "prodtest/CQelPTZButton.h"
+#include "prodtest/CSilentCommands.h"
+#include "prodtest/DeviceContext.h"
+
+// Posted by the Wi-Fi test to the page: a measurement is done.
+constexpr UINT WM_BANDWIDTH_RESULT = WM_USER + 1000;
+
+// The page's title as it was at its last initialisation (the automatic check
+// writes its steps after it).
+extern std::string g_SavedPageTitle;
+// 1 while an automatic check runs (set and cleared by the check): closing
+// the page and a second check are refused meanwhile.
+extern std::atomic<int> g_AutoCheckRunning;
+// Whether "自动校验" (1115) and "自动检测" (1116) were checked when the page
+// closed last; the next opening checks them again.
+extern int g_RememberAutoVerify;
+extern int g_RememberAutoCheck;
+
+class CDlgConfiguration : public CDialogEx, public IPtzButtonPage {
+public:
+    explicit CDlgConfiguration(CWnd* parent = nullptr);
+    ~CDlgConfiguration() override;
+
+    // ---- For the page's parts and the PTZ buttons ----
+    int GetLoginHandle() const override { return m_loginHandle; }
+    int GetPtzSpeed() const override;
+    int GetPlayHandle() const { return m_playHandle; }
+    // True (show the confirmation box) unless the running command came as a
+    // silent command (CSilentCommands.h); false once per such command.
+    bool ConsumeSilentConfirmation() { return m_silent.ConsumeConfirmation(); }
+    // The context of the selected tree item; empty when none is selected or
+    // its item data is not an index of the device vector.
+    QCHELPER::DeviceContextPtr GetSelectedDevice() const;
+    // The device tree's contexts, in tree order.
+    const QCHELPER::DeviceContexts& Devices() const { return m_devices; }
+    // The item of the device the page works on (drawn red); null when none.
+    HTREEITEM ActiveItem() const { return m_activeItem; }
+    const std::string& DeviceType() const { return m_deviceType; }
+    // The page's WM_CTLCOLOR rules; the later parts add theirs.
+    QCHELPER::CControlColourRules& ColourRules() { return m_colourRules; }
+    bool IsVideoEnlarged() const { return m_videoEnlarged != 0; }
+    // The PTZ button of index 0..13 (construction order).
+    CQelPTZButton& PtzButton(int index) { return m_ptzButtons[index]; }
+
+    // ---- Device activation (CDlgConfigurationDevice.cpp) ----
+    // Activates the selected tree item: closes the active device, logs in to
+    // the selected one and starts its video; activating the active item only
+    // closes it. UI thread or the check's worker.
+    void OnTreeActivate();
+    // Forgets the active item, stops audio and video, logs out.
+    void CloseDevice();
+    // Logs in with the port field; the box of a failure (none during a check).
+    void LoginDevice(const std::string& address, const std::string& account,
+                     const std::string& password);
+    void LogoutDevice();
+    void StartLiveVideo();
+    void StopLiveVideo();
+    void EnableDeviceButtons(bool enable);
+    // Full screen of the video area: on hides the page's controls and puts the
+    // video over the whole screen; off puts page and video back.
+    void SetFullScreen(bool on);
+    void ShowPageControls(bool hide);
+
+    // ---- Ini readers ----
+    // The key's integer; the default text's integer when the value is not
+    // above 0 (missing, no number, 0 or negative).
+    static int ReadIniInt(const std::string& section, const std::string& key,
+                          const std::string& defaultText, const std::string& file);
+    // The key's text from the configuration ini (at most 259 characters).
+    static std::string ReadIniString(const std::string& section, const std::string& key);
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL DestroyWindow() override;
+
+protected:
+    // ---- Frame (CDlgConfiguration.cpp) ----
+    void OnOpenDevice();
+    void OnClose();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    void OnAccountChanged();
+    void OnPortChanged();
+    void OnVideoDblClk();
+    // [autoCheck] autoRunEnable.
+    static int AutoRunEnabled();
+
+    // ---- Set-up and commands (CDlgConfigurationSetup.cpp) ----
+    // The list entries of the dialog resource's combo boxes.
+    void FillResourceLists();
+    void LoadCaptions();
+    void InitDeviceTreeImageList();
+    void BindPtzButtons();
+    void FillIrCutModeBox();
+    void FillLightModeBox();
+    void ResetDeviceHandles();
+    void RestoreAutoCheckBox();
+    void OnFeederCalibration();
+    void OnTempCalibration();
+    // A calibration command through QELSDK_DeviceCtrl with its two texts.
+    void RunCalibration(int command, const std::string& success, const std::string& failure);
+
+    // ---- Device tree (CDlgConfigurationDevice.cpp) ----
+    void FillDeviceTree();
+    void OnTreeSelChanged(NMHDR* hdr, LRESULT* result);
+    void OnTreeClick(NMHDR* hdr, LRESULT* result);
+    void OnTreeDblClk(NMHDR* hdr, LRESULT* result);
+    void OnTreeCustomDraw(NMHDR* hdr, LRESULT* result);
+    // The boxes from a device's search record.
+    void ShowDevice(const QCHELPER::QELDEVCONTEXT& context);
+
+    // Members in the page's design order.
+    CTreeCtrl m_treeDevices;  // 1023
+    CImageList m_treeImages;
+    CComboBox m_comboPtzSpeed;     // 1005
+    CComboBox m_comboIrCut;        // 1057
+    CComboBox m_comboLightMode;    // 1060
+    CComboBox m_comboAudioFormat;  // 1048
+    CComboBox m_comboAudioMode;    // 1053
+    CComboBox m_comboVerifyKind;   // 1113
+    CComboBox m_comboLed;          // 1121
+    // Built in the order of the PTZ command table: indexes 0 to 13.
+    CQelPTZButton m_ptzButtons[14];
+    QCHELPER::DeviceContexts m_devices;  // tree item data = index here
+    HTREEITEM m_activeItem = nullptr;
+    int m_loginHandle = 0;
+    int m_playHandle = 0;
+    int m_audioHandle = 0;
+    int m_videoEnlarged = 0;
+    std::atomic<int> m_pageCheckRunning{0};  // 1 while a check of this page runs
+    int m_broadcastStopped = 1;
+    int m_singleCheck = 0;
+    HANDLE m_checkEvent = nullptr;  // auto-reset; a login during a check signals it
+    QCHELPER::CSilentCommands m_silent;
+    std::string m_deviceType;       // the hardware version after the last login
+    std::thread m_autoCheckWorker;  // the check's worker slot
+    CPoint m_treeClickPoint;        // where the last press on the tree was (tree pixels)
+    WINDOWPLACEMENT m_pagePlacement{};
+    WINDOWPLACEMENT m_videoPlacement{};
+    QCHELPER::CControlColourRules m_colourRules;
+
+    DECLARE_MESSAGE_MAP()
+};

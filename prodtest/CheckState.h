@@ -1,0 +1,12 @@
+#pragma once
+
+// The state of one check item: shown as a control's background colour
+// (CheckStateBrushes.h) and written to the result workbooks.
+enum CheckState : int {
+    IGNORE = 0,  // not part of this run, or no check
+    INIT = 1,    // not started yet
+    CHECKING = 2,
+    PASS = 3,
+    FAIL = 4,
+    UNCONFIRMED = 5,  // the operator gave no answer
+};

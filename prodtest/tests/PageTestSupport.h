@@ -1,0 +1,40 @@
+#pragma once
+
+// The configuration page in the tests: a page class that records what the
+// page's parts post to it, the start-up state the main dialog readies for
+// its pages (for pages opened alone), and small readers of the page.
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "prodtest/CDlgConfiguration.h"
+
+namespace corvalatest {
+
+// The page with a record of the WM_RESUME_SCAN messages that reached it.
+class TestPage : public CDlgConfiguration {
+public:
+    using CDlgConfiguration::CDlgConfiguration;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    int m_resumeScans = 0;
+};
+
+// What the main dialog's start-up readies for the pages: program paths,
+// configuration ini, secrets file (of the program set for the test).
+void PrepareProgramAlone();
+
+// Control id's rectangle in the page's client pixels.
+RECT RectInPage(CWnd& page, int id);
+// The picture of a screenshot file.
+QImage LoadShot(const std::string& name);
+// The share of the pixels of rect in shot that have colour (within tolerance per channel).
+double ShareOfColour(const QImage& shot, const RECT& rect, QRgb colour, int tolerance = 8);
+
+// The page's visible controls (all children, also group boxes) by id, in
+// creation order; id -1 for the unnamed ones.
+std::vector<CWnd*> VisibleControls(CWnd& page);
+
+}  // namespace corvalatest
