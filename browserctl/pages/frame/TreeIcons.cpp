@@ -26,11 +26,11 @@ std::string ModuleFolder() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The pictures, read once; kept for the process (the window layer's handle
-// table outlives every window).
+// The pictures, read once and kept for the process: never destroyed, since
+// the window layer's handle table may be gone when static objects end.
 const std::vector<CBitmap*>& Pictures() {
-    static const std::vector<CBitmap*> pictures = [] {
-        std::vector<CBitmap*> out;
+    static const std::vector<CBitmap*>* pictures = [] {
+        auto* out = new std::vector<CBitmap*>;
         std::string folder = ModuleFolder() + "tree-icons/";
         for (int id : kTreeIcons) {
             auto* bitmap = new CBitmap;
@@ -38,11 +38,11 @@ const std::vector<CBitmap*>& Pictures() {
             if (!bitmap->LoadFromFile(path)) {
                 ORLEX_LOG_WARNING("tree icon missing: " << path);
             }
-            out.push_back(bitmap);
+            out->push_back(bitmap);
         }
         return out;
     }();
-    return pictures;
+    return *pictures;
 }
 
 }  // namespace

@@ -431,6 +431,7 @@ TEST_F(PageBaseTest, NumberRangeClampsOnLeavingTheEdit) {
         ASSERT_EQ(page.SetNumberRange(kRanged, c.a, c.b), 1);  // clamps at once
         EXPECT_EQ(Text(page, kRanged), c.after) << c.typed;
         Item(kRanged).SetWindowText(c.typed);
+        driver.Focus(page, kEdit);  // the user comes from another edit
         driver.Focus(page, kRanged);
         driver.KillFocus(page, kRanged);
         EXPECT_EQ(Text(page, kRanged), c.after) << c.typed;
