@@ -103,10 +103,6 @@ const std::map<uint32_t, R>& configRules() {
             {241, exact(64)},
             {242, exact(3848)},
             {244, exact(49156)},
-            // Device records the configuration pages read beyond the adapter's table (it
-            // passes them straight): the no-video restart and the device-type record.
-            {707, exact(16, R::kDevice)},
-            {0x80000261, exact(34, R::kDevice)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);
