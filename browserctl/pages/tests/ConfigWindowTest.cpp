@@ -345,6 +345,37 @@ TEST_F(ConfigWindowTest, DeviceKindAndRecordRulesOfTheAlarmItems) {
     }
 }
 
+TEST_F(ConfigWindowTest, TheMarginItemOnlyInMaskMode) {
+    auto decoderWithNewerRecords = [](FakePageControl& c) {
+        c.SetAbility(41, Record(24, {{8, 1}}));
+        c.SetAbility(53, Record(1, {{0, 1}}));
+        c.SetAbility(59, Record(4, {{0, 100}}));
+    };
+    struct Case {
+        const char* name;
+        bool mask;
+        uint32_t kind;
+        bool margin;
+    };
+    const Case cases[] = {
+        {"mask mode", true, 100, true},
+        {"name mode with every right", false, 100, false},
+        {"mask mode, kind 104", true, 104, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control = FakePageControl();
+        Profile p = kProfiles[c.mask ? 1 : 0];
+        p.device = [&](FakePageControl& f) {
+            decoderWithNewerRecords(f);
+            f.SetAbility(59, Record(4, {{0, static_cast<uint8_t>(c.kind)}}));
+        };
+        Open(p);
+        EXPECT_EQ(Find("T765") != nullptr, c.margin);
+        window.DestroyWindow();
+    }
+}
+
 TEST_F(ConfigWindowTest, SelectionRule) {
     OpenAll();
     CTreeCtrl& tree = window.Tree();

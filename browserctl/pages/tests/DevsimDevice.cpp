@@ -76,7 +76,6 @@ std::vector<uint8_t> Unhex(const std::string& text) {
     return out;
 }
 
-
 }  // namespace
 
 DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts) {

@@ -196,6 +196,7 @@ TEST_F(SmallDialogsTest, TextBoxShowsItsTextWithTheCaretAtTheStart) {
         auto selection = static_cast<DWORD>(d.SendDlgItemMessage(CDlgInfo::kTextId, EM_GETSEL));
         EXPECT_EQ(LOWORD(selection), 0);
         EXPECT_EQ(HIWORD(selection), 0);
+        Screenshot(d, "text_box");
         d.EndDialog(IDOK);
     });
 }
@@ -233,6 +234,7 @@ TEST_F(SmallDialogsTest, ProgressPopupTranslatesItselfAndSetsItsRange) {
         EXPECT_EQ(upper, 100);
         popup.m_progress.SetPos(40);
         EXPECT_EQ(popup.m_progress.GetPos(), 40);
+        Screenshot(d, "progress_popup");
         d.SendMessage(WM_CLOSE);
     });
 }
