@@ -120,25 +120,26 @@ int CFixedCfgPage::ReadRecord(int index) {
     const RecordSpec& r = m_description->records[index];
     uint8_t* buffer = RecordData(index);
     std::memset(buffer, 0, static_cast<size_t>(r.size));
+    IPageControl* control = Control();
+    const int login = Login();
+    const int type = static_cast<int>(r.id);
     int returned = 0;
     int result = -1;
-    if (Control()) {
+    if (control) {
         switch (r.source) {
             case Source::Adapter:
-                result = Control()->AdapterGetDevConfig(Login(), r.id, r.channel, buffer, r.size,
-                                                        &returned, kReadWaitMs);
+                result = control->AdapterGetDevConfig(login, r.id, r.channel, buffer, r.size,
+                                                      &returned, kReadWaitMs);
                 break;
             case Source::Engine:
-                result = Control()->GetDevConfig(Login(), r.id, r.channel, buffer, r.size,
-                                                 &returned, nullptr, 0, kReadWaitMs);
+                result = control->GetDevConfig(login, r.id, r.channel, buffer, r.size, &returned,
+                                               nullptr, 0, kReadWaitMs);
                 break;
             case Source::Ability:
-                result = Control()->QueryDevAbility(Login(), static_cast<int>(r.id), buffer, r.size,
-                                                    &returned);
+                result = control->QueryDevAbility(login, type, buffer, r.size, &returned);
                 break;
             case Source::State:
-                result = Control()->QueryDevState(Login(), static_cast<int>(r.id), buffer, r.size,
-                                                  &returned);
+                result = control->QueryDevState(login, type, buffer, r.size, &returned);
                 break;
         }
     }
