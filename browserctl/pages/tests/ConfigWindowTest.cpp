@@ -346,11 +346,6 @@ TEST_F(ConfigWindowTest, DeviceKindAndRecordRulesOfTheAlarmItems) {
 }
 
 TEST_F(ConfigWindowTest, TheMarginItemOnlyInMaskMode) {
-    auto decoderWithNewerRecords = [](FakePageControl& c) {
-        c.SetAbility(41, Record(24, {{8, 1}}));
-        c.SetAbility(53, Record(1, {{0, 1}}));
-        c.SetAbility(59, Record(4, {{0, 100}}));
-    };
     struct Case {
         const char* name;
         bool mask;
@@ -366,8 +361,9 @@ TEST_F(ConfigWindowTest, TheMarginItemOnlyInMaskMode) {
         SCOPED_TRACE(c.name);
         control = FakePageControl();
         Profile p = kProfiles[c.mask ? 1 : 0];
-        p.device = [&](FakePageControl& f) {
-            decoderWithNewerRecords(f);
+        p.device = [&](FakePageControl& f) {  // a decoder with the newer records
+            f.SetAbility(41, Record(24, {{8, 1}}));
+            f.SetAbility(53, Record(1, {{0, 1}}));
             f.SetAbility(59, Record(4, {{0, static_cast<uint8_t>(c.kind)}}));
         };
         Open(p);
