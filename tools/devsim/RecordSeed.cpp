@@ -341,7 +341,8 @@ bool RecordSeed::apply(const SeedContext& ctx, RecordStore& store, std::string* 
 
 bool SeedBook::isSeedLine(const std::string& line) {
     std::vector<std::string> words = seedWords(line);
-    return !words.empty() && (words[0] == "record" || words[0] == "profile");
+    return !words.empty() &&
+           (words[0] == "record" || words[0] == "profile" || words[0] == "abilities");
 }
 
 bool SeedBook::addLine(const std::string& line, std::string* error) {
@@ -358,8 +359,21 @@ bool SeedBook::addLine(const std::string& line, std::string* error) {
         m_profiles[m_current];
         return true;
     }
+    if (words[0] == "abilities") {
+        std::set<uint32_t>& listed = m_abilities[m_current];
+        for (size_t i = 1; i < words.size(); ++i) {
+            char* end = nullptr;
+            unsigned long type = std::strtoul(words[i].c_str(), &end, 0);
+            if (words[i].empty() || *end != 0 || type > 0xFFFFFFFFul) {
+                *error = "bad ability type: " + words[i];
+                return false;
+            }
+            listed.insert(static_cast<uint32_t>(type));
+        }
+        return true;
+    }
     if (words[0] != "record") {
-        *error = "expected a record or profile line";
+        *error = "expected a record, profile or abilities line";
         return false;
     }
     const size_t rest = line.find("record") + 6;
@@ -380,6 +394,22 @@ std::vector<RecordSeed> SeedBook::seedsFor(const std::vector<std::string>& profi
         }
     }
     return out;
+}
+
+bool SeedBook::abilitiesFor(const std::vector<std::string>& profiles,
+                            std::set<uint32_t>* out) const {
+    bool listed = false;
+    out->clear();
+    std::vector<std::string> names = {""};
+    names.insert(names.end(), profiles.begin(), profiles.end());
+    for (const auto& name : names) {
+        auto it = m_abilities.find(name);
+        if (it != m_abilities.end()) {
+            listed = true;
+            out->insert(it->second.begin(), it->second.end());
+        }
+    }
+    return listed;
 }
 
 }  // namespace devsim

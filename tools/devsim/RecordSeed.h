@@ -22,9 +22,15 @@
 // starts a named profile: the record lines after it belong to it (up to the next profile
 // line); device lines pick profiles with profile=NAME[,NAME...]. Record lines before any
 // profile line seed every device.
+//
+//   abilities TYPE...
+//
+// lists abilities the device answers: a device whose lines (common or of its profiles)
+// list any answers the listed abilities only, every other ability query fails.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,10 +77,13 @@ public:
     // The seeds for a device with these profiles, in order: common lines, then each
     // profile's lines.
     std::vector<RecordSeed> seedsFor(const std::vector<std::string>& profiles) const;
+    // The abilities listed for a device with these profiles; false when none are listed.
+    bool abilitiesFor(const std::vector<std::string>& profiles, std::set<uint32_t>* out) const;
 
 private:
     std::vector<RecordSeed> m_common;
     std::map<std::string, std::vector<RecordSeed>> m_profiles;
+    std::map<std::string, std::set<uint32_t>> m_abilities;  // "" = common
     std::string m_current;  // profile of the lines being read ("" = common)
 };
 

@@ -32,7 +32,8 @@ const std::map<uint32_t, R>& configRules() {
             {5, exact(1184, R::kPerChannel)},
             {6, exact(1916)},
             {7, exact(142956)},
-            {10, exact(20)},
+            // The maintenance plan is the device's (channel -1 and 0 address it alike).
+            {10, exact(20, R::kDevice)},
             {12, exact(9448)},
             {13, exact(56)},
             {17, exact(936)},

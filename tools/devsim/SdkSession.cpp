@@ -226,8 +226,21 @@ const std::map<uint16_t, SdkSession::Handler>& SdkSession::handlers() {
 void SdkSession::handle(const wire::Header& h, const std::string& payload) {
     // Journalled before the reply, so a client that has its answer finds the line.
     std::string line = describeRequest(h, payload);
+    if (m_ctx.options.journalBytes && h.command == wire::kSetConfig && payload.size() >= 4) {
+        static const char kHex[] = "0123456789abcdef";
+        line += " data=";
+        for (size_t i = 4; i < payload.size(); ++i) {
+            const auto b = static_cast<uint8_t>(payload[i]);
+            line += kHex[b >> 4];
+            line += kHex[b & 0xF];
+        }
+    }
     if (!line.empty()) {
         m_ctx.journal(m_dev, line);
+    }
+    int64_t lateMs = 0;
+    if (m_ctx.faults.on("sdk-late", m_dev.index, &lateMs) && lateMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
     }
     if (h.command != wire::kLogin && !m_loggedIn) {
         reply(h, wire::kNotLoggedIn);
@@ -303,6 +316,11 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     }
     const uint32_t command = ORLEX::Bytes::loadLE32(payload.data());
     const std::string bytes = payload.substr(4);
+    if (m_ctx.faults.onValue(h.command == wire::kSetConfig ? "fail-write" : "fail-read",
+                             m_dev.index, command)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     RecordStore::Result r;
     std::string record;
     {
@@ -333,6 +351,16 @@ void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
     const uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
     std::string record;
     RecordStore::Result r;
+    bool answered = !m_ctx.faults.onValue("fail-ability", m_dev.index, type);
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        // A device whose profiles list its abilities answers those only.
+        answered = answered && (!m_dev.abilitiesListed || m_dev.abilities.count(type) != 0);
+    }
+    if (!answered) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         r = m_dev.store.read(Space::kAbility, type, 0, &record);
@@ -359,6 +387,10 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
     const uint32_t number = ORLEX::Bytes::loadLE32(payload.data() + 4);
     const std::string bytes = payload.substr(8);
     const bool set = h.command == wire::kStoreSet;
+    if (space == Space::kState && m_ctx.faults.onValue("fail-state", m_dev.index, number)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     std::string record;
     int32_t status = wire::kOk;
     {

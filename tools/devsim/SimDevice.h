@@ -75,6 +75,10 @@ struct SimDevice {
     // SDK side.
     RecordStore store;                // configuration records, abilities, states, stores
     std::vector<RecordSeed> seeds;    // of the device file, after the built-in ones
+    // The abilities the device answers when its profiles list them (abilities lines);
+    // otherwise every ability answers.
+    std::set<uint32_t> abilities;
+    bool abilitiesListed = false;
     std::set<std::string> lockedOut;  // user names locked out
     std::vector<std::string> lockedSeed;
     std::vector<uint8_t> deviceTime;  // last SDK_TIME set

@@ -57,6 +57,8 @@ struct SimOptions {
     // Every SDK request received is appended here as one line (empty: none); each
     // device also keeps its recent lines (SimDevice::sdkRequests).
     std::string journalFile;
+    // Journal lines of configuration writes carry the record: " data=" and its bytes in hex.
+    bool journalBytes = false;
     bool verbose = false;
 };
 

@@ -142,6 +142,7 @@ bool Simulator::loadDevices(std::string* error) {
         useBindIp(&profile, static_cast<int>(i));
         auto dev = std::make_unique<SimDevice>(static_cast<int>(i), profile);
         dev->seeds = book.seedsFor(profile.profiles);
+        dev->abilitiesListed = book.abilitiesFor(profile.profiles, &dev->abilities);
         dev->seedRecords();
         m_ctx.devices.push_back(std::move(dev));
     }
@@ -467,6 +468,7 @@ const char* usageText() {
            "                          analysis, record and disconnect lines (see README)\n"
            "  --status FILE           written when running: one line per device, then ready\n"
            "  --journal FILE          every SDK request received, one line each\n"
+           "  --journal-bytes         configuration writes journalled with their bytes (data=HEX)\n"
            "  --run-ms N              exit after N ms (default: until SIGINT/SIGTERM)\n"
            "  --verbose               log every answered request\n";
 }
@@ -501,6 +503,10 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
         }
         if (a == "--verbose") {
             o->verbose = true;
+            continue;
+        }
+        if (a == "--journal-bytes") {
+            o->journalBytes = true;
             continue;
         }
         if (a == "--no-alarm-on-listen") {
