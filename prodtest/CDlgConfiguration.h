@@ -126,6 +126,10 @@ protected:
     // A calibration command through QELSDK_DeviceCtrl with its two texts.
     void RunCalibration(int command, const std::string& success, const std::string& failure);
 
+    // ---- Encoding page (CDlgConfigurationEncode.cpp) ----
+    // Button 1122: the encoding page, modally, with the page's login handle.
+    void OnEncodeConfig();
+
     // ---- Device tree (CDlgConfigurationDevice.cpp) ----
     void FillDeviceTree();
     void OnTreeSelChanged(NMHDR* hdr, LRESULT* result);

@@ -112,4 +112,15 @@ std::string LoginFailureText(int lastError, const std::string& separator) {
     return text;
 }
 
+CallOutcome ReadConfigResult(QelCall call, int command, int result) {
+    constexpr int kCameraConfig = 260;  // the one command camclient hands to the SDK
+    if (command == kCameraConfig) {
+        return ReadCallResult(call, result);
+    }
+    if (result == 0) {
+        return CallOutcome::Done;
+    }
+    return result == kNotSupported ? CallOutcome::NotSupported : CallOutcome::Failed;
+}
+
 }  // namespace QCHELPER

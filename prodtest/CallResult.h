@@ -51,4 +51,10 @@ std::string LoginResultText(bool loggedIn, int lastError);
 // separator, the reason and "!" (the main list uses ",", the pages ", ").
 std::string LoginFailureText(int lastError, const std::string& separator);
 
+// The outcome of a configuration call (GetDeviceConfig / SetDeviceConfig)
+// by its command: 260 as ReadCallResult says (1 done); every other command
+// (3, 4, 258, 264, 2048, 2049, ...) is done on 0, not supported on -1
+// (camclient sent nothing) and failed otherwise.
+CallOutcome ReadConfigResult(QelCall call, int command, int result);
+
 }  // namespace QCHELPER

@@ -37,4 +37,10 @@ double ShareOfColour(const QImage& shot, const RECT& rect, QRgb colour, int tole
 // creation order; id -1 for the unnamed ones.
 std::vector<CWnd*> VisibleControls(CWnd& page);
 
+// A dialog laid out in order (gtest expectations): it fits a 1366 x 768
+// screen with a task bar and a title bar, every visible control lies in it,
+// no two overlap (group boxes hold others), every text of a label, button or
+// combo entry fits its control. Returns the number of visible controls.
+size_t ExpectOrderlyLayout(CWnd& dialog);
+
 }  // namespace corvalatest

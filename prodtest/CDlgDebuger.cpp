@@ -1,0 +1,132 @@
+#include "prodtest/CDlgDebuger.h"
+
+#include "camclient/QELSdkApi.h"
+#include "prodtest/CallResultBox.h"
+#include "prodtest/DevicePageRecords.h"
+#include "prodtest/LangText.h"
+#include "prodtest/Resource.h"
+#include "prodtest/TextConvert.h"
+
+namespace {
+
+constexpr int kIdentityRead = 2048;
+constexpr int kIdentityWrite = 2049;
+constexpr int kNetworkWrite = 1027;
+constexpr int kSearchChannelTimeoutMs = 2000;
+
+// The boxes a tree selection fills from the search record.
+const CDlgDevicePage::RecordField kRecordFields[] = {
+    {IDC_SOFTWARE_VERSION, 320, 32}, {IDC_HARDWARE_VERSION, 288, 32}, {IDC_IP_ADDRESS, 8, 16},
+    {IDC_SUBNET_MASK, 40, 16},       {IDC_GATEWAY, 24, 16},           {IDC_DNS1, 80, 16},
+    {IDC_DNS2, 96, 16},
+};
+
+std::string BoxText(int id, CWnd& page) {
+    CString text;
+    page.GetDlgItemText(id, text);
+    return QCHELPER::WideToAnsi(text.str());
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgDebuger, CDlgDevicePage)
+ON_BN_CLICKED(IDC_SET_NETWORK, &CDlgDebuger::OnSetNetInfo)
+ON_BN_CLICKED(IDC_DBG_SET_IDENTITY, &CDlgDebuger::OnSetIdentity)
+ON_BN_CLICKED(IDC_DBG_GET_IDENTITY, &CDlgDebuger::OnGetIdentity)
+END_MESSAGE_MAP()
+
+CDlgDebuger::CDlgDebuger(CWnd* parent) : CDlgDevicePage(IDD_DEBUGER, parent) {}
+
+BOOL CDlgDebuger::OnInitDialog() {
+    CDlgDevicePage::OnInitDialog();
+    ShowLoginFields();
+    LoadCaptions();
+    InitDeviceTreeImageList();
+    BindPtzButtons();
+    ResetDeviceHandles();
+    FillDeviceTree();
+    PostOpenDevice();
+    return TRUE;
+}
+
+void CDlgDebuger::LoadCaptions() {
+    LoadPageCaptions({
+        {IDC_NET_GROUP, "txtNetGroupBox"},
+        {IDC_TXT_IP_ADDRESS, "txtIPAddress"},
+        {IDC_TXT_NET_PORT, "txtPort"},
+        {IDC_TXT_SUBNET_MASK, "txtSubMask"},
+        {IDC_TXT_GATEWAY, "txtGateway"},
+        {IDC_TXT_ACCOUNT, "txtAccount"},
+        {IDC_TXT_PASSWORD, "txtPwd"},
+        {IDC_TXT_SOFTWARE, "txtDevSoftware"},
+        {IDC_TXT_HARDWARE, "txtDevHardware"},
+        {IDC_SET_NETWORK, "btnModify"},
+    });
+}
+
+void CDlgDebuger::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
+    ShowRecordFields(context, kRecordFields, sizeof kRecordFields / sizeof kRecordFields[0]);
+}
+
+void CDlgDebuger::OnSetNetInfo() {
+    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
+    QCHELPER::NetworkTexts texts;
+    texts.port = BoxText(IDC_NET_PORT, *this);
+    texts.address = BoxText(IDC_IP_ADDRESS, *this);
+    texts.mask = BoxText(IDC_SUBNET_MASK, *this);
+    texts.gateway = BoxText(IDC_GATEWAY, *this);
+    texts.dns1 = BoxText(IDC_DNS1, *this);
+    texts.dns2 = BoxText(IDC_DNS2, *this);
+    QCHELPER::SearchPayload record =
+        QCHELPER::MakeNetworkRecord(texts, device ? device->record.payload.mac : nullptr);
+    // Without a selected device no ids go out: camclient refuses at once.
+    const uint16_t* ids = device ? &device->record.id0 : nullptr;
+    int rc = QELSDK_AdvDeviceConfig(ids, kNetworkWrite, record.data(),
+                                    static_cast<int>(record.size()), nullptr, 0,
+                                    kSearchChannelTimeoutMs);
+    QCHELPER::ShowCallOutcome(
+        *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "SetNetInfo",
+        GetLangText("configuration", "msgSetNetInfoSuccess", IDS_SET_NET_INFO_OK),
+        GetLangText("configuration", "msgSetNetInfoFailed", IDS_SET_NET_INFO_FAILED));
+    MessageBox(
+        GetLangText("configuration", "msgSetNetInfoResult", IDS_SET_NET_INFO_RESULT).c_str(),
+        "SetNetInfo", MB_OK | MB_ICONINFORMATION);
+}
+
+void CDlgDebuger::OnGetIdentity() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    QCHELPER::DeviceIdentityRecord record{};
+    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kIdentityRead, 0, &record, sizeof record,
+                                    nullptr);
+    QCHELPER::CallOutcome outcome = QCHELPER::ShowCallOutcome(
+        *this,
+        QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kIdentityRead, rc),
+        "getDeviceConfig", "", "getDeviceConfig failed!!!");
+    if (outcome != QCHELPER::CallOutcome::Done) {
+        return;  // the boxes keep their texts
+    }
+    SetDlgItemText(IDC_DBG_PRODUCT_ID,
+                   QCHELPER::FieldText(record.productId, sizeof record.productId).c_str());
+    SetDlgItemText(
+        IDC_DBG_REGISTRATION_CODE,
+        QCHELPER::FieldText(record.registrationCode, sizeof record.registrationCode).c_str());
+    SetDlgItemText(
+        IDC_DBG_DEVICE_IDENTIFIER,
+        QCHELPER::FieldText(record.deviceIdentifier, sizeof record.deviceIdentifier).c_str());
+}
+
+void CDlgDebuger::OnSetIdentity() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    QCHELPER::DeviceIdentityRecord record = QCHELPER::MakeIdentityRecord(
+        BoxText(IDC_DBG_PRODUCT_ID, *this), BoxText(IDC_DBG_REGISTRATION_CODE, *this),
+        BoxText(IDC_DBG_DEVICE_IDENTIFIER, *this));
+    int rc = QELSDK_SetDeviceConfig(m_loginHandle, kIdentityWrite, 0, &record, sizeof record);
+    QCHELPER::ShowCallOutcome(
+        *this,
+        QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kIdentityWrite, rc),
+        "SetDeviceConfig", "SetDeviceConfig success!!!", "SetDeviceConfig failed!!!");
+}

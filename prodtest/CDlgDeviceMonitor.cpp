@@ -1,0 +1,380 @@
+#include "prodtest/CDlgDeviceMonitor.h"
+
+#include <cstring>
+
+#include "bedrock/ByteOrder.h"
+#include "bedrock/Logging.h"
+#include "camclient/QELSdkApi.h"
+#include "prodtest/CallResultBox.h"
+#include "prodtest/DevicePageRecords.h"
+#include "prodtest/LangText.h"
+#include "prodtest/Resource.h"
+#include "prodtest/TextConvert.h"
+
+namespace {
+
+constexpr int kStorageConfig = 258;
+constexpr int kCameraConfig = 260;
+constexpr std::size_t kCameraRecordSize = 28;
+constexpr std::size_t kIrCutByte = 15;
+constexpr int kKeyRead = 1280;
+constexpr int kReboot = 4097;
+constexpr int kRestoreAllDefaults = 0xC002;
+constexpr int kSearchChannelTimeoutMs = 2000;
+constexpr int kTalkFormatPcm = 0;
+constexpr int kTalkModeTwoWay = 0;
+constexpr int kTalkModeMonitor = 1;
+constexpr int kDefaultTalkFormat = 2;  // G711U
+
+// The boxes a tree selection fills from the search record.
+const CDlgDevicePage::RecordField kRecordFields[] = {
+    {IDC_SOFTWARE_VERSION, 320, 32}, {IDC_HARDWARE_VERSION, 288, 32}, {IDC_DEVICE_NAME, 222, 24},
+    {IDC_DEVICE_NUMBER, 132, 64},    {IDC_MODEL, 112, 20},            {IDC_UUID, 412, 32},
+    {IDC_MAC, 56, 24},               {IDC_CMEI, 456, 32},             {IDC_IP_ADDRESS, 8, 16},
+    {IDC_SUBNET_MASK, 40, 16},       {IDC_GATEWAY, 24, 16},           {IDC_DNS1, 80, 16},
+    {IDC_DNS2, 96, 16},
+};
+
+// The buttons that work only while logged in.
+const int kDeviceButtons[] = {IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_RESET_DEVICE};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgDeviceMonitor, CDlgDevicePage)
+ON_BN_CLICKED(IDC_WIFI_TEST, &CDlgDeviceMonitor::OnWifiTest)
+ON_BN_CLICKED(IDC_AUDIO, &CDlgDeviceMonitor::OnTalk)
+ON_BN_CLICKED(IDC_REBOOT, &CDlgDeviceMonitor::OnReboot)
+ON_BN_CLICKED(IDC_RESET_DEVICE, &CDlgDeviceMonitor::OnRestoreDefaults)
+ON_BN_CLICKED(IDC_SWITCH_IRCUT, &CDlgDeviceMonitor::OnSwitchIrcut)
+ON_STN_DBLCLK(IDC_VIDEO, &CDlgDeviceMonitor::OnVideoDblClk)
+END_MESSAGE_MAP()
+
+CDlgDeviceMonitor::CDlgDeviceMonitor(CWnd* parent) : CDlgDevicePage(IDD_DEVICEMONITOR, parent) {}
+
+BOOL CDlgDeviceMonitor::OnInitDialog() {
+    CDlgDevicePage::OnInitDialog();
+    m_fullScreen = 0;
+    ShowLoginFields();
+    LoadCaptions();
+    InitDeviceTreeImageList();
+    BindPtzButtons();
+    FillModeBoxes();
+    ResetDeviceHandles();
+    FillDeviceTree();
+    EnableDeviceButtons(false);
+    PostOpenDevice();
+    return TRUE;
+}
+
+void CDlgDeviceMonitor::LoadCaptions() {
+    LoadPageCaptions({
+        {IDC_FACTORY_GROUP, "txtFactoryGroupBox"},
+        {IDC_TXT_DEVICE_NAME, "txtDeviceName"},
+        {IDC_TXT_SERIAL_NUMBER, "txtSerialNumber"},
+        {IDC_TXT_MODEL, "txtModel"},
+        {IDC_NET_GROUP, "txtNetGroupBox"},
+        {IDC_TXT_IP_ADDRESS, "txtIPAddress"},
+        {IDC_TXT_NET_PORT, "txtPort"},
+        {IDC_TXT_SUBNET_MASK, "txtSubMask"},
+        {IDC_TXT_GATEWAY, "txtGateway"},
+        {IDC_TXT_ACCOUNT, "txtAccount"},
+        {IDC_TXT_PASSWORD, "txtPwd"},
+        {IDC_AUDIO, "btnAudioTalk"},
+        {IDC_SWITCH_IRCUT, "btnSwtchIrcut"},
+        {IDC_RESET_DEVICE, "btnRestoreConfig"},
+        {IDC_TXT_SOFTWARE, "txtDevSoftware"},
+        {IDC_TXT_HARDWARE, "txtDevHardware"},
+        {IDC_TXT_STORAGE, "txtDevStorage"},
+        {IDC_TXT_WIFI_SIGNAL, "txtDevWifiSignal"},
+        {IDC_WIFI_TEST, "btnNetworkTest"},
+        {IDC_REBOOT, "btnReboot"},
+    });
+}
+
+void CDlgDeviceMonitor::FillModeBoxes() {
+    struct Entries {
+        int id;
+        std::vector<std::pair<const char*, const char*>> items;  // key (empty: none), built-in
+        int selected;
+    };
+    const Entries boxes[] = {
+        {IDC_IRCUT_MODE,
+         {{"boxIrcutAuto", "自动"}, {"boxIrcutOpen", "开"}, {"boxIrcutClose", "关"}},
+         0},
+        {IDC_AUDIO_FORMAT, {{"", "PCM"}, {"", "G711A"}, {"", "G711U"}}, kDefaultTalkFormat},
+        {IDC_AUDIO_MODE, {{"boxTalk", "双向"}, {"boxMonitor", "监听"}}, 0},
+    };
+    for (const Entries& box : boxes) {
+        SendDlgItemMessage(box.id, CB_RESETCONTENT);
+        for (const auto& [key, builtIn] : box.items) {
+            std::string text = *key ? GetLangTextOr("configuration", key, builtIn) : builtIn;
+            SendDlgItemMessage(box.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendDlgItemMessage(box.id, CB_SETCURSEL, static_cast<WPARAM>(box.selected));
+    }
+}
+
+void CDlgDeviceMonitor::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
+    ShowRecordFields(context, kRecordFields, sizeof kRecordFields / sizeof kRecordFields[0]);
+    SetDlgItemText(IDC_STORAGE,
+                   QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
+    SetDlgItemText(IDC_DEVICE_KEY,
+                   QCHELPER::FieldText(context.deviceKey, sizeof context.deviceKey).c_str());
+    SetDlgItemText(IDC_WIFI_SIGNAL, "");
+}
+
+void CDlgDeviceMonitor::EnableDeviceButtons(bool enable) {
+    for (int id : kDeviceButtons) {
+        if (CWnd* button = GetDlgItem(id)) {
+            button->EnableWindow(enable ? TRUE : FALSE);
+        }
+    }
+}
+
+// ---- Opening and closing --------------------------------------------------------------------
+
+void CDlgDeviceMonitor::OpenDevice(HTREEITEM item) {
+    CDlgDevicePage::OpenDevice(item);
+    if (m_loginHandle != 0) {
+        EnableDeviceButtons(true);
+        ReadStorage();
+    }
+    ReadDeviceKey();
+}
+
+void CDlgDeviceMonitor::CloseDevice() {
+    m_currentItem = nullptr;
+    StopTalk();
+    CDlgDevicePage::CloseDevice();
+}
+
+void CDlgDeviceMonitor::ReadStorage() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    QCHELPER::StorageInfo info = QCHELPER::MakeStorageInfo();
+    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kStorageConfig, 0, info.data(),
+                                    static_cast<int>(info.size()), nullptr);
+    switch (QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kStorageConfig, rc)) {
+        case QCHELPER::CallOutcome::NotSupported:
+            // Said in the field (no box at every opening); the context keeps
+            // only a measured text.
+            SetDlgItemText(IDC_STORAGE, QCHELPER::UnsupportedText().c_str());
+            return;
+        case QCHELPER::CallOutcome::Failed:
+            return;  // the field keeps its text
+        case QCHELPER::CallOutcome::Done:
+            break;
+    }
+    std::string text = QCHELPER::StorageTotalText(info);
+    SetDlgItemText(IDC_STORAGE, text.c_str());
+    if (QCHELPER::DeviceContextPtr device = GetSelectedDevice()) {
+        std::memset(device->storage, 0, sizeof device->storage);
+        std::string ansi = QCHELPER::WideToAnsi(text);
+        std::memcpy(device->storage, ansi.data(), std::min(ansi.size(), sizeof device->storage));
+    }
+}
+
+void CDlgDeviceMonitor::ReadDeviceKey() {
+    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
+    char key[QELSDK::kKeySize] = {};
+    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kKeyRead, nullptr, 0,
+                                    key, sizeof key, kSearchChannelTimeoutMs);
+    if (!device || !QCHELPER::IsDone(QCHELPER::QelCall::AdvDeviceConfig, rc)) {
+        return;
+    }
+    std::memcpy(device->deviceKey, key, sizeof key);
+    SetDlgItemText(IDC_DEVICE_KEY, QCHELPER::FieldText(key, sizeof key).c_str());
+}
+
+// ---- Talk -----------------------------------------------------------------------------------
+
+void CDlgDeviceMonitor::OnTalk() {
+    if (m_talkHandle != 0) {
+        StopTalk();
+        return;
+    }
+    int mode = static_cast<int>(SendDlgItemMessage(IDC_AUDIO_MODE, CB_GETCURSEL));
+    if (mode == kTalkModeTwoWay) {
+        StartTalk();
+    } else if (mode == kTalkModeMonitor) {
+        MessageBox("暂不支持", "StartTalk", MB_OK | MB_ICONERROR);
+    }
+}
+
+void CDlgDeviceMonitor::StartTalk() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    int format = static_cast<int>(SendDlgItemMessage(IDC_AUDIO_FORMAT, CB_GETCURSEL));
+    if (format == kTalkFormatPcm) {
+        MessageBox(
+            GetLangText("configuration", "msgUnsupportedFormat", IDS_UNSUPPORTED_FORMAT).c_str(),
+            GetLangText("configuration", "msgAudioTalk", IDS_AUDIO_TALK_TIP).c_str(),
+            MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::array<uint8_t, 20> params = QCHELPER::MakeTalkParams(static_cast<uint32_t>(format));
+    m_talkHandle = QELSDK_AudioStartTalk(m_loginHandle, params.data());
+    if (m_talkHandle != 0) {
+        SetDlgItemText(IDC_AUDIO, GetLangTextOr("configuration", "btnStop", "停止").c_str());
+    } else {
+        MessageBox(GetLangText("configuration", "msgTalkFailed", IDS_TALK_FAILED).c_str(),
+                   "StartTalk", MB_OK | MB_ICONERROR);
+    }
+}
+
+void CDlgDeviceMonitor::StopTalk() {
+    if (m_talkHandle != 0) {
+        QELSDK_AudioStopTalk(m_talkHandle);
+        m_talkHandle = 0;
+        SetDlgItemText(IDC_AUDIO,
+                       GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK).c_str());
+    }
+    QELSDK_AudioStopPlay(m_playHandle);
+}
+
+// ---- Device commands ------------------------------------------------------------------------
+
+void CDlgDeviceMonitor::OnSwitchIrcut() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    uint8_t camera[kCameraRecordSize] = {};
+    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera,
+                                    nullptr);
+    if (QCHELPER::ShowCallOutcome(
+            *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kCameraConfig, rc),
+            "GetDeviceConfig", "",
+            GetLangTextOrString("configuration", "msgGetCameraInfoFailed",
+                                IDS_GET_CAMERA_FAILED)) != QCHELPER::CallOutcome::Done) {
+        return;
+    }
+    int mode = static_cast<int>(SendDlgItemMessage(IDC_IRCUT_MODE, CB_GETCURSEL));
+    if (mode < 0 || camera[kIrCutByte] == mode) {
+        return;  // the device has this mode: nothing written, nothing shown
+    }
+    camera[kIrCutByte] = static_cast<uint8_t>(mode);
+    rc = QELSDK_SetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera);
+    struct ModeName {
+        const char* key;
+        unsigned resId;
+    };
+    static const ModeName kModeNames[] = {
+        {"szAuto", IDS_MODE_AUTO}, {"szOpen", IDS_MODE_OPEN}, {"szClose", IDS_MODE_CLOSE}};
+    const ModeName& name = kModeNames[mode >= 0 && mode < 2 ? mode : 2];
+    std::string done =
+        GetLangTextOrString("configuration", "msgSetCameraInfoResult", IDS_SET_CAMERA_RESULT) +
+        GetLangTextOrString("configuration", name.key, name.resId);
+    QCHELPER::CallOutcome outcome =
+        QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kCameraConfig, rc);
+    if (outcome == QCHELPER::CallOutcome::Done) {
+        MessageBox(
+            done.c_str(),
+            GetLangTextOrString("configuration", "msgCameraInfoTip", IDS_CAMERA_TIP).c_str(),
+            MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    QCHELPER::ShowCallOutcome(
+        *this, outcome, "SetDeviceConfig", "",
+        GetLangTextOrString("configuration", "msgSetCameraInfoFailed", IDS_SET_CAMERA_FAILED));
+}
+
+void CDlgDeviceMonitor::OnRestoreDefaults() {
+    if (m_loginHandle == 0) {
+        return;
+    }
+    uint8_t reset[8];
+    ORLEX::Bytes::storeLE32(reset, 8u);
+    ORLEX::Bytes::storeLE32(reset + 4, 16u);
+    int rc = QELSDK_DeviceCtrl(m_loginHandle, kRestoreAllDefaults, 0, reset, sizeof reset, 0, 0);
+    QCHELPER::ShowCallOutcome(
+        *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::DeviceCtrl, rc), "DeviceCtrl",
+        GetLangTextOr("configuration", "msgResetsuccess", "恢复默认参数成功"),
+        GetLangTextOr("configuration", "msgResetfailed", "恢复默认参数失败"));
+}
+
+void CDlgDeviceMonitor::OnReboot() {
+    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
+    QCHELPER::SearchPayload record{};
+    if (device) {
+        // Addresses, gateway, mask, MAC and DNS texts; the port field stays 0.
+        const auto* payload = reinterpret_cast<const uint8_t*>(&device->record.payload);
+        std::memcpy(record.data() + 8, payload + 8, 104);
+    }
+    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kReboot,
+                                    record.data(), static_cast<int>(record.size()), nullptr, 0,
+                                    kSearchChannelTimeoutMs);
+    QCHELPER::ShowCallOutcome(
+        *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "RebootDevice",
+        GetLangTextOrString("configuration", "msgRebootsuccess", IDS_REBOOT_OK),
+        GetLangTextOrString("configuration", "msgRebootTimeout", IDS_REBOOT_TIMEOUT));
+}
+
+void CDlgDeviceMonitor::OnWifiTest() {
+    if (!GetSelectedDevice()) {
+        return;
+    }
+    // The Wi-Fi throughput dialog joins here.
+    ORLEX_LOG_INFO("preview page: the Wi-Fi throughput test is not available");
+}
+
+// ---- Full screen ----------------------------------------------------------------------------
+
+void CDlgDeviceMonitor::OnVideoDblClk() {
+    if (m_loginHandle == 0 || m_playHandle == 0) {
+        return;
+    }
+    m_fullScreen = m_fullScreen ? 0 : 1;
+    SetFullScreen(m_fullScreen != 0);
+}
+
+void CDlgDeviceMonitor::EscapePressed() {
+    if (m_fullScreen) {
+        m_fullScreen = 0;
+        SetFullScreen(false);
+    }
+}
+
+void CDlgDeviceMonitor::SetFullScreen(bool on) {
+    CWnd* video = GetDlgItem(IDC_VIDEO);
+    if (!video) {
+        return;
+    }
+    if (!on) {
+        ::SetWindowPlacement(video->m_hWnd, &m_videoPlacement);
+        ::SetWindowPlacement(m_hWnd, &m_pagePlacement);
+        for (HWND control : m_hiddenForFullScreen) {
+            CWnd::FromHandle(control)->ShowWindow(SW_SHOW);
+        }
+        m_hiddenForFullScreen.clear();
+        return;
+    }
+    // Every other control goes; only those that were visible come back.
+    m_hiddenForFullScreen.clear();
+    for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetNextWindow()) {
+        if (c->m_hWnd != video->m_hWnd && c->IsWindowVisible()) {
+            m_hiddenForFullScreen.push_back(c->m_hWnd);
+        }
+    }
+    for (HWND control : m_hiddenForFullScreen) {
+        CWnd::FromHandle(control)->ShowWindow(SW_HIDE);
+    }
+    ::GetWindowPlacement(video->m_hWnd, &m_videoPlacement);
+    ::GetWindowPlacement(m_hWnd, &m_pagePlacement);
+    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    CRect window;
+    CRect client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    // The page's client area covers the whole screen; its frame lies outside.
+    WINDOWPLACEMENT page = m_pagePlacement;
+    page.showCmd = SW_SHOWNORMAL;
+    page.rcNormalPosition = RECT{window.left - client.left, window.top - client.top,
+                                 window.right + screenWidth - client.right,
+                                 window.bottom + screenHeight - client.bottom};
+    ::SetWindowPlacement(m_hWnd, &page);
+    video->MoveWindow(0, 0, screenWidth, screenHeight);
+}
