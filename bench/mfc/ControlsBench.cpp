@@ -1,7 +1,8 @@
 // The UI thread's cost of the two busiest views of the programs, against
 // bare Qt widgets doing the same work:
 // - the main dialog's search results: a checked list of 128 rows x 10
-//   columns updated row by row (texts and check box, then the paint);
+//   columns updated row by row (texts and check box, then the paint), and
+//   a list of 200 rows x 10 columns filled from empty (then painted);
 // - a panel of 16 video panes receiving 704x576 pictures at 25 fps: the UI
 //   thread's part of one picture per pane (the conversion runs on the
 //   presenting threads and is left out of both sides).
@@ -27,7 +28,7 @@
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CUiDriver.h"
 #include "platform/mfc/CVideoSurface.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ class PaintCounter : public QObject {
 public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+        }
         return false;
     }
 };
@@ -72,29 +74,67 @@ std::string Cell(int row, int col, int round) {
     return "r" + std::to_string(row) + "c" + std::to_string(col) + "#" + std::to_string(round);
 }
 
+constexpr int kFillRows = 200;
+
+// The baselines' table: the dialogs' font (as the list view gets it from its
+// template) and the list view's geometry (row height, column widths).
+void SetUpTable(QTableWidget& table) {
+    table.resize(900, 600);
+    QFont font;
+    font.setFamilies({"MS Shell Dlg", "WenQuanYi Micro Hei"});
+    font.setPointSize(9);
+    table.setFont(font);
+    table.verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    table.setColumnCount(kCols);
+    for (int c = 0; c < kCols; ++c) {
+        table.setColumnWidth(c, 60);
+    }
+    table.setShowGrid(true);
+    table.verticalHeader()->hide();
+}
+
+// The list view of the benchmarks: a report view of kCols columns with check
+// boxes and grid lines, the size of the baseline's table, in dialog 900.
+struct ListWindow {
+    ListWindow() {
+        driver.OpenModeless(dlg, 900);
+        list.SubclassDlgItem(1000, &dlg);
+        list.MoveWindow(0, 0, 900, 600);
+        list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        for (int c = 0; c < kCols; ++c) {
+            list.InsertColumn(c, ("col" + std::to_string(c)).c_str(), LVCFMT_CENTER, 60);
+        }
+    }
+    ~ListWindow() {
+        list.Detach();
+        dlg.DestroyWindow();
+        driver.PumpUntilIdle();
+    }
+    QWidget* Viewport() {
+        return qobject_cast<QAbstractScrollArea*>(mfc::ClientWidget(list.m_hWnd))->viewport();
+    }
+    mfc::CUiDriver driver;
+    CDialog dlg{900};
+    CListCtrl list;
+};
+
 void BM_ListRowUpdate(benchmark::State& state) {
     EnsureUi();
-    mfc::CUiDriver driver;
-    CDialog dlg(900);
-    driver.OpenModeless(dlg, 900);
-    CListCtrl list;
-    list.SubclassDlgItem(1000, &dlg);
-    list.MoveWindow(0, 0, 900, 600);  // the same size as the baseline's table
-    list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
-    for (int c = 0; c < kCols; ++c)
-        list.InsertColumn(c, ("col" + std::to_string(c)).c_str(), LVCFMT_CENTER, 60);
-    for (int r = 0; r < kRows; ++r)
+    ListWindow window;
+    CListCtrl& list = window.list;
+    for (int r = 0; r < kRows; ++r) {
         list.InsertItem(r, std::to_string(r + 1).c_str());
-    driver.PumpUntilIdle();
+    }
+    window.driver.PumpUntilIdle();
     PaintCounter counter;
-    QWidget* viewport =
-        qobject_cast<QAbstractScrollArea*>(mfc::ClientWidget(list.m_hWnd))->viewport();
+    QWidget* viewport = window.Viewport();
     viewport->installEventFilter(&counter);
     int n = 0;
     for (auto _ : state) {
         int row = n % kRows;
-        for (int c = 1; c < kCols; ++c)
+        for (int c = 1; c < kCols; ++c) {
             list.SetItemText(row, c, Cell(row, c, n).c_str());
+        }
         list.SetCheck(row, (n / kRows) % 2 == 0);
         viewport->repaint();
         ++n;
@@ -102,34 +142,22 @@ void BM_ListRowUpdate(benchmark::State& state) {
     state.counters["painted"] =
         static_cast<double>(counter.paints) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    list.Detach();
-    dlg.DestroyWindow();
-    driver.PumpUntilIdle();
     state.SetItemsProcessed(state.iterations());
 }
 
 void BM_ListRowUpdate_Baseline(benchmark::State& state) {
     EnsureUi();
     QTableWidget table(kRows, kCols);
-    table.resize(900, 600);
-    // The dialogs' font, as the list view gets it from its template.
-    QFont font;
-    font.setFamilies({"MS Shell Dlg", "WenQuanYi Micro Hei"});
-    font.setPointSize(9);
-    table.setFont(font);
-    // The list view's geometry: its row height and column widths.
-    table.verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
-    for (int c = 0; c < kCols; ++c)
-        table.setColumnWidth(c, 60);
-    table.setShowGrid(true);
-    table.verticalHeader()->hide();
-    for (int r = 0; r < kRows; ++r)
+    SetUpTable(table);
+    for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
             auto* item = new QTableWidgetItem(c == 0 ? QString::number(r + 1) : QString());
-            if (c == 0)
+            if (c == 0) {
                 item->setCheckState(Qt::Unchecked);
+            }
             table.setItem(r, c, item);
         }
+    }
     table.show();
     mfc::PumpUntilIdle();
     PaintCounter counter;
@@ -137,8 +165,9 @@ void BM_ListRowUpdate_Baseline(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         int row = n % kRows;
-        for (int c = 1; c < kCols; ++c)
+        for (int c = 1; c < kCols; ++c) {
             table.item(row, c)->setText(QString::fromStdString(Cell(row, c, n)));
+        }
         table.item(row, 0)->setCheckState((n / kRows) % 2 == 0 ? Qt::Checked : Qt::Unchecked);
         table.viewport()->repaint();
         ++n;
@@ -147,6 +176,52 @@ void BM_ListRowUpdate_Baseline(benchmark::State& state) {
         static_cast<double>(counter.paints) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ListFill(benchmark::State& state) {
+    EnsureUi();
+    ListWindow window;
+    CListCtrl& list = window.list;
+    window.driver.PumpUntilIdle();
+    QWidget* viewport = window.Viewport();
+    int n = 0;
+    for (auto _ : state) {
+        list.DeleteAllItems();
+        for (int r = 0; r < kFillRows; ++r) {
+            list.InsertItem(r, std::to_string(r + 1).c_str());
+            for (int c = 1; c < kCols; ++c) {
+                list.SetItemText(r, c, Cell(r, c, n).c_str());
+            }
+            list.SetCheck(r, r % 2 == 0);
+        }
+        viewport->repaint();
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations() * kFillRows);
+}
+
+void BM_ListFill_Baseline(benchmark::State& state) {
+    EnsureUi();
+    QTableWidget table(0, kCols);
+    SetUpTable(table);
+    table.show();
+    mfc::PumpUntilIdle();
+    int n = 0;
+    for (auto _ : state) {
+        table.setRowCount(0);
+        table.setRowCount(kFillRows);
+        for (int r = 0; r < kFillRows; ++r) {
+            auto* first = new QTableWidgetItem(QString::number(r + 1));
+            first->setCheckState(r % 2 == 0 ? Qt::Checked : Qt::Unchecked);
+            table.setItem(r, 0, first);
+            for (int c = 1; c < kCols; ++c) {
+                table.setItem(r, c, new QTableWidgetItem(QString::fromStdString(Cell(r, c, n))));
+            }
+        }
+        table.viewport()->repaint();
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations() * kFillRows);
 }
 
 // A grey 704x576 YUV 4:2:0 picture.
@@ -186,8 +261,9 @@ void BM_VideoPanes(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // The decoders' threads' part: conversion and scaling.
-        for (auto& p : panes)
+        for (auto& p : panes) {
             mfc::CVideoSurface::Present(p->m_hWnd, pic.f);
+        }
         state.ResumeTiming();
         // The UI thread's part: the posted repaints and the paint of every pane.
         QCoreApplication::processEvents();
@@ -234,11 +310,13 @@ void BM_VideoPanes_Baseline(benchmark::State& state) {
     rgb.fill(qRgb(120, 120, 120));
     for (auto _ : state) {
         state.PauseTiming();
-        for (Pane* p : panes)
+        for (Pane* p : panes) {
             p->picture = rgb.copy();
+        }
         state.ResumeTiming();
-        for (Pane* p : panes)
+        for (Pane* p : panes) {
             p->update();
+        }
         QCoreApplication::processEvents();
     }
     state.counters["painted"] =
@@ -251,6 +329,8 @@ void BM_VideoPanes_Baseline(benchmark::State& state) {
 
 BENCHMARK(BM_ListRowUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListRowUpdate_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListFill_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VideoPanes)->Unit(benchmark::kMicrosecond)->Iterations(250);
 BENCHMARK(BM_VideoPanes_Baseline)->Unit(benchmark::kMicrosecond)->Iterations(250);
 

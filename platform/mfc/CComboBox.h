@@ -8,6 +8,12 @@
 
 class MFC_API CComboBox : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create("ComboBox", "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     int AddString(LPCTSTR text) {
         return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     }

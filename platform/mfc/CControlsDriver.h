@@ -5,9 +5,6 @@
 // user does, with real Qt input where the control takes mouse input, so the
 // notifications come out as the user's would. UI thread only.
 
-#include <QPoint>
-#include <QWidget>
-
 #include <functional>
 
 #include "platform/mfc/CommCtrl.h"
@@ -24,13 +21,15 @@ public:
     // A click on the row's check box.
     static bool ToggleListCheck(CWnd& list, int row);
     static bool ClickListColumn(CWnd& list, int col);
-    // A key press on the list (a Qt key code: Qt::Key_Space, Qt::Key_Down...).
-    static bool ListKey(CWnd& list, int qtKey);
+    // A key press on the list (a virtual key: VK_SPACE, VK_DOWN, ...).
+    static bool ListKey(CWnd& list, UINT vk);
     // The cell's rectangle in pixels of the list's top-level window (for screenshots).
     static bool ListCellRect(CWnd& list, int row, int col, RECT& rect);
 
     // ---- Tree view ----
     static bool ClickTreeItem(CWnd& tree, HTREEITEM item, bool right = false, bool twice = false);
+    // A click on the item's check box (TVS_CHECKBOXES).
+    static bool ToggleTreeCheck(CWnd& tree, HTREEITEM item);
     static bool TreeItemRect(CWnd& tree, HTREEITEM item, RECT& rect);
 
     // ---- Small controls ----
@@ -49,8 +48,5 @@ public:
     // and flags) and returns the command id chosen (0: the menu is dismissed).
     static void SetPopupMenuResponder(std::function<UINT_PTR(const class CMenu&)> fn);
 };
-
-// A mouse press and release (and a double-click when twice) on target at pos.
-MFC_API void DriverMouse(QWidget* target, QPoint pos, Qt::MouseButton button, bool twice);
 
 }  // namespace mfc

@@ -1,4 +1,4 @@
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDC_p.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
+#include "platform/mfc/CGdiObject_p.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/mfc/ControlSupport.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/ControlSupport_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 
@@ -120,19 +122,6 @@ void ClearClientLayer(HWND hwnd) {
     }
 }
 
-QImage IconImage(HICON icon, int size) {
-    auto id = static_cast<UINT>(reinterpret_cast<std::uintptr_t>(icon));
-    auto path = CResources::Instance().FindIcon(id);
-    if (!path) {
-        return QImage();
-    }
-    auto img = ReadPicture(*path);
-    if (!img) {
-        return QImage();
-    }
-    return img->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 }  // namespace mfc
 
 using mfc::ToColorRef;
@@ -141,7 +130,7 @@ using mfc::ToQRect;
 
 // ---- CDC ---------------------------------------------------------------------------
 
-CDC::CDC() {
+CDC::CDC() : m_surface(std::make_unique<mfc::DcSurface>()) {
     m_hDC = reinterpret_cast<HDC>(this);
 }
 
@@ -156,64 +145,90 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
 }
 
 BOOL CDC::DeleteDC() {
-    m_invertPainter.reset();
-    m_ownPainter.reset();
-    m_painter = nullptr;
-    m_surface.reset();
-    m_invertLayer.reset();
+    *m_surface = mfc::DcSurface();
     m_bitmap = nullptr;
     return TRUE;
 }
 
-void CDC::BindPainter(QPainter* painter) {
-    m_ownPainter.reset();
-    m_painter = painter;
+namespace mfc {
+
+void DcAccess::BindPainter(CDC& dc, QPainter* painter) {
+    *dc.m_surface = DcSurface();
+    dc.m_surface->painter = painter;
 }
 
-void CDC::BindSurface(std::shared_ptr<QImage> surface, std::shared_ptr<QImage> invertLayer) {
-    m_invertPainter.reset();
-    m_ownPainter.reset();
-    m_surface = std::move(surface);
-    m_invertLayer = std::move(invertLayer);
-    m_painter = nullptr;
-    if (m_surface && !m_surface->isNull()) {
-        m_ownPainter = std::make_unique<QPainter>(m_surface.get());
-        m_painter = m_ownPainter.get();
+void DcAccess::BindSurface(CDC& dc, std::shared_ptr<QImage> surface,
+                           std::shared_ptr<QImage> invertLayer) {
+    DcSurface& s = *dc.m_surface;
+    s.invertPainter.reset();
+    s.ownPainter.reset();
+    s.surface = std::move(surface);
+    s.invertLayer = std::move(invertLayer);
+    s.painter = nullptr;
+    if (s.surface && !s.surface->isNull()) {
+        s.ownPainter = std::make_unique<QPainter>(s.surface.get());
+        s.painter = s.ownPainter.get();
     }
 }
 
-QColor CDC::PenColor() const {
-    if (m_pen) {
-        auto d = mfc::FindGdiHandle(m_pen->m_hObject);
-        if (d) {
-            return ToQColor(d->color);
+void DcAccess::BindLayer(CDC& dc, HWND hwnd) {
+    ClientLayer* layer = FindLayer(hwnd, true);
+    DcSurface& s = *dc.m_surface;
+    s.layerWindow = hwnd;
+    if (!layer) {
+        BindSurface(dc, nullptr, nullptr);
+        s.layerWindow = hwnd;
+        return;
+    }
+    if (s.surface != layer->normal || s.invertLayer != layer->invert) {
+        BindSurface(dc, layer->normal, layer->invert);
+        s.layerWindow = hwnd;
+    }
+}
+
+QPainter* DcAccess::Painter(CDC& dc) {
+    if (HWND hwnd = dc.m_surface->layerWindow) {
+        // A long-lived window DC follows its window's layer, whose next
+        // paint shows what is drawn now.
+        BindLayer(dc, hwnd);
+        if (ClientLayer* layer = FindLayer(hwnd, false)) {
+            layer->update();
         }
     }
-    auto d = mfc::FindGdiHandle(m_stockPen);
+    return dc.m_surface->painter;
+}
+
+const QImage* DcAccess::Surface(const CDC& dc) {
+    return dc.m_surface->surface.get();
+}
+
+QColor DcAccess::PenColor(const CDC& dc) {
+    auto d = FindGdiHandle(dc.m_pen ? dc.m_pen->m_hObject : dc.m_stockPen);
     return d ? ToQColor(d->color) : QColor(Qt::black);
 }
 
-bool CDC::HollowBrush() const {
-    auto d = mfc::FindGdiHandle(m_brush ? m_brush->m_hObject : m_stockBrush);
+bool DcAccess::HollowBrush(const CDC& dc) {
+    auto d = FindGdiHandle(dc.m_brush ? dc.m_brush->m_hObject : dc.m_stockBrush);
     return d && d->style == static_cast<int>(BS_NULL);
 }
 
-QColor CDC::BrushColor() const {
-    auto d = mfc::FindGdiHandle(m_brush ? m_brush->m_hObject : m_stockBrush);
+QColor DcAccess::BrushColor(const CDC& dc) {
+    auto d = FindGdiHandle(dc.m_brush ? dc.m_brush->m_hObject : dc.m_stockBrush);
     return d ? ToQColor(d->color) : QColor(Qt::white);
 }
 
-QPainter* CDC::Begin(bool withPen, bool withBrush) {
-    QPainter* p = m_painter;
-    bool inverting = m_rop2 == R2_NOT;
-    if (inverting && m_invertLayer) {
+QPainter* DcAccess::Begin(CDC& dc, bool withPen, bool withBrush) {
+    QPainter* p = Painter(dc);
+    DcSurface& s = *dc.m_surface;
+    bool inverting = dc.m_rop2 == R2_NOT && s.invertLayer;
+    if (inverting) {
         // Drawn white on a scratch picture first; End toggles those pixels
         // of the invert layer, so a second identical draw restores them.
-        m_scratch =
-            std::make_unique<QImage>(m_invertLayer->size(), QImage::Format_ARGB32_Premultiplied);
-        m_scratch->fill(Qt::transparent);
-        m_invertPainter = std::make_unique<QPainter>(m_scratch.get());
-        p = m_invertPainter.get();
+        s.scratch =
+            std::make_unique<QImage>(s.invertLayer->size(), QImage::Format_ARGB32_Premultiplied);
+        s.scratch->fill(Qt::transparent);
+        s.invertPainter = std::make_unique<QPainter>(s.scratch.get());
+        p = s.invertPainter.get();
     }
     if (!p) {
         return nullptr;
@@ -221,12 +236,12 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
     // Pen: style, width and colour of the selected pen (black 1-pixel by default).
-    std::shared_ptr<mfc::GdiData> pen = mfc::FindGdiHandle(m_pen ? m_pen->m_hObject : m_stockPen);
+    std::shared_ptr<GdiData> pen = FindGdiHandle(dc.m_pen ? dc.m_pen->m_hObject : dc.m_stockPen);
     int style = pen ? pen->style : PS_SOLID;
     if (!withPen || style == PS_NULL) {
         p->setPen(Qt::NoPen);
     } else {
-        QPen qp(PenColor());
+        QPen qp(PenColor(dc));
         int width = pen ? pen->width : 1;
         qp.setWidth(width <= 1 ? 0 : width);
         qp.setStyle(style == PS_DASH      ? Qt::DashLine
@@ -235,34 +250,22 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
                                           : Qt::SolidLine);
         qp.setJoinStyle(Qt::MiterJoin);
         qp.setCapStyle(Qt::FlatCap);
-        if (inverting && m_invertLayer) {
+        if (inverting) {
             qp.setColor(Qt::white);
         }
         p->setPen(qp);
     }
-    if (!withBrush || HollowBrush()) {
+    if (!withBrush || HollowBrush(dc)) {
         p->setBrush(Qt::NoBrush);
     } else {
-        p->setBrush(inverting && m_invertLayer ? QColor(Qt::white) : BrushColor());
+        p->setBrush(inverting ? QColor(Qt::white) : BrushColor(dc));
     }
-    if (m_font) {
-        QFont f = p->font();
-        if (!m_font->Face().empty()) {
-            f.setFamilies({QString::fromStdString(m_font->Face()), "WenQuanYi Micro Hei"});
-        }
-        if (m_font->PixelHeight() > 0) {
-            f.setPixelSize(m_font->PixelHeight());
-        } else if (m_font->PointSizeTenths() > 0) {
-            f.setPointSizeF(m_font->PointSizeTenths() / 10.0);
-        }
-        f.setBold(m_font->Weight() >= 600);
-        f.setItalic(m_font->Italic());
-        f.setUnderline(m_font->Underline());
-        p->setFont(f);
+    if (dc.m_font) {
+        p->setFont(QtFont(*dc.m_font, p->font()));
     }
-    switch (m_rop2) {
+    switch (dc.m_rop2) {
         case R2_NOT:
-            if (!m_invertLayer) {
+            if (!s.invertLayer) {
                 p->setCompositionMode(QPainter::RasterOp_NotDestination);
             }
             break;
@@ -278,27 +281,43 @@ QPainter* CDC::Begin(bool withPen, bool withBrush) {
     return p;
 }
 
-void CDC::End(QPainter* painter) {
+void DcAccess::End(CDC& dc, QPainter* painter) {
     if (!painter) {
         return;
     }
     painter->restore();
-    if (painter == m_invertPainter.get() && m_scratch && m_invertLayer) {
-        m_invertPainter.reset();
-        int w = std::min(m_scratch->width(), m_invertLayer->width());
-        int h = std::min(m_scratch->height(), m_invertLayer->height());
+    DcSurface& s = *dc.m_surface;
+    if (painter == s.invertPainter.get() && s.scratch && s.invertLayer) {
+        s.invertPainter.reset();
+        int w = std::min(s.scratch->width(), s.invertLayer->width());
+        int h = std::min(s.scratch->height(), s.invertLayer->height());
         for (int y = 0; y < h; ++y) {
-            const auto* src = reinterpret_cast<const QRgb*>(m_scratch->constScanLine(y));
-            auto* dst = reinterpret_cast<QRgb*>(m_invertLayer->scanLine(y));
+            const auto* src = reinterpret_cast<const QRgb*>(s.scratch->constScanLine(y));
+            auto* dst = reinterpret_cast<QRgb*>(s.invertLayer->scanLine(y));
             for (int x = 0; x < w; ++x) {
                 if (qAlpha(src[x]) > 127) {
                     dst[x] = dst[x] ? 0u : 0xFFFFFFFFu;
                 }
             }
         }
-        m_scratch.reset();
+        s.scratch.reset();
     }
 }
+
+void DrawImage(CDC& dc, const QImage& image, const RECT& dest) {
+    QPainter* p = DcAccess::Painter(dc);
+    if (!p || image.isNull()) {
+        return;
+    }
+    p->save();
+    p->setRenderHint(QPainter::SmoothPixmapTransform, dc.GetStretchBltMode() == HALFTONE);
+    p->drawImage(ToQRect(dest), image);
+    p->restore();
+}
+
+}  // namespace mfc
+
+using mfc::DcAccess;
 
 CPen* CDC::SelectObject(CPen* pen) {
     return std::exchange(m_pen, pen);
@@ -314,7 +333,7 @@ CFont* CDC::SelectObject(CFont* font) {
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     CBitmap* old = std::exchange(m_bitmap, bitmap);
-    BindSurface(bitmap ? bitmap->Image() : nullptr, nullptr);
+    DcAccess::BindSurface(*this, bitmap ? mfc::BitmapImage(bitmap->m_hObject) : nullptr, nullptr);
     return old;
 }
 
@@ -333,7 +352,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     if (d->kind == mfc::GdiData::Brush) {
         return mfc::SelectHandle(m_brush, m_stockBrush, object);
     }
-    BindSurface(d->image, nullptr);
+    DcAccess::BindSurface(*this, d->image, nullptr);
     return nullptr;
 }
 
@@ -367,7 +386,7 @@ BOOL CDC::LineTo(int x, int y) {
     if (m_rop2 == R2_NOP) {
         return TRUE;
     }
-    QPainter* p = Begin(true, false);
+    QPainter* p = DcAccess::Begin(*this, true, false);
     if (!p) {
         return FALSE;
     }
@@ -375,7 +394,7 @@ BOOL CDC::LineTo(int x, int y) {
     if (from != CPoint(x, y)) {
         p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
     }
-    End(p);
+    DcAccess::End(*this, p);
     return TRUE;
 }
 
@@ -389,7 +408,7 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     if (r - l < 1 || b - t < 1 || m_rop2 == R2_NOP) {
         return TRUE;
     }
-    QPainter* p = Begin();
+    QPainter* p = DcAccess::DcAccess::Begin(*this, *this);
     if (!p) {
         return FALSE;
     }
@@ -401,17 +420,17 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     } else {
         p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
     }
-    End(p);
+    DcAccess::End(*this, p);
     return TRUE;
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
-    QPainter* p = Begin();
+    QPainter* p = DcAccess::DcAccess::Begin(*this, *this);
     if (!p) {
         return FALSE;
     }
     p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
-    End(p);
+    DcAccess::End(*this, p);
     return TRUE;
 }
 
@@ -419,7 +438,7 @@ BOOL CDC::Polygon(const POINT* points, int count) {
     if (!points || count < 2) {
         return FALSE;
     }
-    QPainter* p = Begin();
+    QPainter* p = DcAccess::DcAccess::Begin(*this, *this);
     if (!p) {
         return FALSE;
     }
@@ -428,7 +447,7 @@ BOOL CDC::Polygon(const POINT* points, int count) {
         poly << QPoint(points[i].x, points[i].y);
     }
     p->drawPolygon(poly);
-    End(p);
+    DcAccess::End(*this, p);
     return TRUE;
 }
 
@@ -457,10 +476,10 @@ void CDC::FillRect(LPCRECT rect, CBrush* brush) {
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
-    if (!rect || !m_painter) {
+    QPainter* p = rect ? DcAccess::Painter(*this) : nullptr;
+    if (!p) {
         return;
     }
-    QPainter* p = m_painter;
     p->save();
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(ToQRect(*rect), ToQColor(color));
@@ -490,15 +509,32 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
     }
 }
 
+void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
+    if (rect) {
+        Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+                   topLeft, bottomRight);
+    }
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
+    if (cx <= 0 || cy <= 0) {
+        return;
+    }
+    FillSolidRect(x, y, cx - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, cy - 1, topLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
+}
+
 void CDC::InvertRect(LPCRECT rect) {
     if (!rect) {
         return;
     }
     int saved = SetROP2(R2_NOT);
-    QPainter* p = Begin(false, false);
+    QPainter* p = DcAccess::Begin(*this, false, false);
     if (p) {
-        p->fillRect(ToQRect(*rect), m_invertLayer ? QColor(Qt::white) : QColor(Qt::black));
-        End(p);
+        p->fillRect(ToQRect(*rect), m_surface->invertLayer ? QColor(Qt::white) : QColor(Qt::black));
+        DcAccess::End(*this, p);
     }
     SetROP2(saved);
 }
@@ -508,9 +544,9 @@ void CDC::DrawFocusRect(LPCRECT rect) {
         return;
     }
     int saved = SetROP2(R2_NOT);
-    QPainter* p = Begin(false, false);
+    QPainter* p = DcAccess::Begin(*this, false, false);
     if (p) {
-        QColor c = m_invertLayer ? QColor(Qt::white) : QColor(Qt::black);
+        QColor c = m_surface->invertLayer ? QColor(Qt::white) : QColor(Qt::black);
         // Every second pixel of the frame, inverted: drawing it twice removes it.
         for (LONG x = rect->left; x < rect->right; ++x) {
             for (LONG y : {rect->top, rect->bottom - 1}) {
@@ -526,13 +562,13 @@ void CDC::DrawFocusRect(LPCRECT rect) {
                 }
             }
         }
-        End(p);
+        DcAccess::End(*this, p);
     }
     SetROP2(saved);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    if (!m_painter) {
+    if (!DcAccess::Painter(*this)) {
         return CLR_INVALID;
     }
     RECT r{x, y, x + 1, y + 1};
@@ -541,17 +577,18 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
-    if (!m_surface || !m_surface->valid(x, y)) {
+    const QImage* surface = m_surface->surface.get();
+    if (!surface || !surface->valid(x, y)) {
         return CLR_INVALID;
     }
-    return ToColorRef(m_surface->pixel(x, y));
+    return ToColorRef(surface->pixel(x, y));
 }
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     if (!text) {
         return FALSE;
     }
-    QPainter* p = Begin(false, false);
+    QPainter* p = DcAccess::Begin(*this, false, false);
     if (!p) {
         return FALSE;
     }
@@ -563,7 +600,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     }
     p->setPen(ToQColor(m_textColor));
     p->drawText(QPoint(x, y + fm.ascent()), s);
-    End(p);
+    DcAccess::End(*this, p);
     return TRUE;
 }
 
@@ -594,7 +631,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     }
     QRect r = ToQRect(*rect);
     bool ownPainter = false;
-    QPainter* p = Begin(false, false);
+    QPainter* p = DcAccess::Begin(*this, false, false);
     QImage scratch;
     std::unique_ptr<QPainter> measure;
     if (!p) {
@@ -616,7 +653,7 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
         p->drawText(r, flags, s);
     }
     if (!ownPainter) {
-        End(p);
+        DcAccess::End(*this, p);
     }
     return bound.height();
 }
@@ -626,7 +663,8 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
         return CSize();
     }
     QString s = count < 0 ? QString::fromUtf8(text) : QString::fromUtf8(text, count);
-    QFont f = m_painter ? m_painter->font() : QFont();
+    QPainter* painter = m_surface->painter;
+    QFont f = painter ? painter->font() : QFont();
     if (m_font && m_font->PixelHeight() > 0) {
         f.setPixelSize(m_font->PixelHeight());
     }
@@ -641,9 +679,10 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop
         return TRUE;
     }
     if (rop == PATCOPY) {
-        if (!HollowBrush()) {
+        if (!DcAccess::HollowBrush(*this)) {
             RECT r{x, y, x + w, y + h};
-            FillSolidRect(&r, RGB(BrushColor().red(), BrushColor().green(), BrushColor().blue()));
+            QColor c = DcAccess::BrushColor(*this);
+            FillSolidRect(&r, RGB(c.red(), c.green(), c.blue()));
         }
         return TRUE;
     }
@@ -652,36 +691,28 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop
 
 BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh,
                      DWORD rop) {
-    if (!m_painter || !src || !src->m_surface || src->m_surface.get() == m_surface.get()) {
+    QPainter* p = DcAccess::Painter(*this);
+    const QImage* from = src ? DcAccess::Surface(*src) : nullptr;
+    if (!p || !from || from == DcAccess::Surface(*this)) {
         return FALSE;
     }
-    QPainter* p = m_painter;
     p->save();
     p->setCompositionMode(rop == SRCINVERT ? QPainter::RasterOp_SourceXorDestination
                                            : QPainter::CompositionMode_SourceOver);
     p->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
-    p->drawImage(QRect(x, y, w, h), *src->m_surface, QRect(sx, sy, sw, sh));
+    p->drawImage(QRect(x, y, w, h), *from, QRect(sx, sy, sw, sh));
     p->restore();
     return TRUE;
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) {
     QImage img = mfc::IconImage(icon, 32);
-    if (img.isNull() || !m_painter) {
+    QPainter* p = DcAccess::Painter(*this);
+    if (img.isNull() || !p) {
         return FALSE;
     }
-    m_painter->drawImage(x, y, img);
+    p->drawImage(x, y, img);
     return TRUE;
-}
-
-void CDC::DrawImage(const QImage& image, const RECT& dest) {
-    if (!m_painter || image.isNull()) {
-        return;
-    }
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, m_stretchMode == HALFTONE);
-    m_painter->drawImage(ToQRect(dest), image);
-    m_painter->restore();
 }
 
 // ---- Window DCs ---------------------------------------------------------------------
@@ -694,10 +725,10 @@ CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
     }
     m_ps.rcPaint = RECT{0, 0, rec->widget->width(), rec->widget->height()};
     if (rec->painter) {
-        BindPainter(rec->painter);
-    } else if (auto* layer = mfc::FindLayer(m_hWnd, true)) {
+        DcAccess::BindPainter(*this, rec->painter);
+    } else {
         m_layer = true;
-        BindSurface(layer->normal, layer->invert);
+        DcAccess::BindLayer(*this, m_hWnd);
     }
 }
 
@@ -711,9 +742,7 @@ CPaintDC::~CPaintDC() {
 }
 
 CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) {
-    if (auto* layer = mfc::FindLayer(m_hWnd, true)) {
-        BindSurface(layer->normal, layer->invert);
-    }
+    DcAccess::BindLayer(*this, m_hWnd);
 }
 
 CClientDC::~CClientDC() {
@@ -723,61 +752,35 @@ CClientDC::~CClientDC() {
     }
 }
 
-// ---- CImage ---------------------------------------------------------------------------
+// ---- GetDC / ReleaseDC ------------------------------------------------------------
 
-CImage::CImage() = default;
-CImage::~CImage() = default;
-
-long CImage::Load(LPCTSTR path) {
-    return path && m_bitmap.LoadFromFile(path) ? 0 : static_cast<long>(0x80004005L);
+namespace {
+// The DCs handed out by GetDC until their ReleaseDC (UI thread).
+std::map<HDC, std::unique_ptr<CDC>>& WindowDcs() {
+    static std::map<HDC, std::unique_ptr<CDC>> dcs;
+    return dcs;
 }
+}  // namespace
 
-void CImage::Destroy() {
-    m_bitmap.DeleteObject();
-}
-
-bool CImage::IsNull() const {
-    return !m_bitmap.Image();
-}
-
-int CImage::GetWidth() const {
-    auto img = m_bitmap.Image();
-    return img ? img->width() : 0;
-}
-
-int CImage::GetHeight() const {
-    auto img = m_bitmap.Image();
-    return img ? img->height() : 0;
-}
-
-BOOL CImage::Draw(HDC hdc, const RECT& dest) const {
-    auto img = m_bitmap.Image();
-    CDC* dc = CDC::FromHandle(hdc);
-    if (!img || !dc) {
-        return FALSE;
+HDC GetDC(HWND hwnd) {
+    if (!mfc::FindRecord(hwnd)) {
+        return nullptr;
     }
-    dc->DrawImage(*img, dest);
-    return TRUE;
+    auto dc = std::make_unique<CDC>();
+    DcAccess::BindLayer(*dc, hwnd);
+    HDC h = dc->GetSafeHdc();
+    WindowDcs()[h] = std::move(dc);
+    return h;
 }
 
-BOOL CImage::Draw(HDC hdc, int x, int y) const {
-    RECT r{x, y, x + GetWidth(), y + GetHeight()};
-    return Draw(hdc, r);
-}
-
-BOOL CImage::StretchBlt(HDC hdc, int x, int y, int w, int h, DWORD) const {
-    RECT r{x, y, x + w, y + h};
-    return Draw(hdc, r);
-}
-
-COLORREF CImage::GetPixel(int x, int y) const {
-    auto img = m_bitmap.Image();
-    if (!img || !img->valid(x, y)) {
-        return CLR_INVALID;
+int ReleaseDC(HWND hwnd, HDC hdc) {
+    auto it = WindowDcs().find(hdc);
+    if (it == WindowDcs().end()) {
+        return 0;
     }
-    return ToColorRef(img->pixel(x, y));
-}
-
-CImage::operator HBITMAP() const {
-    return m_bitmap;
+    if (auto* layer = mfc::FindLayer(hwnd, false)) {
+        layer->update();
+    }
+    WindowDcs().erase(it);
+    return 1;
 }

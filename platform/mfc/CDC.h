@@ -1,11 +1,12 @@
 #pragma once
 
-// Device contexts over QPainter: CDC (also memory DCs with a selected
-// bitmap), CPaintDC (the painter of the window's WM_PAINT), CClientDC (the
-// window's client layer, drawn over its picture until the window is
-// invalidated) and ATL's CImage. Coordinates are pixels; rectangles exclude
-// their right and bottom edges as in GDI. A DC is used by one thread: window
-// DCs on the UI thread, memory DCs on any thread.
+// Device contexts: CDC (also memory DCs with a selected bitmap), CPaintDC
+// (the painter of the window's WM_PAINT), CClientDC (the window's client
+// layer, drawn over its picture until the window is invalidated), the DCs of
+// GetDC / ReleaseDC, and ATL's CImage. Coordinates are pixels; rectangles
+// exclude their right and bottom edges as in GDI. A DC is used by one thread:
+// window DCs on the UI thread, memory DCs on any thread. The drawing side
+// (Qt) is the layer's own (CDC_p.h).
 
 #include <memory>
 #include <string>
@@ -14,10 +15,11 @@
 #include "platform/mfc/CGdiObject.h"
 
 class CWnd;
-class QPainter;
-class QPaintDevice;
-class QColor;
-class QImage;
+
+namespace mfc {
+struct DcSurface;
+struct DcAccess;
+}  // namespace mfc
 
 // Background modes and raster operations.
 constexpr int TRANSPARENT = 1;
@@ -97,6 +99,7 @@ public:
     int SetROP2(int mode);
     int GetROP2() const { return m_rop2; }
     int SetStretchBltMode(int mode);
+    int GetStretchBltMode() const { return m_stretchMode; }
 
     // ---- Lines and shapes (current pen outlines, current brush fills) ----
     CPoint MoveTo(int x, int y);
@@ -116,6 +119,10 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     // A one-pixel frame inside rect with the brush's colour.
     void FrameRect(LPCRECT rect, CBrush* brush);
+    // A one-pixel 3-D frame inside rect: top and left in topLeft, bottom and
+    // right in bottomRight.
+    void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void InvertRect(LPCRECT rect);
     void DrawFocusRect(LPCRECT rect);
     COLORREF SetPixel(int x, int y, COLORREF color);
@@ -137,31 +144,12 @@ public:
                     DWORD rop);
     // Draws the icon of a resource id (LoadIcon) at its own size (32x32 by default).
     BOOL DrawIcon(int x, int y, HICON icon);
-    // Draws an image (a QImage) stretched to the rectangle; for the layer's controls.
-    void DrawImage(const QImage& image, const RECT& dest);
-
-    // The painter of this DC (null without a surface); for the layer's controls.
-    QPainter* Painter() const { return m_painter; }
+    BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
 
 protected:
-    // Binds a borrowed painter (paint DCs, custom draw).
-    void BindPainter(QPainter* painter);
-    // Draws on surface (and its inverting layer) with a painter of this DC's own.
-    void BindSurface(std::shared_ptr<QImage> surface, std::shared_ptr<QImage> invertLayer);
-    // The painter for one drawing call, set up with the pen, brush, font and
-    // raster operation; End restores it. Null without a surface.
-    QPainter* Begin(bool withPen = true, bool withBrush = true);
-    void End(QPainter* painter);
-    QColor PenColor() const;
-    bool HollowBrush() const;
-    QColor BrushColor() const;
-
-    QPainter* m_painter = nullptr;
-    std::unique_ptr<QPainter> m_ownPainter;
-    std::shared_ptr<QImage> m_surface;      // memory DC or client layer
-    std::shared_ptr<QImage> m_invertLayer;  // client layer: what R2_NOT draws
-    std::unique_ptr<QPainter> m_invertPainter;
-    std::unique_ptr<QImage> m_scratch;  // what one inverting draw covers
+    friend struct mfc::DcAccess;
+    // The drawing surface: painter, picture and inverting layer (CDC_p.h).
+    std::unique_ptr<mfc::DcSurface> m_surface;
     CBitmap* m_bitmap = nullptr;
     CPen* m_pen = nullptr;
     CBrush* m_brush = nullptr;
@@ -177,13 +165,6 @@ protected:
 };
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
-
-// A DC over a painter that the layer holds (custom draw, draw hooks); valid
-// while that painter paints.
-class MFC_API CPainterDC : public CDC {
-public:
-    explicit CPainterDC(QPainter* painter) { BindPainter(painter); }
-};
 
 // The DC of a window's WM_PAINT (OnPaint): draws with the painter of the
 // paint event. Outside a paint it draws on the client layer like CClientDC.
@@ -211,11 +192,14 @@ private:
 };
 using CWindowDC = CClientDC;
 
+// The DC of a window for drawing outside its paint (the window's client
+// layer, as CClientDC), valid until ReleaseDC or the window's end. UI thread.
+MFC_API HDC GetDC(HWND hwnd);
+MFC_API int ReleaseDC(HWND hwnd, HDC dc);
+
 namespace mfc {
 // Clears the client layer of hwnd (what CClientDC drew) and repaints.
 MFC_API void ClearClientLayer(HWND hwnd);
-// The pixmap of an icon handle (a resource id from LoadIcon); null image when unknown.
-MFC_API QImage IconImage(HICON icon, int size);
 }  // namespace mfc
 
 // ATL's picture class: a bitmap loaded from BMP, JPEG or PNG, drawn stretched.

@@ -11,6 +11,12 @@
 
 class MFC_API CDateTimeCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(DATETIMEPICK_CLASS, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     BOOL SetFormat(LPCTSTR format) {
         return static_cast<BOOL>(SendMessage(DTM_SETFORMAT, 0, reinterpret_cast<LPARAM>(format)));
     }

@@ -6,13 +6,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
-
+#include "bedrock/Logging.h"
 #include "platform/mfc/CDialogEx.h"
 #include "platform/mfc/CResources.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/mfc/CWindowWidget.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CWindowWidget_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
@@ -63,7 +62,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
     auto tmpl = mfc::CResources::Instance().FindDialog(m_nIDTemplate);
     if (!tmpl || m_hWnd) {
         if (!tmpl) {
-            std::fprintf(stderr, "dialog %u: no template\n", m_nIDTemplate);
+            ORLEX_LOG_ERROR("dialog " << m_nIDTemplate << ": no template");
         }
         return FALSE;
     }
@@ -125,13 +124,29 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
             w->move(g.topLeft());
         }
     }
+    // WM_CREATE before the controls exist, as the dialog manager sends it;
+    // -1 ends the creation.
+    CREATESTRUCT cs;
+    cs.hwndParent = parentHwnd;
+    cs.x = w->x();
+    cs.y = w->y();
+    cs.cx = w->width();
+    cs.cy = w->height();
+    cs.style = static_cast<LONG>(tmpl->style);
+    cs.lpszName = tmpl->caption.c_str();
+    cs.lpszClass = "#32770";
+    cs.dwExStyle = tmpl->exStyle;
+    if (mfc::DeliverMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1 || !IsWindow(h)) {
+        DestroyWindow();
+        return FALSE;
+    }
     for (const auto& c : tmpl->controls) {
         RECT r{X(c.x), Y(c.y), X(c.x) + X(c.cx), Y(c.y) + Y(c.cy)};
         HWND ch =
             mfc::CreateControl(c.className, c.text, c.style | WS_CHILD, c.exStyle, r, h, c.id);
         if (!ch) {
-            std::fprintf(stderr, "dialog %u: cannot create control %d of class %s\n", m_nIDTemplate,
-                         c.id, c.className.c_str());
+            ORLEX_LOG_ERROR("dialog " << m_nIDTemplate << ": cannot create control " << c.id
+                                      << " of class " << c.className);
             DestroyWindow();
             return FALSE;
         }
@@ -162,13 +177,13 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
         }
     }
     if (modal || (tmpl->style & WS_VISIBLE)) {
-        w->show();
+        ::ShowWindow(h, SW_SHOW);
     }
-    return TRUE;
+    return IsWindow(h) ? TRUE : FALSE;
 }
 
 INT_PTR CDialog::DoModal() {
-    if (m_hWnd) {
+    if (mfc::RefuseOffUiThread("CDialog::DoModal") || m_hWnd) {
         return -1;
     }
     CWnd* parent = m_pParentWnd;
@@ -212,6 +227,9 @@ INT_PTR CDialog::DoModal() {
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    if (mfc::RefuseOffUiThread("CDialog::Create")) {
+        return FALSE;
+    }
     m_nIDTemplate = nIDTemplate;
     m_pParentWnd = pParentWnd;
     return CreateFromTemplate(pParentWnd, false);

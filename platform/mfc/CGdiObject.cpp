@@ -1,9 +1,11 @@
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/CGdiObject_p.h"
 
 #include <QImage>
 #include <QImageReader>
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -126,14 +128,71 @@ std::shared_ptr<QImage> ReadPicture(const std::string& path) {
     return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
-namespace {
-
-// A new bitmap handle on the picture.
-HGDIOBJ NewBitmapHandle(std::shared_ptr<QImage> image) {
+HBITMAP NewBitmapHandle(std::shared_ptr<QImage> image) {
+    if (!image || image->isNull()) {
+        return nullptr;
+    }
     auto d = std::make_shared<GdiData>();
     d->kind = GdiData::Bitmap;
     d->image = std::move(image);
-    return NewGdiHandle(d);
+    return static_cast<HBITMAP>(NewGdiHandle(d));
+}
+
+std::shared_ptr<QImage> BitmapImage(HGDIOBJ bitmap) {
+    auto d = FindGdiHandle(bitmap);
+    return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
+}
+
+std::shared_ptr<QImage> ReadPicture(const ResourceFile& file) {
+    if (!file.bytes) {
+        return ReadPicture(file.path);
+    }
+    QImage img;
+    if (!img.loadFromData(file.bytes->data(), static_cast<int>(file.bytes->size()))) {
+        return nullptr;
+    }
+    return std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+namespace {
+
+// MFC's temporary wrappers of FromHandle: one object per handle and thread,
+// so that two calls in one expression never alias each other. They never
+// own their handle; the ones of deleted handles are dropped as new ones come.
+template <typename T>
+T* TemporaryWrapper(HGDIOBJ handle) {
+    if (!handle) {
+        return nullptr;
+    }
+    struct Temporaries {
+        std::unordered_map<HGDIOBJ, std::unique_ptr<T>> objects;
+        ~Temporaries() {
+            for (auto& [h, obj] : objects) {
+                obj->Detach();
+            }
+        }
+    };
+    thread_local Temporaries temps;
+    auto& objects = temps.objects;
+    auto it = objects.find(handle);
+    if (it != objects.end()) {
+        return it->second.get();
+    }
+    if (objects.size() >= 64) {
+        for (auto i = objects.begin(); i != objects.end();) {
+            if (!FindGdiHandle(i->first)) {
+                i->second->Detach();
+                i = objects.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    auto obj = std::make_unique<T>();
+    obj->Attach(handle);
+    T* raw = obj.get();
+    objects.emplace(handle, std::move(obj));
+    return raw;
 }
 
 }  // namespace
@@ -178,8 +237,29 @@ BOOL DeleteObject(HGDIOBJ object) {
     return mfc::DeleteGdiHandle(object) ? TRUE : FALSE;
 }
 
-HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
-    if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) {
+namespace {
+// A resource name made by MAKEINTRESOURCE: its id (0 for a real name).
+UINT ResourceIdOf(LPCSTR name) {
+    auto value = reinterpret_cast<std::uintptr_t>(name);
+    return value != 0 && value <= 0xFFFF ? static_cast<UINT>(value) : 0;
+}
+}  // namespace
+
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flags) {
+    if (!name) {
+        return nullptr;
+    }
+    if (!(flags & LR_LOADFROMFILE)) {
+        UINT id = ResourceIdOf(name);
+        if (id == 0) {
+            return nullptr;  // resources have ids, not names, here
+        }
+        if (type == IMAGE_ICON) {
+            return mfc::CResources::Instance().FindIconFile(id) ? LoadIcon(instance, id) : nullptr;
+        }
+        return type == IMAGE_BITMAP ? LoadBitmap(instance, name) : nullptr;
+    }
+    if (type != IMAGE_BITMAP) {
         return nullptr;
     }
     auto img = mfc::ReadPicture(name);
@@ -187,6 +267,13 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int, int, UINT flags) {
         return nullptr;
     }
     return mfc::NewBitmapHandle(std::move(img));
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
+    UINT id = ResourceIdOf(name);
+    auto file = id ? mfc::CResources::Instance().FindBitmapFile(id) : std::nullopt;
+    auto img = file ? mfc::ReadPicture(*file) : nullptr;
+    return img ? static_cast<HBITMAP>(mfc::NewBitmapHandle(std::move(img))) : nullptr;
 }
 
 // ---- Objects ------------------------------------------------------------------
@@ -247,16 +334,22 @@ BOOL CBrush::CreateStockObject(int index) {
 }
 
 CBrush* CBrush::FromHandle(HBRUSH brush) {
-    // Temporary wrappers live per thread until the thread ends; programs use
-    // them only within the call that got them, as in MFC.
-    thread_local CBrush temp;
-    temp.m_hObject = brush;
-    return &temp;
+    return mfc::TemporaryWrapper<CBrush>(brush);
+}
+
+CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
+    return mfc::TemporaryWrapper<CBitmap>(bitmap);
 }
 
 BOOL CBitmap::LoadBitmap(UINT id) {
-    auto path = mfc::CResources::Instance().FindBitmap(id);
-    return path ? LoadFromFile(*path) : FALSE;
+    auto file = mfc::CResources::Instance().FindBitmapFile(id);
+    auto img = file ? mfc::ReadPicture(*file) : nullptr;
+    if (!img) {
+        return FALSE;
+    }
+    DeleteObject();
+    m_hObject = mfc::NewBitmapHandle(std::move(img));
+    return TRUE;
 }
 
 BOOL CBitmap::LoadFromFile(const std::string& path) {
@@ -299,13 +392,8 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT bitsPerPixel, const
     return TRUE;
 }
 
-std::shared_ptr<QImage> CBitmap::Image() const {
-    auto d = mfc::FindGdiHandle(m_hObject);
-    return d && d->kind == GdiData::Bitmap ? d->image : nullptr;
-}
-
 int CBitmap::GetBitmap(BITMAP* info) const {
-    auto img = Image();
+    auto img = mfc::BitmapImage(m_hObject);
     if (!img || !info) {
         return 0;
     }
@@ -318,6 +406,6 @@ int CBitmap::GetBitmap(BITMAP* info) const {
 }
 
 CSize CBitmap::GetBitmapDimension() const {
-    auto img = Image();
+    auto img = mfc::BitmapImage(m_hObject);
     return img ? CSize(img->width(), img->height()) : CSize();
 }

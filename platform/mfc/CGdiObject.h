@@ -1,10 +1,10 @@
 #pragma once
 
 // GDI objects of the layer: pens, brushes, bitmaps, and the handle table
-// behind HPEN / HBRUSH / HBITMAP / HGDIOBJ. A handle stays valid until
-// DeleteObject (or the owning C++ object's destruction). Creating, looking
-// up and deleting handles is thread-safe; drawing is for the thread that owns
-// the device context (the UI thread for windows).
+// behind HPEN / HBRUSH / HBITMAP / HGDIOBJ (its records: CGdiObject_p.h). A handle stays valid
+// until DeleteObject (or the owning C++ object's destruction). Creating, looking up and deleting
+// handles is thread-safe; drawing is for the thread that owns the device context (the UI thread for
+// windows).
 
 #include <memory>
 #include <string>
@@ -12,13 +12,10 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CommCtrl.h"
 
-class QImage;
 class CDC;
 
 struct HPEN__;
 using HPEN = HPEN__*;
-struct HBITMAP__;
-using HBITMAP = HBITMAP__*;
 using HGDIOBJ = void*;
 
 // Pen styles.
@@ -45,8 +42,6 @@ constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int DEFAULT_GUI_FONT = 17;
 // LoadImage.
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT IMAGE_ICON = 1;
 constexpr UINT LR_LOADFROMFILE = 0x10;
 constexpr UINT LR_DEFAULTSIZE = 0x40;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
@@ -67,27 +62,6 @@ struct BITMAP {
     void* bmBits = nullptr;
 };
 
-namespace mfc {
-
-// What a GDI handle stands for.
-struct GdiData {
-    enum Kind { Pen, Brush, Bitmap } kind = Brush;
-    COLORREF color = 0;
-    int style = 0;                  // pen style, or BS_SOLID / BS_NULL for brushes
-    int width = 1;                  // pen width
-    std::shared_ptr<QImage> image;  // bitmaps (ARGB32 premultiplied)
-};
-
-// Enters data into the table; returns its handle.
-MFC_API HGDIOBJ NewGdiHandle(std::shared_ptr<GdiData> data);
-// The data of a handle (null when it is none or was deleted).
-MFC_API std::shared_ptr<GdiData> FindGdiHandle(HGDIOBJ handle);
-MFC_API bool DeleteGdiHandle(HGDIOBJ handle);
-// Reads a BMP, JPEG or PNG file (by content) as ARGB32; null when it is none.
-MFC_API std::shared_ptr<QImage> ReadPicture(const std::string& path);
-
-}  // namespace mfc
-
 // Global GDI functions over the table.
 MFC_API HPEN CreatePen(int style, int width, COLORREF color);
 MFC_API HBRUSH CreateSolidBrush(COLORREF color);
@@ -95,9 +69,13 @@ MFC_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 // Stock objects are never deleted (DeleteObject on them is FALSE).
 MFC_API HGDIOBJ GetStockObject(int index);
 MFC_API BOOL DeleteObject(HGDIOBJ object);
-// A bitmap from a BMP, JPEG or PNG file (IMAGE_BITMAP with LR_LOADFROMFILE);
-// null when the file is missing or no picture.
+// A bitmap from a BMP, JPEG or PNG file (IMAGE_BITMAP with LR_LOADFROMFILE),
+// or a bitmap or icon resource (IMAGE_BITMAP, IMAGE_ICON; name from
+// MAKEINTRESOURCE); null when the file or resource is missing or no picture.
+// A bitmap is the caller's to delete.
 MFC_API HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+// A bitmap resource (MAKEINTRESOURCE(id)), the caller's to delete; null when missing.
+MFC_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 class MFC_API CGdiObject {
 public:
@@ -147,6 +125,5 @@ public:
     int GetBitmap(BITMAP* info) const;
     CSize GetBitmapDimension() const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
-    // The picture behind the handle (null when none); for the layer's drawing.
-    std::shared_ptr<QImage> Image() const;
+    static CBitmap* FromHandle(HBITMAP bitmap);
 };

@@ -11,6 +11,12 @@
 
 class MFC_API CIPAddressCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(WC_IPADDRESS, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     void SetAddress(DWORD address) { SendMessage(IPM_SETADDRESS, 0, static_cast<LPARAM>(address)); }
     void SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) {
         SetAddress(MAKEIPADDRESS(f0, f1, f2, f3));

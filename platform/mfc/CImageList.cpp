@@ -1,18 +1,71 @@
-#include "platform/mfc/CImageList.h"
+#include "platform/mfc/CImageList_p.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
 
-CImageList::CImageList() = default;
+CImageList::CImageList() : m_images(std::make_unique<mfc::ImageListImages>()) {}
 CImageList::~CImageList() = default;
+
+int CImageList::GetImageCount() const {
+    return static_cast<int>(m_images->images.size());
+}
+
+const QImage* mfc::ImageListImages::Of(const CImageList& list, int index) {
+    const auto& images = list.m_images->images;
+    if (index < 0 || index >= static_cast<int>(images.size())) {
+        return nullptr;
+    }
+    return &images[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+// Cuts strip into images of cx x cy (the mask bitmap, white where
+// transparent, or the mask colour clears pixels) and appends them.
+int AddStrip(std::vector<QImage>& images, int cx, int cy, const QImage& strip, const QImage* mask,
+             COLORREF maskColor) {
+    if (strip.isNull()) {
+        return -1;
+    }
+    int first = static_cast<int>(images.size());
+    int count = std::max(1, strip.width() / cx);
+    QImage src = strip.convertToFormat(QImage::Format_ARGB32);
+    for (int i = 0; i < count; ++i) {
+        QImage part = src.copy(i * cx, 0, cx, std::min(cy, src.height()));
+        if (part.height() != cy) {
+            part = part.scaled(cx, cy);
+        }
+        for (int y = 0; y < part.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x) {
+                bool clear = false;
+                if (mask) {
+                    int mx = i * cx + x;
+                    clear = mask->valid(mx, y) && qGray(mask->pixel(mx, y)) > 127;
+                } else if (maskColor != CLR_NONE) {
+                    clear =
+                        RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) == (maskColor & 0xFFFFFF);
+                }
+                if (clear) {
+                    row[x] = qRgba(0, 0, 0, 0);
+                }
+            }
+        }
+        images.push_back(part.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    return first;
+}
+
+}  // namespace
 
 BOOL CImageList::Create(int cx, int cy, UINT, int, int) {
     if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024) {
         return FALSE;
     }
-    m_images.clear();
+    m_images->images.clear();
     m_cx = cx;
     m_cy = cy;
     m_hImageList = reinterpret_cast<HIMAGELIST>(this);
@@ -24,7 +77,7 @@ BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF maskColor) {
     if (!bitmap.LoadBitmap(bitmapId)) {
         return FALSE;
     }
-    auto img = bitmap.Image();
+    auto img = mfc::BitmapImage(bitmap.m_hObject);
     if (!img || !Create(cx, img->height(), 0, 0, grow)) {
         return FALSE;
     }
@@ -32,58 +85,24 @@ BOOL CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF maskColor) {
 }
 
 BOOL CImageList::DeleteImageList() {
-    m_images.clear();
+    m_images->images.clear();
     m_hImageList = nullptr;
     return TRUE;
 }
 
-int CImageList::AddStrip(const QImage& strip, const QImage* mask, COLORREF maskColor) {
-    if (!m_hImageList || strip.isNull()) {
-        return -1;
-    }
-    int first = GetImageCount();
-    int count = std::max(1, strip.width() / m_cx);
-    QImage src = strip.convertToFormat(QImage::Format_ARGB32);
-    for (int i = 0; i < count; ++i) {
-        QImage part = src.copy(i * m_cx, 0, m_cx, std::min(m_cy, src.height()));
-        if (part.height() != m_cy) {
-            part = part.scaled(m_cx, m_cy);
-        }
-        for (int y = 0; y < part.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(part.scanLine(y));
-            for (int x = 0; x < part.width(); ++x) {
-                bool clear = false;
-                if (mask) {
-                    // Mask bitmaps are white where the image is transparent.
-                    int mx = i * m_cx + x;
-                    clear = mask->valid(mx, y) && qGray(mask->pixel(mx, y)) > 127;
-                } else if (maskColor != CLR_NONE) {
-                    clear =
-                        RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) == (maskColor & 0xFFFFFF);
-                }
-                if (clear) {
-                    row[x] = qRgba(0, 0, 0, 0);
-                }
-            }
-        }
-        m_images.push_back(
-            std::make_unique<QImage>(part.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
-    }
-    return first;
-}
-
 int CImageList::Add(CBitmap* bitmap, CBitmap* mask) {
-    auto img = bitmap ? bitmap->Image() : nullptr;
-    if (!img) {
+    auto img = bitmap ? mfc::BitmapImage(bitmap->m_hObject) : nullptr;
+    if (!img || !m_hImageList) {
         return -1;
     }
-    auto m = mask ? mask->Image() : nullptr;
-    return AddStrip(*img, m.get(), CLR_NONE);
+    auto m = mask ? mfc::BitmapImage(mask->m_hObject) : nullptr;
+    return AddStrip(m_images->images, m_cx, m_cy, *img, m.get(), CLR_NONE);
 }
 
 int CImageList::Add(CBitmap* bitmap, COLORREF maskColor) {
-    auto img = bitmap ? bitmap->Image() : nullptr;
-    return img ? AddStrip(*img, nullptr, maskColor) : -1;
+    auto img = bitmap ? mfc::BitmapImage(bitmap->m_hObject) : nullptr;
+    return img && m_hImageList ? AddStrip(m_images->images, m_cx, m_cy, *img, nullptr, maskColor)
+                               : -1;
 }
 
 int CImageList::Add(HICON icon) {
@@ -94,8 +113,8 @@ int CImageList::Add(HICON icon) {
     if (img.isNull()) {
         return -1;
     }
-    m_images.push_back(std::make_unique<QImage>(
-        img.scaled(m_cx, m_cy).convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+    m_images->images.push_back(
+        img.scaled(m_cx, m_cy).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return GetImageCount() - 1;
 }
 
@@ -110,20 +129,20 @@ int CImageList::Replace(int index, HICON icon) {
     if (img.isNull()) {
         return -1;
     }
-    *m_images[static_cast<std::size_t>(index)] =
+    m_images->images[static_cast<std::size_t>(index)] =
         img.scaled(m_cx, m_cy).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return index;
 }
 
 BOOL CImageList::Remove(int index) {
     if (index == -1) {
-        m_images.clear();
+        m_images->images.clear();
         return TRUE;
     }
     if (index < 0 || index >= GetImageCount()) {
         return FALSE;
     }
-    m_images.erase(m_images.begin() + index);
+    m_images->images.erase(m_images->images.begin() + index);
     return TRUE;
 }
 
@@ -140,18 +159,11 @@ BOOL CImageList::GetIconSize(int* cx, int* cy) const {
     return TRUE;
 }
 
-const QImage* CImageList::Image(int index) const {
-    if (index < 0 || index >= GetImageCount()) {
-        return nullptr;
-    }
-    return m_images[static_cast<std::size_t>(index)].get();
-}
-
 BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT) const {
-    const QImage* img = Image(index);
+    const QImage* img = mfc::ImageListImages::Of(*this, index);
     if (!dc || !img) {
         return FALSE;
     }
-    dc->DrawImage(*img, RECT{at.x, at.y, at.x + m_cx, at.y + m_cy});
+    mfc::DrawImage(*dc, *img, RECT{at.x, at.y, at.x + m_cx, at.y + m_cy});
     return TRUE;
 }

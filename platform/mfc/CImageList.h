@@ -7,12 +7,14 @@
 // UI thread (controls draw from it), or any thread before it is handed over.
 
 #include <memory>
-#include <vector>
 
 #include "platform/mfc/CGdiObject.h"
 
-class QImage;
 class CDC;
+
+namespace mfc {
+struct ImageListImages;
+}
 
 // Draw styles.
 constexpr UINT ILD_NORMAL = 0x0;
@@ -45,17 +47,13 @@ public:
     int Add(HICON icon);
     int Replace(int index, HICON icon);
     BOOL Remove(int index);
-    int GetImageCount() const { return static_cast<int>(m_images.size()); }
+    int GetImageCount() const;
     BOOL GetIconSize(int* cx, int* cy) const;
     BOOL Draw(CDC* dc, int index, POINT at, UINT style) const;
 
-    // The image at index (null when out of range); for the layer's controls.
-    const QImage* Image(int index) const;
-
 private:
-    int AddStrip(const QImage& strip, const QImage* mask, COLORREF maskColor);
-
+    friend struct mfc::ImageListImages;
     int m_cx = 0;
     int m_cy = 0;
-    std::vector<std::unique_ptr<QImage>> m_images;
+    std::unique_ptr<mfc::ImageListImages> m_images;  // the pictures (CImageList_p.h)
 };

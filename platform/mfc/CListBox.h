@@ -7,6 +7,12 @@
 
 class MFC_API CListBox : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create("ListBox", "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     int AddString(LPCTSTR text) {
         return static_cast<int>(SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
     }

@@ -20,6 +20,12 @@ class CImageList;
 
 class MFC_API CListCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(WC_LISTVIEW, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     // ---- Columns ----
     // Inserts a column before column col; returns its index, -1 on failure.
     int InsertColumn(int col, LPCTSTR heading, int format = LVCFMT_LEFT, int width = -1,

@@ -1,4 +1,4 @@
-#include "platform/mfc/CMenu.h"
+#include "platform/mfc/CMenu_p.h"
 
 #include <QAction>
 #include <QCursor>
@@ -9,8 +9,9 @@
 #include <mutex>
 
 #include "platform/mfc/CControlsDriver.h"
+#include "platform/mfc/CResources.h"
 #include "platform/mfc/CWnd.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace {
 
@@ -72,16 +73,103 @@ void mfc::CControlsDriver::SetPopupMenuResponder(std::function<UINT_PTR(const CM
     Responder() = std::move(fn);
 }
 
+std::unique_ptr<QMenu> mfc::BuildQtMenu(const CMenu& menu) {
+    auto q = std::make_unique<QMenu>();
+    Fill(*q, menu, 0);
+    return q;
+}
+
+CMenu::~CMenu() = default;
+
 BOOL CMenu::CreatePopupMenu() {
     m_items.clear();
+    m_owned.clear();
     m_hMenu = reinterpret_cast<HMENU>(this);
     return TRUE;
 }
 
+namespace {
+// Fills menu with the items of a template (pop-ups become sub-menus it owns).
+void FillFromTemplate(CMenu& menu, const mfc::MenuTemplate& t,
+                      std::vector<std::unique_ptr<CMenu>>& owned) {
+    for (const mfc::MenuTemplate& item : t.items) {
+        if (item.flags & MF_POPUP) {
+            auto sub = std::make_unique<CMenu>();
+            sub->CreatePopupMenu();
+            FillFromTemplate(*sub, item, owned);
+            menu.AppendMenu(item.flags, reinterpret_cast<UINT_PTR>(sub->GetSafeHmenu()),
+                            item.text.c_str());
+            owned.push_back(std::move(sub));
+        } else {
+            menu.AppendMenu(item.flags, item.id, item.text.c_str());
+        }
+    }
+}
+}  // namespace
+
+BOOL CMenu::LoadMenu(UINT id) {
+    auto t = mfc::CResources::Instance().FindMenu(id);
+    if (!t) {
+        return FALSE;
+    }
+    CreatePopupMenu();
+    FillFromTemplate(*this, *t, m_owned);
+    return TRUE;
+}
+
+BOOL CMenu::LoadMenu(LPCTSTR name) {
+    auto v = reinterpret_cast<std::uintptr_t>(name);
+    return v <= 0xFFFF && LoadMenu(static_cast<UINT>(v));
+}
+
 BOOL CMenu::DestroyMenu() {
     m_items.clear();
+    m_owned.clear();
     m_hMenu = nullptr;
     return TRUE;
+}
+
+// ---- The Win32 forms ---------------------------------------------------------------
+
+namespace {
+// Menus of ::LoadMenu until ::DestroyMenu (UI thread).
+std::vector<std::unique_ptr<CMenu>>& LoadedMenus() {
+    static std::vector<std::unique_ptr<CMenu>> menus;
+    return menus;
+}
+}  // namespace
+
+HMENU LoadMenu(HINSTANCE, LPCSTR name) {
+    auto menu = std::make_unique<CMenu>();
+    if (!menu->LoadMenu(name)) {
+        return nullptr;
+    }
+    HMENU h = menu->GetSafeHmenu();
+    LoadedMenus().push_back(std::move(menu));
+    return h;
+}
+
+BOOL DestroyMenu(HMENU menu) {
+    auto& menus = LoadedMenus();
+    for (auto it = menus.begin(); it != menus.end(); ++it) {
+        if ((*it)->GetSafeHmenu() == menu) {
+            menus.erase(it);
+            return TRUE;
+        }
+    }
+    CMenu* m = CMenu::FromHandle(menu);
+    return m ? m->DestroyMenu() : FALSE;
+}
+
+HMENU GetSubMenu(HMENU menu, int position) {
+    CMenu* m = CMenu::FromHandle(menu);
+    CMenu* sub = m ? m->GetSubMenu(position) : nullptr;
+    return sub ? sub->GetSafeHmenu() : nullptr;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const RECT* rect) {
+    CMenu* m = CMenu::FromHandle(menu);
+    return m ? m->TrackPopupMenu(flags, x, y, CWnd::FromHandle(hwnd), rect) : FALSE;
 }
 
 CMenu::Item* CMenu::Find(UINT item, UINT flags) {
@@ -197,9 +285,8 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, LPCRECT) {
             chosen = 0;
         }
     } else {
-        QMenu q;
-        Fill(q, *this, 0);
-        QAction* a = q.exec(QPoint(x, y));
+        std::unique_ptr<QMenu> q = mfc::BuildQtMenu(*this);
+        QAction* a = q->exec(QPoint(x, y));
         if (a && a->isEnabled()) {
             chosen = static_cast<UINT_PTR>(a->data().toULongLong());
         }

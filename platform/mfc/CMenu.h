@@ -1,11 +1,13 @@
 #pragma once
 
-// A menu as a list of items: the system menu of a dialog, and pop-up menus
-// (TrackPopupMenu) with check marks, greyed items and sub-menus. Items are
-// kept for the program and the test driver; a system-menu command reaches the
-// window as WM_SYSCOMMAND with the item's id, a pop-up choice as WM_COMMAND
-// (or as TrackPopupMenu's result with TPM_RETURNCMD). UI thread.
+// A menu as a list of items: the system menu of a dialog, menus of the
+// resource scripts (LoadMenu) and pop-up menus (TrackPopupMenu) with check
+// marks, greyed items and sub-menus. Items are kept for the program and the
+// test driver; a system-menu command reaches the window as WM_SYSCOMMAND with
+// the item's id, a pop-up choice as WM_COMMAND (or as TrackPopupMenu's result
+// with TPM_RETURNCMD). UI thread.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,11 @@ constexpr UINT TPM_RETURNCMD = 0x100;
 
 class MFC_API CMenu {
 public:
+    CMenu() = default;
+    ~CMenu();
+    CMenu(const CMenu&) = delete;
+    CMenu& operator=(const CMenu&) = delete;
+
     struct Item {
         UINT flags;
         UINT_PTR id;
@@ -51,6 +58,10 @@ public:
     // An empty pop-up menu; its handle is the object. Always TRUE.
     BOOL CreatePopupMenu();
     BOOL CreateMenu() { return CreatePopupMenu(); }
+    // The menu resource id of the resource scripts (its pop-ups become
+    // sub-menus owned by this menu); FALSE when there is none.
+    BOOL LoadMenu(UINT id);
+    BOOL LoadMenu(LPCTSTR name);
     BOOL DestroyMenu();
     HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return m_hMenu; }  // NOLINT
@@ -81,4 +92,14 @@ public:
 private:
     Item* Find(UINT item, UINT flags);
     std::vector<Item> m_items;
+    std::vector<std::unique_ptr<CMenu>> m_owned;  // sub-menus of LoadMenu
 };
+
+// The Win32 forms over CMenu (a loaded menu lives until DestroyMenu).
+MFC_API HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
+MFC_API BOOL DestroyMenu(HMENU menu);
+MFC_API HMENU GetSubMenu(HMENU menu, int position);
+MFC_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND hwnd,
+                            const RECT* rect);
+#define LoadMenuW LoadMenu
+#define LoadMenuA LoadMenu

@@ -10,7 +10,7 @@
 
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 namespace mfc {

@@ -1,109 +1,20 @@
 #include "platform/mfc/CResourceScript.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <mutex>
+#include <set>
 
+#include "platform/mfc/CMenu.h"
 #include "platform/mfc/WinUser.h"
 
 namespace mfc {
 
 namespace {
 
-std::mutex& StyleLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::map<std::string, DWORD>& Styles() {
-    static std::map<std::string, DWORD> styles = {
-        {"WS_OVERLAPPED", WS_OVERLAPPED},
-        {"WS_POPUP", WS_POPUP},
-        {"WS_CHILD", WS_CHILD},
-        {"WS_MINIMIZE", WS_MINIMIZE},
-        {"WS_VISIBLE", WS_VISIBLE},
-        {"WS_DISABLED", WS_DISABLED},
-        {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
-        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
-        {"WS_MAXIMIZE", WS_MAXIMIZE},
-        {"WS_CAPTION", WS_CAPTION},
-        {"WS_BORDER", WS_BORDER},
-        {"WS_DLGFRAME", WS_DLGFRAME},
-        {"WS_VSCROLL", WS_VSCROLL},
-        {"WS_HSCROLL", WS_HSCROLL},
-        {"WS_SYSMENU", WS_SYSMENU},
-        {"WS_THICKFRAME", WS_THICKFRAME},
-        {"WS_GROUP", WS_GROUP},
-        {"WS_TABSTOP", WS_TABSTOP},
-        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
-        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
-        {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
-        {"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
-        {"DS_MODALFRAME", DS_MODALFRAME},
-        {"DS_SETFONT", DS_SETFONT},
-        {"DS_CENTER", DS_CENTER},
-        {"DS_CONTROL", DS_CONTROL},
-        {"DS_SHELLFONT", DS_SHELLFONT},
-        {"BS_PUSHBUTTON", BS_PUSHBUTTON},
-        {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-        {"BS_CHECKBOX", BS_CHECKBOX},
-        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
-        {"BS_RADIOBUTTON", BS_RADIOBUTTON},
-        {"BS_3STATE", BS_3STATE},
-        {"BS_AUTO3STATE", BS_AUTO3STATE},
-        {"BS_GROUPBOX", BS_GROUPBOX},
-        {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
-        {"BS_OWNERDRAW", BS_OWNERDRAW},
-        {"BS_LEFTTEXT", BS_LEFTTEXT},
-        {"BS_PUSHLIKE", BS_PUSHLIKE},
-        {"BS_MULTILINE", BS_MULTILINE},
-        {"BS_NOTIFY", BS_NOTIFY},
-        {"ES_LEFT", ES_LEFT},
-        {"ES_CENTER", ES_CENTER},
-        {"ES_RIGHT", ES_RIGHT},
-        {"ES_MULTILINE", ES_MULTILINE},
-        {"ES_UPPERCASE", ES_UPPERCASE},
-        {"ES_LOWERCASE", ES_LOWERCASE},
-        {"ES_PASSWORD", ES_PASSWORD},
-        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
-        {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-        {"ES_NOHIDESEL", ES_NOHIDESEL},
-        {"ES_READONLY", ES_READONLY},
-        {"ES_WANTRETURN", ES_WANTRETURN},
-        {"ES_NUMBER", ES_NUMBER},
-        {"SS_LEFT", SS_LEFT},
-        {"SS_CENTER", SS_CENTER},
-        {"SS_RIGHT", SS_RIGHT},
-        {"SS_ICON", SS_ICON},
-        {"SS_BLACKRECT", SS_BLACKRECT},
-        {"SS_BLACKFRAME", SS_BLACKFRAME},
-        {"SS_SIMPLE", SS_SIMPLE},
-        {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
-        {"SS_BITMAP", SS_BITMAP},
-        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
-        {"SS_NOPREFIX", SS_NOPREFIX},
-        {"SS_NOTIFY", SS_NOTIFY},
-        {"SS_CENTERIMAGE", SS_CENTERIMAGE},
-        {"SS_SUNKEN", SS_SUNKEN},
-        {"CBS_SIMPLE", CBS_SIMPLE},
-        {"CBS_DROPDOWN", CBS_DROPDOWN},
-        {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
-        {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL},
-        {"CBS_SORT", CBS_SORT},
-        {"CBS_HASSTRINGS", CBS_HASSTRINGS},
-        {"LBS_NOTIFY", LBS_NOTIFY},
-        {"LBS_SORT", LBS_SORT},
-        {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
-        {"LBS_HASSTRINGS", LBS_HASSTRINGS},
-        {"LBS_STANDARD", LBS_STANDARD},
-    };
-    return styles;
-}
-
 struct Token {
-    enum Kind { End, Word, Number, String, Bar } kind = End;
+    enum Kind { End, Word, Number, String, Bar, Directive } kind = End;
     std::string text;
     long long number = 0;
     int line = 1;
@@ -117,10 +28,24 @@ public:
         SkipBlanks();
         Token t;
         t.line = m_line;
+        if (!m_error.empty()) {
+            t.text = m_error;
+            t.number = -1;
+            t.line = m_errorLine;
+            return t;
+        }
         if (m_pos >= m_text.size()) {
             return t;
         }
         char c = m_text[m_pos];
+        if (c == '#') {
+            // "#include" and "#define": the rest of the line as text.
+            std::size_t e = m_text.find('\n', m_pos);
+            t.kind = Token::Directive;
+            t.text = m_text.substr(m_pos, e == std::string::npos ? std::string::npos : e - m_pos);
+            m_pos = e == std::string::npos ? m_text.size() : e;
+            return t;
+        }
         if (c == '|') {
             ++m_pos;
             t.kind = Token::Bar;
@@ -160,10 +85,12 @@ private:
                 ++m_pos;
             } else if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
                 ++m_pos;
-            } else if (c == '#') {
+            } else if (c == '#' && !IsDirective()) {
                 SkipLine();
             } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
                 SkipLine();
+            } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '*') {
+                SkipBlockComment();
             } else if (m_pos == 0 && m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
                 m_pos += 3;
             } else {
@@ -175,6 +102,26 @@ private:
         while (m_pos < m_text.size() && m_text[m_pos] != '\n') {
             ++m_pos;
         }
+    }
+    void SkipBlockComment() {
+        std::size_t e = m_text.find("*/", m_pos + 2);
+        if (e == std::string::npos) {
+            m_error = "unterminated comment";
+            m_errorLine = m_line;
+        }
+        std::size_t end = e == std::string::npos ? m_text.size() : e + 2;
+        for (std::size_t i = m_pos; i < end; ++i) {
+            if (m_text[i] == '\n') {
+                ++m_line;
+            }
+        }
+        m_pos = end;
+    }
+    // "#include" or "#define" (other '#' lines are comments, as the
+    // preprocessor lines of a shared header are: #pragma, #ifndef, ...).
+    bool IsDirective() const {
+        return m_text.compare(m_pos, 8, "#include") == 0 ||
+               m_text.compare(m_pos, 7, "#define") == 0;
     }
     Token ReadString(Token& t) {
         ++m_pos;
@@ -279,11 +226,16 @@ private:
     const std::string& m_text;
     std::size_t m_pos = 0;
     int m_line = 1;
+    std::string m_error;  // a lexical error that ends the text
+    int m_errorLine = 0;
 };
 
 class Parser {
 public:
-    Parser(const std::string& text, ResourceScript& out) : m_lex(text), m_out(out) { Advance(); }
+    Parser(const std::string& text, const IncludeReader& readInclude, ResourceScript& out)
+        : m_lex(text), m_readInclude(readInclude), m_out(out) {
+        Advance();
+    }
 
     bool Run(std::string& error) {
         while (m_tok.kind != Token::End) {
@@ -322,10 +274,21 @@ private:
         return true;
     }
     bool Int(int& value, long long lo, long long hi, const char* what) {
-        if (m_tok.kind != Token::Number || m_tok.number < lo || m_tok.number > hi) {
+        long long v = m_tok.number;
+        if (m_tok.kind == Token::Word) {
+            auto it = m_out.symbols.find(m_tok.text);
+            if (it == m_out.symbols.end()) {
+                return Fail(std::string("expected ") + what + ", not the unknown name " +
+                            m_tok.text);
+            }
+            v = it->second;
+        } else if (m_tok.kind != Token::Number) {
             return Fail(std::string("expected ") + what);
         }
-        value = static_cast<int>(m_tok.number);
+        if (v < lo || v > hi) {
+            return Fail(std::string("expected ") + what);
+        }
+        value = static_cast<int>(v);
         Advance();
         return true;
     }
@@ -380,7 +343,7 @@ private:
             {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},
             {"IDNO", IDNO},         {"IDCLOSE", IDCLOSE},
             {"IDHELP", IDHELP},     {"IDC_STATIC", IDC_STATIC}};
-        if (m_tok.kind == Token::Word) {
+        if (m_tok.kind == Token::Word && !m_out.symbols.count(m_tok.text)) {
             auto it = names.find(m_tok.text);
             if (it == names.end()) {
                 return Fail("unknown control id " + m_tok.text);
@@ -401,6 +364,18 @@ private:
     }
 
     bool Statement() {
+        if (m_tok.kind == Token::Directive) {
+            // Errors name the directive's own line.
+            const std::string line = m_tok.text;
+            if (!Directive(line, 0)) {
+                return false;
+            }
+            Advance();
+            return true;
+        }
+        if (IsWord("MENU") || IsWord("MENUEX")) {
+            return Menu();
+        }
         if (IsWord("STRINGTABLE")) {
             return StringTable();
         }
@@ -418,7 +393,174 @@ private:
         if (IsWord("DIALOG") || IsWord("DIALOGEX")) {
             return Dialog();
         }
-        return Fail("expected STRINGTABLE, ICON, BITMAP or DIALOG");
+        return Fail("expected STRINGTABLE, ICON, BITMAP, MENU or DIALOG");
+    }
+
+    // "#define NAME value" (a number or a name defined before; a define
+    // without a value, a header guard, is passed over) and "#include
+    // "file"" (its #define lines; nested includes up to a depth of 8).
+    bool Directive(const std::string& line, int depth) {
+        std::size_t p = line.find_first_of(" \t");
+        std::string word = line.substr(0, p);
+        std::string rest = p == std::string::npos ? std::string() : line.substr(p);
+        auto trim = [](std::string v) {
+            std::size_t c = v.find("//");
+            if (c != std::string::npos) {
+                v.erase(c);
+            }
+            std::size_t b = v.find_first_not_of(" \t\r()");
+            std::size_t e = v.find_last_not_of(" \t\r()");
+            return b == std::string::npos ? std::string() : v.substr(b, e - b + 1);
+        };
+        if (word == "#define") {
+            std::string body = trim(rest);
+            std::size_t sp = body.find_first_of(" \t");
+            std::string name = body.substr(0, sp);
+            std::string value = sp == std::string::npos ? std::string() : trim(body.substr(sp));
+            if (name.empty() ||
+                !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) {
+                return Fail("bad #define");
+            }
+            if (value.empty()) {
+                return true;
+            }
+            if (auto it = m_out.symbols.find(value); it != m_out.symbols.end()) {
+                m_out.symbols[name] = it->second;
+                return true;
+            }
+            char* end = nullptr;
+            errno = 0;
+            long long v = std::strtoll(value.c_str(), &end, 0);
+            if (errno != 0 || !end || *end != '\0' || v < INT_MIN || v > UINT_MAX) {
+                // Not an id (a string or an expression): not for the script.
+                return true;
+            }
+            m_out.symbols[name] = v;
+            return true;
+        }
+        if (word == "#include") {
+            std::string name = trim(rest);
+            if (name.size() < 2 || name.front() != '"' || name.back() != '"') {
+                return Fail("expected #include \"file\"");
+            }
+            name = name.substr(1, name.size() - 2);
+            // A header read once gave all its names: reading it again adds
+            // nothing (and a header that includes itself ends here).
+            if (!m_included.insert(name).second) {
+                return true;
+            }
+            std::optional<std::string> text = m_readInclude ? m_readInclude(name) : std::nullopt;
+            if (!text) {
+                return Fail("cannot read #include \"" + name + "\"");
+            }
+            if (depth >= 8) {
+                return Fail("#include nested too deep");
+            }
+            std::size_t start = 0;
+            while (start < text->size()) {
+                std::size_t e = text->find('\n', start);
+                std::string l = trim(
+                    text->substr(start, e == std::string::npos ? std::string::npos : e - start));
+                start = e == std::string::npos ? text->size() : e + 1;
+                if ((l.rfind("#define", 0) == 0 || l.rfind("#include", 0) == 0) &&
+                    !Directive(l, depth + 1)) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        return true;
+    }
+
+    // MENU id BEGIN items END; items are POPUP "text" [flags] BEGIN items
+    // END, MENUITEM "text" id [flags] and MENUITEM SEPARATOR.
+    bool Menu() {
+        Advance();
+        UINT id;
+        if (!Id(id)) {
+            return false;
+        }
+        while (IsWord("DISCARDABLE") || IsWord("PRELOAD") || IsWord("LOADONCALL") ||
+               IsWord("MOVEABLE") || IsWord("PURE")) {
+            Advance();
+        }
+        MenuTemplate root;
+        root.flags = MF_POPUP;
+        if (!MenuItems(root, 0)) {
+            return false;
+        }
+        m_out.menus[id] = std::move(root);
+        return true;
+    }
+
+    // Option words after an item, alone or joined by '|': GRAYED, INACTIVE,
+    // CHECKED, MENUBARBREAK...
+    bool MenuOptions(UINT& flags) {
+        for (;;) {
+            if (m_tok.kind == Token::Bar) {
+                Advance();
+                continue;
+            }
+            if (IsWord("GRAYED")) {
+                flags |= MF_GRAYED;
+            } else if (IsWord("INACTIVE")) {
+                flags |= MF_DISABLED;
+            } else if (IsWord("CHECKED")) {
+                flags |= MF_CHECKED;
+            } else if (IsWord("HELP") || IsWord("MENUBARBREAK") || IsWord("MENUBREAK")) {
+            } else if (m_tok.kind == Token::Word && !IsWord("MENUITEM") && !IsWord("POPUP") &&
+                       !IsWord("END") && !IsWord("BEGIN")) {
+                return Fail("unknown menu flag " + m_tok.text);
+            } else {
+                return true;
+            }
+            Advance();
+        }
+    }
+
+    bool MenuItems(MenuTemplate& menu, int depth) {
+        if (depth >= 8) {
+            return Fail("menu nested too deep");
+        }
+        if (!Expect("BEGIN")) {
+            return false;
+        }
+        while (!IsWord("END")) {
+            if (menu.items.size() >= 1024) {
+                return Fail("too many menu items");
+            }
+            MenuTemplate item;
+            if (IsWord("POPUP")) {
+                Advance();
+                item.flags = MF_POPUP;
+                if (!Str(item.text, "pop-up text")) {
+                    return false;
+                }
+                if (!MenuOptions(item.flags) || !MenuItems(item, depth + 1)) {
+                    return false;
+                }
+            } else if (IsWord("MENUITEM")) {
+                Advance();
+                if (IsWord("SEPARATOR")) {
+                    Advance();
+                    item.flags = MF_SEPARATOR;
+                } else {
+                    int cmd = 0;
+                    if (!Str(item.text, "item text") || !Int(cmd, 0, 65535, "menu id 0..65535")) {
+                        return false;
+                    }
+                    item.id = static_cast<UINT>(cmd);
+                    if (!MenuOptions(item.flags)) {
+                        return false;
+                    }
+                }
+            } else {
+                return Fail("expected POPUP, MENUITEM or END");
+            }
+            menu.items.push_back(std::move(item));
+        }
+        Advance();
+        return true;
     }
 
     bool StringTable() {
@@ -490,8 +632,19 @@ private:
             } else {
                 return Fail("expected control class");
             }
-            if (!Str(c.text, "control text")) {
-                return false;
+            // The text, or the resource id of an SS_ICON / SS_BITMAP picture.
+            if (m_tok.kind == Token::String) {
+                c.text = m_tok.text;
+                Advance();
+            } else if (m_tok.kind == Token::Number ||
+                       (m_tok.kind == Token::Word && m_out.symbols.count(m_tok.text))) {
+                UINT picture = 0;
+                if (!Id(picture)) {
+                    return false;
+                }
+                c.text = std::to_string(picture);
+            } else {
+                return Fail("expected control text");
             }
             if (!Int(c.x, -32768, 32767, "x") || !Int(c.y, -32768, 32767, "y") ||
                 !Int(c.cx, 0, 32767, "width") || !Int(c.cy, 0, 32767, "height")) {
@@ -525,6 +678,8 @@ private:
 
     Lexer m_lex;
     Token m_tok;
+    const IncludeReader& m_readInclude;
+    std::set<std::string> m_included;  // the headers read so far
     ResourceScript& m_out;
     std::string m_error;
     int m_errorLine = 0;
@@ -533,28 +688,18 @@ private:
 }  // namespace
 
 bool ParseResourceScript(const std::string& text, ResourceScript& script, std::string& error) {
+    return ParseResourceScript(text, IncludeReader(), script, error);
+}
+
+bool ParseResourceScript(const std::string& text, const IncludeReader& readInclude,
+                         ResourceScript& script, std::string& error) {
     ResourceScript out;
-    Parser p(text, out);
+    Parser p(text, readInclude, out);
     if (!p.Run(error)) {
         return false;
     }
     script = std::move(out);
     return true;
-}
-
-bool LookupStyleName(const std::string& name, DWORD& value) {
-    std::lock_guard<std::mutex> g(StyleLock());
-    auto it = Styles().find(name);
-    if (it == Styles().end()) {
-        return false;
-    }
-    value = it->second;
-    return true;
-}
-
-void RegisterStyleName(const std::string& name, DWORD value) {
-    std::lock_guard<std::mutex> g(StyleLock());
-    Styles()[name] = value;
 }
 
 }  // namespace mfc

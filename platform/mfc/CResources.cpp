@@ -1,9 +1,9 @@
 #include "platform/mfc/CResources.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "bedrock/Logging.h"
 #include "platform/mfc/CResourceScript.h"
 
 namespace mfc {
@@ -14,66 +14,90 @@ CResources& CResources::Instance() {
 }
 
 namespace {
-bool AddParsed(CResources& res, const std::string& text, const std::string& baseDir,
-               std::string* error, std::mutex& lock,
-               std::map<UINT, std::shared_ptr<const DialogTemplate>>& dialogs,
-               std::map<UINT, std::string>& strings, std::map<UINT, std::string>& icons,
-               std::map<UINT, std::string>& bitmaps) {
-    (void)res;
-    ResourceScript script;
-    std::string why;
-    if (!ParseResourceScript(text, script, why)) {
-        if (error) {
-            *error = why;
-        }
-        return false;
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
     }
-    auto resolve = [&](const std::string& p) {
-        return (baseDir.empty() || p.empty() || p[0] == '/') ? p : baseDir + "/" + p;
-    };
-    std::lock_guard<std::mutex> g(lock);
-    for (auto& d : script.dialogs) {
-        dialogs[d.id] = std::make_shared<const DialogTemplate>(std::move(d));
-    }
-    for (auto& [id, s] : script.strings) {
-        strings[id] = s;
-    }
-    for (auto& [id, p] : script.icons) {
-        icons[id] = resolve(p);
-    }
-    for (auto& [id, p] : script.bitmaps) {
-        bitmaps[id] = resolve(p);
-    }
-    return true;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Resolve(const std::string& folder, const std::string& path) {
+    return (folder.empty() || path.empty() || path[0] == '/') ? path : folder + "/" + path;
 }
 
 // The entry of id in one of the tables (the caller holds the lock).
-std::optional<std::string> Lookup(const std::map<UINT, std::string>& table, UINT id) {
+template <typename T>
+std::optional<T> Lookup(const std::map<UINT, T>& table, UINT id) {
     auto it = table.find(id);
     if (it == table.end()) {
         return std::nullopt;
     }
     return it->second;
 }
+
 }  // namespace
 
-bool CResources::AddScript(const std::string& text, std::string* error) {
-    return AddParsed(*this, text, {}, error, m_lock, m_dialogs, m_strings, m_icons, m_bitmaps);
+bool CResources::AddScript(const std::string& text, std::string* error, const std::string& folder,
+                           const std::vector<EmbeddedFile>& embedded) {
+    ResourceScript script;
+    std::string why;
+    IncludeReader reader;
+    if (!folder.empty()) {
+        reader = [&folder](const std::string& name) { return ReadFile(Resolve(folder, name)); };
+    }
+    if (!ParseResourceScript(text, reader, script, why)) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    }
+    // A picture the program carries wins over a file of the same name.
+    auto file = [&](const std::string& name) {
+        ResourceFile f;
+        f.path = Resolve(folder, name);
+        for (const EmbeddedFile& e : embedded) {
+            if (e.name && name == e.name) {
+                f.bytes =
+                    std::make_shared<const std::vector<unsigned char>>(e.data, e.data + e.size);
+                break;
+            }
+        }
+        return f;
+    };
+    std::lock_guard<std::mutex> g(m_lock);
+    for (auto& d : script.dialogs) {
+        m_dialogs[d.id] = std::make_shared<const DialogTemplate>(std::move(d));
+    }
+    for (auto& [id, s] : script.strings) {
+        m_strings[id] = s;
+    }
+    for (auto& [id, p] : script.icons) {
+        m_icons[id] = file(p);
+    }
+    for (auto& [id, p] : script.bitmaps) {
+        m_bitmaps[id] = file(p);
+    }
+    for (auto& [id, m] : script.menus) {
+        m_menus[id] = std::make_shared<const MenuTemplate>(std::move(m));
+    }
+    return true;
 }
 
 bool CResources::LoadScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         if (error) {
             *error = "cannot read " + path;
         }
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
     auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    return AddParsed(*this, s.str(), dir, error, m_lock, m_dialogs, m_strings, m_icons, m_bitmaps);
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    return AddScript(*text, error, dir);
 }
 
 std::shared_ptr<const DialogTemplate> CResources::FindDialog(UINT id) const {
@@ -88,13 +112,29 @@ std::optional<std::string> CResources::FindString(UINT id) const {
 }
 
 std::optional<std::string> CResources::FindIcon(UINT id) const {
+    auto f = FindIconFile(id);
+    return f ? std::optional<std::string>(f->path) : std::nullopt;
+}
+
+std::optional<std::string> CResources::FindBitmap(UINT id) const {
+    auto f = FindBitmapFile(id);
+    return f ? std::optional<std::string>(f->path) : std::nullopt;
+}
+
+std::optional<ResourceFile> CResources::FindIconFile(UINT id) const {
     std::lock_guard<std::mutex> g(m_lock);
     return Lookup(m_icons, id);
 }
 
-std::optional<std::string> CResources::FindBitmap(UINT id) const {
+std::optional<ResourceFile> CResources::FindBitmapFile(UINT id) const {
     std::lock_guard<std::mutex> g(m_lock);
     return Lookup(m_bitmaps, id);
+}
+
+std::shared_ptr<const MenuTemplate> CResources::FindMenu(UINT id) const {
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_menus.find(id);
+    return it == m_menus.end() ? nullptr : it->second;
 }
 
 void CResources::Clear() {
@@ -103,12 +143,19 @@ void CResources::Clear() {
     m_strings.clear();
     m_icons.clear();
     m_bitmaps.clear();
+    m_menus.clear();
 }
 
-ResourceScriptRegistrar::ResourceScriptRegistrar(const char* scriptText) {
+ResourceScriptRegistrar::ResourceScriptRegistrar(const char* scriptText)
+    : ResourceScriptRegistrar(scriptText, "", {}) {}
+
+ResourceScriptRegistrar::ResourceScriptRegistrar(const char* scriptText, const char* folder,
+                                                 std::initializer_list<EmbeddedFile> embedded) {
     std::string error;
-    if (!CResources::Instance().AddScript(scriptText ? scriptText : "", &error)) {
-        std::fprintf(stderr, "resource script: %s\n", error.c_str());
+    if (!CResources::Instance().AddScript(scriptText ? scriptText : "", &error,
+                                          folder ? folder : "",
+                                          std::vector<EmbeddedFile>(embedded))) {
+        ORLEX_LOG_ERROR("resource script: " << error);
     }
 }
 

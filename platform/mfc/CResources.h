@@ -4,6 +4,7 @@
 // bitmaps, read from resource scripts (CResourceScript) that the program
 // carries (embedded text or files in its folder). Thread-safe.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,29 @@ struct ControlTemplate {
     DWORD exStyle = 0;
 };
 
+// One item of a menu template: a command, a separator (MF_SEPARATOR) or a
+// pop-up (MF_POPUP) with items of its own.
+struct MenuTemplate {
+    UINT flags = 0;  // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED, ...
+    UINT id = 0;
+    std::string text;
+    std::vector<MenuTemplate> items;
+};
+
+// A picture file of the resources: its path, and its bytes when the program
+// carries them (a resource script built into it).
+struct ResourceFile {
+    std::string path;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+};
+
+// A file that a built-in resource script carries with it.
+struct EmbeddedFile {
+    const char* name;  // as the script names it
+    const unsigned char* data;
+    std::size_t size;
+};
+
 // One dialog template; geometry in dialog units, which map to pixels through
 // the dialog's font as on Windows.
 struct DialogTemplate {
@@ -45,10 +69,12 @@ public:
 
     // Parses a script and adds what it defines (an id defined again
     // replaces the older entry). False with error set on a syntax error; then
-    // nothing of the script is added.
-    bool AddScript(const std::string& text, std::string* error = nullptr);
-    // Reads a script file; relative icon and bitmap paths are resolved
-    // against the file's folder.
+    // nothing of the script is added. Relative icon and bitmap paths and
+    // #include names resolve against folder (when given), and the files of
+    // embedded are used in place of files of those names.
+    bool AddScript(const std::string& text, std::string* error = nullptr,
+                   const std::string& folder = {}, const std::vector<EmbeddedFile>& embedded = {});
+    // Reads a script file; relative paths resolve against the file's folder.
     bool LoadScriptFile(const std::string& path, std::string* error = nullptr);
 
     std::shared_ptr<const DialogTemplate> FindDialog(UINT id) const;
@@ -56,19 +82,27 @@ public:
     // Path of the icon or bitmap file of id.
     std::optional<std::string> FindIcon(UINT id) const;
     std::optional<std::string> FindBitmap(UINT id) const;
+    // The icon or bitmap file of id with the bytes the program carries.
+    std::optional<ResourceFile> FindIconFile(UINT id) const;
+    std::optional<ResourceFile> FindBitmapFile(UINT id) const;
+    std::shared_ptr<const MenuTemplate> FindMenu(UINT id) const;
     void Clear();
 
 private:
     mutable std::mutex m_lock;
     std::map<UINT, std::shared_ptr<const DialogTemplate>> m_dialogs;
     std::map<UINT, std::string> m_strings;
-    std::map<UINT, std::string> m_icons;
-    std::map<UINT, std::string> m_bitmaps;
+    std::map<UINT, ResourceFile> m_icons;
+    std::map<UINT, ResourceFile> m_bitmaps;
+    std::map<UINT, std::shared_ptr<const MenuTemplate>> m_menus;
 };
 
-// Registers a script at start-up (static initialisation of the program).
+// Registers a script at start-up (static initialisation of the program),
+// with the folder it came from and the files it carries.
 struct MFC_API ResourceScriptRegistrar {
     explicit ResourceScriptRegistrar(const char* scriptText);
+    ResourceScriptRegistrar(const char* scriptText, const char* folder,
+                            std::initializer_list<EmbeddedFile> embedded);
 };
 
 }  // namespace mfc

@@ -10,6 +10,12 @@
 
 class MFC_API CSliderCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(TRACKBAR_CLASS, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     void SetRange(int minimum, int maximum, BOOL redraw = FALSE) {
         SendMessage(TBM_SETRANGEMIN, FALSE, minimum);
         SendMessage(TBM_SETRANGEMAX, redraw, maximum);

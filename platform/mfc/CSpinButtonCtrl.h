@@ -14,6 +14,12 @@
 
 class MFC_API CSpinButtonCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(UPDOWN_CLASS, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     void SetRange(short lower, short upper) {
         SendMessage(UDM_SETRANGE, 0,
                     MAKELPARAM(static_cast<WORD>(upper), static_cast<WORD>(lower)));

@@ -13,6 +13,12 @@
 
 class MFC_API CTabCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(WC_TABCONTROL, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     // Inserts a tab before index (clamped to the end); returns its index, -1 on failure.
     LONG InsertItem(int index, LPCTSTR text) {
         TCITEM it;

@@ -6,9 +6,12 @@
 // point in client pixels, delete one or all. Notifications to the parent:
 // TVN_SELCHANGING / TVN_SELCHANGED (NMTREEVIEW with the old and new item, by
 // the user or the program), TVN_ITEMEXPANDED, TVN_DELETEITEM, NM_CLICK /
-// NM_DBLCLK / NM_RCLICK (NMHDR; NM_CLICK comes before the selection moves, as
-// on Windows) and NM_CUSTOMDRAW (pre-paint and item stages; clrText colours
-// an item). Every member is a message (safe from worker threads, which wait).
+// NM_DBLCLK / NM_RCLICK (NMHDR; NM_CLICK comes before the selection moves
+// and before a click on a check box changes it, as on Windows) and
+// NM_CUSTOMDRAW (pre-paint and item stages; clrText colours an item). With
+// TVS_CHECKBOXES every item shows a check box (state image 1 unchecked,
+// 2 checked; the hit test says TVHT_ONITEMSTATEICON over it). Every member is a message (safe from
+// worker threads, which wait).
 
 #include <cstring>
 
@@ -20,6 +23,12 @@ class CImageList;
 
 class MFC_API CTreeCtrl : public CWnd {
 public:
+    // Creates the control as a child of parent (WS_CHILD is added).
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+        return CWnd::Create(WC_TREEVIEW, "", style, rect, parent, id);
+    }
+    using CWnd::Create;
+
     HTREEITEM InsertItem(const TVINSERTSTRUCT* insert) {
         return reinterpret_cast<HTREEITEM>(
             SendMessage(TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(insert)));
@@ -122,11 +131,23 @@ public:
         return SetItem(&it);
     }
     UINT GetItemState(HTREEITEM item, UINT mask) const {
+        return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
+                                             static_cast<LPARAM>(mask)));
+    }
+    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask) {
         TVITEM it;
         it.mask = TVIF_STATE;
         it.hItem = item;
+        it.state = state;
         it.stateMask = mask;
-        return GetItem(&it) ? (it.state & mask) : 0;
+        return SetItem(&it);
+    }
+    // Check boxes (TVS_CHECKBOXES): the item's check, state image 2.
+    BOOL GetCheck(HTREEITEM item) const {
+        return STATEIMAGEINDEX(GetItemState(item, TVIS_STATEIMAGEMASK)) == 2;
+    }
+    BOOL SetCheck(HTREEITEM item, BOOL check = TRUE) {
+        return SetItemState(item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), TVIS_STATEIMAGEMASK);
     }
 
     // Item at pt (client pixels) with the TVHT_ flags; null when none.

@@ -9,11 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QThread>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CControlsDriver.h"
+#include "platform/mfc/CMenu_p.h"
+#include "platform/mfc/DriverInput_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 
@@ -40,72 +44,30 @@ QWidget* KeyTarget(WindowRecord& rec) {
     return rec.widget;
 }
 
-std::pair<int, QString> QtKey(UINT vk) {
-    if (vk >= 'A' && vk <= 'Z') {
-        return {Qt::Key_A + static_cast<int>(vk - 'A'),
-                QString(QChar(static_cast<char16_t>(vk + 32)))};
-    }
-    if (vk >= '0' && vk <= '9') {
-        return {Qt::Key_0 + static_cast<int>(vk - '0'), QString(QChar(static_cast<char16_t>(vk)))};
-    }
-    switch (vk) {
-        case VK_RETURN:
-            return {Qt::Key_Return, "\r"};
-        case VK_ESCAPE:
-            return {Qt::Key_Escape, QString(QChar(27))};
-        case VK_TAB:
-            return {Qt::Key_Tab, "\t"};
-        case VK_BACK:
-            return {Qt::Key_Backspace, QString(QChar(8))};
-        case VK_SPACE:
-            return {Qt::Key_Space, " "};
-        case VK_DELETE:
-            return {Qt::Key_Delete, {}};
-        case VK_LEFT:
-            return {Qt::Key_Left, {}};
-        case VK_RIGHT:
-            return {Qt::Key_Right, {}};
-        case VK_UP:
-            return {Qt::Key_Up, {}};
-        case VK_DOWN:
-            return {Qt::Key_Down, {}};
-        case VK_HOME:
-            return {Qt::Key_Home, {}};
-        case VK_END:
-            return {Qt::Key_End, {}};
-        default:
-            return {0, {}};
-    }
-}
-
 // One key event through the layer's translation, then to the widget.
-void SendKey(QWidget* target, QEvent::Type type, int key, const QString& text) {
-    QKeyEvent ev(type, key, Qt::NoModifier, text);
+void SendKey(QWidget* target, QEvent::Type type, int key, const QString& text,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent ev(type, key, modifiers, text);
     if (!TranslateKeyEvent(target, ev)) {
         return;
     }
     SetInputBypass(true);
-    QKeyEvent again(type, key, Qt::NoModifier, text);
+    QKeyEvent again(type, key, modifiers, text);
     QCoreApplication::sendEvent(target, &again);
     SetInputBypass(false);
 }
 
-// A click in the middle of w, delivered to the widget a user would hit there
-// (controls that let clicks through pass them to what lies beneath).
+// A left-button event in the middle of w, to the widget a user would hit
+// there (controls that let clicks through pass them to what lies beneath).
 void SendMouse(QWidget* w, QEvent::Type type) {
-    QWidget* top = w->window();
-    QPoint inTop = w->mapTo(top, QPoint(w->width() / 2, w->height() / 2));
+    QPoint global = w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
+    Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-        QWidget* hit = top->childAt(inTop);
-        w = hit ? hit : top;
+        DriverMouseAt(w, global, type, Qt::LeftButton, held, Qt::NoModifier, false);
+        return;
     }
-    QPointF local = w->mapFrom(top, inTop);
-    QPointF global = top->mapToGlobal(QPointF(inTop));
-    Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent ev(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
-    // Distinct stamps: the layer takes equal stamps for Qt's propagated copies.
-    static quint64 stamp = 0;
-    ev.setTimestamp(++stamp);
+    QMouseEvent ev(type, QPointF(w->width() / 2, w->height() / 2), QPointF(global), Qt::LeftButton,
+                   held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &ev);
 }
 }  // namespace
@@ -129,9 +91,12 @@ CUiDriver::CUiDriver() : m_prompter(std::make_shared<CScriptedPrompter>()) {
     EnsureApplication();
     m_previous = SetPrompter(m_prompter);
     SetModalObserver([this](CWnd& dialog) { OnModal(dialog); });
+    // Menus are dismissed unless the test answers them.
+    CControlsDriver::SetPopupMenuResponder([](const CMenu&) { return UINT_PTR(0); });
 }
 
 CUiDriver::~CUiDriver() {
+    CControlsDriver::SetPopupMenuResponder(nullptr);
     SetModalObserver(nullptr);
     SetPrompter(m_previous);
 }
@@ -141,10 +106,14 @@ void CUiDriver::OnModal(CWnd& dialog) {
     if (!dlg) {
         return;
     }
+    // The first script for this dialog's template (or for any dialog).
     std::function<void(CDialog&)> script;
-    if (!m_scripts.empty()) {
-        script = std::move(m_scripts.front());
-        m_scripts.pop_front();
+    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
+        if (it->dialogId == 0 || it->dialogId == dlg->m_nIDTemplate) {
+            script = std::move(it->run);
+            m_scripts.erase(it);
+            break;
+        }
     }
     HWND h = dlg->m_hWnd;
     PostToUi([this, dlg, h, script] {
@@ -176,7 +145,11 @@ bool CUiDriver::OpenModeless(CDialog& dlg, UINT id, CWnd* parent) {
 }
 
 void CUiDriver::ExpectModal(std::function<void(CDialog&)> script) {
-    m_scripts.push_back(std::move(script));
+    m_scripts.push_back({0, std::move(script)});
+}
+
+void CUiDriver::ExpectModal(UINT dialogId, std::function<void(CDialog&)> script) {
+    m_scripts.push_back({dialogId, std::move(script)});
 }
 
 INT_PTR CUiDriver::RunModal(CDialog& dlg, std::function<void(CDialog&)> script) {
@@ -189,19 +162,24 @@ CWnd* CUiDriver::Item(CWnd& dlg, int id) {
 }
 
 bool CUiDriver::Click(CWnd& dlg, int id) {
+    return Press(dlg, id) && Release(dlg, id);
+}
+
+bool CUiDriver::Press(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
     if (!rec || !rec->widget || !rec->widget->isEnabled()) {
         return false;
     }
-    if (auto* b = qobject_cast<QAbstractButton*>(rec->widget.data())) {
-        b->click();
-        return true;
+    SendMouse(rec->widget, QEvent::MouseButtonPress);
+    return true;
+}
+
+bool CUiDriver::Release(CWnd& dlg, int id) {
+    WindowRecord* rec = ItemRecord(dlg, id);
+    if (!rec || !rec->widget) {
+        return false;
     }
-    QWidget* w = rec->widget;
-    SendMouse(w, QEvent::MouseButtonPress);
-    if (FindRecord(rec->hwnd)) {
-        SendMouse(w, QEvent::MouseButtonRelease);
-    }
+    SendMouse(rec->widget, QEvent::MouseButtonRelease);
     return true;
 }
 
@@ -255,16 +233,17 @@ bool CUiDriver::Type(CWnd& dlg, int id, const std::string& text) {
     return true;
 }
 
-bool CUiDriver::PressKey(CWnd& dlg, int id, UINT vk) {
+bool CUiDriver::PressKey(CWnd& dlg, int id, UINT vk, UINT keys) {
     WindowRecord* rec = ItemRecord(dlg, id);
     if (!rec || !rec->widget) {
         return false;
     }
-    auto [key, text] = QtKey(vk);
+    auto [key, text] = QtKeyOf(vk);
+    Qt::KeyboardModifiers modifiers = ModifiersOf(keys);
     QPointer<QWidget> target = KeyTarget(*rec);
-    SendKey(target, QEvent::KeyPress, key, text);
+    SendKey(target, QEvent::KeyPress, key, text, modifiers);
     if (target) {
-        SendKey(target, QEvent::KeyRelease, key, text);
+        SendKey(target, QEvent::KeyRelease, key, text, modifiers);
     }
     return true;
 }
@@ -372,6 +351,13 @@ bool CUiDriver::IsVisible(CWnd& dlg, int id) {
 bool CUiDriver::IsEnabled(CWnd& dlg, int id) {
     WindowRecord* rec = ItemRecord(dlg, id);
     return rec && IsWindowEnabled(rec->hwnd);
+}
+
+bool CUiDriver::MenuScreenshot(const CMenu& menu, const std::string& pngPath) {
+    std::unique_ptr<QMenu> q = BuildQtMenu(menu);
+    q->adjustSize();
+    QPixmap pixmap = q->grab();
+    return !pixmap.isNull() && pixmap.save(QString::fromStdString(pngPath), "PNG");
 }
 
 bool CUiDriver::Screenshot(CWnd& wnd, const std::string& pngPath) {

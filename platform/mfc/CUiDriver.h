@@ -2,9 +2,11 @@
 
 // Test driver of the window layer: opens dialogs modeless or drives modal
 // ones from scripts, acts as the user (clicks, typing, selections, keys
-// through PreTranslateMessage), fires timers, pumps, reads the controls back
-// and saves screenshots. It installs a scripted prompter for its lifetime, so
-// no box ever blocks. UI thread only (the test's main thread).
+// through PreTranslateMessage, the mouse over any window), fires timers,
+// pumps, reads the controls back and saves screenshots. It installs a
+// scripted prompter and an empty pop-up menu responder for its lifetime, so
+// no box or menu ever blocks and no answer leaks from one test into the
+// next. UI thread only (the test's main thread).
 
 #include <deque>
 #include <functional>
@@ -39,21 +41,55 @@ public:
     // that dialog's loop. A dialog that the script leaves open is ended with
     // IDABORT and counted as a failure; so is a modal dialog without a script.
     void ExpectModal(std::function<void(CDialog&)> script);
+    // The same for the next modal dialog of template dialogId only: scripts
+    // of other ids wait for their own dialogs (nested dialogs take theirs).
+    void ExpectModal(UINT dialogId, std::function<void(CDialog&)> script);
     // ExpectModal(script), then dlg.DoModal(); returns its result.
     INT_PTR RunModal(CDialog& dlg, std::function<void(CDialog&)> script);
     // Problems the driver saw (dialogs left open, unexpected modal dialogs).
     const std::vector<std::string>& Failures() const { return m_failures; }
 
     static CWnd* Item(CWnd& dlg, int id);
-    // A user's click: buttons (BN_CLICKED, check changes), statics with
-    // SS_NOTIFY (STN_CLICKED). False when the control is missing or disabled.
+    // A user's click in the middle of the control, as the real button down
+    // and up (the control's own WM_LBUTTONDOWN / WM_LBUTTONUP handlers see
+    // both): buttons (BN_CLICKED, check changes), statics with SS_NOTIFY
+    // (STN_CLICKED). False when the control is missing or disabled.
     bool Click(CWnd& dlg, int id);
     bool DoubleClick(CWnd& dlg, int id);
+    // The two halves of a click, for press-and-hold buttons.
+    bool Press(CWnd& dlg, int id);
+    bool Release(CWnd& dlg, int id);
+
+    // ---- The mouse over any window, at a point of its client area --------
+    // button: MK_LBUTTON, MK_RBUTTON or MK_MBUTTON; keys: the buttons held and
+    // MK_SHIFT / MK_CONTROL. The event goes where the user's would: to the
+    // control at that point, or to the capture window.
+    bool MouseMove(CWnd& wnd, POINT at, UINT keys = 0);
+    bool MouseDown(CWnd& wnd, POINT at, UINT button = MK_LBUTTON, UINT keys = 0);
+    bool MouseUp(CWnd& wnd, POINT at, UINT button = MK_LBUTTON, UINT keys = 0);
+    bool ClickAt(CWnd& wnd, POINT at, UINT button = MK_LBUTTON, UINT keys = 0);
+    bool DoubleClickAt(CWnd& wnd, POINT at, UINT button = MK_LBUTTON, UINT keys = 0);
+    // A drag: the press at from, then steps moves to to and the release at
+    // to. The moves and the release are queued before the press is given, so
+    // a handler that tracks the drag in its own message loop (CRectTracker,
+    // GetMessage) gets them as well as window handlers do.
+    bool Drag(CWnd& wnd, POINT from, POINT to, UINT button = MK_LBUTTON, int steps = 4,
+              UINT keys = 0);
+    // The cursor rests over the window (a move without buttons) / leaves
+    // the application's windows.
+    bool Hover(CWnd& wnd, POINT at);
+    bool Leave(CWnd& wnd);
+    // The wheel turned by delta (WHEEL_DELTA a notch; positive away from the user).
+    bool Wheel(CWnd& wnd, POINT at, int delta, UINT keys = 0);
+    // The cursor in screen pixels and its shape (GetCursorPos, GetCursor).
+    static POINT CursorPos();
+    static HCURSOR Cursor();
     // Types text into the control key by key (each key through
     // PreTranslateMessage; edits send EN_CHANGE per character).
     bool Type(CWnd& dlg, int id, const std::string& text);
-    // A key press and release on the control (or the dialog when id is 0).
-    bool PressKey(CWnd& dlg, int id, UINT vk);
+    // A key press and release on the control (or the dialog when id is 0),
+    // with MK_SHIFT / MK_CONTROL held when keys says so.
+    bool PressKey(CWnd& dlg, int id, UINT vk, UINT keys = 0);
     // The user's selection of item index in a combo box (CBN_SELCHANGE) or list box.
     bool SelectCombo(CWnd& dlg, int id, int index);
     bool SelectList(CWnd& dlg, int id, int index);
@@ -75,13 +111,19 @@ public:
     static bool IsEnabled(CWnd& dlg, int id);
     // Saves a picture of the window as PNG; false on failure.
     static bool Screenshot(CWnd& wnd, const std::string& pngPath);
+    // Saves a picture of a pop-up menu as TrackPopupMenu shows it.
+    static bool MenuScreenshot(const CMenu& menu, const std::string& pngPath);
 
 private:
     void OnModal(CWnd& dialog);
 
     std::shared_ptr<CScriptedPrompter> m_prompter;
     std::shared_ptr<CPrompter> m_previous;
-    std::deque<std::function<void(CDialog&)>> m_scripts;
+    struct Script {
+        UINT dialogId;  // 0: any dialog
+        std::function<void(CDialog&)> run;
+    };
+    std::deque<Script> m_scripts;
     std::vector<std::string> m_failures;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/mfc/CVideoSurface.h"
+#include "platform/mfc/CVideoSurface_p.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,7 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 
@@ -305,13 +307,22 @@ VideoSurfaceStats CVideoSurface::Stats(HWND hwnd) {
     return s->stats;
 }
 
-QImage CVideoSurface::Snapshot(HWND hwnd) {
+QImage VideoSnapshot(HWND hwnd) {
     auto s = Find(hwnd);
     if (!s) {
         return QImage();
     }
     std::lock_guard<std::mutex> g(s->lock);
     return s->front ? s->front->copy() : QImage();
+}
+
+HBITMAP CVideoSurface::Snapshot(HWND hwnd) {
+    QImage picture = VideoSnapshot(hwnd);
+    if (picture.isNull()) {
+        return nullptr;
+    }
+    return NewBitmapHandle(
+        std::make_shared<QImage>(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
 }
 
 void CVideoSurface::SetDrawHook(HWND hwnd, std::function<void(CDC&, const RECT&)> hook) {
@@ -370,10 +381,6 @@ bool CVideoSurface::LeaveFullScreen(HWND panel) {
     w->setGeometry(st.geometry);
     w->show();
     return true;
-}
-
-bool CVideoSurface::IsFullScreen(HWND panel) {
-    return FullScreens().count(panel) != 0;
 }
 
 }  // namespace mfc

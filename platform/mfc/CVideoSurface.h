@@ -20,8 +20,6 @@
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CWnd.h"
 
-class QImage;
-
 namespace mfc {
 
 // One picture as the presenting library holds it (borrowed for the call).
@@ -56,8 +54,9 @@ public:
     // Back to black; any thread.
     static void Clear(HWND hwnd);
     static VideoSurfaceStats Stats(HWND hwnd);
-    // A copy of the picture the surface shows now (null image when none).
-    static QImage Snapshot(HWND hwnd);
+    // A copy of the picture the surface shows now as a new bitmap (the caller
+    // deletes it with DeleteObject); null when none.
+    static HBITMAP Snapshot(HWND hwnd);
 
     // hook(dc, client rectangle) paints over each picture on the UI thread;
     // an empty function removes it. UI thread.
@@ -67,7 +66,6 @@ public:
     // and top most; LeaveFullScreen puts it back where it was. UI thread.
     static bool EnterFullScreen(HWND panel);
     static bool LeaveFullScreen(HWND panel);
-    static bool IsFullScreen(HWND panel);
 };
 
 }  // namespace mfc

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 #include "platform/win32/WinBase.h"
 
 namespace {
@@ -35,6 +35,14 @@ CWinApp::~CWinApp() {
 
 HICON CWinApp::LoadIcon(UINT id) const {
     return ::LoadIcon(m_hInstance, id);
+}
+
+HCURSOR CWinApp::LoadStandardCursor(LPCTSTR name) const {
+    return ::LoadCursor(nullptr, name);
+}
+
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+    return ::LoadCursor(m_hInstance, MAKEINTRESOURCE(id));
 }
 
 CWinApp* AfxGetApp() {

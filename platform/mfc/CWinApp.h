@@ -34,6 +34,9 @@ public:
 
     // The icon handle of icon resource id.
     HICON LoadIcon(UINT id) const;
+    // A system cursor (IDC_ARROW, IDC_SIZEALL, ...) and a cursor resource.
+    HCURSOR LoadStandardCursor(LPCTSTR name) const;
+    HCURSOR LoadCursor(UINT id) const;
     void SetRegistryKey(LPCTSTR) {}
     BOOL Enable3dControls() { return TRUE; }
 
@@ -46,6 +49,11 @@ MFC_API CWinApp* AfxGetApp();
 // The application's main window (null when none).
 MFC_API CWnd* AfxGetMainWnd();
 MFC_API HINSTANCE AfxGetInstanceHandle();
+// A window class for plain windows with these class styles (CS_DBLCLKS...),
+// cursor, background brush and icon; its name for CWnd::CreateEx. The same
+// arguments give the same class.
+MFC_API LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr,
+                                    HBRUSH background = nullptr, HICON icon = nullptr);
 MFC_API BOOL AfxEnableControlContainer();
 
 // Common-control initialisation of the programs (nothing to do here).

@@ -1,10 +1,10 @@
-#include "platform/mfc/CWindowWidget.h"
+#include "platform/mfc/CWindowWidget_p.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
 

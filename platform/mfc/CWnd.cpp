@@ -9,50 +9,11 @@
 
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CPrompter.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/ControlSupport_p.h"
+#include "platform/mfc/WindowSystem_p.h"
 
 using mfc::FindRecord;
 using mfc::WindowRecord;
-
-// ---- CCmdTarget ------------------------------------------------------------
-
-const mfc::MessageMap* CCmdTarget::GetThisMessageMap() {
-    static const mfc::MessageMapEntry kEntries[] = {{0, 0, 0, 0, nullptr}};
-    static const mfc::MessageMap kMap = {nullptr, kEntries};
-    return &kMap;
-}
-
-const mfc::MessageMap* CCmdTarget::GetMessageMap() const {
-    return GetThisMessageMap();
-}
-
-const mfc::MessageMapEntry* CCmdTarget::FindMessageEntry(UINT message, UINT code, UINT id) const {
-    for (const mfc::MessageMap* map = GetMessageMap(); map;
-         map = map->base ? map->base() : nullptr) {
-        for (const mfc::MessageMapEntry* e = map->entries; e->thunk; ++e) {
-            if (e->message != message) {
-                continue;
-            }
-            if (message == WM_COMMAND || message == WM_NOTIFY) {
-                if (e->code == code && id >= e->id && id <= e->lastId) {
-                    return e;
-                }
-            } else {
-                return e;
-            }
-        }
-    }
-    return nullptr;
-}
-
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void*, void*) {
-    const auto* e = FindMessageEntry(WM_COMMAND, static_cast<UINT>(nCode), nID);
-    if (!e) {
-        return FALSE;
-    }
-    e->thunk(this, MAKEWPARAM(static_cast<WORD>(nID), static_cast<WORD>(nCode)), 0);
-    return TRUE;
-}
 
 // ---- CWnd: handles -------------------------------------------------------------
 
@@ -69,6 +30,9 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return FromHandle(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec) {
         return nullptr;
@@ -84,11 +48,17 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return FromHandlePermanent(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     return rec ? rec->wnd : nullptr;
 }
 
 BOOL CWnd::Attach(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Attach(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (m_hWnd || !rec || rec->wnd) {
         return FALSE;
@@ -99,6 +69,9 @@ BOOL CWnd::Attach(HWND hwnd) {
 }
 
 HWND CWnd::Detach() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Detach(); });
+    }
     HWND h = m_hWnd;
     if (WindowRecord* rec = FindRecord(h)) {
         if (rec->wnd == this) {
@@ -110,6 +83,9 @@ HWND CWnd::Detach() {
 }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SubclassWindow(hwnd); });
+    }
     if (!Attach(hwnd)) {
         return FALSE;
     }
@@ -131,20 +107,33 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                     CWnd* parent, UINT id) {
-    if (m_hWnd || !parent || !className) {
+    if (m_hWnd) {
         return FALSE;
     }
-    HWND h = mfc::CreateControl(className, text ? text : "", style | WS_CHILD, exStyle, rect,
-                                parent->m_hWnd, static_cast<int>(id));
-    if (!h) {
+    // With a parent a child window unless it is a pop-up (then owned by it).
+    if (parent && !(style & WS_POPUP)) {
+        style |= WS_CHILD;
+    }
+    return mfc::CreateWindowFor(this, exStyle, className, text, style, rect,
+                                parent ? parent->m_hWnd : nullptr, static_cast<int>(id),
+                                nullptr) != nullptr;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+    if (m_hWnd) {
         return FALSE;
     }
-    Attach(h);
-    PreSubclassWindow();
-    return TRUE;
+    RECT r{x, y, x + width, y + height};
+    int id = (style & WS_CHILD) ? static_cast<int>(reinterpret_cast<std::intptr_t>(idOrMenu)) : 0;
+    return mfc::CreateWindowFor(this, exStyle, className, text, style, r, parent, id, param) !=
+           nullptr;
 }
 
 BOOL CWnd::DestroyWindow() {
+    if (mfc::RefuseOffUiThread("DestroyWindow")) {
+        return FALSE;
+    }
     if (!m_hWnd) {
         return FALSE;
     }
@@ -219,6 +208,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!rec) {
         return 0;
     }
+    // A registered class's own procedure (which calls ::DefWindowProc itself).
+    if (rec->windowClass && rec->windowClass->proc) {
+        return rec->windowClass->proc(m_hWnd, message, wParam, lParam);
+    }
     if (rec->cls && rec->cls->proc) {
         bool handled = false;
         LRESULT r = rec->cls->proc(*rec, message, wParam, lParam, handled);
@@ -235,6 +228,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::Default() {
     return mfc::CurrentDefault(*this);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
@@ -295,11 +292,17 @@ BOOL CWnd::IsWindowEnabled() const {
 }
 
 BOOL CWnd::IsIconic() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsIconic(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec && rec->widget && rec->widget->isMinimized();
 }
 
 BOOL CWnd::IsZoomed() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsZoomed(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec && rec->widget && rec->widget->isMaximized();
 }
@@ -316,6 +319,9 @@ void CWnd::MoveWindow(LPCRECT rect, BOOL repaint) {
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetWindowPos(insertAfter, x, y, cx, cy, flags); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -380,22 +386,37 @@ void MapRect(HWND hwnd, LPRECT rect, bool toScreen) {
 }  // namespace
 
 void CWnd::ClientToScreen(LPPOINT point) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ClientToScreen(point); });
+    }
     MapPoint(m_hWnd, point, true);
 }
 
 void CWnd::ClientToScreen(LPRECT rect) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ClientToScreen(rect); });
+    }
     MapRect(m_hWnd, rect, true);
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ScreenToClient(point); });
+    }
     MapPoint(m_hWnd, point, false);
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ScreenToClient(rect); });
+    }
     MapRect(m_hWnd, rect, false);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return CenterWindow(alternateOwner); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return;
@@ -417,6 +438,9 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 }
 
 void CWnd::Invalidate(BOOL) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return Invalidate(); });
+    }
     mfc::NotifyControlRefresh(m_hWnd);
     // The repaint covers what client DCs drew, as on Windows.
     mfc::ClearClientLayer(m_hWnd);
@@ -428,6 +452,9 @@ void CWnd::Invalidate(BOOL) {
 }
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return InvalidateRect(rect, erase); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return;
@@ -446,6 +473,9 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
 }
 
 void CWnd::UpdateWindow() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return UpdateWindow(); });
+    }
     mfc::NotifyControlRefresh(m_hWnd);
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
@@ -455,6 +485,9 @@ void CWnd::UpdateWindow() {
 }
 
 void CWnd::SetRedraw(BOOL redraw) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetRedraw(redraw); });
+    }
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
             rec->widget->setUpdatesEnabled(redraw != FALSE);
@@ -463,6 +496,9 @@ void CWnd::SetRedraw(BOOL redraw) {
 }
 
 DWORD CWnd::GetStyle() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetStyle(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return 0;
@@ -478,11 +514,17 @@ DWORD CWnd::GetStyle() const {
 }
 
 DWORD CWnd::GetExStyle() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetExStyle(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec ? rec->exStyle : 0;
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ModifyStyle(remove, add); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return FALSE;
@@ -517,8 +559,30 @@ CWnd* CWnd::SetCapture() {
 CWnd* CWnd::GetCapture() {
     return FromHandle(::GetCapture());
 }
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
+}
+
+CDC* CWnd::GetDC() {
+    return CDC::FromHandle(::GetDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+    return dc ? ::ReleaseDC(m_hWnd, dc->GetSafeHdc()) : 0;
+}
+
+CWnd* mfc::WindowFromHandle(HWND hwnd) {
+    return CWnd::FromHandle(hwnd);
+}
+
+CDC* mfc::DcFromHandle(HDC hdc) {
+    return CDC::FromHandle(hdc);
+}
 
 void CWnd::SetFont(CFont* font, BOOL) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetFont(font); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !font) {
         return;
@@ -527,22 +591,14 @@ void CWnd::SetFont(CFont* font, BOOL) {
     if (!rec->widget) {
         return;
     }
-    QFont f = rec->widget->font();
-    if (!font->Face().empty()) {
-        f.setFamilies({QString::fromStdString(font->Face()), "WenQuanYi Micro Hei"});
-    }
-    if (font->PixelHeight() > 0) {
-        f.setPixelSize(font->PixelHeight());
-    } else if (font->PointSizeTenths() > 0) {
-        f.setPointSizeF(font->PointSizeTenths() / 10.0);
-    }
-    f.setBold(font->Weight() >= 600);
-    f.setItalic(font->Italic());
-    f.setUnderline(font->Underline());
+    QFont f = mfc::QtFont(*font, rec->widget->font());
     rec->widget->setFont(f);
 }
 
 CFont* CWnd::GetFont() const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetFont(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -559,6 +615,9 @@ CFont* CWnd::GetFont() const {
 }
 
 HICON CWnd::SetIcon(HICON icon, BOOL big) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetIcon(icon, big); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -569,11 +628,17 @@ HICON CWnd::SetIcon(HICON icon, BOOL big) {
 }
 
 HICON CWnd::GetIcon(BOOL big) const {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetIcon(big); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     return rec ? rec->icons[big ? 0 : 1] : nullptr;
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetSystemMenu(revert); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec) {
         return nullptr;
@@ -585,6 +650,9 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) {
 }
 
 BOOL CWnd::SetForegroundWindow() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetForegroundWindow(); });
+    }
     WindowRecord* rec = FindRecord(m_hWnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -594,159 +662,12 @@ BOOL CWnd::SetForegroundWindow() {
 }
 
 void CWnd::BringWindowToTop() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return BringWindowToTop(); });
+    }
     if (WindowRecord* rec = FindRecord(m_hWnd)) {
         if (rec->widget) {
             rec->widget->raise();
         }
     }
-}
-
-// ---- Family --------------------------------------------------------------------------------
-
-CWnd* CWnd::GetParent() const {
-    return FromHandle(::GetParent(m_hWnd));
-}
-
-CWnd* CWnd::GetOwner() const {
-    WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec) {
-        return nullptr;
-    }
-    return FromHandle(rec->owner ? rec->owner : rec->parent);
-}
-
-CWnd* CWnd::GetTopLevelParent() const {
-    HWND h = m_hWnd;
-    for (int i = 0; i < 256; ++i) {
-        WindowRecord* rec = FindRecord(h);
-        if (!rec) {
-            return nullptr;
-        }
-        if (!rec->parent) {
-            return FromHandle(h);
-        }
-        h = rec->parent;
-    }
-    return nullptr;
-}
-
-CWnd* CWnd::GetWindow(UINT relation) const {
-    return FromHandle(::GetWindow(m_hWnd, relation));
-}
-int CWnd::GetDlgCtrlID() const {
-    return ::GetDlgCtrlID(m_hWnd);
-}
-
-int CWnd::SetDlgCtrlID(int id) {
-    WindowRecord* rec = FindRecord(m_hWnd);
-    if (!rec) {
-        return 0;
-    }
-    int old = rec->id;
-    rec->id = id;
-    return old;
-}
-
-CWnd* CWnd::GetDlgItem(int id) const {
-    return FromHandle(::GetDlgItem(m_hWnd, id));
-}
-void CWnd::SetDlgItemText(int id, LPCTSTR text) {
-    ::SetDlgItemText(m_hWnd, id, text);
-}
-
-int CWnd::GetDlgItemText(int id, CString& text) const {
-    CWnd* item = GetDlgItem(id);
-    if (!item) {
-        text.Empty();
-        return 0;
-    }
-    item->GetWindowText(text);
-    return text.GetByteLength();
-}
-
-void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
-    CString s;
-    if (isSigned) {
-        s.Format("%d", static_cast<int>(value));
-    } else {
-        s.Format("%u", value);
-    }
-    SetDlgItemText(id, s);
-}
-
-UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
-    CString s;
-    if (translated) {
-        *translated = FALSE;
-    }
-    if (!GetDlgItem(id)) {
-        return 0;
-    }
-    GetDlgItemText(id, s);
-    s.Trim();
-    const char* p = s.GetString();
-    bool negative = false;
-    if (isSigned && *p == '-') {
-        negative = true;
-        ++p;
-    }
-    if (*p < '0' || *p > '9') {
-        return 0;
-    }
-    unsigned long long v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > 0xFFFFFFFFull) {
-            return 0;
-        }
-    }
-    if (*p != '\0') {
-        return 0;
-    }
-    if (isSigned && v > (negative ? 0x80000000ull : 0x7FFFFFFFull)) {
-        return 0;
-    }
-    if (translated) {
-        *translated = TRUE;
-    }
-    return negative ? static_cast<UINT>(0u - static_cast<UINT>(v)) : static_cast<UINT>(v);
-}
-
-void CWnd::CheckDlgButton(int id, UINT check) {
-    SendDlgItemMessage(id, BM_SETCHECK, check, 0);
-}
-
-UINT CWnd::IsDlgButtonChecked(int id) const {
-    return static_cast<UINT>(SendDlgItemMessage(id, BM_GETCHECK, 0, 0));
-}
-
-void CWnd::CheckRadioButton(int first, int last, int checked) {
-    for (int id = first; id <= last; ++id) {
-        SendDlgItemMessage(id, BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-}
-
-int CWnd::GetCheckedRadioButton(int first, int last) const {
-    for (int id = first; id <= last; ++id) {
-        if (IsDlgButtonChecked(id) == BST_CHECKED) {
-            return id;
-        }
-    }
-    return 0;
-}
-
-LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
-    return ::SendDlgItemMessage(m_hWnd, id, message, wParam, lParam);
-}
-
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void* unused) {
-    return ::SetTimer(m_hWnd, id, elapseMs, unused);
-}
-
-BOOL CWnd::KillTimer(UINT_PTR id) {
-    return ::KillTimer(m_hWnd, id);
-}
-
-int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-    return ::MessageBox(m_hWnd, text, caption ? caption : mfc::DefaultCaption().c_str(), type);
 }

@@ -12,11 +12,9 @@
 #include "platform/mfc/CRect.h"
 #include "platform/mfc/CString.h"
 
-class CWnd;
 // The scroll-bar argument of WM_HSCROLL / WM_VSCROLL handlers is the window
-// that scrolled (a slider, a spin): any control class, so plain CWnd.
-using CScrollBar = CWnd;
-class CDC;
+// that scrolled (a slider, a spin): any control class, so plain CWnd
+// (MessageMap.h).
 
 class MFC_API CWnd : public CCmdTarget {
 public:
@@ -42,13 +40,22 @@ public:
     // Attaches this object to control id of parent (what DDX_Control does).
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     BOOL SubclassWindow(HWND hwnd);
+    // Gives the window back (its messages go to the class alone again).
+    HWND UnsubclassWindow() { return Detach(); }
 
-    // Creates a child control of a registered class ("Edit", "Button", ...)
-    // with text, style, rectangle (parent client pixels) and id.
+    // Creates a child window (WS_CHILD is added) of a control class
+    // ("Edit", "Button", ...) or a registered window class (RegisterClass,
+    // AfxRegisterWndClass; null: the default one) with text, style,
+    // rectangle (parent client pixels) and id, attached to this object. It
+    // gets WM_CREATE before this returns (-1 from OnCreate: FALSE).
     virtual BOOL Create(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id);
+    // The same; without a parent (or with WS_POPUP) a top-level window at
+    // rect in screen pixels, owned by parent when given.
     BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect,
                   CWnd* parent, UINT id);
+    BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR text, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU idOrMenu, void* param = nullptr);
     // Sends WM_DESTROY to the window and its children, stops their timers,
     // frees the windows and calls PostNcDestroy. FALSE when there is none.
     virtual BOOL DestroyWindow();
@@ -76,6 +83,17 @@ public:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Called after the window is gone (modeless dialogs may delete themselves here).
     virtual void PostNcDestroy() {}
+    // A message its parent reflects to this control (WM_DRAWITEM of an
+    // owner-drawn control); TRUE when handled, with the result in pResult.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // What OnChildNotify returns when it handled the message: TRUE, with
+    // value in pResult.
+    static BOOL Answered(LRESULT* pResult, LRESULT value) {
+        if (pResult) {
+            *pResult = value;
+        }
+        return TRUE;
+    }
     // Called when the object is attached to its window.
     virtual void PreSubclassWindow() {}
 
@@ -118,6 +136,10 @@ public:
     static CWnd* GetFocus();
     CWnd* SetCapture();
     static CWnd* GetCapture();
+    static CWnd* GetActiveWindow();
+    // The window's DC for drawing outside its paint (ReleaseDC gives it back).
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
     HICON SetIcon(HICON icon, BOOL big);
@@ -154,6 +176,21 @@ public:
 
 protected:
     // Standard handlers: each does the default processing.
+    int OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+    void OnShowWindow(BOOL, UINT) { Default(); }
+    void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    void OnMove(int, int) { Default(); }
+    void OnKeyUp(UINT, UINT, UINT) { Default(); }
+    void OnRButtonDblClk(UINT, CPoint) { Default(); }
+    void OnMButtonDown(UINT, CPoint) { Default(); }
+    void OnMButtonUp(UINT, CPoint) { Default(); }
+    void OnMButtonDblClk(UINT, CPoint) { Default(); }
+    void OnMouseHover(UINT, CPoint) { Default(); }
+    void OnMouseLeave() { Default(); }
+    BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+    BOOL OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+    void OnCaptureChanged(CWnd*) { Default(); }
+    void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
     void OnTimer(UINT_PTR) { Default(); }
     void OnClose() { Default(); }
     void OnDestroy() { Default(); }
@@ -177,41 +214,3 @@ protected:
     HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
     BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 };
-
-
-namespace mfc {
-// void OnLButtonDown(UINT flags, CPoint) and the other mouse messages.
-template <auto M>
-LRESULT MouseThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
-    (Target<M>(t)->*M)(static_cast<UINT>(w), CPoint(static_cast<std::int16_t>(LOWORD(l)),
-                                                    static_cast<std::int16_t>(HIWORD(l))));
-    return 0;
-}
-// void OnHScroll(UINT code, UINT pos, CScrollBar*)
-template <auto M>
-LRESULT ScrollThunk(CCmdTarget* t, WPARAM w, LPARAM l) {
-    (Target<M>(t)->*M)(static_cast<UINT>(LOWORD(w)), static_cast<UINT>(HIWORD(w)),
-                       CWnd::FromHandle(reinterpret_cast<HWND>(l)));
-    return 0;
-}
-// void OnSetFocus(CWnd* other)
-template <auto M>
-LRESULT FocusThunk(CCmdTarget* t, WPARAM w, LPARAM) {
-    (Target<M>(t)->*M)(CWnd::FromHandle(reinterpret_cast<HWND>(w)));
-    return 0;
-}
-}  // namespace mfc
-
-#define ON_WM_LBUTTONDOWN() \
-    {WM_LBUTTONDOWN, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnLButtonDown>},
-#define ON_WM_LBUTTONUP() {WM_LBUTTONUP, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnLButtonUp>},
-#define ON_WM_LBUTTONDBLCLK() \
-    {WM_LBUTTONDBLCLK, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnLButtonDblClk>},
-#define ON_WM_RBUTTONDOWN() \
-    {WM_RBUTTONDOWN, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnRButtonDown>},
-#define ON_WM_RBUTTONUP() {WM_RBUTTONUP, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnRButtonUp>},
-#define ON_WM_MOUSEMOVE() {WM_MOUSEMOVE, 0, 0, 0, &::mfc::MouseThunk<&ThisClass::OnMouseMove>},
-#define ON_WM_HSCROLL() {WM_HSCROLL, 0, 0, 0, &::mfc::ScrollThunk<&ThisClass::OnHScroll>},
-#define ON_WM_VSCROLL() {WM_VSCROLL, 0, 0, 0, &::mfc::ScrollThunk<&ThisClass::OnVScroll>},
-#define ON_WM_SETFOCUS() {WM_SETFOCUS, 0, 0, 0, &::mfc::FocusThunk<&ThisClass::OnSetFocus>},
-#define ON_WM_KILLFOCUS() {WM_KILLFOCUS, 0, 0, 0, &::mfc::FocusThunk<&ThisClass::OnKillFocus>},

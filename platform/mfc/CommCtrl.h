@@ -28,8 +28,6 @@ struct HIMAGELIST__;
 using HIMAGELIST = HIMAGELIST__*;
 struct HTREEITEM__;
 using HTREEITEM = HTREEITEM__*;
-struct HDC__;
-using HDC = HDC__*;
 
 // ---- Custom draw (NM_CUSTOMDRAW) ------------------------------------------
 constexpr DWORD CDDS_PREPAINT = 0x00000001;
@@ -285,6 +283,8 @@ constexpr UINT TVIF_SELECTEDIMAGE = 0x20;
 constexpr UINT TVIS_SELECTED = 0x2;
 constexpr UINT TVIS_BOLD = 0x10;
 constexpr UINT TVIS_EXPANDED = 0x20;
+// Check boxes (TVS_CHECKBOXES): state image 1 unchecked, 2 checked.
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
 
 constexpr UINT TVGN_ROOT = 0x0;
 constexpr UINT TVGN_NEXT = 0x1;
@@ -304,6 +304,7 @@ constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL;
 constexpr UINT TVHT_ONITEMINDENT = 0x8;
 constexpr UINT TVHT_ONITEMBUTTON = 0x10;
 constexpr UINT TVHT_ONITEMRIGHT = 0x20;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x40;
 
 constexpr UINT TVSIL_NORMAL = 0;
 constexpr UINT TVSIL_STATE = 2;
@@ -327,6 +328,7 @@ constexpr UINT TVM_HITTEST = TV_FIRST + 17;
 constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
 constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
+constexpr UINT TVM_GETITEMSTATE = TV_FIRST + 39;
 
 constexpr UINT TVN_FIRST = 0u - 400u;
 constexpr UINT TVN_SELCHANGING = TVN_FIRST - 1;

@@ -13,15 +13,8 @@
 
 namespace mfc {
 
-// The id of reflected rows (no control has it).
-constexpr UINT kReflectId = 0xFFFFFFFFu;
-
 // hdr (hwndFrom and idFrom filled in) to ctl's own reflected row, else to
 // its parent as WM_NOTIFY; returns the handler's result. UI thread.
 MFC_API LRESULT NotifyControl(HWND ctl, NMHDR& hdr);
 
 }  // namespace mfc
-
-#define ON_NOTIFY_REFLECT(code, fn)                                            \
-    {WM_NOTIFY, static_cast<UINT>(code), ::mfc::kReflectId, ::mfc::kReflectId, \
-     &::mfc::NotifyThunk<fn>},

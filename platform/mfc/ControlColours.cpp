@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/mfc/ControlSupport.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/CDC_p.h"
+#include "platform/mfc/CGdiObject_p.h"
+#include "platform/mfc/ControlSupport_p.h"
+#include "platform/mfc/WindowSystemState_p.h"
 
 namespace mfc {
 
@@ -68,6 +70,52 @@ void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
     }
 }
 
+// A control that its program paints: SS_OWNERDRAW statics (WM_DRAWITEM to
+// the parent) and controls whose attached object handles WM_PAINT (with
+// WM_ERASEBKGND when it handles that too), drawing with a DC over the
+// control's painter. False when Qt paints the control (also when the
+// handler asks for the default).
+bool PaintByProgram(WindowRecord& rec, QWidget* w) {
+    HWND h = rec.hwnd;
+    if (rec.className == "Static" && (rec.style & SS_TYPEMASK) == SS_OWNERDRAW) {
+        QPainter painter(w);
+        CPainterDC dc(&painter);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_STATIC;
+        dis.CtlID = static_cast<UINT>(rec.id);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = w->isEnabled() ? 0u : ODS_DISABLED;
+        dis.hwndItem = h;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = RECT{0, 0, w->width(), w->height()};
+        if (rec.parent) {
+            DeliverMessage(rec.parent, WM_DRAWITEM, static_cast<WPARAM>(rec.id),
+                           reinterpret_cast<LPARAM>(&dis));
+        }
+        return true;
+    }
+    CWnd* self = CWnd::FromHandlePermanent(h);
+    if (!self || !self->FindMessageEntry(WM_PAINT, 0, 0)) {
+        return false;
+    }
+    bool wantsDefault = false;
+    {
+        QPainter painter(w);
+        rec.painter = &painter;
+        if (self->FindMessageEntry(WM_ERASEBKGND, 0, 0)) {
+            CPainterDC dc(&painter);
+            DeliverMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        }
+        if (FindRecord(h)) {
+            DeliverAskingDefault(h, WM_PAINT, 0, 0, wantsDefault);
+        }
+        if (WindowRecord* now = FindRecord(h)) {
+            now->painter = nullptr;
+        }
+    }
+    return !wantsDefault;
+}
+
 class PaintFilter : public QObject {
 public:
     bool eventFilter(QObject* obj, QEvent* e) override {
@@ -92,21 +140,20 @@ public:
             return false;
         }
         UINT message = MessageOf(*rec);
-        if (!message || !rec->parent) {
-            return false;
+        if (message && rec->parent) {
+            ColourDC dc;
+            bool edit = message == WM_CTLCOLOREDIT;
+            LRESULT r =
+                DeliverMessage(rec->parent, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                               reinterpret_cast<LPARAM>(h));
+            if (!(rec = FindRecord(h))) {
+                return true;
+            }
+            if (r != 0 || w->property(kOwnPalette).isValid()) {
+                ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit);
+            }
         }
-        ColourDC dc;
-        bool edit = message == WM_CTLCOLOREDIT;
-        LRESULT r = DeliverMessage(rec->parent, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                   reinterpret_cast<LPARAM>(h));
-        if (!FindRecord(h)) {
-            return false;
-        }
-        if (r == 0 && !w->property(kOwnPalette).isValid()) {
-            return false;
-        }
-        ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit);
-        return false;
+        return PaintByProgram(*rec, w);
     }
 };
 

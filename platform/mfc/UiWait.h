@@ -1,6 +1,9 @@
 #pragma once
 
 // Waiting on the UI thread without blocking the workers that send to it.
+// The UI thread's waits that serve a worker's SendMessage (and its other
+// calls onto the UI thread): its message loops, WaitForSingleObject and
+// JoinPumping below. A plain Sleep or std::thread::join serves nothing.
 
 #include <thread>
 

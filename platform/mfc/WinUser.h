@@ -9,6 +9,22 @@
 #include "platform/mfc/MfcExport.h"
 #include "platform/win32/WinTypes.h"
 
+// Icons, cursors, brushes and fonts are opaque handles of the layer.
+struct HICON__;
+using HICON = HICON__*;
+using HCURSOR = HICON;
+struct HBRUSH__;
+using HBRUSH = HBRUSH__*;
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HMENU__;
+using HMENU = HMENU__*;
+// A device context: the CDC object of the layer behind it.
+struct HDC__;
+using HDC = HDC__*;
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+
 // ---- Records -------------------------------------------------------------
 struct POINT {
     LONG x = 0;
@@ -27,6 +43,7 @@ struct RECT {
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
+using LPMSG = struct MSG*;
 
 // One queued or dispatched message.
 struct MSG {
@@ -37,6 +54,56 @@ struct MSG {
     DWORD time = 0;
     POINT pt;
 };
+
+// WM_CREATE's record (lParam).
+struct CREATESTRUCT {
+    void* lpCreateParams = nullptr;
+    HINSTANCE hInstance = nullptr;
+    HMENU hMenu = nullptr;
+    HWND hwndParent = nullptr;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCSTR lpszName = nullptr;
+    LPCSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+// WM_DRAWITEM's record (lParam): an owner-drawn control asks its owner (or,
+// through MFC's reflection, itself) to draw it.
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;     // ODT_BUTTON, ODT_STATIC
+    UINT CtlID = 0;       // the control's id
+    UINT itemID = 0;      // 0 for buttons and statics
+    UINT itemAction = 0;  // ODA_DRAWENTIRE, ODA_SELECT, ODA_FOCUS
+    UINT itemState = 0;   // ODS_SELECTED (pressed), ODS_FOCUS, ODS_DISABLED, ...
+    HWND hwndItem = nullptr;
+    HDC hDC = nullptr;  // valid during the call
+    RECT rcItem;        // the control's client rectangle
+    ULONG_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_STATIC = 5;
+constexpr UINT ODA_DRAWENTIRE = 0x1;
+constexpr UINT ODA_SELECT = 0x2;
+constexpr UINT ODA_FOCUS = 0x4;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_HOTLIGHT = 0x0040;
+constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+
+// Image kinds (LoadImage, BM_SETIMAGE, STM_SETIMAGE).
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
 
 // Header of every WM_NOTIFY record.
 struct NMHDR {
@@ -65,12 +132,16 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
+constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_NOTIFY = 0x004E;
 // wParam: old style, lParam: new style (after ModifyStyle).
 constexpr UINT WM_STYLECHANGED = 0x007D;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
@@ -98,7 +169,11 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_MOUSEHOVER = 0x02A1;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
@@ -109,7 +184,55 @@ constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
+// WM_MOUSEWHEEL: one notch of the wheel.
+constexpr int WHEEL_DELTA = 120;
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) {
+    return static_cast<short>(HIWORD(w));
+}
+constexpr WORD GET_KEYSTATE_WPARAM(WPARAM w) {
+    return LOWORD(w);
+}
+constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<short>(LOWORD(static_cast<DWORD_PTR>(l)));
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<short>(HIWORD(static_cast<DWORD_PTR>(l)));
+}
+
+// WM_ACTIVATE states (low word of wParam).
+constexpr UINT WA_INACTIVE = 0;
+constexpr UINT WA_ACTIVE = 1;
+constexpr UINT WA_CLICKACTIVE = 2;
+
+// WM_SETCURSOR / WM_NCHITTEST hit-test codes.
+constexpr UINT HTERROR = static_cast<UINT>(-2);
+constexpr UINT HTTRANSPARENT = static_cast<UINT>(-1);
+constexpr UINT HTNOWHERE = 0;
+constexpr UINT HTCLIENT = 1;
+constexpr UINT HTCAPTION = 2;
+
+// TrackMouseEvent.
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+struct TRACKMOUSEEVENT {
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = nullptr;
+    DWORD dwHoverTime = HOVER_DEFAULT;
+};
+using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
+
+// PeekMessage.
+constexpr UINT PM_NOREMOVE = 0x0000;
+constexpr UINT PM_REMOVE = 0x0001;
+constexpr UINT PM_NOYIELD = 0x0002;
+
 // Virtual keys.
+constexpr UINT VK_LBUTTON = 0x01;
+constexpr UINT VK_RBUTTON = 0x02;
+constexpr UINT VK_MBUTTON = 0x04;
 constexpr UINT VK_BACK = 0x08;
 constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
@@ -210,9 +333,12 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
 constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 constexpr DWORD BS_LEFTTEXT = 0x20;
+constexpr DWORD BS_ICON = 0x40;
+constexpr DWORD BS_BITMAP = 0x80;
 constexpr DWORD BS_PUSHLIKE = 0x1000;
 constexpr DWORD BS_MULTILINE = 0x2000;
 constexpr DWORD BS_NOTIFY = 0x4000;
+constexpr DWORD BS_FLAT = 0x8000;
 // Edits.
 constexpr DWORD ES_LEFT = 0x0;
 constexpr DWORD ES_CENTER = 0x1;
@@ -233,8 +359,13 @@ constexpr DWORD SS_CENTER = 0x1;
 constexpr DWORD SS_RIGHT = 0x2;
 constexpr DWORD SS_ICON = 0x3;
 constexpr DWORD SS_BLACKRECT = 0x4;
+constexpr DWORD SS_GRAYRECT = 0x5;
+constexpr DWORD SS_WHITERECT = 0x6;
 constexpr DWORD SS_BLACKFRAME = 0x7;
+constexpr DWORD SS_GRAYFRAME = 0x8;
+constexpr DWORD SS_WHITEFRAME = 0x9;
 constexpr DWORD SS_SIMPLE = 0xB;
+constexpr DWORD SS_OWNERDRAW = 0xD;
 constexpr DWORD SS_LEFTNOWORDWRAP = 0xC;
 constexpr DWORD SS_BITMAP = 0xE;
 constexpr DWORD SS_ETCHEDFRAME = 0x12;
@@ -296,9 +427,13 @@ constexpr UINT BM_GETSTATE = 0x00F2;
 constexpr UINT BM_SETSTATE = 0x00F3;
 constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
+constexpr UINT BM_GETIMAGE = 0x00F6;
+constexpr UINT BM_SETIMAGE = 0x00F7;
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
+constexpr int BST_PUSHED = 4;
+constexpr int BST_FOCUS = 8;
 
 constexpr UINT EM_GETSEL = 0x00B0;
 constexpr UINT EM_SETSEL = 0x00B1;
@@ -358,7 +493,9 @@ constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 constexpr int LB_ERR = -1;
 
 constexpr UINT STM_SETICON = 0x0170;
+constexpr UINT STM_GETICON = 0x0171;
 constexpr UINT STM_SETIMAGE = 0x0172;
+constexpr UINT STM_GETIMAGE = 0x0173;
 
 // ---- Message boxes -------------------------------------------------------
 constexpr UINT MB_OK = 0x0;
@@ -388,6 +525,24 @@ constexpr UINT MB_SETFOREGROUND = 0x10000;
 constexpr UINT MB_TOPMOST = 0x40000;
 // Result of a MessageBoxTimeoutW that closed itself.
 constexpr int MB_TIMEDOUT = 32000;
+
+// GetSysColor indexes.
+constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWTEXT = 8;
+constexpr int COLOR_HIGHLIGHT = 13;
+constexpr int COLOR_HIGHLIGHTTEXT = 14;
+constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+constexpr int COLOR_BTNSHADOW = 16;
+constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+constexpr int COLOR_GRAYTEXT = 17;
+constexpr int COLOR_BTNTEXT = 18;
+constexpr int COLOR_BTNHIGHLIGHT = 20;
+constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
+constexpr int COLOR_3DDKSHADOW = 21;
+constexpr int COLOR_3DLIGHT = 22;
+// The colours of the classic Windows look (black for unknown indexes).
+MFC_API COLORREF GetSysColor(int index);
 
 // GetSystemMetrics indexes.
 constexpr int SM_CXSCREEN = 0;
@@ -431,9 +586,14 @@ MFC_API HWND GetParent(HWND hwnd);
 MFC_API HWND GetWindow(HWND hwnd, UINT relation);
 MFC_API HWND GetFocus();
 MFC_API HWND SetFocus(HWND hwnd);
+// Mouse capture: the mouse messages go to hwnd (in its client co-ordinates)
+// until ReleaseCapture; the window that loses the capture gets
+// WM_CAPTURECHANGED (lParam: the new capture window, null on release).
 MFC_API HWND GetCapture();
 MFC_API HWND SetCapture(HWND hwnd);
 MFC_API BOOL ReleaseCapture();
+// The active top-level window of the application (null when none).
+MFC_API HWND GetActiveWindow();
 MFC_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
 MFC_API int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 MFC_API int GetWindowTextLength(HWND hwnd);
@@ -463,14 +623,121 @@ MFC_API int MessageBoxTimeoutW(HWND owner, LPCSTR text, LPCSTR caption, UINT typ
 #define PostMessageW PostMessage
 #define SendMessageW SendMessage
 
-// Icons, cursors, brushes and fonts are opaque handles of the layer.
-struct HICON__;
-using HICON = HICON__*;
-using HCURSOR = HICON;
-struct HBRUSH__;
-using HBRUSH = HBRUSH__*;
-struct HFONT__;
-using HFONT = HFONT__*;
-struct HMENU__;
-using HMENU = HMENU__*;
+// ---- The message loop of a handler ---------------------------------------------
+// A handler may take the UI thread's messages itself (drag tracking):
+// GetMessage waits for the next one (FALSE for WM_QUIT), PeekMessage takes
+// one if there is one (PM_REMOVE) or looks at it (PM_NOREMOVE), both serving
+// sent messages meanwhile; the input, timer and posted messages of the
+// thread come to them instead of to their windows until the handler returns.
+// DispatchMessage hands one to its window's procedure (and to the control's
+// own handling when that asks for the default). hwnd null: any window;
+// first = last = 0: any message. UI thread only (other threads: FALSE).
+MFC_API BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
+MFC_API BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
+MFC_API BOOL TranslateMessage(const MSG* msg);
+MFC_API LRESULT DispatchMessage(const MSG* msg);
+// Waits until the queue holds a message.
+MFC_API BOOL WaitMessage();
+// The cursor position (screen, x in the low word) and the time of the
+// message being handled.
+MFC_API DWORD GetMessagePos();
+MFC_API LONG GetMessageTime();
+#define PeekMessageW PeekMessage
+#define GetMessageW GetMessage
+#define DispatchMessageW DispatchMessage
+
+// ---- Mouse tracking and keys ----------------------------------------------------
+// WM_MOUSELEAVE (TME_LEAVE) when the cursor leaves the window's client area,
+// WM_MOUSEHOVER (TME_HOVER) when it rests in it for the hover time; once per
+// call. UI thread.
+MFC_API BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
+#define _TrackMouseEvent TrackMouseEvent
+// The key's state at the message being handled: bit 15 set while down, bit
+// 0 toggled (VK_SHIFT, VK_CONTROL, VK_MENU, VK_LBUTTON, VK_RBUTTON, VK_MBUTTON).
+MFC_API short GetKeyState(int vk);
+MFC_API short GetAsyncKeyState(int vk);
+
 MFC_API HICON LoadIcon(HINSTANCE instance, UINT id);
+
+// ---- Cursors -------------------------------------------------------------------
+// Resource ids as names (MAKEINTRESOURCE) and the system cursors.
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCEA MAKEINTRESOURCE
+#define MAKEINTRESOURCEW MAKEINTRESOURCE
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_IBEAM MAKEINTRESOURCE(32513)
+#define IDC_WAIT MAKEINTRESOURCE(32514)
+#define IDC_CROSS MAKEINTRESOURCE(32515)
+#define IDC_UPARROW MAKEINTRESOURCE(32516)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDC_SIZEALL MAKEINTRESOURCE(32646)
+#define IDC_NO MAKEINTRESOURCE(32648)
+#define IDC_HAND MAKEINTRESOURCE(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCE(32650)
+#define IDC_HELP MAKEINTRESOURCE(32651)
+// A system cursor (instance null, name IDC_...) or a cursor resource; the
+// handle stays valid for the process. Null for an unknown name.
+MFC_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+#define LoadCursorW LoadCursor
+#define LoadCursorA LoadCursor
+// Sets the cursor shape (null hides it) until the next WM_SETCURSOR's
+// default; returns the previous one. UI thread.
+MFC_API HCURSOR SetCursor(HCURSOR cursor);
+MFC_API HCURSOR GetCursor();
+// The cursor position in screen pixels.
+MFC_API BOOL GetCursorPos(LPPOINT point);
+MFC_API BOOL SetCursorPos(int x, int y);
+// Confines the cursor to rect (screen pixels; null releases): the mouse
+// positions the application's windows get and GetCursorPos stay inside it.
+// The layer also releases it when the application loses the activation, and
+// at the end of the mouse press during which it was set (drag confinement),
+// so that a forgotten confinement never traps the cursor.
+MFC_API BOOL ClipCursor(const RECT* rect);
+MFC_API BOOL GetClipCursor(LPRECT rect);
+
+// ---- Window classes and plain windows ---------------------------------------------
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_DBLCLKS = 0x0008;
+constexpr UINT CS_OWNDC = 0x0020;
+constexpr UINT CS_PARENTDC = 0x0080;
+struct WNDCLASS {
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    LPCSTR lpszMenuName = nullptr;
+    LPCSTR lpszClassName = nullptr;
+};
+using WNDCLASSA = WNDCLASS;
+using WNDCLASSW = WNDCLASS;
+// Registers a window class for plain windows (CreateWindowEx, CWnd::CreateEx):
+// its procedure (DefWindowProc when null), cursor and background brush.
+// Returns a non-zero atom, 0 when the name is taken by another class.
+MFC_API WORD RegisterClass(const WNDCLASS* cls);
+MFC_API BOOL UnregisterClass(LPCSTR name, HINSTANCE instance);
+MFC_API BOOL GetClassInfo(HINSTANCE instance, LPCSTR name, WNDCLASS* cls);
+#define RegisterClassW RegisterClass
+#define RegisterClassA RegisterClass
+// The default window procedure of plain windows.
+MFC_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+#define DefWindowProcW DefWindowProc
+#define DefWindowProcA DefWindowProc
+// Creates a window of a registered window class or control class: a child of
+// parent (WS_CHILD) with control id menuOrId, or a top-level window (parent
+// null, or an owner without WS_CHILD). WM_CREATE reaches the window before
+// this returns (-1 from it destroys the window: null). UI thread.
+MFC_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR text, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                            void* param);
+#define CreateWindowExW CreateWindowEx
+#define CreateWindowExA CreateWindowEx
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);

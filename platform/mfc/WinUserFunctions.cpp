@@ -8,38 +8,26 @@
 #include <cstring>
 
 #include "platform/mfc/CPrompter.h"
-#include "platform/mfc/WindowSystem.h"
+#include "platform/mfc/WindowSystemState_p.h"
 #include "platform/win32/WinBase.h"
 
 using mfc::FindRecord;
 using mfc::WindowRecord;
 
-namespace {
-// Runs fn on the UI thread for the calls that other threads may make.
-template <typename Fn>
-LRESULT OnUi(Fn fn) {
-    if (mfc::IsUiThread()) {
-        return static_cast<LRESULT>(fn());
-    }
-    return mfc::RunOnUiThread([&] { return static_cast<LRESULT>(fn()); });
-}
-}  // namespace
-
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hwnd)) {
         return FALSE;
     }
-    return mfc::PostToUi([=] {
-        MSG msg;
-        msg.hwnd = hwnd;
-        msg.message = message;
-        msg.wParam = wParam;
-        msg.lParam = lParam;
-        msg.time = GetTickCount();
-        mfc::DispatchQueuedMessage(msg);
-    })
-               ? TRUE
-               : FALSE;
+    MSG msg;
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    if (mfc::System* sys = mfc::TheSystem()) {
+        msg.pt = sys->cursorPos;
+    }
+    return mfc::PostQueuedMessage(msg) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -53,20 +41,29 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-    return FindRecord(hwnd) != nullptr;
+    return mfc::IsWindowAlive(hwnd) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsWindowVisible(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     return rec && rec->widget && rec->widget->isVisible();
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return IsWindowEnabled(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     return rec && rec->widget && !rec->widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return EnableWindow(hwnd, enable); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -83,11 +80,22 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return ShowWindow(hwnd, cmd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget) {
         return FALSE;
     }
     BOOL wasVisible = !rec->widget->isHidden();
+    bool show = cmd != SW_HIDE;
+    if (show != (wasVisible != FALSE)) {
+        // WM_SHOWWINDOW before the window appears or goes, as on Windows.
+        mfc::DeliverMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if (!(rec = FindRecord(hwnd)) || !rec->widget) {
+            return wasVisible;
+        }
+    }
     switch (cmd) {
         case SW_HIDE:
             rec->widget->hide();
@@ -110,6 +118,9 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 }
 
 HWND GetDlgItem(HWND dialog, int id) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetDlgItem(dialog, id); });
+    }
     WindowRecord* rec = FindRecord(dialog);
     if (!rec) {
         return nullptr;
@@ -125,11 +136,17 @@ HWND GetDlgItem(HWND dialog, int id) {
 }
 
 int GetDlgCtrlID(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetDlgCtrlID(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     return rec ? rec->id : 0;
 }
 
 HWND GetParent(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetParent(hwnd); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec) {
         return nullptr;
@@ -138,6 +155,9 @@ HWND GetParent(HWND hwnd) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetWindow(hwnd, relation); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec) {
         return nullptr;
@@ -172,10 +192,16 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 }
 
 HWND GetFocus() {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetFocus(); });
+    }
     return mfc::HandleOfWidget(QApplication::focusWidget());
 }
 
 HWND SetFocus(HWND hwnd) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetFocus(hwnd); });
+    }
     HWND old = GetFocus();
     WindowRecord* rec = FindRecord(hwnd);
     if (rec && rec->widget) {
@@ -189,33 +215,6 @@ HWND SetFocus(HWND hwnd) {
         w->setFocus(Qt::OtherFocusReason);
     }
     return old;
-}
-
-namespace {
-HWND g_capture = nullptr;  // UI thread only
-}
-
-HWND GetCapture() {
-    return FindRecord(g_capture) ? g_capture : nullptr;
-}
-
-HWND SetCapture(HWND hwnd) {
-    HWND old = GetCapture();
-    WindowRecord* rec = FindRecord(hwnd);
-    if (rec && rec->widget) {
-        g_capture = hwnd;
-        rec->widget->grabMouse();
-    }
-    return old;
-}
-
-BOOL ReleaseCapture() {
-    WindowRecord* rec = FindRecord(g_capture);
-    if (rec && rec->widget) {
-        rec->widget->releaseMouse();
-    }
-    g_capture = nullptr;
-    return TRUE;
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
@@ -237,6 +236,9 @@ int GetWindowTextLength(HWND hwnd) {
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetWindowRect(hwnd, rect); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget || !rect) {
         return FALSE;
@@ -248,6 +250,9 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetClientRect(hwnd, rect); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget || !rect) {
         return FALSE;
@@ -257,6 +262,9 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return MoveWindow(hwnd, x, y, width, height, repaint); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !rec->widget) {
         return FALSE;
@@ -269,6 +277,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 int GetClassName(HWND hwnd, LPSTR buffer, int size) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetClassName(hwnd, buffer, size); });
+    }
     WindowRecord* rec = FindRecord(hwnd);
     if (!rec || !buffer || size <= 0) {
         return 0;
@@ -278,14 +289,17 @@ int GetClassName(HWND hwnd, LPSTR buffer, int size) {
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, void*) {
-    return static_cast<UINT_PTR>(OnUi([=] { return mfc::StartTimer(hwnd, id, elapseMs); }));
+    return mfc::OnUiThread([=] { return mfc::StartTimer(hwnd, id, elapseMs); });
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    return OnUi([=] { return mfc::StopTimer(hwnd, id) ? TRUE : FALSE; }) ? TRUE : FALSE;
+    return mfc::OnUiThread([=] { return mfc::StopTimer(hwnd, id) ? TRUE : FALSE; });
 }
 
 BOOL DestroyWindow(HWND hwnd) {
+    if (mfc::RefuseOffUiThread("DestroyWindow")) {
+        return FALSE;
+    }
     CWnd* wnd = CWnd::FromHandle(hwnd);
     return wnd ? wnd->DestroyWindow() : FALSE;
 }
@@ -299,6 +313,9 @@ BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
 }
 
 int GetSystemMetrics(int index) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return GetSystemMetrics(index); });
+    }
     QScreen* s = qApp ? QGuiApplication::primaryScreen() : nullptr;
     if (!s) {
         return 0;
@@ -312,8 +329,35 @@ int GetSystemMetrics(int index) {
     return 0;
 }
 
+COLORREF GetSysColor(int index) {
+    switch (index) {
+        case COLOR_WINDOW:
+        case COLOR_HIGHLIGHTTEXT:
+        case COLOR_BTNHIGHLIGHT:
+            return RGB(255, 255, 255);
+        case COLOR_HIGHLIGHT:
+            return RGB(0, 120, 215);
+        case COLOR_BTNFACE:
+            return RGB(240, 240, 240);
+        case COLOR_BTNSHADOW:
+            return RGB(160, 160, 160);
+        case COLOR_GRAYTEXT:
+            return RGB(109, 109, 109);
+        case COLOR_3DDKSHADOW:
+            return RGB(105, 105, 105);
+        case COLOR_3DLIGHT:
+            return RGB(227, 227, 227);
+        default:
+            return RGB(0, 0, 0);
+    }
+}
+
 void PostQuitMessage(int exitCode) {
-    mfc::PostToUi([exitCode] { QCoreApplication::exit(exitCode); });
+    MSG msg;
+    msg.message = WM_QUIT;
+    msg.wParam = static_cast<WPARAM>(exitCode);
+    msg.time = GetTickCount();
+    mfc::PostQueuedMessage(msg);
 }
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -17,16 +18,25 @@ bool OnPumpThread() {
     return g_pump.load() != nullptr && g_pumpThread.load() == std::this_thread::get_id();
 }
 
-// Slice of a pumping wait: short enough that a sent message is served
-// promptly, long enough not to spin.
-constexpr auto kPumpSlice = std::chrono::milliseconds(2);
-
 struct Event {
     std::mutex lock;
     std::condition_variable cv;
     bool manual = false;
-    bool signaled = false;
+    bool signaled = false;  // @GuardedBy lock
 };
+
+// The pump thread's wait in progress, so that WakeWaitPump can reach it.
+// Lock order: g_wakeLock, then the event's lock.
+std::mutex g_wakeLock;
+Event* g_pumpWaitsOn = nullptr;       // @GuardedBy g_wakeLock
+std::atomic<bool> g_pumpWork{false};  // set by WakeWaitPump, cleared by the wait that serves it
+
+// Registers the event the pump thread waits on; returns the one of the wait
+// this one is nested in (a handler run by the pump may wait too).
+Event* SetPumpWait(Event* e) {
+    std::lock_guard<std::mutex> g(g_wakeLock);
+    return std::exchange(g_pumpWaitsOn, e);
+}
 
 }  // namespace
 
@@ -41,20 +51,7 @@ std::uint64_t GetTickCount64() {
 }
 
 void Sleep(DWORD ms) {
-    if (!OnPumpThread()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
-    }
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        win32::RunWaitPump();
-        auto now = std::chrono::steady_clock::now();
-        if (now >= end) {
-            return;
-        }
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(end - now, kPumpSlice));
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 DWORD GetModuleFileName(HINSTANCE, LPSTR buffer, DWORD size) {
@@ -114,26 +111,35 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD ms) {
     const bool forever = ms == INFINITE;
     const auto end = clock::now() + std::chrono::milliseconds(forever ? 0 : ms);
     const bool pump = OnPumpThread();
+    Event* outer = pump ? SetPumpWait(e) : nullptr;
+    DWORD result = WAIT_TIMEOUT;
     for (;;) {
         if (pump) {
+            g_pumpWork = false;
             win32::RunWaitPump();
         }
         std::unique_lock<std::mutex> g(e->lock);
-        auto until = forever ? clock::now() + std::chrono::hours(1) : end;
-        if (pump) {
-            until = std::min(until, clock::now() + kPumpSlice);
+        auto ready = [&] { return e->signaled || (pump && g_pumpWork.load()); };
+        if (forever) {
+            e->cv.wait(g, ready);
+        } else {
+            e->cv.wait_until(g, end, ready);
         }
-        e->cv.wait_until(g, until, [e] { return e->signaled; });
         if (e->signaled) {
             if (!e->manual) {
                 e->signaled = false;
             }
-            return WAIT_OBJECT_0;
+            result = WAIT_OBJECT_0;
+            break;
         }
         if (!forever && clock::now() >= end) {
-            return WAIT_TIMEOUT;
+            break;
         }
     }
+    if (pump) {
+        SetPumpWait(outer);
+    }
+    return result;
 }
 
 BOOL CloseHandle(HANDLE handle) {
@@ -164,6 +170,17 @@ std::string ModuleDirectory() {
 void SetWaitPump(void (*pump)()) {
     g_pumpThread.store(std::this_thread::get_id());
     g_pump.store(pump);
+}
+
+void WakeWaitPump() {
+    g_pumpWork = true;
+    std::lock_guard<std::mutex> g(g_wakeLock);
+    if (g_pumpWaitsOn) {
+        // Under the event's lock: the waiter either has not checked the flag
+        // yet or is waiting and gets the notification.
+        std::lock_guard<std::mutex> eg(g_pumpWaitsOn->lock);
+        g_pumpWaitsOn->cv.notify_all();
+    }
 }
 
 void RunWaitPump() {

@@ -2,9 +2,11 @@
 
 // Kernel-side Win32 functions: tick counts, sleep, module path, events with
 // timed waits. Thread model: every function may be called from any thread.
-// A wait on the thread that installed a wait pump (the UI thread of the MFC
-// layer) keeps running that pump, so messages sent to the UI thread from a
-// worker are handled while the UI thread waits for that worker.
+// WaitForSingleObject on the thread that installed a wait pump (the UI thread
+// of the MFC layer) keeps running that pump whenever WakeWaitPump says there
+// is work, so messages sent to the UI thread by a worker are handled while
+// the UI thread waits for that worker. Sleep never runs the pump: a plain
+// sleep on the UI thread serves nothing, as on Windows.
 
 #include <string>
 
@@ -15,7 +17,7 @@
 WIN32_API DWORD GetTickCount();
 // Milliseconds of the monotonic clock, not wrapping.
 WIN32_API std::uint64_t GetTickCount64();
-// Blocks the caller for ms milliseconds (pumping on the UI thread, see above).
+// Blocks the caller for ms milliseconds (never pumps, see above).
 WIN32_API void Sleep(DWORD ms);
 
 // Full path of the running executable into buffer (UTF-8, cut to size - 1);
@@ -31,6 +33,7 @@ WIN32_API BOOL SetEvent(HANDLE event);
 WIN32_API BOOL ResetEvent(HANDLE event);
 // Waits up to ms (INFINITE = forever) for the event; an auto-reset event is
 // cleared by the wait it releases. WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
+// On the pump's thread the wait runs the pump each time it is woken for it.
 WIN32_API DWORD WaitForSingleObject(HANDLE handle, DWORD ms);
 // Frees a handle of CreateEvent; non-zero on success. No thread may still wait on it.
 WIN32_API BOOL CloseHandle(HANDLE handle);
@@ -47,11 +50,15 @@ WIN32_API std::string ModulePath();
 // Directory of the running executable with a trailing '/'.
 WIN32_API std::string ModuleDirectory();
 
-// Installs pump as the wait pump of the calling thread (one thread only): the
-// waits above run it every few milliseconds while they block on that thread.
-// Pass nullptr to remove it. Called by the MFC layer for its UI thread.
+// Installs pump as the wait pump of the calling thread (one thread only):
+// WaitForSingleObject on that thread runs it when it starts waiting and
+// whenever WakeWaitPump is called meanwhile. Pass nullptr to remove it.
+// Called by the MFC layer for its UI thread.
 WIN32_API void SetWaitPump(void (*pump)());
 // Runs the wait pump when the caller is the pump's thread; the waits call it.
 WIN32_API void RunWaitPump();
+// Tells a wait of the pump's thread that the pump has work (any thread): the
+// wait wakes at once and runs it. No polling: a wait without work sleeps.
+WIN32_API void WakeWaitPump();
 
 }  // namespace win32

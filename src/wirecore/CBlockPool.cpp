@@ -2,6 +2,8 @@
 
 #include <ace/Message_Block.h>
 
+#include <algorithm>
+
 namespace ORLEX {
 namespace Net {
 
@@ -120,10 +122,7 @@ void CBlockPool::release(ACE_Message_Block* block) {
         m_freeTail->cont(block);
         m_freeTail = block;
     }
-    m_free += static_cast<unsigned>(block->capacity());
-    if (m_free > m_capacity) {
-        m_free = m_capacity;
-    }
+    m_free = std::min(m_capacity, m_free + static_cast<unsigned>(block->capacity()));
 }
 
 void CBlockPool::releaseChain(ACE_Message_Block* chain) {
@@ -157,11 +156,6 @@ void CBlockPool::setBlockSize(unsigned n) {
 unsigned CBlockPool::capacity() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_capacity;
-}
-
-unsigned CBlockPool::freeBytes() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_free;
 }
 
 unsigned CBlockPool::blockSize() const {

@@ -2,6 +2,7 @@
 
 #include "wirecore/WirecoreExport.h"
 
+#include <atomic>
 #include <list>
 #include <mutex>
 
@@ -35,7 +36,8 @@ public:
     void setBlockSize(unsigned n);
 
     unsigned capacity() const;
-    unsigned freeBytes() const;
+    // A snapshot, read without the pool's lock (a send checks it first).
+    unsigned freeBytes() const { return m_free.load(std::memory_order_relaxed); }
     unsigned blockSize() const;
     unsigned allocated() const;
 
@@ -49,7 +51,8 @@ private:
     std::list<ACE_Message_Block*> m_all;
     unsigned m_capacity;
     unsigned m_allocated = 0;
-    unsigned m_free;
+    // Written under m_mutex only.
+    std::atomic<unsigned> m_free;
     unsigned m_blockSize;
 };
 

@@ -8,8 +8,6 @@
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/CTCPServiceHandler.h"
 
-#include <ace/Guard_T.h>
-
 #include <atomic>
 #include <mutex>
 
@@ -87,7 +85,7 @@ CConnectionManager::CConnectionManager() {
 CConnectionManager::~CConnectionManager() {
     bool any = false;
     {
-        ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+        std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
         Leftovers& l = leftovers();
         std::lock_guard<std::mutex> lock(l.mutex);
         for (auto& entry : m_connections) {
@@ -95,6 +93,7 @@ CConnectionManager::~CConnectionManager() {
         }
         l.list.splice(l.list.end(), m_pending);
         m_connections.clear();
+        m_index.clear();
         any = !l.list.empty();
     }
     if (any) {
@@ -104,20 +103,24 @@ CConnectionManager::~CConnectionManager() {
 }
 
 int CConnectionManager::add(CTCPConnection* connection) {
-    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, -1);
-    return m_connections.emplace(connection->tcpHandle(), connection).second ? 0 : -1;
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
+    if (!m_index.emplace(connection->tcpHandle(), connection).second) {
+        return -1;
+    }
+    m_connections.emplace(connection->tcpHandle(), connection);
+    return 0;
 }
 
 CTCPConnection* CConnectionManager::find(uint64_t handle) {
-    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, nullptr);
-    auto it = m_connections.find(handle);
-    return it == m_connections.end() ? nullptr : it->second;
+    SharedLookupGuard guard(m_mutex);
+    auto it = m_index.find(handle);
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 bool CConnectionManager::isConnected(uint64_t handle) {
-    ACE_GUARD_RETURN(ACE_Recursive_Thread_Mutex, guard, m_mutex, false);
-    auto it = m_connections.find(handle);
-    return it != m_connections.end() && it->second->state() == TCP_STATE_ESTABLISH;
+    SharedLookupGuard guard(m_mutex);
+    auto it = m_index.find(handle);
+    return it != m_index.end() && it->second->state() == TCP_STATE_ESTABLISH;
 }
 
 void CConnectionManager::sweep(int64_t t) {
@@ -134,7 +137,7 @@ void CConnectionManager::sweep(int64_t t) {
             ++it;
         }
     }
-    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         CTCPConnection* c = it->second;
         if (!c->isFinished()) {
@@ -148,6 +151,7 @@ void CConnectionManager::sweep(int64_t t) {
         m_pending.push_back(c);
         g_closedReceived += c->receivedBytes();
         g_closedSent += c->sentBytes();
+        m_index.erase(it->first);
         it = m_connections.erase(it);
         ORLEX_LOG_DEBUG("connection(handle:" << CConnectionUtil::connectionInfo(c) << ") removed");
     }
@@ -155,7 +159,7 @@ void CConnectionManager::sweep(int64_t t) {
 
 void CConnectionManager::onTimer(int64_t t) {
     sweep(t);
-    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
     ACE_Time_Value now(static_cast<time_t>(t));
     // A check may close a connection, never remove it: the map stays intact.
     for (auto& entry : m_connections) {
@@ -175,7 +179,7 @@ bool CConnectionManager::isPending(const CTCPConnection* connection) const {
 void CConnectionManager::getTotalBytes(uint64_t& received, uint64_t& sent) {
     received = 0;
     sent = 0;
-    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
     for (auto& entry : m_connections) {
         received += entry.second->receivedBytes();
         sent += entry.second->sentBytes();
@@ -188,14 +192,14 @@ void CConnectionManager::getClosedBytes(uint64_t& received, uint64_t& sent) {
 }
 
 void CConnectionManager::closeAll() {
-    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
     for (auto& entry : m_connections) {
         entry.second->close();
     }
 }
 
 void CConnectionManager::listConnections(std::vector<CTCPConnection*>& out) {
-    ACE_GUARD(ACE_Recursive_Thread_Mutex, guard, m_mutex);
+    std::lock_guard<RecursiveSharedMutex> guard(m_mutex);
     for (auto& entry : m_connections) {
         out.push_back(entry.second);
     }

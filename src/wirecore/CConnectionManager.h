@@ -2,11 +2,12 @@
 
 #include "wirecore/WirecoreExport.h"
 
-#include <ace/Recursive_Thread_Mutex.h>
+#include "wirecore/RecursiveSharedMutex.h"
 
 #include <cstdint>
 #include <list>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -21,8 +22,9 @@ class CTCPConnection;
 
 // The process-wide connection table: live connections by handle, and the
 // finished ones waiting to be deleted. All but sweep take the table's
-// recursive mutex (first in the TCP lock order); the pending list is
-// touched only by the module timer thread.
+// recursive mutex (first in the TCP lock order); find and isConnected take
+// it shared, so that sends by handle from many loop threads do not queue on
+// it. The pending list is touched only by the module timer thread.
 class WIRECORE_API CConnectionManager {
 public:
     // Seconds a finished connection waits after its closed time.
@@ -61,8 +63,12 @@ private:
     ~CConnectionManager();
     void sweep(int64_t t);
 
-    ACE_Recursive_Thread_Mutex m_mutex;
+    RecursiveSharedMutex m_mutex;
     std::map<uint64_t, CTCPConnection*> m_connections;
+    // The same entries by hash, for lookups (the map keeps the handle order
+    // that listings and the tick walk): a handle costs no walk down a tree
+    // of thousands of connections on every send.
+    std::unordered_map<uint64_t, CTCPConnection*> m_index;
     std::list<CTCPConnection*> m_pending;
 };
 

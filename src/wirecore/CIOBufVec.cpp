@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/uio.h>
+
 namespace ORLEX {
 namespace Net {
 
@@ -59,6 +61,21 @@ int CIOBufVec::fill(ACE_Message_Block* block) {
         }
     }
     return copied;
+}
+
+int CIOBufVec::gather(iovec* out, int max) const {
+    int n = 0;
+    unsigned pos = m_pos;
+    for (int i = m_index; i < m_count && n < max; ++i) {
+        unsigned len = segLen(m_bufs[i]);
+        if (len > pos) {
+            out[n].iov_base = const_cast<char*>(m_bufs[i].data + pos);
+            out[n].iov_len = len - pos;
+            ++n;
+        }
+        pos = 0;
+    }
+    return n;
 }
 
 }  // namespace Net

@@ -4,6 +4,7 @@
 #include "wirecore/WirecoreExport.h"
 
 class ACE_Message_Block;
+struct iovec;
 
 namespace ORLEX {
 namespace Net {
@@ -23,6 +24,9 @@ public:
     // Copies from the cursor into the block's free space, crossing segments;
     // the bytes copied, or -1 when nothing is left.
     int fill(ACE_Message_Block* block);
+    // Describes the bytes from the cursor on in at most max entries (for a
+    // gathered write that needs no copy); the number of entries filled.
+    int gather(iovec* out, int max) const;
 
 private:
     static unsigned segLen(const T_IOBuf& b) {

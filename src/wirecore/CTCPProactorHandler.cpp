@@ -16,6 +16,11 @@
 namespace ORLEX {
 namespace Net {
 
+namespace {
+// Segments a send hands to the socket in its first write.
+const int kDirectGather = 64;
+}  // namespace
+
 CTCPProactorHandler::CTCPProactorHandler() {
     ORLEX::CClassInstanceStat::instance()->classConstruct("CTCPProactorHandler");
 }
@@ -68,27 +73,30 @@ int CTCPProactorHandler::openStreams() {
 
 int CTCPProactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || readBuffer() == nullptr) {
+    if (fd == -1) {
         return 0;
     }
     ++m_readCount;
-    if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+    if (m_readBuf != nullptr && m_readBuf->space() == 0 && growReadBuffer() != 0) {
         logOverflow();
         DealClose("Pend read error", true, EMSGSIZE);
         finish(true);
         return 0;
     }
+    ACE_Message_Block* buffer = receiveBuffer();
     errno = 0;
-    ssize_t n = ::recv(fd, m_readBuf->wr_ptr(), m_readBuf->space(), 0);
+    ssize_t n = ::recv(fd, buffer->wr_ptr(), buffer->space(), 0);
     if (n > 0) {
-        m_readBuf->wr_ptr(static_cast<size_t>(n));
+        buffer->wr_ptr(static_cast<size_t>(n));
         addReceived(static_cast<uint64_t>(n));
-        if (dispatch(m_readBuf) == -2) {
+        int delivered = dispatch(buffer);
+        keepRest(buffer);
+        if (delivered == -2) {
             DealClose("message refused", true, EBADMSG);
             finish(true);
             return 0;
         }
-        if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+        if (m_readBuf != nullptr && m_readBuf->space() == 0 && growReadBuffer() != 0) {
             logOverflow();
         }
         if (m_socket.load() == -1) {
@@ -96,7 +104,7 @@ int CTCPProactorHandler::handle_input(ACE_HANDLE) {
             finish(true);
             return 0;
         }
-        if (m_readBuf->space() == 0) {
+        if (m_readBuf != nullptr && m_readBuf->space() == 0) {
             // The next read would have no room: the message exceeds maxMsgSize.
             DealClose("Pend read error", true, EMSGSIZE);
             finish(true);
@@ -153,32 +161,7 @@ int CTCPProactorHandler::sendv(T_IOBuf* bufs, int count, int flag) {
 }
 
 int CTCPProactorHandler::directSend(CIOBufVec& vec) {
-    unsigned n = vec.total();
-    if (n == 0) {
-        return 0;
-    }
-    ACE_Message_Block* chain = m_pool.alloc(n);
-    if (chain == nullptr) {
-        return -2;
-    }
-    {
-        // One lock over the whole chain: two senders never interleave blocks.
-        std::lock_guard<std::mutex> lock(m_sendMutex);
-        if (m_socket.load() == -1) {
-            m_pool.releaseChain(chain);
-            return -1;
-        }
-        while (chain != nullptr) {
-            ACE_Message_Block* b = chain;
-            chain = chain->cont();
-            b->cont(nullptr);
-            vec.fill(b);
-            queueLocked(b);
-        }
-        flushLocked();
-    }
-    syncWriteInterest();
-    return 0;
+    return sendMessage(vec, kDirectGather);
 }
 
 int CTCPProactorHandler::cachedSend(CIOBufVec& vec) {

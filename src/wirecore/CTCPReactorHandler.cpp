@@ -8,12 +8,10 @@
 #include <ace/Message_Block.h>
 #include <ace/Reactor.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 
 namespace ORLEX {
 namespace Net {
@@ -65,21 +63,24 @@ int CTCPReactorHandler::open(ACE_HANDLE socket) {
 
 int CTCPReactorHandler::handle_input(ACE_HANDLE) {
     int fd = m_fd.load();
-    if (fd == -1 || readBuffer() == nullptr) {
+    if (fd == -1) {
         return 0;
     }
     ++m_readCount;
-    if (m_readBuf->space() == 0 && growReadBuffer() != 0) {
+    if (m_readBuf != nullptr && m_readBuf->space() == 0 && growReadBuffer() != 0) {
         logOverflow();
     }
+    ACE_Message_Block* buffer = receiveBuffer();
     ssize_t n = 0;
-    if (m_readBuf->space() > 0) {
-        n = ::recv(fd, m_readBuf->wr_ptr(), m_readBuf->space(), 0);
+    if (buffer->space() > 0) {
+        n = ::recv(fd, buffer->wr_ptr(), buffer->space(), 0);
     }
     if (n > 0) {
-        m_readBuf->wr_ptr(static_cast<size_t>(n));
+        buffer->wr_ptr(static_cast<size_t>(n));
         addReceived(static_cast<uint64_t>(n));
-        if (dispatch(m_readBuf) != 0) {
+        int delivered = dispatch(buffer);
+        keepRest(buffer);
+        if (delivered != 0) {
             closeFromLoop(true);
         }
         return 0;
@@ -127,64 +128,7 @@ int CTCPReactorHandler::send(const char* data, int len, int flag) {
 
 int CTCPReactorHandler::sendv(T_IOBuf* bufs, int count, int) {
     CIOBufVec vec(bufs, count);
-    unsigned total = vec.total();
-    {
-        std::lock_guard<std::mutex> lock(m_sendMutex);
-        if (m_socket.load() == -1) {
-            return -1;
-        }
-        if (total == 0) {
-            return 0;
-        }
-        // Room is checked before anything goes out, so a refused message
-        // never leaves a part of itself on the wire.
-        if (m_pool.freeBytes() < total) {
-            return -2;
-        }
-        unsigned sent = 0;
-        if (m_sendList.empty()) {
-            iovec iov[kMaxGather];
-            int n = 0;
-            for (int i = 0; i < count && n < kMaxGather; ++i) {
-                if (bufs[i].data != nullptr && bufs[i].length > 0) {
-                    iov[n].iov_base = const_cast<char*>(bufs[i].data);
-                    iov[n].iov_len = static_cast<size_t>(bufs[i].length);
-                    ++n;
-                }
-            }
-            msghdr msg{};
-            msg.msg_iov = iov;
-            msg.msg_iovlen = static_cast<size_t>(n);
-            ssize_t r = ::sendmsg(m_fd.load(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                failWriteLocked(errno);
-                return 0;
-            }
-            if (r > 0) {
-                sent = static_cast<unsigned>(r);
-                addSent(sent);
-            }
-            ++m_writeCount;
-            if (sent == total) {
-                return 0;
-            }
-            vec.skip(sent);
-        }
-        ACE_Message_Block* chain = m_pool.alloc(total - sent);
-        if (chain == nullptr) {
-            // Unreachable: room was checked under the same lock.
-            return -2;
-        }
-        while (chain != nullptr) {
-            ACE_Message_Block* b = chain;
-            chain = chain->cont();
-            b->cont(nullptr);
-            vec.fill(b);
-            queueLocked(b);
-        }
-    }
-    syncWriteInterest();
-    return 0;
+    return sendMessage(vec, kMaxGather);
 }
 
 int CTCPReactorHandler::closeSocket() {

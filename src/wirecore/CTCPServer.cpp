@@ -8,12 +8,14 @@
 #include "wirecore/CTCPReactorHandler.h"
 #include "wirecore/CTCPServerConnection.h"
 
+#include "wirecore/EpollLoop.h"
 #include "wirecore/EventLoopThread.h"
 #include "wirecore/TCPLoops.h"
 
 #include <ace/Reactor.h>
 
 #include <cerrno>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -165,13 +167,7 @@ int CTCPServer::handle_input(ACE_HANDLE) {
         }
         m_shortageLogged = false;
         ACE_INET_Addr remote(reinterpret_cast<sockaddr_in*>(&ss), static_cast<int>(len));
-        sockaddr_storage ls{};
-        socklen_t llen = sizeof(ls);
-        ACE_INET_Addr local;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ls), &llen) == 0) {
-            local.set(reinterpret_cast<sockaddr_in*>(&ls), static_cast<int>(llen));
-        }
-        onAccepted(fd, remote, local);
+        onAccepted(fd, remote);
     }
     return 0;
 }
@@ -213,13 +209,52 @@ bool CTCPServer::shedOnShortage(int err) {
 
 CAsynchTCPServer::CAsynchTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
 
-void CAsynchTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
-                                  const ACE_INET_Addr& local) {
+namespace {
+// An accepted socket on its way to its loop; closed if it never arrives
+// (the loop stopped first).
+struct AcceptedSocket {
+    AcceptedSocket(CAsynchTCPServer* s, ACE_Reactor* l, ACE_HANDLE f, const ACE_INET_Addr& r)
+        : server(s), loop(l), fd(f), remote(r) {}
+    AcceptedSocket(const AcceptedSocket&) = delete;
+    AcceptedSocket& operator=(const AcceptedSocket&) = delete;
+    ~AcceptedSocket() {
+        if (fd != ACE_INVALID_HANDLE) {
+            ::close(fd);
+        }
+    }
+
+    CAsynchTCPServer* server;
+    ACE_Reactor* loop;
+    ACE_HANDLE fd;
+    ACE_INET_Addr remote;
+};
+}  // namespace
+
+void CAsynchTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote) {
+    ACE_Reactor* loop = nextTcpLoop();
+    if (loop == nullptr) {
+        openAccepted(reactor(), fd, remote);
+        return;
+    }
+    auto socket = std::make_shared<AcceptedSocket>(this, loop, fd, remote);
+    queueInLoop(loop, [socket] {
+        ACE_HANDLE taken = socket->fd;
+        socket->fd = ACE_INVALID_HANDLE;
+        socket->server->openAccepted(socket->loop, taken, socket->remote);
+    });
+}
+
+void CAsynchTCPServer::openAccepted(ACE_Reactor* loop, ACE_HANDLE fd, const ACE_INET_Addr& remote) {
+    sockaddr_storage ls{};
+    socklen_t llen = sizeof(ls);
+    ACE_INET_Addr local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ls), &llen) == 0) {
+        local.set(reinterpret_cast<sockaddr_in*>(&ls), static_cast<int>(llen));
+    }
     CTCPServerConnection* connection = new CTCPServerConnection();
     CTCPProactorHandler* h = connection->createProactorHandler();
     prepareConnection(connection);
-    ACE_Reactor* loop = nextTcpLoop();
-    h->reactor(loop != nullptr ? loop : reactor());
+    h->reactor(loop);
     h->addresses(remote, local);
     // From here the connection table owns the connection (onEstablish).
     h->open(fd);
@@ -227,7 +262,7 @@ void CAsynchTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
 
 CReactorTCPServer::CReactorTCPServer(ACE_Reactor* r) : CTCPServer(r) {}
 
-void CReactorTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr&, const ACE_INET_Addr&) {
+void CReactorTCPServer::onAccepted(ACE_HANDLE fd, const ACE_INET_Addr&) {
     ORLEX_LOG_DEBUG("CReactorTCPServer make_svc_handler");
     CTCPServerConnection* connection = new CTCPServerConnection();
     CTCPReactorHandler* h = connection->createReactorHandler();

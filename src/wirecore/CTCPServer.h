@@ -52,9 +52,8 @@ public:
     int handle_close(ACE_HANDLE fd, ACE_Reactor_Mask mask) override;
 
 protected:
-    // One accepted, non-blocking socket.
-    virtual void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
-                            const ACE_INET_Addr& local) = 0;
+    // One accepted, non-blocking socket and its peer (listener's loop thread).
+    virtual void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote) = 0;
     // An accept failed with errno err (not EAGAIN, not a descriptor shortage).
     virtual void onAcceptError(int err);
     // Out of descriptors: the spare one makes room to take the waiting
@@ -75,15 +74,21 @@ protected:
     bool m_shortageLogged = false;
 };
 
-// Completion mode: accepts on the "default" pool; each connection's handler
-// reads on that pool.
+// Completion mode: accepts on the "default" pool. Each accepted socket is
+// handed, round robin, to a loop of the TCP layer, which makes its connection
+// and opens it (OnAccept, then the first read) on its own thread: the
+// listener only accepts, so a burst of connects is opened by all the loops
+// at once.
 class WIRECORE_API CAsynchTCPServer : public CTCPServer {
 public:
     explicit CAsynchTCPServer(ACE_Reactor* reactor);
 
 protected:
-    void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
-                    const ACE_INET_Addr& local) override;
+    void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote) override;
+
+private:
+    // Makes and opens the connection of an accepted socket (loop thread).
+    void openAccepted(ACE_Reactor* loop, ACE_HANDLE fd, const ACE_INET_Addr& remote);
 };
 
 // Reactor mode: accepts on its reactor; each connection runs on the next
@@ -93,8 +98,7 @@ public:
     explicit CReactorTCPServer(ACE_Reactor* reactor);
 
 protected:
-    void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote,
-                    const ACE_INET_Addr& local) override;
+    void onAccepted(ACE_HANDLE fd, const ACE_INET_Addr& remote) override;
     void onAcceptError(int err) override;
 };
 

@@ -3,6 +3,7 @@
 #include "bedrock/CClassInstanceStat.h"
 #include "bedrock/Logging.h"
 #include "wirecore/CIMessageAnalyzer.h"
+#include "wirecore/CIOBufVec.h"
 #include "wirecore/CMessageReader.h"
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/EventLoopThread.h"
@@ -10,6 +11,7 @@
 #include <ace/Message_Block.h>
 #include <ace/Reactor.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +26,21 @@ namespace {
 const unsigned kPoolCapacity = 0x100000;
 const unsigned kPoolBlockSize = 2048;
 const unsigned kMaxSendQueue = 0x400000;
+// Segments of one gathered write.
+const int kMaxGather = 64;
+
+// The receive buffer of a loop thread, lent to connections that hold none.
+// A delivery ends before the thread reads for another connection, and what
+// it leaves moves out (keepRest), so no connection sees another's bytes.
+struct LoopReceiveBuffer {
+    ACE_Message_Block* block = nullptr;
+    ~LoopReceiveBuffer() {
+        if (block != nullptr) {
+            block->release();
+        }
+    }
+};
+thread_local LoopReceiveBuffer t_receiveBuffer;
 }  // namespace
 
 CTCPServiceHandler::CTCPServiceHandler() : m_pool(kPoolCapacity, kPoolBlockSize) {
@@ -35,10 +52,7 @@ CTCPServiceHandler::~CTCPServiceHandler() {
     if (fd != -1) {
         ::close(fd);
     }
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     if (m_readBuf != nullptr) {
         m_readBuf->release();
     }
@@ -112,8 +126,9 @@ int CTCPServiceHandler::DealOpen(ACE_HANDLE socket) {
     if (::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &v, sizeof(v)) != 0) {
         ORLEX_LOG_ERROR("set socket opt SO_SNDBUF error:" << errno << " size=" << sendBuf);
     }
-    // The receive buffer comes with the first bytes (readBuffer): an idle
-    // connection holds none. What an earlier socket left goes now.
+    // A buffer of its own comes only when a delivery leaves bytes behind
+    // (keepRest): an idle connection holds none. What an earlier socket left
+    // goes now.
     if (m_readBuf != nullptr) {
         m_readBuf->release();
         m_readBuf = nullptr;
@@ -175,11 +190,35 @@ void CTCPServiceHandler::allocReadBuffer() {
     m_readBuf = new ACE_Message_Block(m_readBufSize.load());
 }
 
-ACE_Message_Block* CTCPServiceHandler::readBuffer() {
-    if (m_readBuf == nullptr) {
-        allocReadBuffer();
+ACE_Message_Block* CTCPServiceHandler::receiveBuffer() {
+    if (m_readBuf != nullptr) {
+        return m_readBuf;
     }
-    return m_readBuf;
+    LoopReceiveBuffer& lent = t_receiveBuffer;
+    const size_t size = m_readBufSize.load();
+    if (lent.block == nullptr) {
+        lent.block = new ACE_Message_Block(size);
+    }
+    lent.block->reset();
+    // Never more room than the connection's own buffer would have: each
+    // delivery is cut exactly as it would be there.
+    if (lent.block->size() != size) {
+        lent.block->size(size);
+    }
+    return lent.block;
+}
+
+void CTCPServiceHandler::keepRest(ACE_Message_Block* buffer) {
+    if (buffer == m_readBuf) {
+        return;
+    }
+    const size_t rest = buffer->length();
+    if (rest > 0) {
+        allocReadBuffer();
+        std::memcpy(m_readBuf->wr_ptr(), buffer->rd_ptr(), rest);
+        m_readBuf->wr_ptr(rest);
+    }
+    buffer->reset();
 }
 
 int CTCPServiceHandler::growReadBuffer() {
@@ -281,19 +320,105 @@ int CTCPServiceHandler::writeLocked(ACE_Message_Block* block) {
     return flushLocked();
 }
 
+int CTCPServiceHandler::sendMessage(CIOBufVec& vec, int maxGather) {
+    int result;
+    bool waiting;
+    {
+        // One lock over the whole message: two senders never interleave.
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        if (m_socket.load() == -1) {
+            return -1;
+        }
+        if (vec.total() == 0) {
+            return 0;
+        }
+        result = sendLocked(vec, maxGather);
+        waiting = m_sendHead != nullptr;
+    }
+    if (waiting) {
+        syncWriteInterest();
+    }
+    return result;
+}
+
+int CTCPServiceHandler::sendLocked(CIOBufVec& vec, int maxGather) {
+    const unsigned total = vec.total();
+    // Room is checked before anything goes out, so a refused message never
+    // leaves a part of itself on the wire.
+    if (m_pool.freeBytes() < total) {
+        return -2;
+    }
+    unsigned sent = 0;
+    if (m_sendHead == nullptr) {
+        // The usual case: the socket takes it all and no byte is copied.
+        iovec iov[kMaxGather];
+        msghdr msg{};
+        msg.msg_iov = iov;
+        msg.msg_iovlen = static_cast<size_t>(vec.gather(iov, std::min(maxGather, kMaxGather)));
+        ssize_t r = ::sendmsg(m_fd.load(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            failWriteLocked(errno);
+            return 0;
+        }
+        ++m_writeCount;
+        if (r > 0) {
+            sent = static_cast<unsigned>(r);
+            addSent(sent);
+        }
+        if (sent == total) {
+            return 0;
+        }
+        vec.skip(sent);
+    }
+    // Nothing of it is waiting yet, and the whole message had room: the
+    // blocks for the rest are there.
+    ACE_Message_Block* chain = m_pool.alloc(total - sent);
+    if (chain == nullptr) {
+        return -2;
+    }
+    while (chain != nullptr) {
+        ACE_Message_Block* b = chain;
+        chain = chain->cont();
+        b->cont(nullptr);
+        vec.fill(b);
+        queueLocked(b);
+    }
+    // They leave behind what waited before them, once the socket is writable.
+    return 0;
+}
+
 void CTCPServiceHandler::queueLocked(ACE_Message_Block* block) {
     ++m_writeCount;
-    m_sendList.push_back(block);
+    block->next(nullptr);
+    if (m_sendTail == nullptr) {
+        m_sendHead = block;
+    } else {
+        m_sendTail->next(block);
+    }
+    m_sendTail = block;
+}
+
+ACE_Message_Block* CTCPServiceHandler::popSendLocked() {
+    ACE_Message_Block* b = m_sendHead;
+    m_sendHead = b->next();
+    if (m_sendHead == nullptr) {
+        m_sendTail = nullptr;
+    }
+    b->next(nullptr);
+    return b;
+}
+
+void CTCPServiceHandler::releaseSendList() {
+    while (m_sendHead != nullptr) {
+        m_pool.release(popSendLocked());
+    }
 }
 
 int CTCPServiceHandler::flushLocked() {
-    const size_t kMaxIov = 64;
-    while (!m_sendList.empty()) {
+    const size_t kMaxIov = kMaxGather;
+    while (m_sendHead != nullptr) {
         if (m_socket.load() == -1) {
-            for (ACE_Message_Block* b : m_sendList) {
-                m_pool.release(b);
-            }
-            m_sendList.clear();
+            releaseSendList();
             return -1;
         }
         // One gathered write per turn: a message cut into pool blocks still
@@ -301,9 +426,9 @@ int CTCPServiceHandler::flushLocked() {
         iovec iov[kMaxIov];
         size_t count = 0;
         size_t want = 0;
-        for (auto it = m_sendList.begin(); it != m_sendList.end() && count < kMaxIov; ++it) {
-            iov[count].iov_base = (*it)->rd_ptr();
-            iov[count].iov_len = (*it)->length();
+        for (ACE_Message_Block* b = m_sendHead; b != nullptr && count < kMaxIov; b = b->next()) {
+            iov[count].iov_base = b->rd_ptr();
+            iov[count].iov_len = b->length();
             want += iov[count].iov_len;
             ++count;
         }
@@ -322,15 +447,13 @@ int CTCPServiceHandler::flushLocked() {
         size_t left = static_cast<size_t>(n);
         // What did not go out waits, in order, for writability: a partial
         // write never loses the rest of a block.
-        while (!m_sendList.empty()) {
-            ACE_Message_Block* b = m_sendList.front();
-            if (left < b->length()) {
-                b->rd_ptr(left);
+        while (m_sendHead != nullptr) {
+            if (left < m_sendHead->length()) {
+                m_sendHead->rd_ptr(left);
                 break;
             }
-            left -= b->length();
-            m_sendList.pop_front();
-            m_pool.release(b);
+            left -= m_sendHead->length();
+            m_pool.release(popSendLocked());
         }
         if (static_cast<size_t>(n) < want) {
             return 0;
@@ -341,10 +464,7 @@ int CTCPServiceHandler::flushLocked() {
 
 void CTCPServiceHandler::failWriteLocked(int err) {
     m_writeError.store(err);
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     shutdownLocked();
 }
 
@@ -352,10 +472,7 @@ void CTCPServiceHandler::shutdownLocked() {
     m_socket.store(-1);
     // Nothing more is written after a close: the queued blocks go back now,
     // or the loop would keep reporting writability and never read the end.
-    for (ACE_Message_Block* b : m_sendList) {
-        m_pool.release(b);
-    }
-    m_sendList.clear();
+    releaseSendList();
     int fd = m_fd.load();
     if (fd != -1) {
         // The descriptor stays open for the loop thread, which sees the end
@@ -369,7 +486,7 @@ void CTCPServiceHandler::syncWriteInterest() {
     bool want;
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
-        want = !m_sendList.empty() && m_fd.load() != -1;
+        want = m_sendHead != nullptr && m_fd.load() != -1;
     }
     if (want == m_writeInterest) {
         return;
@@ -412,10 +529,7 @@ void CTCPServiceHandler::releaseSocket(bool removeFromLoop) {
         m_socket.store(-1);
         // Blocks still queued go back to the pool, so a reopened handler
         // starts with its whole queue.
-        for (ACE_Message_Block* b : m_sendList) {
-            m_pool.release(b);
-        }
-        m_sendList.clear();
+        releaseSendList();
         m_fd.store(-1);
     }
     ::close(fd);

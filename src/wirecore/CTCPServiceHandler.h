@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 
@@ -76,9 +75,17 @@ public:
     // when the reader refused the stream (the connection must close).
     int dispatch(ACE_Message_Block* buffer);
     void allocReadBuffer();
-    // The receive buffer, made (readBufferSize bytes) on the first call after
-    // an open; loop thread.
-    ACE_Message_Block* readBuffer();
+    // Where the next receive goes (loop thread): the connection's own
+    // receive buffer, or, while it has none, the loop thread's, lent with
+    // the same size. An idle connection, and one whose deliveries leave
+    // nothing behind, never holds a buffer of its own.
+    ACE_Message_Block* receiveBuffer();
+    // After a delivery from the lent buffer (loop thread): what it left (a
+    // partial message, bytes kept without callback) moves into a buffer of
+    // the connection's own, made then; the lent buffer is free again.
+    void keepRest(ACE_Message_Block* buffer);
+    // The connection's own receive buffer (null while it has none).
+    ACE_Message_Block* ownReadBuffer() const { return m_readBuf; }
     // Grows the receive buffer by msgBufIncremental; -1 past maxMsgSize.
     int growReadBuffer();
     // Error callback (reason logged with the errno), then OnError.
@@ -109,8 +116,23 @@ protected:
     // pool once written. -1 when the socket is closed or broken (the block
     // is returned).
     int writeLocked(ACE_Message_Block* block);
+    // Sends a whole message, from any thread: -1 when the socket is closed,
+    // 0 for an empty message. Else, with nothing waiting, the socket gets it
+    // at once straight from the caller's segments (at most maxGather of them
+    // in that write) and what it does not take is copied into pool blocks
+    // that wait for writability: 0; or -2, with nothing sent, when the queue
+    // lacks room for the whole message.
+    int sendMessage(class CIOBufVec& vec, int maxGather);
+    // sendMessage's work with the send mutex held (socket open, message not
+    // empty).
+    int sendLocked(class CIOBufVec& vec, int maxGather);
     // Appends a block to the send list (send mutex held).
     void queueLocked(ACE_Message_Block* block);
+    // Takes the first block off the send list (send mutex held, list not empty).
+    ACE_Message_Block* popSendLocked();
+    // Returns every block of the send list to the pool (send mutex held, or
+    // the handler's last owner).
+    void releaseSendList();
     // Writes queued blocks until the socket would block; -1 when the socket
     // is closed or broken (send mutex held).
     int flushLocked();
@@ -146,7 +168,11 @@ protected:
     std::atomic<bool> m_inLoop{false};
     CBlockPool m_pool;
     std::mutex m_sendMutex;
-    std::deque<ACE_Message_Block*> m_sendList;
+    // The send list: blocks waiting for writability, linked through their
+    // next() (the pool links its free blocks through cont()); an empty list
+    // costs a connection nothing. @GuardedBy m_sendMutex
+    ACE_Message_Block* m_sendHead = nullptr;
+    ACE_Message_Block* m_sendTail = nullptr;
     std::mutex m_interestMutex;
     bool m_writeInterest = false;
     std::atomic<int> m_writeError{0};

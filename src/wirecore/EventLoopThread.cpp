@@ -2,8 +2,9 @@
 
 #include "bedrock/Logging.h"
 #include "wirecore/CWirecoreManager.h"
+#include "wirecore/EpollLoop.h"
 
-#include <ace/Dev_Poll_Reactor.h>
+#include <ace/ACE.h>
 #include <ace/OS_NS_Thread.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::unique_ptr<ACE_Reactor> makeEpollReactor() {
     if (getrlimit(RLIMIT_NOFILE, &lim) == 0) {
         size = std::max(size, static_cast<size_t>(std::min<rlim_t>(lim.rlim_max, 65536)));
     }
-    return std::make_unique<ACE_Reactor>(new ACE_Dev_Poll_Reactor(size), true);
+    return std::make_unique<EpollLoop>(size);
 }
 
 int currentThreadId() {

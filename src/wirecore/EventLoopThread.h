@@ -16,6 +16,7 @@ namespace Net {
 // Makes an ACE reactor on epoll (ACE_Dev_Poll_Reactor): no FD_SETSIZE limit,
 // and a handler is suspended while one of its upcalls runs, so several
 // threads may run one loop without two callbacks of a handler overlapping.
+// It is an EpollLoop: other threads may queue work for it (queueInLoop).
 std::unique_ptr<ACE_Reactor> makeEpollReactor();
 
 // Starts a thread that runs the reactor's event loop until it is ended;

@@ -16,5 +16,15 @@ int main(int argc, char** argv) {
            "  CONTROL 1002, Button, \"搜索\", 250, 6, 35, 14, BS_DEFPUSHBUTTON | WS_TABSTOP\n"
            "  CONTROL IDOK Static \"x\" 1 2 3 4 SS_NOTIFY | NOT WS_VISIBLE EXSTYLE "
            "WS_EX_CLIENTEDGE\nEND\n";
+    std::ofstream(dir + "/menu.rc")
+        << "#include \"ids.h\"\n/* the fluency menu */\nMENU 264\nBEGIN\n  POPUP \"Fluency\"\n  "
+           "BEGIN\n"
+           "    MENUITEM \"流畅\" ID_A\n    MENUITEM SEPARATOR\n    MENUITEM \"x\" 32770 GRAYED | "
+           "CHECKED\n"
+           "    POPUP \"Sub\"\n    BEGIN\n      MENUITEM \"y\" 5\n    END\n  END\nEND\n";
+    std::ofstream(dir + "/names.rc")
+        << "#include \"self.h\"\n#define IDC_X 1500\n#define IDC_Y IDC_X\nICON IDI_APP \"a.png\"\n"
+           "DIALOG IDD_MAIN 0 0 10 10\nBEGIN\n  CONTROL IDC_Y Static IDI_APP 1 2 3 4 "
+           "SS_ICON\nEND\n";
     return 0;
 }

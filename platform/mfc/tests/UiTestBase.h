@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/mfc/CUiDriver.h"
@@ -23,6 +24,13 @@ void PrepareUiWith(Load load) {
         return ok;
     }();
     ASSERT_TRUE(loaded);
+}
+
+// Where a test keeps its screenshot: the folder MFC_SCREENSHOT_DIR names,
+// else the working folder (the test's build folder under ctest).
+inline std::string ScreenshotFile(const std::string& name) {
+    const char* dir = std::getenv("MFC_SCREENSHOT_DIR");
+    return dir && *dir ? std::string(dir) + "/" + name : name;
 }
 
 // Ends the Qt application after the last test of the program.

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 #include "platform/win32/CChildProcess.h"
 #include "platform/win32/ShellExecute.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "testing/Wait.h"
 
 namespace {
 
@@ -59,17 +58,12 @@ TEST(ChildProcessTest, KillEndsTheWholeGroup) {
     EXPECT_EQ(p.Wait(5000, &code), 1);
     EXPECT_EQ(code, 128 + 9);
     // The grandchild in the same group dies too (it is reaped by init).
-    bool gone = false;
-    for (int i = 0; i < 250 && !gone; ++i) {
+    EXPECT_TRUE(orlextest::waitFor([grandchild] {
         std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
         std::string s;
         std::getline(stat, s);
-        gone = !stat || s.find(") Z") != std::string::npos;
-        if (!gone) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    EXPECT_TRUE(gone);
+        return !stat || s.find(") Z") != std::string::npos;
+    }));
 }
 
 TEST(ChildProcessTest, StartFailures) {
@@ -92,10 +86,10 @@ TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
     EXPECT_TRUE(ok(
         ShellExecute(nullptr, "open", "http://192.0.2.1/?a=1;b=$(id)", nullptr, nullptr, SW_SHOW)));
     std::string content;
-    for (int i = 0; i < 250 && content.find("$(id)") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    orlextest::waitFor([&] {
         content = orlextest::readText(log);
-    }
+        return content.find("$(id)") != std::string::npos;
+    });
     EXPECT_EQ(content, "[--flag]\n[http://192.0.2.1/?a=1;b=$(id)]\n");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(
                   ShellExecute(nullptr, nullptr, "missing.txt", nullptr, dir.c_str(), SW_HIDE)),

@@ -47,18 +47,32 @@ void CountingPump() {
     ++g_pumped;
 }
 
-TEST(EventTest, WaitsRunThePumpOnItsThreadOnly) {
+// The pump's thread runs the pump when a wait starts and whenever it is woken
+// for it, never by polling; Sleep and other threads' waits never run it.
+TEST(EventTest, WaitsRunThePumpWhenWokenOnItsThreadOnly) {
     win32::SetWaitPump(&CountingPump);
     HANDLE e = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     g_pumped = 0;
-    EXPECT_EQ(WaitForSingleObject(e, 20), WAIT_TIMEOUT);
-    EXPECT_GT(g_pumped.load(), 1);
-    int before = g_pumped.load();
+    EXPECT_EQ(WaitForSingleObject(e, 30), WAIT_TIMEOUT);
+    EXPECT_EQ(g_pumped.load(), 1);
+    g_pumped = 0;
+    std::thread waker([e] {
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            win32::WakeWaitPump();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        SetEvent(e);
+    });
+    EXPECT_EQ(WaitForSingleObject(e, 5000), WAIT_OBJECT_0);
+    waker.join();
+    // The first run, then one per wake (wakes close together may fold into one).
+    EXPECT_GE(g_pumped.load(), 2);
+    EXPECT_LE(g_pumped.load(), 4);
+    g_pumped = 0;
     Sleep(10);
-    EXPECT_GT(g_pumped.load(), before);
-    before = g_pumped.load();
     std::thread([e] { WaitForSingleObject(e, 10); }).join();
-    EXPECT_EQ(g_pumped.load(), before);
+    EXPECT_EQ(g_pumped.load(), 0);
     win32::SetWaitPump(nullptr);
     CloseHandle(e);
 }

@@ -3,12 +3,15 @@
 #include "wirecore/CMTReactor.h"
 #include "wirecore/CSTReactor.h"
 #include "wirecore/CWirecoreManager.h"
+#include "wirecore/EpollLoop.h"
 
 #include "bedrock/CThreadMonitor.h"
 #include "testing/Process.h"
 #include "testing/Wait.h"
 
 #include <gtest/gtest.h>
+
+#include <ace/OS_NS_Thread.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -111,6 +114,66 @@ TEST(EventLoops, SingleThreadReactorEntersThreadTable) {
         EXPECT_EQ(nullptr, st.reactor());
         EXPECT_EQ(before, countThreads("Single Thread Reactor"));
     }
+}
+
+// Work other threads queue for a loop runs on the loop's own thread, in the
+// order each of them queued it; what a loop that stopped first never ran is
+// released with the loop (an accepted socket waiting in it is closed so).
+TEST(EventLoops, QueuedWorkRunsOnTheLoopInOrderOrIsReleased) {
+    const int kProducers = 4;
+    const int kTasks = 500;
+    std::weak_ptr<int> left;
+    std::atomic<bool> leftRan{false};
+    {
+        EpollLoop loop(1024);
+        std::thread runner([&] {
+            loop.owner(ACE_OS::thr_self());
+            loop.run_reactor_event_loop();
+        });
+        std::mutex mutex;
+        std::vector<std::vector<int>> ran(kProducers);  // @GuardedBy mutex
+        std::atomic<int> offLoop{0};
+        std::vector<std::thread> producers;
+        for (int p = 0; p < kProducers; ++p) {
+            producers.emplace_back([&, p] {
+                for (int i = 0; i < kTasks; ++i) {
+                    loop.queueInLoop([&, p, i] {
+                        if (std::this_thread::get_id() != runner.get_id()) {
+                            ++offLoop;
+                        }
+                        std::lock_guard<std::mutex> lock(mutex);
+                        ran[p].push_back(i);
+                    });
+                }
+            });
+        }
+        for (auto& t : producers) {
+            t.join();
+        }
+        ASSERT_TRUE(orlextest::waitFor([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            size_t n = 0;
+            for (const auto& r : ran) {
+                n += r.size();
+            }
+            return n == static_cast<size_t>(kProducers * kTasks);
+        }));
+        EXPECT_EQ(0, offLoop.load());
+        for (int p = 0; p < kProducers; ++p) {
+            std::vector<int> expected(kTasks);
+            for (int i = 0; i < kTasks; ++i) {
+                expected[i] = i;
+            }
+            EXPECT_EQ(expected, ran[p]) << "producer " << p;
+        }
+        loop.end_reactor_event_loop();
+        runner.join();
+        auto held = std::make_shared<int>(7);
+        left = held;
+        loop.queueInLoop([held, &leftRan] { leftRan = true; });
+    }
+    EXPECT_FALSE(leftRan.load());
+    EXPECT_TRUE(left.expired());
 }
 
 TEST(EventLoops, ThreadTableTextAndRemoval) {

@@ -314,6 +314,22 @@ inline int rawConnect(int port) {
     return fd;
 }
 
+// Reads exactly n bytes from a blocking socket within about 10 s; what came.
+inline std::string readExactly(int fd, size_t n) {
+    timeval tv{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    std::string got;
+    char buf[4096];
+    while (got.size() < n) {
+        const ssize_t r = ::recv(fd, buf, std::min(sizeof buf, n - got.size()), 0);
+        if (r <= 0) {
+            break;
+        }
+        got.append(buf, static_cast<size_t>(r));
+    }
+    return got;
+}
+
 // Starts the module once, then stops its timer: ticks come from the tests
 // only, with synthetic time.
 class TcpTest : public ::testing::Test {

@@ -398,26 +398,6 @@ TEST_F(TcpTransportTest, ThousandSimultaneousConnections) {
     }
 }
 
-namespace {
-
-// Reads exactly n bytes from a blocking socket within about 10 s; what came.
-std::string readExactly(int fd, size_t n) {
-    timeval tv{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    std::string got;
-    char buf[4096];
-    while (got.size() < n) {
-        const ssize_t r = ::recv(fd, buf, std::min(sizeof buf, n - got.size()), 0);
-        if (r <= 0) {
-            break;
-        }
-        got.append(buf, static_cast<size_t>(r));
-    }
-    return got;
-}
-
-}  // namespace
-
 // 5,000 connects in bursts of 500: every one is accepted and echoed.
 TEST_F(TcpTransportTest, BurstOfConnectsIsEveryOneServed) {
     raiseFdLimit(8192);
