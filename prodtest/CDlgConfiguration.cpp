@@ -9,7 +9,7 @@
 #include "camclient/QELSdkApi.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/CConfigIni.h"
-#include "prodtest/CSecretsStore.h"
+#include "prodtest/DevicePassword.h"
 #include "prodtest/ControlStates.h"
 #include "prodtest/ProgramPaths.h"
 #include "prodtest/Resource.h"
@@ -63,9 +63,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // secret, masked in its box).
     const QCHELPER::CConfigIni* config = QCHELPER::CConfigIni::Instance();
     SetDlgItemText(IDC_LOGIN_ACCOUNT, config->ReadString("public", "UserName", "admin").c_str());
-    SetDlgItemText(
-        IDC_LOGIN_PASSWORD,
-        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
+    SetDlgItemText(IDC_LOGIN_PASSWORD, QCHELPER::DevicePassword().c_str());
     SetDlgItemText(IDC_LOGIN_PORT, config->ReadString("public", "TcpPort", "9008").c_str());
 
     LoadCaptions();

@@ -22,11 +22,11 @@
 #include <thread>
 
 #include "platform/mfc/Mfc.h"
-#include "platform/mfc/WindowPlacement.h"
 #include "prodtest/CControlColourRules.h"
 #include "prodtest/CQelPTZButton.h"
 #include "prodtest/CSilentCommands.h"
 #include "prodtest/DeviceContext.h"
+#include "prodtest/PageVideo.h"
 
 // Posted by the Wi-Fi test to the page: a measurement is done.
 constexpr UINT WM_BANDWIDTH_RESULT = WM_USER + 1000;
@@ -165,8 +165,7 @@ protected:
     std::string m_deviceType;       // the hardware version after the last login
     std::thread m_autoCheckWorker;  // the check's worker slot
     CPoint m_treeClickPoint;        // where the last press on the tree was (tree pixels)
-    WINDOWPLACEMENT m_pagePlacement{};
-    WINDOWPLACEMENT m_videoPlacement{};
+    QCHELPER::CPageFullScreen m_fullScreenVideo;
     QCHELPER::CControlColourRules m_colourRules;
 
     DECLARE_MESSAGE_MAP()

@@ -16,8 +16,12 @@ constexpr int kSearchChannelTimeoutMs = 2000;
 
 // The boxes a tree selection fills from the search record.
 const CDlgDevicePage::RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32}, {IDC_HARDWARE_VERSION, 288, 32}, {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},       {IDC_GATEWAY, 24, 16},           {IDC_DNS1, 80, 16},
+    {IDC_SOFTWARE_VERSION, 320, 32},
+    {IDC_HARDWARE_VERSION, 288, 32},
+    {IDC_IP_ADDRESS, 8, 16},
+    {IDC_SUBNET_MASK, 40, 16},
+    {IDC_GATEWAY, 24, 16},
+    {IDC_DNS1, 80, 16},
     {IDC_DNS2, 96, 16},
 };
 
@@ -81,16 +85,15 @@ void CDlgDebuger::OnSetNetInfo() {
         QCHELPER::MakeNetworkRecord(texts, device ? device->record.payload.mac : nullptr);
     // Without a selected device no ids go out: camclient refuses at once.
     const uint16_t* ids = device ? &device->record.id0 : nullptr;
-    int rc = QELSDK_AdvDeviceConfig(ids, kNetworkWrite, record.data(),
-                                    static_cast<int>(record.size()), nullptr, 0,
-                                    kSearchChannelTimeoutMs);
+    int rc =
+        QELSDK_AdvDeviceConfig(ids, kNetworkWrite, record.data(), static_cast<int>(record.size()),
+                               nullptr, 0, kSearchChannelTimeoutMs);
     QCHELPER::ShowCallOutcome(
         *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "SetNetInfo",
         GetLangText("configuration", "msgSetNetInfoSuccess", IDS_SET_NET_INFO_OK),
         GetLangText("configuration", "msgSetNetInfoFailed", IDS_SET_NET_INFO_FAILED));
-    MessageBox(
-        GetLangText("configuration", "msgSetNetInfoResult", IDS_SET_NET_INFO_RESULT).c_str(),
-        "SetNetInfo", MB_OK | MB_ICONINFORMATION);
+    MessageBox(GetLangText("configuration", "msgSetNetInfoResult", IDS_SET_NET_INFO_RESULT).c_str(),
+               "SetNetInfo", MB_OK | MB_ICONINFORMATION);
 }
 
 void CDlgDebuger::OnGetIdentity() {
@@ -98,11 +101,10 @@ void CDlgDebuger::OnGetIdentity() {
         return;
     }
     QCHELPER::DeviceIdentityRecord record{};
-    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kIdentityRead, 0, &record, sizeof record,
-                                    nullptr);
+    int rc =
+        QELSDK_GetDeviceConfig(m_loginHandle, kIdentityRead, 0, &record, sizeof record, nullptr);
     QCHELPER::CallOutcome outcome = QCHELPER::ShowCallOutcome(
-        *this,
-        QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kIdentityRead, rc),
+        *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kIdentityRead, rc),
         "getDeviceConfig", "", "getDeviceConfig failed!!!");
     if (outcome != QCHELPER::CallOutcome::Done) {
         return;  // the boxes keep their texts
@@ -126,7 +128,6 @@ void CDlgDebuger::OnSetIdentity() {
         BoxText(IDC_DBG_DEVICE_IDENTIFIER, *this));
     int rc = QELSDK_SetDeviceConfig(m_loginHandle, kIdentityWrite, 0, &record, sizeof record);
     QCHELPER::ShowCallOutcome(
-        *this,
-        QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kIdentityWrite, rc),
+        *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kIdentityWrite, rc),
         "SetDeviceConfig", "SetDeviceConfig success!!!", "SetDeviceConfig failed!!!");
 }

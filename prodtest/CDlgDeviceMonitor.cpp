@@ -28,10 +28,18 @@ constexpr int kDefaultTalkFormat = 2;  // G711U
 
 // The boxes a tree selection fills from the search record.
 const CDlgDevicePage::RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32}, {IDC_HARDWARE_VERSION, 288, 32}, {IDC_DEVICE_NAME, 222, 24},
-    {IDC_DEVICE_NUMBER, 132, 64},    {IDC_MODEL, 112, 20},            {IDC_UUID, 412, 32},
-    {IDC_MAC, 56, 24},               {IDC_CMEI, 456, 32},             {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},       {IDC_GATEWAY, 24, 16},           {IDC_DNS1, 80, 16},
+    {IDC_SOFTWARE_VERSION, 320, 32},
+    {IDC_HARDWARE_VERSION, 288, 32},
+    {IDC_DEVICE_NAME, 222, 24},
+    {IDC_DEVICE_NUMBER, 132, 64},
+    {IDC_MODEL, 112, 20},
+    {IDC_UUID, 412, 32},
+    {IDC_MAC, 56, 24},
+    {IDC_CMEI, 456, 32},
+    {IDC_IP_ADDRESS, 8, 16},
+    {IDC_SUBNET_MASK, 40, 16},
+    {IDC_GATEWAY, 24, 16},
+    {IDC_DNS1, 80, 16},
     {IDC_DNS2, 96, 16},
 };
 
@@ -228,8 +236,9 @@ void CDlgDeviceMonitor::StopTalk() {
     if (m_talkHandle != 0) {
         QELSDK_AudioStopTalk(m_talkHandle);
         m_talkHandle = 0;
-        SetDlgItemText(IDC_AUDIO,
-                       GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK).c_str());
+        SetDlgItemText(
+            IDC_AUDIO,
+            GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK).c_str());
     }
     QELSDK_AudioStopPlay(m_playHandle);
 }
@@ -241,10 +250,11 @@ void CDlgDeviceMonitor::OnSwitchIrcut() {
         return;
     }
     uint8_t camera[kCameraRecordSize] = {};
-    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera,
-                                    nullptr);
+    int rc =
+        QELSDK_GetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera, nullptr);
     if (QCHELPER::ShowCallOutcome(
-            *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kCameraConfig, rc),
+            *this,
+            QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kCameraConfig, rc),
             "GetDeviceConfig", "",
             GetLangTextOrString("configuration", "msgGetCameraInfoFailed",
                                 IDS_GET_CAMERA_FAILED)) != QCHELPER::CallOutcome::Done) {
@@ -269,10 +279,9 @@ void CDlgDeviceMonitor::OnSwitchIrcut() {
     QCHELPER::CallOutcome outcome =
         QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kCameraConfig, rc);
     if (outcome == QCHELPER::CallOutcome::Done) {
-        MessageBox(
-            done.c_str(),
-            GetLangTextOrString("configuration", "msgCameraInfoTip", IDS_CAMERA_TIP).c_str(),
-            MB_OK | MB_ICONINFORMATION);
+        MessageBox(done.c_str(),
+                   GetLangTextOrString("configuration", "msgCameraInfoTip", IDS_CAMERA_TIP).c_str(),
+                   MB_OK | MB_ICONINFORMATION);
         return;
     }
     QCHELPER::ShowCallOutcome(
@@ -288,10 +297,10 @@ void CDlgDeviceMonitor::OnRestoreDefaults() {
     ORLEX::Bytes::storeLE32(reset, 8u);
     ORLEX::Bytes::storeLE32(reset + 4, 16u);
     int rc = QELSDK_DeviceCtrl(m_loginHandle, kRestoreAllDefaults, 0, reset, sizeof reset, 0, 0);
-    QCHELPER::ShowCallOutcome(
-        *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::DeviceCtrl, rc), "DeviceCtrl",
-        GetLangTextOr("configuration", "msgResetsuccess", "恢复默认参数成功"),
-        GetLangTextOr("configuration", "msgResetfailed", "恢复默认参数失败"));
+    QCHELPER::ShowCallOutcome(*this, QCHELPER::ReadCallResult(QCHELPER::QelCall::DeviceCtrl, rc),
+                              "DeviceCtrl",
+                              GetLangTextOr("configuration", "msgResetsuccess", "恢复默认参数成功"),
+                              GetLangTextOr("configuration", "msgResetfailed", "恢复默认参数失败"));
 }
 
 void CDlgDeviceMonitor::OnReboot() {
@@ -302,8 +311,8 @@ void CDlgDeviceMonitor::OnReboot() {
         const auto* payload = reinterpret_cast<const uint8_t*>(&device->record.payload);
         std::memcpy(record.data() + 8, payload + 8, 104);
     }
-    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kReboot,
-                                    record.data(), static_cast<int>(record.size()), nullptr, 0,
+    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kReboot, record.data(),
+                                    static_cast<int>(record.size()), nullptr, 0,
                                     kSearchChannelTimeoutMs);
     QCHELPER::ShowCallOutcome(
         *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "RebootDevice",
@@ -342,8 +351,7 @@ void CDlgDeviceMonitor::SetFullScreen(bool on) {
         return;
     }
     if (!on) {
-        ::SetWindowPlacement(video->m_hWnd, &m_videoPlacement);
-        ::SetWindowPlacement(m_hWnd, &m_pagePlacement);
+        m_fullScreenVideo.Leave(*this, *video);
         for (HWND control : m_hiddenForFullScreen) {
             CWnd::FromHandle(control)->ShowWindow(SW_SHOW);
         }
@@ -360,21 +368,5 @@ void CDlgDeviceMonitor::SetFullScreen(bool on) {
     for (HWND control : m_hiddenForFullScreen) {
         CWnd::FromHandle(control)->ShowWindow(SW_HIDE);
     }
-    ::GetWindowPlacement(video->m_hWnd, &m_videoPlacement);
-    ::GetWindowPlacement(m_hWnd, &m_pagePlacement);
-    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    CRect window;
-    CRect client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    // The page's client area covers the whole screen; its frame lies outside.
-    WINDOWPLACEMENT page = m_pagePlacement;
-    page.showCmd = SW_SHOWNORMAL;
-    page.rcNormalPosition = RECT{window.left - client.left, window.top - client.top,
-                                 window.right + screenWidth - client.right,
-                                 window.bottom + screenHeight - client.bottom};
-    ::SetWindowPlacement(m_hWnd, &page);
-    video->MoveWindow(0, 0, screenWidth, screenHeight);
+    m_fullScreenVideo.Enter(*this, *video);
 }

@@ -11,8 +11,8 @@
 //
 // UI thread only; the reboot and the key read block it up to 2000 ms each.
 
-#include "platform/mfc/WindowPlacement.h"
 #include "prodtest/CDlgDevicePage.h"
+#include "prodtest/PageVideo.h"
 
 class CDlgDeviceMonitor : public CDlgDevicePage {
 public:
@@ -56,8 +56,7 @@ protected:
 
     int m_talkHandle = 0;
     int m_fullScreen = 0;
-    WINDOWPLACEMENT m_pagePlacement{};
-    WINDOWPLACEMENT m_videoPlacement{};
+    QCHELPER::CPageFullScreen m_fullScreenVideo;
     std::vector<HWND> m_hiddenForFullScreen;  // the controls full screen hid
 
     DECLARE_MESSAGE_MAP()

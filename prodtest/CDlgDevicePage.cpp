@@ -6,11 +6,12 @@
 #include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CConfigIni.h"
-#include "prodtest/CQelCfgHelperDlg.h"
-#include "prodtest/CSecretsStore.h"
 #include "prodtest/CallResult.h"
+#include "prodtest/DevicePassword.h"
+#include "prodtest/DeviceTree.h"
 #include "prodtest/DeviceTreeImages.h"
 #include "prodtest/LangText.h"
+#include "prodtest/PageVideo.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int kDevicePagePort = 9008;  // these pages never read [public] TcpPort
 constexpr int kDefaultSpeedEntry = 4;  // "5"
 const char* const kSpeeds[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
-const char* const kDefaultPassword = "morvu462";
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgDevicePage, CDialogEx)
@@ -41,9 +41,7 @@ void CDlgDevicePage::ShowLoginFields() {
     SetDlgItemText(
         IDC_LOGIN_ACCOUNT,
         QCHELPER::CConfigIni::Instance()->ReadString("public", "UserName", "admin").c_str());
-    SetDlgItemText(
-        IDC_LOGIN_PASSWORD,
-        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", kDefaultPassword).c_str());
+    SetDlgItemText(IDC_LOGIN_PASSWORD, QCHELPER::DevicePassword().c_str());
 }
 
 void CDlgDevicePage::InitDeviceTreeImageList() {
@@ -72,40 +70,18 @@ void CDlgDevicePage::ResetDeviceHandles() {
 }
 
 void CDlgDevicePage::FillDeviceTree() {
-    int wanted = -1;
-    if (auto* main = dynamic_cast<CQelCfgHelperDlg*>(GetParent())) {
-        bool checkedOnly =
-            QCHELPER::CConfigIni::Instance()->ReadInt("configuration", "showAll", 0) != 0;
-        main->GetDeviceContexts(m_devices, checkedOnly);
-        wanted = main->GetSelectedDeviceIndex(checkedOnly);
-    }
-    m_treeDevices.SetRedraw(FALSE);
-    m_treeDevices.DeleteAllItems();
-    for (std::size_t i = 0; i < m_devices.size(); ++i) {
-        if (!m_devices[i]) {
-            continue;
-        }
-        std::string address = QCHELPER::DeviceAddress(m_devices[i]->record);
-        HTREEITEM item = m_treeDevices.InsertItem(
-            TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, address.c_str(), 0, 0, 0, 0,
-            static_cast<LPARAM>(i), TVI_ROOT, TVI_LAST);
-        if (static_cast<int>(i) == wanted) {
-            m_treeDevices.SelectItem(item);
-            m_treeDevices.SetFocus();
-        }
-    }
-    m_treeDevices.SetRedraw(TRUE);
+    QCHELPER::FillDeviceTree(GetParent(), m_treeDevices, m_devices);
 }
 
 void CDlgDevicePage::LoadPageCaptions(const std::vector<LangCaption>& pageCaptions) {
     std::vector<LangCaption> captions = {
-        {IDC_PTZ_GROUP, "ptzGroupBox"},      {IDC_PTZ_AUTO, "btnAuto"},
-        {IDC_PTZ_ZOOM_IN, "btnZoomIn"},      {IDC_PTZ_ZOOM_OUT, "btnZoomOut"},
-        {IDC_PTZ_FOCUS_NEAR, "btnFocusNear"}, {IDC_PTZ_FOCUS_FAR, "btnFocusFar"},
-        {IDC_PTZ_IRIS_OPEN, "btnIrisOpen"},  {IDC_PTZ_IRIS_CLOSE, "btnIrisClose"},
-        {IDC_OPEN_DEVICE, "btnLight"},       {IDC_PTZ_WIPER, "btnWiper"},
+        {IDC_PTZ_GROUP, "ptzGroupBox"},        {IDC_PTZ_AUTO, "btnAuto"},
+        {IDC_PTZ_ZOOM_IN, "btnZoomIn"},        {IDC_PTZ_ZOOM_OUT, "btnZoomOut"},
+        {IDC_PTZ_FOCUS_NEAR, "btnFocusNear"},  {IDC_PTZ_FOCUS_FAR, "btnFocusFar"},
+        {IDC_PTZ_IRIS_OPEN, "btnIrisOpen"},    {IDC_PTZ_IRIS_CLOSE, "btnIrisClose"},
+        {IDC_OPEN_DEVICE, "btnLight"},         {IDC_PTZ_WIPER, "btnWiper"},
         {IDC_PTZ_ASSISTANCE, "btnAssistance"}, {IDC_TXT_ZOOM, "txtZoom"},
-        {IDC_TXT_FOCUS, "txtFocus"},         {IDC_TXT_IRIS, "txtIris"},
+        {IDC_TXT_FOCUS, "txtFocus"},           {IDC_TXT_IRIS, "txtIris"},
         {IDC_TXT_PTZ_SPEED, "txtPtzSpeed"},
     };
     captions.insert(captions.end(), pageCaptions.begin(), pageCaptions.end());
@@ -119,12 +95,7 @@ void CDlgDevicePage::PostOpenDevice() {
 // ---- Tree -----------------------------------------------------------------------------------
 
 QCHELPER::DeviceContextPtr CDlgDevicePage::GetSelectedDevice() const {
-    HTREEITEM item = m_treeDevices.GetSafeHwnd() ? m_treeDevices.GetSelectedItem() : nullptr;
-    if (!item) {
-        return {};
-    }
-    std::size_t index = m_treeDevices.GetItemData(item);
-    return index < m_devices.size() ? m_devices[index] : QCHELPER::DeviceContextPtr();
+    return QCHELPER::SelectedDevice(m_treeDevices, m_devices);
 }
 
 void CDlgDevicePage::OnTreeSelChanged(NMHDR*, LRESULT* result) {
@@ -182,14 +153,7 @@ void CDlgDevicePage::OnTreeDblClk(NMHDR*, LRESULT* result) {
 }
 
 void CDlgDevicePage::OnTreeCustomDraw(NMHDR* hdr, LRESULT* result) {
-    auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(hdr);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && m_currentItem &&
-               reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec) == m_currentItem) {
-        draw->clrText = RGB(255, 0, 0);
-    }
+    QCHELPER::DrawActiveItemRed(hdr, result, m_currentItem);
 }
 
 void CDlgDevicePage::OnOpenDevice() {
@@ -217,20 +181,15 @@ void CDlgDevicePage::CloseDevice() {
 
 bool CDlgDevicePage::LoginDevice(const std::string& address, const std::string& account,
                                  const std::string& password) {
-    m_loginHandle = QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), kDevicePagePort,
-                                 QCHELPER::WideToAnsi(account).c_str(),
-                                 QCHELPER::WideToAnsi(password).c_str());
+    m_loginHandle =
+        QELSDK_Login(QCHELPER::WideToAnsi(address).c_str(), kDevicePagePort,
+                     QCHELPER::WideToAnsi(account).c_str(), QCHELPER::WideToAnsi(password).c_str());
     if (m_loginHandle == 0) {
         std::string text = QCHELPER::LoginFailureText(QELSDK_GetLastError(), ",");
         MessageBox(text.c_str(), "Login", MB_OK | MB_ICONERROR);
         return false;
     }
-    // The password proved itself: it becomes the device-password setting.
-    QCHELPER::CSecretsStore* secrets = QCHELPER::CSecretsStore::Instance();
-    if (secrets->Get("public", "Password", kDefaultPassword) != password) {
-        secrets->Set("public", "Password", password);
-        secrets->Save();
-    }
+    QCHELPER::KeepProvenDevicePassword(password);
     return true;
 }
 
@@ -245,24 +204,11 @@ void CDlgDevicePage::Logout() {
 void CDlgDevicePage::EnableDeviceButtons(bool) {}
 
 void CDlgDevicePage::StartVideo() {
-    if (m_loginHandle == 0) {
-        return;
-    }
-    m_playHandle =
-        QELSDK_VideoRealPlay(m_loginHandle, 0, 0, 0, ::GetDlgItem(m_hWnd, IDC_VIDEO), 0, 0);
+    m_playHandle = QCHELPER::StartPageVideo(m_loginHandle, *this);
 }
 
 void CDlgDevicePage::StopVideo() {
-    if (m_playHandle == 0) {
-        return;
-    }
-    QELSDK_VideoStopRealPlay(m_playHandle);
-    m_playHandle = 0;
-    if (CWnd* video = GetDlgItem(IDC_VIDEO)) {
-        mfc::CVideoSurface::Clear(video->m_hWnd);
-        video->Invalidate();
-        video->UpdateWindow();
-    }
+    QCHELPER::StopPageVideo(m_playHandle, *this);
 }
 
 int CDlgDevicePage::GetPtzSpeed() const {
@@ -294,12 +240,10 @@ void CDlgDevicePage::OnAccountChanged() {
 }
 
 void CDlgDevicePage::OnClose() {
-    std::string text =
-        GetLangText("configuration", "msgExitConfiguration", IDS_EXIT_CONFIGURATION);
-    std::string caption =
-        GetLangText("configuration", "msgExitTip", IDS_EXIT_CONFIGURATION_TIP);
-    if (MessageBox(text.c_str(), caption.c_str(),
-                   MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
+    std::string text = GetLangText("configuration", "msgExitConfiguration", IDS_EXIT_CONFIGURATION);
+    std::string caption = GetLangText("configuration", "msgExitTip", IDS_EXIT_CONFIGURATION_TIP);
+    if (MessageBox(text.c_str(), caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) !=
+        IDYES) {
         return;
     }
     Default();

@@ -113,13 +113,13 @@ const int kHiddenRows[] = {IDC_ENC_TXT_VOLUME_MAIN, IDC_ENC_TXT_VOLUME_SECOND,
 
 // Shown only when the second-stream mask has any of 0x3A.
 const int kSecondStreamControls[] = {
-    IDC_ENC_TXT_SECOND_STREAM,     IDC_ENC_SECOND_STREAM,         IDC_ENC_TXT_ENABLE_SECOND,
-    IDC_ENC_VIDEO_SECOND,          IDC_ENC_AUDIO_SECOND,          IDC_ENC_TXT_RESOLUTION_SECOND,
-    IDC_ENC_RESOLUTION_SECOND,     IDC_ENC_TXT_FPS_SECOND,        IDC_ENC_FPS_SECOND,
-    IDC_ENC_TXT_BRCTL_SECOND,      IDC_ENC_BRCTL_SECOND,          IDC_ENC_TXT_QUALITY_SECOND,
-    IDC_ENC_TXT_BITRATE_SECOND,    IDC_ENC_BITRATES_SECOND,       IDC_ENC_BITRATE_SECOND,
-    IDC_ENC_TXT_RECOMMENDED_SECOND, IDC_ENC_RANGE_SECOND,         IDC_ENC_TXT_IFRAME_SECOND,
-    IDC_ENC_IFRAME_SECOND,         IDC_ENC_IFRAME_SPAN_SECOND,
+    IDC_ENC_TXT_SECOND_STREAM,      IDC_ENC_SECOND_STREAM,      IDC_ENC_TXT_ENABLE_SECOND,
+    IDC_ENC_VIDEO_SECOND,           IDC_ENC_AUDIO_SECOND,       IDC_ENC_TXT_RESOLUTION_SECOND,
+    IDC_ENC_RESOLUTION_SECOND,      IDC_ENC_TXT_FPS_SECOND,     IDC_ENC_FPS_SECOND,
+    IDC_ENC_TXT_BRCTL_SECOND,       IDC_ENC_BRCTL_SECOND,       IDC_ENC_TXT_QUALITY_SECOND,
+    IDC_ENC_TXT_BITRATE_SECOND,     IDC_ENC_BITRATES_SECOND,    IDC_ENC_BITRATE_SECOND,
+    IDC_ENC_TXT_RECOMMENDED_SECOND, IDC_ENC_RANGE_SECOND,       IDC_ENC_TXT_IFRAME_SECOND,
+    IDC_ENC_IFRAME_SECOND,          IDC_ENC_IFRAME_SPAN_SECOND,
 };
 
 constexpr int kCustomBitrate = -1;     // item value of the custom entry
@@ -154,19 +154,19 @@ struct CDlgEncodeCfg::StreamControls {
 
 const CDlgEncodeCfg::StreamControls& CDlgEncodeCfg::MainControls() {
     static const StreamControls kMain = {
-        IDC_ENC_RESOLUTION_MAIN, IDC_ENC_FPS_MAIN,     IDC_ENC_BRCTL_MAIN, IDC_ENC_TXT_QUALITY_MAIN,
-        IDC_ENC_QUALITY_MAIN,    IDC_ENC_BITRATES_MAIN, IDC_ENC_BITRATE_MAIN, IDC_ENC_RANGE_MAIN,
-        IDC_ENC_IFRAME_MAIN,     IDC_ENC_VIDEO_MAIN,   IDC_ENC_AUDIO_MAIN, false};
+        IDC_ENC_RESOLUTION_MAIN,  IDC_ENC_FPS_MAIN,     IDC_ENC_BRCTL_MAIN,
+        IDC_ENC_TXT_QUALITY_MAIN, IDC_ENC_QUALITY_MAIN, IDC_ENC_BITRATES_MAIN,
+        IDC_ENC_BITRATE_MAIN,     IDC_ENC_RANGE_MAIN,   IDC_ENC_IFRAME_MAIN,
+        IDC_ENC_VIDEO_MAIN,       IDC_ENC_AUDIO_MAIN,   false};
     return kMain;
 }
 
 const CDlgEncodeCfg::StreamControls& CDlgEncodeCfg::SecondControls() {
-    static const StreamControls kSecond = {IDC_ENC_RESOLUTION_SECOND, IDC_ENC_FPS_SECOND,
-                                           IDC_ENC_BRCTL_SECOND,      IDC_ENC_TXT_QUALITY_SECOND,
-                                           IDC_ENC_QUALITY_SECOND,    IDC_ENC_BITRATES_SECOND,
-                                           IDC_ENC_BITRATE_SECOND,    IDC_ENC_RANGE_SECOND,
-                                           IDC_ENC_IFRAME_SECOND,     IDC_ENC_VIDEO_SECOND,
-                                           IDC_ENC_AUDIO_SECOND,      true};
+    static const StreamControls kSecond = {
+        IDC_ENC_RESOLUTION_SECOND,  IDC_ENC_FPS_SECOND,     IDC_ENC_BRCTL_SECOND,
+        IDC_ENC_TXT_QUALITY_SECOND, IDC_ENC_QUALITY_SECOND, IDC_ENC_BITRATES_SECOND,
+        IDC_ENC_BITRATE_SECOND,     IDC_ENC_RANGE_SECOND,   IDC_ENC_IFRAME_SECOND,
+        IDC_ENC_VIDEO_SECOND,       IDC_ENC_AUDIO_SECOND,   true};
     return kSecond;
 }
 
@@ -299,8 +299,8 @@ void CDlgEncodeCfg::Refresh() {
         return;
     }
     m_secondMask = 3;
-    if (!ReadRecord(QCHELPER::kEncodeAbility, m_ability.data(),
-                    static_cast<int>(m_ability.size()), true)) {
+    if (!ReadRecord(QCHELPER::kEncodeAbility, m_ability.data(), static_cast<int>(m_ability.size()),
+                    true)) {
         return;
     }
     m_secondMask = QCHELPER::SecondStreamMask(m_ability);
@@ -327,8 +327,8 @@ void CDlgEncodeCfg::Refresh() {
         seconds->AddString((TextOf(kSecondStream) + "1").c_str());
     }
     if (seconds->GetCount() > 0) {
-        seconds->SetCurSel(previousSecond >= 0 && previousSecond < seconds->GetCount() ? previousSecond
-                                                                                     : 0);
+        seconds->SetCurSel(
+            previousSecond >= 0 && previousSecond < seconds->GetCount() ? previousSecond : 0);
     }
     RebuildFrameRates();
     GetDlgItem(IDC_ENC_SAVE)->EnableWindow(TRUE);
@@ -403,8 +403,8 @@ void CDlgEncodeCfg::ShowBlock(const StreamControls& controls, const StreamBlock&
     auto* resolutions = static_cast<CComboBox*>(GetDlgItem(controls.resolution));
     int lastIndex = controls.second ? kLastSecondSizeIndex : QCHELPER::kResolutionCount - 1;
     if (block.resolution <= static_cast<uint32_t>(lastIndex)) {
-        int item = resolutions->FindStringExact(-1, QCHELPER::ResolutionName(
-                                                        static_cast<int>(block.resolution)));
+        int item = resolutions->FindStringExact(
+            -1, QCHELPER::ResolutionName(static_cast<int>(block.resolution)));
         if (item >= 0) {
             resolutions->SetCurSel(item);
         }
@@ -441,8 +441,8 @@ void CDlgEncodeCfg::ShowBlock(const StreamControls& controls, const StreamBlock&
         }
     }
     bitrates->SetCurSel(listed >= 0 ? listed : bitrates->GetCount() - 1);
-    bool editShown = controls.second ? (m_secondMask & QCHELPER::kSecondStreamShown) != 0
-                                     : listed < 0;
+    bool editShown =
+        controls.second ? (m_secondMask & QCHELPER::kSecondStreamShown) != 0 : listed < 0;
     GetDlgItem(controls.bitrateEdit)->ShowWindow(editShown ? SW_SHOW : SW_HIDE);
     SetDlgItemText(controls.keyFrameInterval, Decimal(block.keyFrameInterval).c_str());
 }

@@ -41,8 +41,7 @@ DeviceIdentityRecord MakeIdentityRecord(const std::string& productId,
 
 SearchPayload MakeNetworkRecord(const NetworkTexts& texts, const char* mac) {
     SearchPayload record{};
-    ORLEX::Bytes::storeLE32(record.data(),
-                            static_cast<uint32_t>(std::atoi(texts.port.c_str())));
+    ORLEX::Bytes::storeLE32(record.data(), static_cast<uint32_t>(std::atoi(texts.port.c_str())));
     for (const NetworkField& f : kNetworkFields) {
         CopyCut(record.data() + f.offset, kAddressWidth, texts.*f.text);
     }
@@ -67,8 +66,8 @@ std::string StorageTotalText(const StorageInfo& info) {
     static_assert(kEntriesOffset + kStorageEntries * kEntrySize == kStorageInfoSize,
                   "sixteen entries fill the record");
     // A count beyond the record's sixteen entries reads as sixteen.
-    std::size_t count = std::min<std::size_t>(ORLEX::Bytes::loadLE32(info.data() + 4),
-                                              kStorageEntries);
+    std::size_t count =
+        std::min<std::size_t>(ORLEX::Bytes::loadLE32(info.data() + 4), kStorageEntries);
     uint64_t total = 0;
     const char* unit = "";
     for (std::size_t i = 0; i < count; ++i) {

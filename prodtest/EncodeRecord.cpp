@@ -12,9 +12,9 @@ struct BlockField {
     std::size_t offset;
 };
 const BlockField kBlockFields[] = {
-    {&StreamBlock::codec, 4},      {&StreamBlock::resolution, 8}, {&StreamBlock::bitrateControl, 12},
-    {&StreamBlock::quality, 16},   {&StreamBlock::frameRate, 20}, {&StreamBlock::bitrate, 24},
-    {&StreamBlock::video, 44},     {&StreamBlock::audio, 48},
+    {&StreamBlock::codec, 4},    {&StreamBlock::resolution, 8}, {&StreamBlock::bitrateControl, 12},
+    {&StreamBlock::quality, 16}, {&StreamBlock::frameRate, 20}, {&StreamBlock::bitrate, 24},
+    {&StreamBlock::video, 44},   {&StreamBlock::audio, 48},
 };
 constexpr std::size_t kKeyFrameIntervalOffset = 28;
 constexpr std::size_t kSecondMaskOffset = 10;

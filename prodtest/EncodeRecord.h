@@ -51,15 +51,15 @@ constexpr uint32_t kCodecSvac = 9;
 
 // One stream block as the page uses it.
 struct StreamBlock {
-    uint32_t codec = 0;           // 4 (main stream only)
-    uint32_t resolution = 0;      // 8: resolution index
-    uint32_t bitrateControl = 0;  // 12: 0 limited, 1 variable
-    uint32_t quality = 0;         // 16: 1 worst .. 6 best
-    uint32_t frameRate = 0;       // 20
-    uint32_t bitrate = 0;         // 24: kbps
-    uint8_t keyFrameInterval = 0; // 28: the low 8 bits
-    uint32_t video = 0;           // 44: enabled (non-zero)
-    uint32_t audio = 0;           // 48: enabled (non-zero)
+    uint32_t codec = 0;            // 4 (main stream only)
+    uint32_t resolution = 0;       // 8: resolution index
+    uint32_t bitrateControl = 0;   // 12: 0 limited, 1 variable
+    uint32_t quality = 0;          // 16: 1 worst .. 6 best
+    uint32_t frameRate = 0;        // 20
+    uint32_t bitrate = 0;          // 24: kbps
+    uint8_t keyFrameInterval = 0;  // 28: the low 8 bits
+    uint32_t video = 0;            // 44: enabled (non-zero)
+    uint32_t audio = 0;            // 48: enabled (non-zero)
 };
 StreamBlock ReadStreamBlock(const EncodeRecord& record, std::size_t offset);
 // Writes every field of block at offset (the other bytes stay).
@@ -69,8 +69,8 @@ void WriteStreamBlock(EncodeRecord& record, std::size_t offset, const StreamBloc
 void ClearEncodeRecord(EncodeRecord& record);
 
 // Ability record fields.
-uint16_t SecondStreamMask(const AbilityRecord& ability);            // offset 10
-uint32_t MainResolutionMask(const AbilityRecord& ability);          // offset 12
+uint16_t SecondStreamMask(const AbilityRecord& ability);    // offset 10
+uint32_t MainResolutionMask(const AbilityRecord& ability);  // offset 12
 // The second-stream resolutions allowed with main resolution index 0..31
 // (offset 16 + 4 x index); 0 for other indexes.
 uint32_t SecondResolutionMask(const AbilityRecord& ability, uint32_t mainIndex);

@@ -31,15 +31,7 @@ const PageKind kMonitor = {"devmonitor", IDD_DEVICEMONITOR, DEVICEMONITOR};
 class DevicePageAlone : public corvalatest::ProgramFolderTest {
 protected:
     void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        if (m_driver) {
-            m_driver->PumpUntilIdle();
-            for (const auto& f : m_driver->Failures()) {
-                ADD_FAILURE() << f;
-            }
-        }
+        corvalatest::CloseTestDialog(m_driver.get(), m_page.get());
         m_page.reset();
         g_PageMode = CONFIGURATION;
         corvalatest::ProgramFolderTest::TearDown();
@@ -67,7 +59,8 @@ struct LayoutCase {
     const char* language;
 };
 
-class DevicePageLayout : public DevicePageAlone, public ::testing::WithParamInterface<LayoutCase> {};
+class DevicePageLayout : public DevicePageAlone,
+                         public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(DevicePageLayout, OrderlyWithTheirCaptions) {
     const LayoutCase& c = GetParam();
@@ -108,13 +101,14 @@ TEST_P(DevicePageLayout, OrderlyWithTheirCaptions) {
                               (english ? "en" : "zh") + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, DevicePageLayout,
-    ::testing::Values(LayoutCase{"DebugerZh", kDebuger, ""},
-                      LayoutCase{"DebugerEn", kDebuger, "CorvalaLang_en.ini"},
-                      LayoutCase{"MonitorZh", kMonitor, ""},
-                      LayoutCase{"MonitorEn", kMonitor, "CorvalaLang_en.ini"}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pages, DevicePageLayout,
+                         ::testing::Values(LayoutCase{"DebugerZh", kDebuger, ""},
+                                           LayoutCase{"DebugerEn", kDebuger, "CorvalaLang_en.ini"},
+                                           LayoutCase{"MonitorZh", kMonitor, ""},
+                                           LayoutCase{"MonitorEn", kMonitor, "CorvalaLang_en.ini"}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return info.param.name;
+                         });
 
 class DevicePageKinds : public DevicePageAlone, public ::testing::WithParamInterface<PageKind> {};
 
@@ -215,8 +209,8 @@ TEST(DevicePageRecords, IdentityNetworkStorageAndTalkRecords) {
     EXPECT_STREQ(shortOnes.registrationCode, "R1");
     EXPECT_STREQ(shortOnes.deviceIdentifier, "D1");
 
-    QCHELPER::NetworkTexts texts{"-1", "192.168.10.200", "255.255.255.0", "192.168.10.1",
-                                 "8.8.8.8", "1.2.3.4.5.6.7.8.9"};
+    QCHELPER::NetworkTexts texts{"-1",           "192.168.10.200", "255.255.255.0",
+                                 "192.168.10.1", "8.8.8.8",        "1.2.3.4.5.6.7.8.9"};
     const char mac[24] = "02-00-00-00-00-0A";
     QCHELPER::SearchPayload net = QCHELPER::MakeNetworkRecord(texts, mac);
     EXPECT_EQ(ORLEX::Bytes::loadLE32(net.data()), 0xFFFFFFFFu);  // signed -1
@@ -225,8 +219,7 @@ TEST(DevicePageRecords, IdentityNetworkStorageAndTalkRecords) {
     EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 40), "255.255.255.0");
     EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 56), "02-00-00-00-00-0A");
     EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 80), "8.8.8.8");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(net.data() + 96), 16),
-              "1.2.3.4.5.6.7.8.");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(net.data() + 96), 16), "1.2.3.4.5.6.7.8.");
     EXPECT_EQ(net[112], 0);  // nothing past the second DNS
 
     struct Entry {
@@ -245,7 +238,9 @@ TEST(DevicePageRecords, IdentityNetworkStorageAndTalkRecords) {
         {"LastUnitWins", 2, {{16, 0x10}, {2, 0x30}}, "18TB"},
         {"AnUnknownUnitShowsTheEarlierOne", 2, {{16, 0x10}, {2, 0x50}}, "18MB"},
         // 64-bit total: three full capacities pass the 32-bit range.
-        {"PastTheIntRange", 3, {{0xFFFFFFFF, 0x20}, {0xFFFFFFFF, 0x20}, {0xFFFFFFFF, 0x20}},
+        {"PastTheIntRange",
+         3,
+         {{0xFFFFFFFF, 0x20}, {0xFFFFFFFF, 0x20}, {0xFFFFFFFF, 0x20}},
          "12884901885GB"},
         // An entry count past the record's sixteen entries reads sixteen.
         {"CountPastTheRecord", 4000, std::vector<Entry>(16, {1, 0x20}), "16GB"},
@@ -278,10 +273,10 @@ TEST(DevicePageRecords, ConfigResultsByCommand) {
         CallOutcome outcome;
     };
     const Case cases[] = {
-        {260, 1, CallOutcome::Done},       {260, 0, CallOutcome::Failed},
-        {260, -1, CallOutcome::NotSupported}, {2048, 0, CallOutcome::Done},
+        {260, 1, CallOutcome::Done},           {260, 0, CallOutcome::Failed},
+        {260, -1, CallOutcome::NotSupported},  {2048, 0, CallOutcome::Done},
         {2048, -1, CallOutcome::NotSupported}, {2049, 1, CallOutcome::Failed},
-        {258, 0, CallOutcome::Done},       {264, -101, CallOutcome::Failed},
+        {258, 0, CallOutcome::Done},           {264, -101, CallOutcome::Failed},
         {3, -1, CallOutcome::NotSupported},
     };
     for (const Case& c : cases) {

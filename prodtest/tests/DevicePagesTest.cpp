@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -68,6 +69,24 @@ protected:
         m_driver->PumpUntilIdle();
         return ref;
     }
+    // Double-clicks list row in page mode mode; script runs inside the page
+    // that opens once the preselected device shows video, and closes it.
+    template <typename Page>
+    void RunPageFromList(PageMode mode, int row, const std::function<void(Page&)>& script) {
+        SetPageMode(mode);
+        bool ran = false;
+        m_driver->ExpectModal([&](CDialog& dialog) {
+            ran = true;
+            auto* page = dynamic_cast<Page*>(&dialog);
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(m_driver->PumpUntil([&] { return page->GetPlayHandle() != 0; }, 10000));
+            m_driver->PumpUntilIdle();
+            script(*page);
+        });
+        ASSERT_TRUE(CControlsDriver::ClickListItem(List(), row, 1, false, true));
+        m_driver->PumpUntilIdle();
+        EXPECT_TRUE(ran);
+    }
     CTreeCtrl& Tree(CWnd& page) {
         return *static_cast<CTreeCtrl*>(CUiDriver::Item(page, IDC_DEVICE_TREE));
     }
@@ -79,7 +98,8 @@ protected:
         return item;
     }
     void DoubleClickItem(int i) {
-        ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(*m_page), TreeItem(*m_page, i), false, true));
+        ASSERT_TRUE(
+            CControlsDriver::ClickTreeItem(Tree(*m_page), TreeItem(*m_page, i), false, true));
         m_driver->PumpUntilIdle();
     }
     std::string Text(int id) { return CUiDriver::Text(*m_page, id).str(); }
@@ -109,14 +129,8 @@ protected:
 
 TEST_F(DevicePages, DoubleClickInDebugerModeOpensTheEngineeringPageOnItsDevice) {
     StartStation();
-    SetPageMode(DEBUGER);
-    bool ran = false;
-    m_driver->ExpectModal([&](CDialog& dialog) {
-        auto& page = dynamic_cast<CDlgDebuger&>(dialog);
-        ran = true;
-        // The preselected device opens without a further click.
-        ASSERT_TRUE(m_driver->PumpUntil([&] { return page.GetPlayHandle() != 0; }, 10000));
-        m_driver->PumpUntilIdle();
+    // The preselected device opens without a further click.
+    RunPageFromList<CDlgDebuger>(DEBUGER, 1, [&](CDlgDebuger& page) {
         ASSERT_EQ(page.Devices().size(), 3u);
         ASSERT_EQ(Tree(page).GetCount(), 3u);
         for (int i = 0; i < 3; ++i) {
@@ -142,9 +156,6 @@ TEST_F(DevicePages, DoubleClickInDebugerModeOpensTheEngineeringPageOnItsDevice) 
         EXPECT_EQ(up.SentCount(), 2);
         page.SendMessage(WM_CLOSE);  // the box's first button: Yes
     });
-    ASSERT_TRUE(CControlsDriver::ClickListItem(List(), 1, 1, false, true));
-    m_driver->PumpUntilIdle();
-    EXPECT_TRUE(ran);
     ASSERT_EQ(Prompts().size(), 1u);
     EXPECT_EQ(Prompts()[0].text, "确定要退出[设备配置]吗？");
     std::vector<std::string> requests = Requests(1);
@@ -157,12 +168,8 @@ TEST_F(DevicePages, WithShowAllTheTreeListsTheCheckedRowsAndOpensTheDoubleClicke
     WriteIni("configuration", "showAll", "1");
     StartStation();
     ASSERT_TRUE(CControlsDriver::ToggleListCheck(List(), 0));
-    SetPageMode(DEBUGER);
-    bool ran = false;
-    m_driver->ExpectModal([&](CDialog& dialog) {
-        auto& page = dynamic_cast<CDlgDebuger&>(dialog);
-        ran = true;
-        ASSERT_TRUE(m_driver->PumpUntil([&] { return page.GetPlayHandle() != 0; }, 10000));
+    // The double-click checks row 2 too.
+    RunPageFromList<CDlgDebuger>(DEBUGER, 2, [&](CDlgDebuger& page) {
         ASSERT_EQ(Tree(page).GetCount(), 2u);
         EXPECT_EQ(Tree(page).GetItemText(TreeItem(page, 0)).str(), Cell(0, 2));
         EXPECT_EQ(Tree(page).GetItemText(TreeItem(page, 1)).str(), Cell(2, 2));
@@ -171,10 +178,6 @@ TEST_F(DevicePages, WithShowAllTheTreeListsTheCheckedRowsAndOpensTheDoubleClicke
         EXPECT_FALSE(HasRequest(0, "login user=admin"));
         page.EndDialog(IDCANCEL);
     });
-    // The double-click checks row 2 too.
-    ASSERT_TRUE(CControlsDriver::ClickListItem(List(), 2, 1, false, true));
-    m_driver->PumpUntilIdle();
-    EXPECT_TRUE(ran);
 }
 
 TEST_F(DevicePages, DoubleClicksCloseTheOpenDeviceAndSwitchToAnother) {
@@ -316,8 +319,7 @@ TEST_P(DevicePageLogin, AFailedLoginMarksTheItemAndAProvenPasswordIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DevicePageLogin,
-                         ::testing::Values(LoginCase{"Debuger", false},
-                                           LoginCase{"Monitor", true}),
+                         ::testing::Values(LoginCase{"Debuger", false}, LoginCase{"Monitor", true}),
                          [](const ::testing::TestParamInfo<LoginCase>& info) {
                              return info.param.name;
                          });
@@ -326,13 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, DevicePageLogin,
 
 TEST_F(DevicePages, DoubleClickInMonitorModeOpensThePreviewPageWithKeyAndStorage) {
     StartStation();
-    SetPageMode(DEVICEMONITOR);
-    bool ran = false;
-    m_driver->ExpectModal([&](CDialog& dialog) {
-        auto& page = dynamic_cast<CDlgDeviceMonitor&>(dialog);
-        ran = true;
-        ASSERT_TRUE(m_driver->PumpUntil([&] { return page.GetPlayHandle() != 0; }, 10000));
-        m_driver->PumpUntilIdle();
+    RunPageFromList<CDlgDeviceMonitor>(DEVICEMONITOR, 1, [&](CDlgDeviceMonitor& page) {
         EXPECT_EQ(page.CurrentItem(), TreeItem(page, 1));
         EXPECT_EQ(CUiDriver::Text(page, IDC_DEVICE_NAME), "cam-c");
         EXPECT_EQ(CUiDriver::Text(page, IDC_MAC), "02-00-00-00-00-0C");
@@ -356,9 +352,6 @@ TEST_F(DevicePages, DoubleClickInMonitorModeOpensThePreviewPageWithKeyAndStorage
         EXPECT_TRUE(ItemIsRed(page, 1, "corvala_devmonitor_zh.png"));
         page.SendMessage(WM_CLOSE);
     });
-    ASSERT_TRUE(CControlsDriver::ClickListItem(List(), 1, 1, false, true));
-    m_driver->PumpUntilIdle();
-    EXPECT_TRUE(ran);
     EXPECT_EQ(Requests(1).back(), "logout");
 }
 
@@ -381,9 +374,8 @@ TEST_F(DevicePages, NightVisionWritesOnlyAnotherMode) {
     EXPECT_TRUE(HasRequest(0, "set-config ch=0 command=231 len=28"));
     uint8_t camera[28] = {};
     int returned = 0;
-    ASSERT_EQ(QELSDK_GetDeviceConfig(page.GetLoginHandle(), 260, 0, camera, sizeof camera,
-                                     &returned),
-              1);
+    ASSERT_EQ(
+        QELSDK_GetDeviceConfig(page.GetLoginHandle(), 260, 0, camera, sizeof camera, &returned), 1);
     EXPECT_EQ(camera[15], 2);
 }
 

@@ -35,41 +35,17 @@ protected:
         m_device.SetAbility(Bit(kD1) | Bit(kCif) | Bit(k720p) | Bit(k1080p), 0x02 | 0x08,
                             Bit(kD1) | Bit(kCif) | Bit(kQcif), 0);
         m_device.SetBlock(QCHELPER::MainBlockOffset(0), Main());
-        StreamBlock second;
-        second.resolution = kCif;
-        second.bitrateControl = 0;
-        second.quality = 3;
-        second.frameRate = 15;
-        second.bitrate = 512;
-        second.keyFrameInterval = 30;
-        second.video = 1;
-        second.audio = 1;
+        // codec, resolution, bitrate control, quality, fps, kbps, key frames, video, audio
+        const StreamBlock second{0, kCif, 0, 3, 15, 512, 30, 1, 1};
         m_device.SetBlock(QCHELPER::SecondBlockOffset(0), second);
     }
     void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        if (m_driver) {
-            m_driver->PumpUntilIdle();
-            for (const auto& f : m_driver->Failures()) {
-                ADD_FAILURE() << f;
-            }
-        }
+        corvalatest::CloseTestDialog(m_driver.get(), m_page.get());
         m_page.reset();
         corvalatest::ProgramFolderTest::TearDown();
     }
     static StreamBlock Main() {
-        StreamBlock main;
-        main.codec = QCHELPER::kCodecH264;
-        main.resolution = k1080p;
-        main.bitrateControl = 1;
-        main.quality = 4;
-        main.frameRate = 25;
-        main.bitrate = 2048;
-        main.keyFrameInterval = 50;
-        main.video = 1;
-        return main;
+        return StreamBlock{QCHELPER::kCodecH264, k1080p, 1, 4, 25, 2048, 50, 1, 0};
     }
     void Open() {
         corvalatest::PrepareProgramAlone();
@@ -161,9 +137,9 @@ TEST_F(EncodePage, ShowsBothStreamsOfTheRecords) {
     EXPECT_EQ(CUiDriver::CheckState(*m_page, IDC_ENC_AUDIO_SECOND), BST_CHECKED);
 
     EXPECT_TRUE(CUiDriver::IsEnabled(*m_page, IDC_ENC_SAVE));
-    for (int id : {IDC_ENC_TXT_VOLUME_MAIN, IDC_ENC_TXT_VOLUME_SECOND, IDC_ENC_VOLUME_MAIN_SET,
-                   IDC_ENC_VOLUME_SECOND_SET, IDC_ENC_TXT_FONT_SIZE, IDC_ENC_FONT_SIZE,
-                   IDC_ENC_COPY}) {
+    for (int id :
+         {IDC_ENC_TXT_VOLUME_MAIN, IDC_ENC_TXT_VOLUME_SECOND, IDC_ENC_VOLUME_MAIN_SET,
+          IDC_ENC_VOLUME_SECOND_SET, IDC_ENC_TXT_FONT_SIZE, IDC_ENC_FONT_SIZE, IDC_ENC_COPY}) {
         EXPECT_FALSE(Visible(id)) << id;
     }
     EXPECT_EQ(Text(IDC_ENC_OSD_SET), "ExOsdSet");
@@ -209,13 +185,13 @@ TEST_P(EncodeRange, ChosenResolutionAndRateGiveTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EncodeRange,
-    ::testing::Values(
-        RangeCase{"CifAt25", "CIF", "25", 0, 0, 0, "192~1024Kbps", "640"},
-        RangeCase{"FullHdAt25", "1080p", "25", 0, 0, 0, "3584~20480Kbps", "12288"},
-        RangeCase{"FullHdAt25Svac", "1080p", "25", 0x02, 0, 0, "3072~10240Kbps", "12288"},
-        // 1248 x 1920 x 1080 passes the int range.
-        RangeCase{"FullHdAt30", "1080p", "30", 0, 0, 1, "4096~24576Kbps", "14336"},
-        RangeCase{"D1Standard1", "D1", "25", 0, 1, 0, "640~3584Kbps", "2048"}),
+    ::testing::Values(RangeCase{"CifAt25", "CIF", "25", 0, 0, 0, "192~1024Kbps", "640"},
+                      RangeCase{"FullHdAt25", "1080p", "25", 0, 0, 0, "3584~20480Kbps", "12288"},
+                      RangeCase{"FullHdAt25Svac", "1080p", "25", 0x02, 0, 0, "3072~10240Kbps",
+                                "12288"},
+                      // 1248 x 1920 x 1080 passes the int range.
+                      RangeCase{"FullHdAt30", "1080p", "30", 0, 0, 1, "4096~24576Kbps", "14336"},
+                      RangeCase{"D1Standard1", "D1", "25", 0, 1, 0, "640~3584Kbps", "2048"}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(EncodeArithmetic, RangesAndRounding) {
@@ -223,8 +199,9 @@ TEST(EncodeArithmetic, RangesAndRounding) {
         long long value;
         long long rounded;
     };
-    const Case rounding[] = {{0, 0}, {3, 3}, {4, 4}, {7, 7},       {9, 10},       {13, 14},
-                             {182, 192}, {1040, 1024}, {608, 640}, {3722, 3584}, {21272, 20480}};
+    const Case rounding[] = {{0, 0},     {3, 3},       {4, 4},        {7, 7},
+                             {9, 10},    {13, 14},     {182, 192},    {1040, 1024},
+                             {608, 640}, {3722, 3584}, {21272, 20480}};
     for (const Case& c : rounding) {
         EXPECT_EQ(QCHELPER::RoundBitrate(c.value), c.rounded) << c.value;
     }
@@ -244,9 +221,8 @@ TEST(EncodeArithmetic, RangesAndRounding) {
         {"4K", 0, 25, false, {768, 4096, 2560}},  // no size row: the D1 row
     };
     for (const RangeRow& r : rows) {
-        QCHELPER::BitrateRange got =
-            QCHELPER::ComputeBitrateRange(QCHELPER::ResolutionSize(r.name, r.standard), r.fps,
-                                          r.svac);
+        QCHELPER::BitrateRange got = QCHELPER::ComputeBitrateRange(
+            QCHELPER::ResolutionSize(r.name, r.standard), r.fps, r.svac);
         EXPECT_EQ(got.low, r.range.low) << r.name << r.fps;
         EXPECT_EQ(got.high, r.range.high) << r.name << r.fps;
         EXPECT_EQ(got.recommended, r.range.recommended) << r.name << r.fps;
@@ -414,9 +390,9 @@ TEST_F(EncodePage, TypedBitratesBelowTenAreRaised) {
     ASSERT_TRUE(m_driver->Click(*m_page, IDC_ENC_SAVE));
     m_driver->PumpUntilIdle();
     ASSERT_EQ(m_device.Writes().size(), 2u);
-    EXPECT_EQ(QCHELPER::ReadStreamBlock(m_device.Writes()[1], QCHELPER::SecondBlockOffset(0))
-                  .bitrate,
-              10u);
+    EXPECT_EQ(
+        QCHELPER::ReadStreamBlock(m_device.Writes()[1], QCHELPER::SecondBlockOffset(0)).bitrate,
+        10u);
     EXPECT_EQ(WrittenMain(1).bitrate, 10u);
 }
 

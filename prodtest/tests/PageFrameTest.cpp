@@ -24,15 +24,7 @@ using mfc::CUiDriver;
 class PageAlone : public corvalatest::ProgramFolderTest {
 protected:
     void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        if (m_driver) {
-            m_driver->PumpUntilIdle();
-            for (const auto& f : m_driver->Failures()) {
-                ADD_FAILURE() << f;
-            }
-        }
+        corvalatest::CloseTestDialog(m_driver.get(), m_page.get());
         m_page.reset();
         g_AutoCheckRunning = 0;
         g_PageMode = CONFIGURATION;

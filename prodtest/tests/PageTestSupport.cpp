@@ -124,4 +124,17 @@ size_t ExpectOrderlyLayout(CWnd& dialog) {
     return controls.size();
 }
 
+void CloseTestDialog(mfc::CUiDriver* driver, CWnd* dialog) {
+    if (dialog && dialog->GetSafeHwnd()) {
+        dialog->DestroyWindow();
+    }
+    if (!driver) {
+        return;
+    }
+    driver->PumpUntilIdle();
+    for (const auto& f : driver->Failures()) {
+        ADD_FAILURE() << f;
+    }
+}
+
 }  // namespace corvalatest

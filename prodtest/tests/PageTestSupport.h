@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/CUiDriver.h"
 #include "prodtest/CDlgConfiguration.h"
 
 namespace corvalatest {
@@ -42,5 +43,10 @@ std::vector<CWnd*> VisibleControls(CWnd& page);
 // no two overlap (group boxes hold others), every text of a label, button or
 // combo entry fits its control. Returns the number of visible controls.
 size_t ExpectOrderlyLayout(CWnd& dialog);
+
+// The end of a test's dialog: destroys it when it is still open, lets the
+// driver finish and reports what the driver saw (dialogs left open,
+// unexpected modal dialogs) as failures. Either may be null.
+void CloseTestDialog(mfc::CUiDriver* driver, CWnd* dialog);
 
 }  // namespace corvalatest
