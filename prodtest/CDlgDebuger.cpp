@@ -41,18 +41,6 @@ END_MESSAGE_MAP()
 
 CDlgDebuger::CDlgDebuger(CWnd* parent) : CDlgDevicePage(IDD_DEBUGER, parent) {}
 
-BOOL CDlgDebuger::OnInitDialog() {
-    CDlgDevicePage::OnInitDialog();
-    ShowLoginFields();
-    LoadCaptions();
-    InitDeviceTreeImageList();
-    BindPtzButtons();
-    ResetDeviceHandles();
-    FillDeviceTree();
-    PostOpenDevice();
-    return TRUE;
-}
-
 void CDlgDebuger::LoadCaptions() {
     LoadPageCaptions({
         {IDC_NET_GROUP, "txtNetGroupBox"},

@@ -16,13 +16,10 @@ class CDlgDebuger : public CDlgDevicePage {
 public:
     explicit CDlgDebuger(CWnd* parent = nullptr);
 
-    BOOL OnInitDialog() override;
-
 protected:
     void ShowDevice(const QCHELPER::QELDEVCONTEXT& context) override;
 
-    // Captions of section configuration when a language file is chosen.
-    void LoadCaptions();
+    void LoadCaptions() override;
     // Button 1030: the network boxes to the tree's selected device (1027).
     void OnSetNetInfo();
     // Button 1116 (logged in): the three identity boxes to the device (2049).

@@ -59,21 +59,6 @@ END_MESSAGE_MAP()
 
 CDlgDeviceMonitor::CDlgDeviceMonitor(CWnd* parent) : CDlgDevicePage(IDD_DEVICEMONITOR, parent) {}
 
-BOOL CDlgDeviceMonitor::OnInitDialog() {
-    CDlgDevicePage::OnInitDialog();
-    m_fullScreen = 0;
-    ShowLoginFields();
-    LoadCaptions();
-    InitDeviceTreeImageList();
-    BindPtzButtons();
-    FillModeBoxes();
-    ResetDeviceHandles();
-    FillDeviceTree();
-    EnableDeviceButtons(false);
-    PostOpenDevice();
-    return TRUE;
-}
-
 void CDlgDeviceMonitor::LoadCaptions() {
     LoadPageCaptions({
         {IDC_FACTORY_GROUP, "txtFactoryGroupBox"},

@@ -18,8 +18,6 @@ class CDlgDeviceMonitor : public CDlgDevicePage {
 public:
     explicit CDlgDeviceMonitor(CWnd* parent = nullptr);
 
-    BOOL OnInitDialog() override;
-
     int GetTalkHandle() const { return m_talkHandle; }
     bool IsFullScreen() const { return m_fullScreen != 0; }
 
@@ -34,9 +32,9 @@ protected:
     // Leaves full screen.
     void EscapePressed() override;
 
-    void LoadCaptions();
+    void LoadCaptions() override;
     // 1057, 1048 and 1053 with their entries, first (1048: G711U) selected.
-    void FillModeBoxes();
+    void FillModeBoxes() override;
     // Command 258 (logged in): the total and the last unit into 1046 and the
     // context's storage text.
     void ReadStorage();

@@ -37,6 +37,20 @@ CDlgDevicePage::~CDlgDevicePage() = default;
 
 // ---- Start-up -------------------------------------------------------------------------------
 
+BOOL CDlgDevicePage::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    ShowLoginFields();
+    LoadCaptions();
+    InitDeviceTreeImageList();
+    BindPtzButtons();
+    FillModeBoxes();
+    ResetDeviceHandles();
+    FillDeviceTree();
+    EnableDeviceButtons(false);
+    PostOpenDevice();
+    return TRUE;
+}
+
 void CDlgDevicePage::ShowLoginFields() {
     SetDlgItemText(
         IDC_LOGIN_ACCOUNT,

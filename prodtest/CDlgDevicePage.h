@@ -46,13 +46,21 @@ public:
     // The PTZ button of index 0..13 (construction order).
     CQelPTZButton& PtzButton(int index) { return m_ptzButtons[index]; }
 
+    // In this order: the login fields, the captions, the tree's images, the
+    // PTZ pad, the page's own boxes, the handles, the tree, the device
+    // buttons off, and the posted open-device command.
+    BOOL OnInitDialog() override;
     // Esc and Enter never close the page (EscapePressed is asked first).
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Closes the open device (video, login), then the window.
     BOOL DestroyWindow() override;
 
 protected:
-    // ---- Start-up steps, called by each page's OnInitDialog in its order ----
+    // ---- Start-up steps ----
+    // The page's captions (section configuration of a language file).
+    virtual void LoadCaptions() = 0;
+    // The page's own combo boxes (none on the engineering page).
+    virtual void FillModeBoxes() {}
     // Account from [public] UserName, password from the secrets file's device
     // password (masked box); both into 1031 / 1032.
     void ShowLoginFields();
