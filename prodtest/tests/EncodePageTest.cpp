@@ -265,6 +265,18 @@ TEST_F(EncodePage, SaveWithoutAChangeWritesNothing) {
     EXPECT_EQ(m_device.Writes().size(), 0u);
     EXPECT_EQ(Prompts().size(), 0u);
     EXPECT_EQ(m_device.Reads(QCHELPER::kEncodeConfig), 3);  // Save's read and the refresh
+
+    // A bitrate control the list lacks leaves it without selection; Save keeps the value.
+    StreamBlock main = Main();
+    main.bitrateControl = 3;
+    m_device.SetBlock(QCHELPER::MainBlockOffset(0), main);
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_ENC_REFRESH));
+    m_driver->PumpUntilIdle();
+    EXPECT_EQ(Selected(IDC_ENC_BRCTL_MAIN), "");
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_ENC_SAVE));
+    m_driver->PumpUntilIdle();
+    EXPECT_EQ(m_device.Writes().size(), 0u);
+    EXPECT_EQ(Prompts().size(), 0u);
 }
 
 TEST_F(EncodePage, OneClickOptimisationEndsInOneWrite) {
