@@ -37,6 +37,21 @@ ON_NOTIFY(TVN_SELCHANGED, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeSelChanged)
 ON_NOTIFY(NM_CLICK, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeClick)
 ON_NOTIFY(NM_DBLCLK, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeDblClk)
 ON_NOTIFY(NM_CUSTOMDRAW, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeCustomDraw)
+// Device operations, audio tests, Wi-Fi test and result workbook.
+ON_BN_CLICKED(IDC_WIFI_TEST, &CDlgConfiguration::OnWifiTest)
+ON_BN_CLICKED(IDC_AUDIO, &CDlgConfiguration::OnAudio)
+ON_BN_CLICKED(IDC_REBOOT, &CDlgConfiguration::RebootDevice)
+ON_BN_CLICKED(IDC_RESET_DEVICE, &CDlgConfiguration::ResetDevice)
+ON_BN_CLICKED(IDC_SWITCH_IRCUT, &CDlgConfiguration::OnSwitchIrCut)
+ON_BN_CLICKED(IDC_SWITCH_LIGHT, &CDlgConfiguration::OnSwitchLight)
+ON_BN_CLICKED(IDC_GET_RTMP, &CDlgConfiguration::GetRtmpConfig)
+ON_BN_CLICKED(IDC_SET_RTMP, &CDlgConfiguration::SetRtmpConfig)
+ON_BN_CLICKED(IDC_GET_KEY, &CDlgConfiguration::OnGetKey)
+ON_BN_CLICKED(IDC_SET_KEY, &CDlgConfiguration::OnSetKey)
+ON_BN_CLICKED(IDC_GET_LED, &CDlgConfiguration::GetLedStatus)
+ON_BN_CLICKED(IDC_SET_LED, &CDlgConfiguration::SetLedStatus)
+ON_BN_CLICKED(IDC_SAVE_RESULT, &CDlgConfiguration::OnSaveResultClicked)
+ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -85,13 +100,13 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // The video area is the surface the device library draws into.
     mfc::CVideoSurface::Attach(::GetDlgItem(m_hWnd, IDC_VIDEO));
 
-    // The controls of the page's parts, in this order. The audio combos and
-    // the verification-kind combo are filled by their parts after the
-    // light-mode combo and before the tree.
+    // The controls of the page's parts, in this order. The verification-kind
+    // combo is filled by its part after the device handles, before the tree.
     InitDeviceTreeImageList();
     BindPtzButtons();
     FillIrCutModeBox();
     FillLightModeBox();
+    FillAudioBoxes();
     ResetDeviceHandles();
     FillDeviceTree();
     EnableDeviceButtons(false);
@@ -105,8 +120,8 @@ BOOL CDlgConfiguration::OnInitDialog() {
             autoCheck->EnableWindow(FALSE);
         }
     }
-    // (The remembered MAC and result workbooks are taken up again here by
-    // their parts.)
+    // (The remembered MAC workbook is taken up again here by its part.)
+    RestoreSaveResultCheck();
     SetControlStateOwner(this);
     return TRUE;
 }
@@ -130,8 +145,12 @@ BOOL CDlgConfiguration::PreTranslateMessage(MSG* pMsg) {
         // the identifier boxes runs here; it never closes the page.
         return TRUE;
     }
-    // WM_BANDWIDTH_RESULT and WM_RESUME_SCAN are taken here by the Wi-Fi
-    // result writer and the automatic check.
+    // A Wi-Fi measurement by hand lands in the result workbook; during the
+    // automatic check its own writer does that. (WM_RESUME_SCAN is taken
+    // here by the automatic check.)
+    if (pMsg->message == WM_BANDWIDTH_RESULT && AutoRunEnabled() == 0) {
+        WriteBandwidthResult();
+    }
     return CDialogEx::PreTranslateMessage(pMsg);
 }
 

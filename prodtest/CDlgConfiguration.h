@@ -27,6 +27,7 @@
 #include "prodtest/CSilentCommands.h"
 #include "prodtest/DeviceContext.h"
 #include "prodtest/PageVideo.h"
+#include "prodtest/ResultWorkbook.h"
 
 // Posted by the Wi-Fi test to the page: a measurement is done.
 constexpr UINT WM_BANDWIDTH_RESULT = WM_USER + 1000;
@@ -67,6 +68,11 @@ public:
     bool IsVideoEnlarged() const { return m_videoEnlarged != 0; }
     // The PTZ button of index 0..13 (construction order).
     CQelPTZButton& PtzButton(int index) { return m_ptzButtons[index]; }
+    // The page's check event (auto-reset): a login during a check and the
+    // Wi-Fi measurement signal it.
+    HANDLE CheckEvent() const { return m_checkEvent; }
+    // The handle of the running talk, broadcast or listening (0: none).
+    int GetAudioHandle() const { return m_audioHandle; }
 
     // ---- Device activation (CDlgConfigurationDevice.cpp) ----
     // Activates the selected tree item: closes the active device, logs in to
@@ -94,6 +100,56 @@ public:
                           const std::string& defaultText, const std::string& file);
     // The key's text from the configuration ini (at most 259 characters).
     static std::string ReadIniString(const std::string& section, const std::string& key);
+
+    // ---- Device operations (CDlgConfigurationOperations.cpp) ----
+    // What the last storage read of the active device gave; the SD check
+    // passes only on Read (Unsupported: the device library lacks the read).
+    enum class StorageState { NotRead, Read, Unsupported, Failed };
+    StorageState GetStorageState() const { return m_storageState; }
+    // Writes the IR-cut mode (control 1054) or the light mode (1059) of the
+    // camera record; logged in only. A box tells the outcome.
+    void SetCameraInfo(int controlId, int selection);
+    // Reads the storage record into field 1046 and the selected device's
+    // context. UI thread or the check's worker.
+    void ReadStorageInfo();
+    void GetRtmpConfig();
+    void SetRtmpConfig();
+    void GetLedStatus();
+    void SetLedStatus();
+    // Sends the factory-data record (the boxes, the selected device's
+    // bytes 196..221); true when the device accepted it.
+    bool WriteFactoryInfo();
+    // Reads the selected device's key; true and key when it answered.
+    bool ReadDeviceKey(std::string& key);
+    // Reads the key into field 1043; boxes unless silent (the success box
+    // only with showSuccess). UI thread or the check's worker.
+    void GetDeviceKey(bool showSuccess, bool silent);
+    // Sends field 1043's key; true when the device accepted it.
+    bool WriteDeviceKey();
+    // WriteDeviceKey with its boxes (the success box only with showSuccess).
+    void SetDeviceKey(bool showSuccess);
+    void RebootDevice();
+    void ResetDevice();
+
+    // ---- Audio tests (CDlgConfigurationAudio.cpp) ----
+    // Button 1045: stops the running audio, else starts the mode of box 1053.
+    void OnAudio();
+    void StartTalk();
+    void StartBroadcast();
+    void StartListen();
+    // Stops whichever audio runs (talk, broadcast, listening).
+    void StopAudio();
+
+    // ---- Wi-Fi test and result workbook (CDlgConfigurationResults.cpp) ----
+    // Button 1044: the Wi-Fi test on the selected device, modal.
+    void OnWifiTest();
+    // Check box 1117: choose the result workbook, or drop it.
+    void OnSaveResultClicked();
+    // The Wi-Fi row of the active unit (on WM_BANDWIDTH_RESULT). UI thread.
+    void WriteBandwidthResult();
+    // The check row of the active unit with the check's verdicts; the
+    // automatic check's worker thread.
+    void WriteCheckResult(const QCHELPER::CheckRowVerdicts& verdicts);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -139,6 +195,26 @@ protected:
     // The boxes from a device's search record.
     void ShowDevice(const QCHELPER::QELDEVCONTEXT& context);
 
+    // ---- Device operations' commands (CDlgConfigurationOperations.cpp) ----
+    void OnSwitchIrCut();
+    void OnSwitchLight();
+    void OnGetKey();
+    void OnSetKey();
+    // A box of the device operations, owned by the page.
+    void ShowBox(const std::string& text, const char* caption, UINT icon);
+
+    // ---- Audio set-up and the broadcast pump (CDlgConfigurationAudio.cpp) ----
+    void FillAudioBoxes();
+    void OnTimer(UINT_PTR id);
+    // One tick of timer 100: at most two 480-byte blocks of the broadcast file.
+    void PumpBroadcast();
+
+    // ---- Result workbook set-up (CDlgConfigurationResults.cpp) ----
+    // Checks 1117 when a result workbook is chosen already.
+    void RestoreSaveResultCheck();
+    // Reports a workbook that cannot be opened and turns result saving off.
+    void ResultWorkbookFailed();
+
     // Members in the page's design order.
     CTreeCtrl m_treeDevices;  // 1023
     CImageList m_treeImages;
@@ -155,10 +231,10 @@ protected:
     HTREEITEM m_activeItem = nullptr;
     int m_loginHandle = 0;
     int m_playHandle = 0;
-    int m_audioHandle = 0;
+    int m_audioHandle = 0;  // talk, broadcast or listening
     int m_videoEnlarged = 0;
     std::atomic<int> m_pageCheckRunning{0};  // 1 while a check of this page runs
-    int m_broadcastStopped = 1;
+    int m_broadcastStopped = 1;              // the broadcast pump sends nothing while set
     int m_singleCheck = 0;
     HANDLE m_checkEvent = nullptr;  // auto-reset; a login during a check signals it
     QCHELPER::CSilentCommands m_silent;
@@ -167,6 +243,7 @@ protected:
     CPoint m_treeClickPoint;        // where the last press on the tree was (tree pixels)
     QCHELPER::CPageFullScreen m_fullScreenVideo;
     QCHELPER::CControlColourRules m_colourRules;
+    std::atomic<StorageState> m_storageState{StorageState::NotRead};
 
     DECLARE_MESSAGE_MAP()
 };

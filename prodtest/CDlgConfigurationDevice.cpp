@@ -13,6 +13,7 @@
 #include "prodtest/CDlgConfiguration.h"
 #include "prodtest/CallResult.h"
 #include "prodtest/DevicePassword.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/DeviceTree.h"
 #include "prodtest/PageVideo.h"
 #include "prodtest/Resource.h"
@@ -127,11 +128,6 @@ const int kPageControls[] = {
     IDC_AUTO_CHECK,
 };
 
-// The camera record of configuration command 260.
-constexpr int kCameraConfig = 260;
-constexpr std::size_t kCameraRecordSize = 28;
-constexpr std::size_t kIrCutByte = 15;
-constexpr std::size_t kLightModeByte = 24;
 constexpr std::size_t kVersionSize = 64;
 
 }  // namespace
@@ -223,8 +219,8 @@ void CDlgConfiguration::OnTreeActivate() {
             GetDlgItemText(IDC_HARDWARE_VERSION, type);
             m_deviceType = type.str();
             StartLiveVideo();
-            // (The storage field and the device key are read here by the
-            // device operations.)
+            ReadStorageInfo();
+            GetDeviceKey(false, true);
             m_activeItem = selected;
         }
     }
@@ -234,9 +230,10 @@ void CDlgConfiguration::OnTreeActivate() {
 
 void CDlgConfiguration::CloseDevice() {
     m_activeItem = nullptr;
-    // (The running talk, broadcast or listening is stopped here by the audio tests.)
+    StopAudio();
     StopLiveVideo();
     LogoutDevice();
+    m_storageState = StorageState::NotRead;
 }
 
 void CDlgConfiguration::LoginDevice(const std::string& address, const std::string& account,
@@ -258,13 +255,13 @@ void CDlgConfiguration::LoginDevice(const std::string& address, const std::strin
             SetDlgItemText(IDC_SOFTWARE_VERSION,
                            QCHELPER::FieldText(version, sizeof version).c_str());
         }
-        uint8_t camera[kCameraRecordSize] = {};
+        uint8_t camera[QCHELPER::kCameraRecordSize] = {};
         int returned = 0;
         if (QCHELPER::IsDone(QCHELPER::QelCall::GetDeviceConfig,
-                             QELSDK_GetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera,
-                                                    sizeof camera, &returned))) {
-            m_comboLightMode.SetCurSel(camera[kLightModeByte]);
-            m_comboIrCut.SetCurSel(camera[kIrCutByte]);
+                             QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kCameraConfig, 0,
+                                                    camera, sizeof camera, &returned))) {
+            m_comboLightMode.SetCurSel(camera[QCHELPER::kLightModeByte]);
+            m_comboIrCut.SetCurSel(camera[QCHELPER::kIrCutByte]);
         }
     } else {
         if (checking) {

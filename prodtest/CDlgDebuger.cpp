@@ -2,7 +2,7 @@
 
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CallResultBox.h"
-#include "prodtest/DevicePageRecords.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/LangText.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
@@ -28,7 +28,7 @@ const CDlgDevicePage::RecordField kRecordFields[] = {
 std::string BoxText(int id, CWnd& page) {
     CString text;
     page.GetDlgItemText(id, text);
-    return QCHELPER::WideToAnsi(text.str());
+    return text.str();
 }
 
 }  // namespace
@@ -62,20 +62,19 @@ void CDlgDebuger::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
 
 void CDlgDebuger::OnSetNetInfo() {
     QCHELPER::DeviceContextPtr device = GetSelectedDevice();
-    QCHELPER::NetworkTexts texts;
-    texts.port = BoxText(IDC_NET_PORT, *this);
-    texts.address = BoxText(IDC_IP_ADDRESS, *this);
-    texts.mask = BoxText(IDC_SUBNET_MASK, *this);
-    texts.gateway = BoxText(IDC_GATEWAY, *this);
-    texts.dns1 = BoxText(IDC_DNS1, *this);
-    texts.dns2 = BoxText(IDC_DNS2, *this);
-    QCHELPER::SearchPayload record =
-        QCHELPER::MakeNetworkRecord(texts, device ? device->record.payload.mac : nullptr);
+    QCHELPER::NetworkFields fields;
+    fields.port = BoxText(IDC_NET_PORT, *this);
+    fields.address = BoxText(IDC_IP_ADDRESS, *this);
+    fields.mask = BoxText(IDC_SUBNET_MASK, *this);
+    fields.gateway = BoxText(IDC_GATEWAY, *this);
+    fields.dns1 = BoxText(IDC_DNS1, *this);
+    fields.dns2 = BoxText(IDC_DNS2, *this);
+    QELSDK::QELDEVPAYLOAD record =
+        QCHELPER::NetworkRecord(fields, device ? &device->record.payload : nullptr);
     // Without a selected device no ids go out: camclient refuses at once.
     const uint16_t* ids = device ? &device->record.id0 : nullptr;
-    int rc =
-        QELSDK_AdvDeviceConfig(ids, kNetworkWrite, record.data(), static_cast<int>(record.size()),
-                               nullptr, 0, kSearchChannelTimeoutMs);
+    int rc = QELSDK_AdvDeviceConfig(ids, kNetworkWrite, &record, sizeof record, nullptr, 0,
+                                    kSearchChannelTimeoutMs);
     QCHELPER::ShowCallOutcome(
         *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "SetNetInfo",
         GetLangText("configuration", "msgSetNetInfoSuccess", IDS_SET_NET_INFO_OK),
@@ -92,7 +91,7 @@ void CDlgDebuger::OnGetIdentity() {
     int rc =
         QELSDK_GetDeviceConfig(m_loginHandle, kIdentityRead, 0, &record, sizeof record, nullptr);
     QCHELPER::CallOutcome outcome = QCHELPER::ShowCallOutcome(
-        *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kIdentityRead, rc),
+        *this, QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(kIdentityRead), rc),
         "getDeviceConfig", "", "getDeviceConfig failed!!!");
     if (outcome != QCHELPER::CallOutcome::Done) {
         return;  // the boxes keep their texts
@@ -111,11 +110,11 @@ void CDlgDebuger::OnSetIdentity() {
     if (m_loginHandle == 0) {
         return;
     }
-    QCHELPER::DeviceIdentityRecord record = QCHELPER::MakeIdentityRecord(
+    QCHELPER::DeviceIdentityRecord record = QCHELPER::IdentityRecord(
         BoxText(IDC_DBG_PRODUCT_ID, *this), BoxText(IDC_DBG_REGISTRATION_CODE, *this),
         BoxText(IDC_DBG_DEVICE_IDENTIFIER, *this));
     int rc = QELSDK_SetDeviceConfig(m_loginHandle, kIdentityWrite, 0, &record, sizeof record);
     QCHELPER::ShowCallOutcome(
-        *this, QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kIdentityWrite, rc),
+        *this, QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(kIdentityWrite), rc),
         "SetDeviceConfig", "SetDeviceConfig success!!!", "SetDeviceConfig failed!!!");
 }

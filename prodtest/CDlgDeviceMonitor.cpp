@@ -3,20 +3,17 @@
 #include <cstring>
 
 #include "bedrock/ByteOrder.h"
-#include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CallResultBox.h"
-#include "prodtest/DevicePageRecords.h"
+#include "prodtest/AudioTestConfig.h"
+#include "prodtest/CDlgBandwidth.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/LangText.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
 
 namespace {
 
-constexpr int kStorageConfig = 258;
-constexpr int kCameraConfig = 260;
-constexpr std::size_t kCameraRecordSize = 28;
-constexpr std::size_t kIrCutByte = 15;
 constexpr int kKeyRead = 1280;
 constexpr int kReboot = 4097;
 constexpr int kRestoreAllDefaults = 0xC002;
@@ -25,6 +22,8 @@ constexpr int kTalkFormatPcm = 0;
 constexpr int kTalkModeTwoWay = 0;
 constexpr int kTalkModeMonitor = 1;
 constexpr int kDefaultTalkFormat = 2;  // G711U
+constexpr uint32_t kTalkBitsPerSample = 16;
+constexpr uint32_t kTalkSampleRate = 8000;
 
 // The boxes a tree selection fills from the search record.
 const CDlgDevicePage::RecordField kRecordFields[] = {
@@ -145,10 +144,11 @@ void CDlgDeviceMonitor::ReadStorage() {
     if (m_loginHandle == 0) {
         return;
     }
-    QCHELPER::StorageInfo info = QCHELPER::MakeStorageInfo();
-    int rc = QELSDK_GetDeviceConfig(m_loginHandle, kStorageConfig, 0, info.data(),
-                                    static_cast<int>(info.size()), nullptr);
-    switch (QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kStorageConfig, rc)) {
+    uint8_t record[QCHELPER::kStorageRecordSize] = {};
+    ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
+    int rc = QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kStorageConfig, 0, record,
+                                    sizeof record, nullptr);
+    switch (QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(QCHELPER::kStorageConfig), rc)) {
         case QCHELPER::CallOutcome::NotSupported:
             // Said in the field (no box at every opening); the context keeps
             // only a measured text.
@@ -159,25 +159,23 @@ void CDlgDeviceMonitor::ReadStorage() {
         case QCHELPER::CallOutcome::Done:
             break;
     }
-    std::string text = QCHELPER::StorageTotalText(info);
+    std::string text = QCHELPER::StorageText(record, sizeof record, QCHELPER::StorageUnits::Last);
     SetDlgItemText(IDC_STORAGE, text.c_str());
     if (QCHELPER::DeviceContextPtr device = GetSelectedDevice()) {
-        std::memset(device->storage, 0, sizeof device->storage);
-        std::string ansi = QCHELPER::WideToAnsi(text);
-        std::memcpy(device->storage, ansi.data(), std::min(ansi.size(), sizeof device->storage));
+        QCHELPER::PutAnsiField(device->storage, sizeof device->storage, text);
     }
 }
 
 void CDlgDeviceMonitor::ReadDeviceKey() {
     QCHELPER::DeviceContextPtr device = GetSelectedDevice();
-    char key[QELSDK::kKeySize] = {};
+    QCHELPER::DeviceKeyBuffer key{};
     int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kKeyRead, nullptr, 0,
-                                    key, sizeof key, kSearchChannelTimeoutMs);
+                                    key.bytes, sizeof key.bytes, kSearchChannelTimeoutMs);
     if (!device || !QCHELPER::IsDone(QCHELPER::QelCall::AdvDeviceConfig, rc)) {
         return;
     }
-    std::memcpy(device->deviceKey, key, sizeof key);
-    SetDlgItemText(IDC_DEVICE_KEY, QCHELPER::FieldText(key, sizeof key).c_str());
+    std::memcpy(device->deviceKey, key.bytes, sizeof key.bytes);
+    SetDlgItemText(IDC_DEVICE_KEY, QCHELPER::DeviceKeyText(key).c_str());
 }
 
 // ---- Talk -----------------------------------------------------------------------------------
@@ -203,12 +201,13 @@ void CDlgDeviceMonitor::StartTalk() {
     if (format == kTalkFormatPcm) {
         MessageBox(
             GetLangText("configuration", "msgUnsupportedFormat", IDS_UNSUPPORTED_FORMAT).c_str(),
-            GetLangText("configuration", "msgAudioTalk", IDS_AUDIO_TALK_TIP).c_str(),
+            GetLangText("configuration", "msgAudioTalk", IDS_AUDIO_TALK).c_str(),
             MB_OK | MB_ICONINFORMATION);
         return;
     }
-    std::array<uint8_t, 20> params = QCHELPER::MakeTalkParams(static_cast<uint32_t>(format));
-    m_talkHandle = QELSDK_AudioStartTalk(m_loginHandle, params.data());
+    // The library does not read the record; the third value stays unset.
+    TalkRecord talk = {{0, static_cast<uint32_t>(format), 0, kTalkBitsPerSample, kTalkSampleRate}};
+    m_talkHandle = QELSDK_AudioStartTalk(m_loginHandle, talk.fields);
     if (m_talkHandle != 0) {
         SetDlgItemText(IDC_AUDIO, GetLangTextOr("configuration", "btnStop", "停止").c_str());
     } else {
@@ -223,7 +222,7 @@ void CDlgDeviceMonitor::StopTalk() {
         m_talkHandle = 0;
         SetDlgItemText(
             IDC_AUDIO,
-            GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK).c_str());
+            GetLangTextOrString("configuration", "btnAudioTalk", IDS_AUDIO_TALK_BUTTON).c_str());
     }
     QELSDK_AudioStopPlay(m_playHandle);
 }
@@ -234,44 +233,44 @@ void CDlgDeviceMonitor::OnSwitchIrcut() {
     if (m_loginHandle == 0) {
         return;
     }
-    uint8_t camera[kCameraRecordSize] = {};
-    int rc =
-        QELSDK_GetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera, nullptr);
+    uint8_t camera[QCHELPER::kCameraRecordSize] = {};
+    int rc = QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kCameraConfig, 0, camera,
+                                    sizeof camera, nullptr);
     if (QCHELPER::ShowCallOutcome(
-            *this,
-            QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, kCameraConfig, rc),
+            *this, QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(QCHELPER::kCameraConfig), rc),
             "GetDeviceConfig", "",
             GetLangTextOrString("configuration", "msgGetCameraInfoFailed",
-                                IDS_GET_CAMERA_FAILED)) != QCHELPER::CallOutcome::Done) {
+                                IDS_GET_CAMERA_INFO_FAILED)) != QCHELPER::CallOutcome::Done) {
         return;
     }
     int mode = static_cast<int>(SendDlgItemMessage(IDC_IRCUT_MODE, CB_GETCURSEL));
-    if (mode < 0 || camera[kIrCutByte] == mode) {
+    if (mode < 0 || camera[QCHELPER::kIrCutByte] == mode) {
         return;  // the device has this mode: nothing written, nothing shown
     }
-    camera[kIrCutByte] = static_cast<uint8_t>(mode);
-    rc = QELSDK_SetDeviceConfig(m_loginHandle, kCameraConfig, 0, camera, sizeof camera);
+    camera[QCHELPER::kIrCutByte] = static_cast<uint8_t>(mode);
+    rc = QELSDK_SetDeviceConfig(m_loginHandle, QCHELPER::kCameraConfig, 0, camera, sizeof camera);
     struct ModeName {
         const char* key;
         unsigned resId;
     };
     static const ModeName kModeNames[] = {
-        {"szAuto", IDS_MODE_AUTO}, {"szOpen", IDS_MODE_OPEN}, {"szClose", IDS_MODE_CLOSE}};
+        {"szAuto", IDS_AUTO}, {"szOpen", IDS_OPEN}, {"szClose", IDS_CLOSE}};
     const ModeName& name = kModeNames[mode >= 0 && mode < 2 ? mode : 2];
     std::string done =
-        GetLangTextOrString("configuration", "msgSetCameraInfoResult", IDS_SET_CAMERA_RESULT) +
+        GetLangTextOrString("configuration", "msgSetCameraInfoResult", IDS_SET_CAMERA_INFO_RESULT) +
         GetLangTextOrString("configuration", name.key, name.resId);
     QCHELPER::CallOutcome outcome =
-        QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig, kCameraConfig, rc);
+        QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(QCHELPER::kCameraConfig), rc);
     if (outcome == QCHELPER::CallOutcome::Done) {
-        MessageBox(done.c_str(),
-                   GetLangTextOrString("configuration", "msgCameraInfoTip", IDS_CAMERA_TIP).c_str(),
-                   MB_OK | MB_ICONINFORMATION);
+        MessageBox(
+            done.c_str(),
+            GetLangTextOrString("configuration", "msgCameraInfoTip", IDS_CAMERA_INFO_TIP).c_str(),
+            MB_OK | MB_ICONINFORMATION);
         return;
     }
     QCHELPER::ShowCallOutcome(
         *this, outcome, "SetDeviceConfig", "",
-        GetLangTextOrString("configuration", "msgSetCameraInfoFailed", IDS_SET_CAMERA_FAILED));
+        GetLangTextOrString("configuration", "msgSetCameraInfoFailed", IDS_SET_CAMERA_INFO_FAILED));
 }
 
 void CDlgDeviceMonitor::OnRestoreDefaults() {
@@ -290,27 +289,31 @@ void CDlgDeviceMonitor::OnRestoreDefaults() {
 
 void CDlgDeviceMonitor::OnReboot() {
     QCHELPER::DeviceContextPtr device = GetSelectedDevice();
-    QCHELPER::SearchPayload record{};
+    QELSDK::QELDEVPAYLOAD record;
+    std::memset(&record, 0, sizeof record);
     if (device) {
-        // Addresses, gateway, mask, MAC and DNS texts; the port field stays 0.
-        const auto* payload = reinterpret_cast<const uint8_t*>(&device->record.payload);
-        std::memcpy(record.data() + 8, payload + 8, 104);
+        record = QCHELPER::RebootRecord(device->record.payload);
     }
-    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kReboot, record.data(),
-                                    static_cast<int>(record.size()), nullptr, 0,
-                                    kSearchChannelTimeoutMs);
+    int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kReboot, &record,
+                                    sizeof record, nullptr, 0, kSearchChannelTimeoutMs);
     QCHELPER::ShowCallOutcome(
         *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "RebootDevice",
-        GetLangTextOrString("configuration", "msgRebootsuccess", IDS_REBOOT_OK),
+        GetLangTextOrString("configuration", "msgRebootsuccess", IDS_REBOOT_SUCCESS),
         GetLangTextOrString("configuration", "msgRebootTimeout", IDS_REBOOT_TIMEOUT));
 }
 
 void CDlgDeviceMonitor::OnWifiTest() {
-    if (!GetSelectedDevice()) {
+    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
+    if (!device) {
         return;
     }
-    // The Wi-Fi throughput dialog joins here.
-    ORLEX_LOG_INFO("preview page: the Wi-Fi throughput test is not available");
+    // By hand: no automatic start, no averaging, no check event. Without a
+    // parent the rates stay in the dialog: this page takes no result over.
+    CDlgBandwidth dialog;
+    dialog.SetDevice(device);
+    dialog.SetAutoMode(0);
+    dialog.SetDuration(0);
+    dialog.DoModal();
 }
 
 // ---- Full screen ----------------------------------------------------------------------------

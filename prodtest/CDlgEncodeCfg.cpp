@@ -269,7 +269,7 @@ void CDlgEncodeCfg::FillLists() {
 bool CDlgEncodeCfg::ReadRecord(int cmd, void* buf, int len, bool reportUnsupported) {
     int rc = m_calls.get(m_loginHandle, cmd, 0, buf, len, nullptr);
     QCHELPER::CallOutcome outcome =
-        QCHELPER::ReadConfigResult(QCHELPER::QelCall::GetDeviceConfig, cmd, rc);
+        QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(cmd), rc);
     if (outcome == QCHELPER::CallOutcome::NotSupported && reportUnsupported) {
         MessageBox(QCHELPER::UnsupportedText().c_str(),
                    GetLangText("string", "szTip", IDS_TIP).c_str(), MB_OK | MB_ICONWARNING);
@@ -593,8 +593,7 @@ void CDlgEncodeCfg::Save() {
         int rc = m_calls.set(m_loginHandle, QCHELPER::kEncodeConfig, ch, m_record.data(),
                              static_cast<int>(m_record.size()));
         std::string tip = GetLangText("string", "szTip", IDS_TIP);
-        switch (QCHELPER::ReadConfigResult(QCHELPER::QelCall::SetDeviceConfig,
-                                           QCHELPER::kEncodeConfig, rc)) {
+        switch (QCHELPER::ReadCallResult(QCHELPER::SetConfigCall(QCHELPER::kEncodeConfig), rc)) {
             case QCHELPER::CallOutcome::Done:
                 MessageBox(TextOf(kSetDone).c_str(), tip.c_str(), MB_OK | MB_ICONINFORMATION);
                 break;

@@ -7,6 +7,7 @@
 
 #include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
+#include "prodtest/AudioTestConfig.h"
 #include "prodtest/CAboutDlg.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CSecretsStore.h"
@@ -113,6 +114,7 @@ BOOL CQelCfgHelperDlg::OnInitDialog() {
     InitModuleDirectory();
     InitIniPath();
     QCHELPER::CConfigIni::Instance()->UseModuleIni();
+    AudioTestConfig::Instance()->Load(g_ModuleDir);
     QCHELPER::CSecretsStore* secrets = QCHELPER::CSecretsStore::Instance();
     std::string dataFolder = QCHELPER::ProgramDataFolder();
     secrets->Load(dataFolder.empty() ? std::string() : dataFolder + "secrets.ini");

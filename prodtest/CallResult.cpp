@@ -13,6 +13,8 @@ enum class Rule {
     SdkResult,     // 1 done, -1 not supported, anything else failed
     OwnCode,       // 0 done, -1002 not supported, anything else failed
     ZeroIsDone,    // 0 done, anything else failed
+    ZeroOrNone,    // 0 done, -1 not supported, anything else failed
+    Positive,      // a positive handle done, -1 not supported, anything else failed
     NotSupported,  // camclient sends nothing: -1 not supported (0 would be the old stand-in)
 };
 
@@ -28,11 +30,13 @@ const Row kRows[] = {
     {QelCall::QueryDevVersion, Rule::SdkResult},
     {QelCall::GetDeviceConfig, Rule::SdkResult},
     {QelCall::SetDeviceConfig, Rule::SdkResult},
+    {QelCall::GetOtherConfig, Rule::ZeroOrNone},
+    {QelCall::SetOtherConfig, Rule::ZeroOrNone},
     {QelCall::SetDTime, Rule::SdkResult},
     {QelCall::DeviceCtrl, Rule::SdkResult},
     {QelCall::AudioStartPlay, Rule::SdkResult},
     {QelCall::PTZControl, Rule::SdkResult},
-    {QelCall::AudioStartBroadcast, Rule::NotSupported},
+    {QelCall::AudioStartBroadcast, Rule::Positive},
     {QelCall::AudioSendDataToBroadcast, Rule::NotSupported},
     {QelCall::AdvDeviceConfig, Rule::OwnCode},
     {QelCall::FirewareUpgrade, Rule::ZeroIsDone},
@@ -41,6 +45,7 @@ const Row kRows[] = {
 
 constexpr int kNotSupported = -1;       // camclient: sent nothing
 constexpr int kUnknownCommand = -1002;  // search channel: command not supported
+constexpr int kCameraConfig = 260;      // the one configuration command camclient forwards
 
 Rule RuleOf(QelCall call) {
     for (const Row& row : kRows) {
@@ -67,6 +72,16 @@ CallOutcome ReadCallResult(QelCall call, int result) {
                 return CallOutcome::Done;
             }
             return result == kUnknownCommand ? CallOutcome::NotSupported : CallOutcome::Failed;
+        case Rule::ZeroOrNone:
+            if (result == 0) {
+                return CallOutcome::Done;
+            }
+            return result == kNotSupported ? CallOutcome::NotSupported : CallOutcome::Failed;
+        case Rule::Positive:
+            if (result > 0) {
+                return CallOutcome::Done;
+            }
+            return result == kNotSupported ? CallOutcome::NotSupported : CallOutcome::Failed;
         case Rule::NotSupported:
             return result == kNotSupported ? CallOutcome::NotSupported : CallOutcome::Failed;
         case Rule::ZeroIsDone:
@@ -77,6 +92,14 @@ CallOutcome ReadCallResult(QelCall call, int result) {
 
 bool IsDone(QelCall call, int result) {
     return ReadCallResult(call, result) == CallOutcome::Done;
+}
+
+QelCall GetConfigCall(int command) {
+    return command == kCameraConfig ? QelCall::GetDeviceConfig : QelCall::GetOtherConfig;
+}
+
+QelCall SetConfigCall(int command) {
+    return command == kCameraConfig ? QelCall::SetDeviceConfig : QelCall::SetOtherConfig;
 }
 
 std::string UnsupportedText() {
@@ -110,17 +133,6 @@ std::string LoginFailureText(int lastError, const std::string& separator) {
         }
     }
     return text;
-}
-
-CallOutcome ReadConfigResult(QelCall call, int command, int result) {
-    constexpr int kCameraConfig = 260;  // the one command camclient hands to the SDK
-    if (command == kCameraConfig) {
-        return ReadCallResult(call, result);
-    }
-    if (result == 0) {
-        return CallOutcome::Done;
-    }
-    return result == kNotSupported ? CallOutcome::NotSupported : CallOutcome::Failed;
 }
 
 }  // namespace QCHELPER

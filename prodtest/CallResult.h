@@ -18,13 +18,15 @@ enum class QelCall {
     VideoRealPlay,    // play handle, 0 = failure
     AudioStartTalk,   // talk handle, 0 = failure
     QueryDevVersion,  // the SDK's result
-    GetDeviceConfig,  // the SDK's result (command 260); other commands -1
-    SetDeviceConfig,  // the SDK's result (command 260); other commands -1
-    SetDTime,         // the SDK's result
-    DeviceCtrl,       // the SDK's result (0xC002); other commands -1
-    AudioStartPlay,   // 1
-    PTZControl,       // -1 (not supported)
-    AudioStartBroadcast,
+    GetDeviceConfig,  // command 260: the SDK's result
+    SetDeviceConfig,  // command 260: the SDK's result
+    GetOtherConfig,   // other commands (258, 261, 262): 0 done; -1 today (nothing sent)
+    SetOtherConfig,
+    SetDTime,             // the SDK's result
+    DeviceCtrl,           // the SDK's result (0xC002); other commands -1
+    AudioStartPlay,       // 1
+    PTZControl,           // -1 (not supported)
+    AudioStartBroadcast,  // a positive handle; -1 today (not supported)
     AudioSendDataToBroadcast,
     AdvDeviceConfig,  // 0 / -101 / -1 / -1002 (not supported) / -1003
     FirewareUpgrade,  // 0 started / -1, -2, -3
@@ -37,6 +39,10 @@ enum class CallOutcome { Done, Failed, NotSupported };
 CallOutcome ReadCallResult(QelCall call, int result);
 // ReadCallResult(call, result) == Done.
 bool IsDone(QelCall call, int result);
+// The configuration call of command: GetDeviceConfig / SetDeviceConfig for
+// 260, GetOtherConfig / SetOtherConfig for every other command.
+QelCall GetConfigCall(int command);
+QelCall SetConfigCall(int command);
 
 // The text shown for NotSupported: section configuration, key
 // msgUnsupported, built-in "设备库不支持此操作".
@@ -50,11 +56,5 @@ std::string LoginResultText(bool loggedIn, int lastError);
 // The failure text alone: the base text, and for a known lastError the
 // separator, the reason and "!" (the main list uses ",", the pages ", ").
 std::string LoginFailureText(int lastError, const std::string& separator);
-
-// The outcome of a configuration call (GetDeviceConfig / SetDeviceConfig)
-// by its command: 260 as ReadCallResult says (1 done); every other command
-// (3, 4, 258, 264, 2048, 2049, ...) is done on 0, not supported on -1
-// (camclient sent nothing) and failed otherwise.
-CallOutcome ReadConfigResult(QelCall call, int command, int result);
 
 }  // namespace QCHELPER

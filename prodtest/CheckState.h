@@ -10,3 +10,22 @@ enum CheckState : int {
     FAIL = 4,
     UNCONFIRMED = 5,  // the operator gave no answer
 };
+
+// The state's text as the result workbooks hold it (fixed, not translated);
+// "IGNORE" for a value outside the table.
+inline const char* CheckStateText(int state) {
+    switch (state) {
+        case INIT:
+            return "INIT";
+        case CHECKING:
+            return "CHECKING";
+        case PASS:
+            return "PASS";
+        case FAIL:
+            return "FAIL";
+        case UNCONFIRMED:
+            return "UNCONFIRMED";
+        default:
+            return "IGNORE";
+    }
+}

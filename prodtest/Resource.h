@@ -176,6 +176,41 @@ constexpr int IDC_MES_VERDICT = 1190;
 constexpr int IDC_MES_STATUS = 1191;
 constexpr int IDC_WRITE_CODE = 1192;
 
+// ---- Device operations, audio tests, Wi-Fi test and result workbook ----
+
+// The Wi-Fi throughput test's dialog and controls.
+constexpr unsigned IDD_BANDWIDTH = 137;
+constexpr int IDC_BANDWIDTH_OUTPUT = 1088;
+constexpr int IDC_BANDWIDTH_START = 1089;
+
+// String resources of the device operations and audio tests.
+constexpr unsigned IDS_AUTO = 102;                     // "自动"
+constexpr unsigned IDS_OPEN = 103;                     // "开"
+constexpr unsigned IDS_CLOSE = 104;                    // "关"
+constexpr unsigned IDS_INVALID_PARAMETER = 110;        // "无效的配置参数"
+constexpr unsigned IDS_GET_CAMERA_INFO_FAILED = 2007;  // "获取视频采集信息失败"
+constexpr unsigned IDS_SET_CAMERA_INFO_FAILED = 2008;  // "设置视频采集信息失败"
+constexpr unsigned IDS_SET_CAMERA_INFO_RESULT = 2009;  // "夜视切换成功,已切换IR_CUT模式为:"
+constexpr unsigned IDS_CAMERA_INFO_TIP = 2010;         // "夜视切换"
+constexpr unsigned IDS_REBOOT_TIMEOUT = 2013;          // "重启设备超时!结果未知!"
+constexpr unsigned IDS_REBOOT_SUCCESS = 2014;          // "重启设备成功"
+constexpr unsigned IDS_SET_RTMP_FAILED = 2015;         // "设置RTMP配置信息失败"
+constexpr unsigned IDS_GET_RTMP_FAILED = 2016;         // "获取RTMP配置信息失败"
+constexpr unsigned IDS_AUDIO_TALK_BUTTON = 2017;       // "语音对讲"
+constexpr unsigned IDS_TALK_FAILED = 2018;             // "开始音频对讲失败"
+constexpr unsigned IDS_BROADCAST_FAILED = 2019;        // "开始音频广播失败"
+constexpr unsigned IDS_AUDIO_PLAY_FAILED = 2020;       // "开始音频播放失败"
+constexpr unsigned IDS_UNSUPPORTED_FORMAT = 2022;      // "暂不支持此格式"
+constexpr unsigned IDS_AUDIO_TALK = 2023;              // "音频对讲"
+constexpr unsigned IDS_SET_KEY_SUCCESS = 2030;         // "设置设备密钥成功"
+constexpr unsigned IDS_SET_KEY_FAILED = 2031;          // "设置设备密钥失败"
+constexpr unsigned IDS_GET_KEY_SUCCESS = 2032;         // "获取设备密钥成功"
+constexpr unsigned IDS_GET_KEY_FAILED = 2033;          // "获取设备密钥失败"
+constexpr unsigned IDS_SET_LED_FAILED = 2041;          // "设置补光灯状态失败"
+constexpr unsigned IDS_GET_LED_FAILED = 2042;          // "获取补光灯状态失败"
+constexpr unsigned IDS_LIGHT_MODE_TIP = 2048;          // "镜头灯光"
+constexpr unsigned IDS_SET_LIGHT_MODE_RESULT = 2049;  // "灯光模式切换成功,已切换模式为:"
+
 // ---- The engineering page (141), the preview page (142) and the encoding
 // page (228): debuger.rc, devmonitor.rc, encodecfg.rc. Controls that mean
 // what they mean on page 129 keep its ids above (tree, video, PTZ, login,
@@ -185,25 +220,12 @@ constexpr unsigned IDD_DEBUGER = 141;
 constexpr unsigned IDD_DEVICEMONITOR = 142;
 constexpr unsigned IDD_ENCODECFG = 228;
 
-// String resources of the device pages.
-constexpr unsigned IDS_MODE_AUTO = 102;             // "自动"
-constexpr unsigned IDS_MODE_OPEN = 103;             // "开"
-constexpr unsigned IDS_MODE_CLOSE = 104;            // "关"
+// String resources of the device pages (besides those above).
 constexpr unsigned IDS_SET_NET_INFO_OK = 2004;      // "修改网络参数成功"
 constexpr unsigned IDS_SET_NET_INFO_FAILED = 2005;  // "修改网络参数超时!结果未知!"
 constexpr unsigned IDS_SET_NET_INFO_RESULT = 2006;  // "请重新搜索设备以便更新网络参数!"
-constexpr unsigned IDS_GET_CAMERA_FAILED = 2007;   // "获取视频采集信息失败"
-constexpr unsigned IDS_SET_CAMERA_FAILED = 2008;   // "设置视频采集信息失败"
-constexpr unsigned IDS_SET_CAMERA_RESULT = 2009;   // "夜视切换成功,已切换IR_CUT模式为:"
-constexpr unsigned IDS_CAMERA_TIP = 2010;          // "夜视切换"
-constexpr unsigned IDS_EXIT_CONFIGURATION = 2011;  // "确定要退出[设备配置]吗？"
+constexpr unsigned IDS_EXIT_CONFIGURATION = 2011;      // "确定要退出[设备配置]吗？"
 constexpr unsigned IDS_EXIT_CONFIGURATION_TIP = 2012;  // "退出提示"
-constexpr unsigned IDS_REBOOT_TIMEOUT = 2013;          // "重启设备超时!结果未知!"
-constexpr unsigned IDS_REBOOT_OK = 2014;               // "重启设备成功"
-constexpr unsigned IDS_AUDIO_TALK = 2017;              // "语音对讲"
-constexpr unsigned IDS_TALK_FAILED = 2018;             // "开始音频对讲失败"
-constexpr unsigned IDS_UNSUPPORTED_FORMAT = 2022;      // "暂不支持此格式"
-constexpr unsigned IDS_AUDIO_TALK_TIP = 2023;          // "音频对讲"
 
 // Controls of the engineering page 141 (besides those of page 129).
 constexpr int IDC_DBG_PRODUCT_ID = 1051;

@@ -24,13 +24,16 @@ CChildProcess::~CChildProcess() {
 }
 
 void CChildProcess::ClosePipe() {
-    if (m_pipe >= 0) {
-        ::close(m_pipe);
+    for (int* fd : {&m_pipe, &m_errorPipe}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+        }
+        *fd = -1;
     }
-    m_pipe = -1;
 }
 
-int CChildProcess::Start(const std::vector<std::string>& argv, const std::string& workDir) {
+int CChildProcess::Start(const std::vector<std::string>& argv, const std::string& workDir,
+                         Errors errors) {
     if (argv.empty() || (m_pid > 0 && !m_reaped)) {
         return -1;
     }
@@ -39,12 +42,18 @@ int CChildProcess::Start(const std::vector<std::string>& argv, const std::string
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return -1;
     }
+    int errorFds[2] = {-1, -1};
+    if (errors == Errors::OwnPipe && ::pipe2(errorFds, O_CLOEXEC) != 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return -1;
+    }
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_adddup2(&actions, errorFds[1] >= 0 ? errorFds[1] : fds[1], 2);
     if (!workDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     }
@@ -68,12 +77,19 @@ int CChildProcess::Start(const std::vector<std::string>& argv, const std::string
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     ::close(fds[1]);
+    if (errorFds[1] >= 0) {
+        ::close(errorFds[1]);
+    }
     if (rc != 0) {
         ::close(fds[0]);
+        if (errorFds[0] >= 0) {
+            ::close(errorFds[0]);
+        }
         return -1;
     }
     m_pid = pid;
     m_pipe = fds[0];
+    m_errorPipe = errorFds[0];
     m_reaped = false;
     m_status = 0;
     return 0;
@@ -91,10 +107,18 @@ int CChildProcess::Available() const {
 }
 
 int CChildProcess::Read(char* buffer, int size, int timeoutMs) {
-    if (m_pipe < 0 || buffer == nullptr || size <= 0) {
+    return ReadPipe(m_pipe, buffer, size, timeoutMs);
+}
+
+int CChildProcess::ReadErrors(char* buffer, int size, int timeoutMs) {
+    return ReadPipe(m_errorPipe, buffer, size, timeoutMs);
+}
+
+int CChildProcess::ReadPipe(int fd, char* buffer, int size, int timeoutMs) {
+    if (fd < 0 || buffer == nullptr || size <= 0) {
         return -1;
     }
-    pollfd p{m_pipe, POLLIN, 0};
+    pollfd p{fd, POLLIN, 0};
     int r;
     do {
         r = ::poll(&p, 1, timeoutMs);
@@ -107,7 +131,7 @@ int CChildProcess::Read(char* buffer, int size, int timeoutMs) {
     }
     ssize_t n;
     do {
-        n = ::read(m_pipe, buffer, static_cast<size_t>(size));
+        n = ::read(fd, buffer, static_cast<size_t>(size));
     } while (n < 0 && errno == EINTR);
     return n > 0 ? static_cast<int>(n) : -1;
 }
@@ -117,6 +141,20 @@ bool CChildProcess::Kill() {
         return false;
     }
     return KillProcessGroup(m_pid);
+}
+
+bool CChildProcess::Terminate(int graceMs) {
+    if (m_pid <= 0 || m_reaped) {
+        return false;
+    }
+    if (::kill(-m_pid, SIGTERM) != 0) {
+        ::kill(m_pid, SIGTERM);
+    }
+    if (Wait(graceMs) == 0) {
+        Kill();
+        Wait(-1);
+    }
+    return true;
 }
 
 int CChildProcess::Wait(int timeoutMs, int* exitCode) {

@@ -1,15 +1,17 @@
-// libFuzzer target: the records the device pages read from a device (the
-// storage record, the encoding ability and encoding records), device-
-// supplied bytes, through the pages' arithmetic: the storage text, every
-// offered resolution's bitrate range and the stream blocks of channel 0.
+// libFuzzer target: the records the preview and encoding pages read from a
+// device (the storage record, the encoding ability and encoding records),
+// device-supplied bytes, through the pages' arithmetic: the storage text with
+// its last unit, every offered resolution's bitrate range and the stream
+// blocks of channel 0.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "prodtest/DevicePageRecords.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/EncodeBitrateRange.h"
 #include "prodtest/EncodeRecord.h"
 
@@ -35,14 +37,14 @@ void CheckRange(const char* name, int standard, int fps, bool svac) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QCHELPER::StorageInfo storage{};
+    std::array<std::uint8_t, QCHELPER::kStorageRecordSize> storage{};
     QCHELPER::AbilityRecord ability{};
     QCHELPER::EncodeRecord record{};
     Take(storage, data, size);
     Take(ability, data, size);
     Take(record, data, size);
 
-    QCHELPER::StorageTotalText(storage);
+    QCHELPER::StorageText(storage.data(), storage.size(), QCHELPER::StorageUnits::Last);
     bool svac = QCHELPER::OffersSvac(ability);
     QCHELPER::OffersH265(ability);
     QCHELPER::SecondStreamMask(ability);

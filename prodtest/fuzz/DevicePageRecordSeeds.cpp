@@ -2,16 +2,18 @@
 // argv[1]: a storage record with two disks, an ability record offering CIF,
 // D1 and 1080p with SVAC, and an encoding record with a main stream.
 
+#include <array>
 #include <string>
 
 #include "bedrock/ByteOrder.h"
-#include "prodtest/DevicePageRecords.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/EncodeRecord.h"
 #include "testing/SeedWriter.h"
 
 int main(int argc, char** argv) {
     return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& seeds) {
-        QCHELPER::StorageInfo storage = QCHELPER::MakeStorageInfo();
+        std::array<uint8_t, QCHELPER::kStorageRecordSize> storage{};
+        ORLEX::Bytes::storeLE32(storage.data(), static_cast<uint32_t>(storage.size()));
         ORLEX::Bytes::storeLE32(storage.data() + 4, 2);
         ORLEX::Bytes::storeLE32(storage.data() + 8 + 8, 32);
         storage[8 + 16] = 0x20;

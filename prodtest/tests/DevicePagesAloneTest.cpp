@@ -2,6 +2,7 @@
 // devices): layout and captions in both languages, keys, the close box, the
 // login fields; and the records the pages build, as tables.
 
+#include <cstring>
 #include <memory>
 
 #include "CorvalaStation.h"
@@ -10,8 +11,7 @@
 #include "platform/mfc/CUiDriver.h"
 #include "prodtest/CDlgDebuger.h"
 #include "prodtest/CDlgDeviceMonitor.h"
-#include "prodtest/CallResult.h"
-#include "prodtest/DevicePageRecords.h"
+#include "prodtest/DeviceRecords.h"
 #include "prodtest/PageMode.h"
 #include "prodtest/Resource.h"
 #include "testing/Files.h"
@@ -196,31 +196,35 @@ TEST_F(DevicePageAlone, SearchChannelCommandsWithoutADeviceFail) {
     EXPECT_FALSE(static_cast<CDlgDeviceMonitor&>(*m_page).IsFullScreen());
 }
 
-TEST(DevicePageRecords, IdentityNetworkStorageAndTalkRecords) {
+TEST(DevicePageRecords, IdentityNetworkAndStorageRecords) {
     // Each text is cut to its field; a text that fills it carries no NUL.
-    QCHELPER::DeviceIdentityRecord identity = QCHELPER::MakeIdentityRecord(
+    QCHELPER::DeviceIdentityRecord identity = QCHELPER::IdentityRecord(
         "PID-0123456789ABCDEF", std::string(130, 'r'), "DEVICE-IDENTIFIER-0123456789-ABCDEF");
     EXPECT_EQ(std::string(identity.productId, 16), "PID-0123456789AB");
     EXPECT_EQ(std::string(identity.deviceIdentifier, 32), "DEVICE-IDENTIFIER-0123456789-ABC");
     EXPECT_EQ(std::string(identity.registrationCode, 128), std::string(128, 'r'));
     EXPECT_EQ(std::string(identity.unused, 128), std::string(128, '\0'));
-    QCHELPER::DeviceIdentityRecord shortOnes = QCHELPER::MakeIdentityRecord("P1", "R1", "D1");
+    QCHELPER::DeviceIdentityRecord shortOnes = QCHELPER::IdentityRecord("P1", "R1", "D1");
     EXPECT_STREQ(shortOnes.productId, "P1");
     EXPECT_STREQ(shortOnes.registrationCode, "R1");
     EXPECT_STREQ(shortOnes.deviceIdentifier, "D1");
 
-    QCHELPER::NetworkTexts texts{"-1",           "192.168.10.200", "255.255.255.0",
-                                 "192.168.10.1", "8.8.8.8",        "1.2.3.4.5.6.7.8.9"};
-    const char mac[24] = "02-00-00-00-00-0A";
-    QCHELPER::SearchPayload net = QCHELPER::MakeNetworkRecord(texts, mac);
-    EXPECT_EQ(ORLEX::Bytes::loadLE32(net.data()), 0xFFFFFFFFu);  // signed -1
-    EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 8), "192.168.10.200");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 24), "192.168.10.1");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 40), "255.255.255.0");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 56), "02-00-00-00-00-0A");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net.data() + 80), "8.8.8.8");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(net.data() + 96), 16), "1.2.3.4.5.6.7.8.");
+    QCHELPER::NetworkFields fields{"-1",           "192.168.10.200", "255.255.255.0",
+                                   "192.168.10.1", "8.8.8.8",        "1.2.3.4.5.6.7.8.9"};
+    QELSDK::QELDEVPAYLOAD device;
+    std::memset(&device, 0, sizeof device);
+    std::strcpy(device.mac, "02-00-00-00-00-0A");
+    QELSDK::QELDEVPAYLOAD netRecord = QCHELPER::NetworkRecord(fields, &device);
+    const auto* net = reinterpret_cast<const uint8_t*>(&netRecord);
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(net), 0xFFFFFFFFu);  // signed -1
+    EXPECT_STREQ(reinterpret_cast<const char*>(net + 8), "192.168.10.200");
+    EXPECT_STREQ(reinterpret_cast<const char*>(net + 24), "192.168.10.1");
+    EXPECT_STREQ(reinterpret_cast<const char*>(net + 40), "255.255.255.0");
+    EXPECT_STREQ(reinterpret_cast<const char*>(net + 56), "02-00-00-00-00-0A");
+    EXPECT_STREQ(reinterpret_cast<const char*>(net + 80), "8.8.8.8");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(net + 96), 16), "1.2.3.4.5.6.7.8.");
     EXPECT_EQ(net[112], 0);  // nothing past the second DNS
+    EXPECT_EQ(QCHELPER::NetworkRecord(fields, nullptr).mac[0], 0);
 
     struct Entry {
         uint32_t capacity;
@@ -246,44 +250,15 @@ TEST(DevicePageRecords, IdentityNetworkStorageAndTalkRecords) {
         {"CountPastTheRecord", 4000, std::vector<Entry>(16, {1, 0x20}), "16GB"},
     };
     for (const StorageCase& c : storage) {
-        QCHELPER::StorageInfo info = QCHELPER::MakeStorageInfo();
-        EXPECT_EQ(ORLEX::Bytes::loadLE32(info.data()), 2376u);
-        ORLEX::Bytes::storeLE32(info.data() + 4, c.count);
+        uint8_t info[QCHELPER::kStorageRecordSize] = {};
+        ORLEX::Bytes::storeLE32(info + 4, c.count);
         for (size_t i = 0; i < c.entries.size(); ++i) {
-            uint8_t* entry = info.data() + 8 + 148 * i;
+            uint8_t* entry = info + 8 + 148 * i;
             ORLEX::Bytes::storeLE32(entry + 8, c.entries[i].capacity);
             entry[16] = c.entries[i].unitByte;
         }
-        EXPECT_EQ(QCHELPER::StorageTotalText(info), c.text) << c.name;
-    }
-
-    std::array<uint8_t, 20> talk = QCHELPER::MakeTalkParams(2);
-    const uint32_t want[] = {0, 2, 0, 16, 8000};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ORLEX::Bytes::loadLE32(talk.data() + 4 * i), want[i]) << i;
-    }
-}
-
-TEST(DevicePageRecords, ConfigResultsByCommand) {
-    using QCHELPER::CallOutcome;
-    using QCHELPER::QelCall;
-    struct Case {
-        int command;
-        int result;
-        CallOutcome outcome;
-    };
-    const Case cases[] = {
-        {260, 1, CallOutcome::Done},           {260, 0, CallOutcome::Failed},
-        {260, -1, CallOutcome::NotSupported},  {2048, 0, CallOutcome::Done},
-        {2048, -1, CallOutcome::NotSupported}, {2049, 1, CallOutcome::Failed},
-        {258, 0, CallOutcome::Done},           {264, -101, CallOutcome::Failed},
-        {3, -1, CallOutcome::NotSupported},
-    };
-    for (const Case& c : cases) {
-        for (QelCall call : {QelCall::GetDeviceConfig, QelCall::SetDeviceConfig}) {
-            EXPECT_EQ(QCHELPER::ReadConfigResult(call, c.command, c.result), c.outcome)
-                << c.command << " " << c.result;
-        }
+        EXPECT_EQ(QCHELPER::StorageText(info, sizeof info, QCHELPER::StorageUnits::Last), c.text)
+            << c.name;
     }
 }
 

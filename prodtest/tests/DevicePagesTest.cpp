@@ -15,6 +15,7 @@
 #include "ToolStation.h"
 #include "camclient/QELSdkApi.h"
 #include "platform/mfc/CControlsDriver.h"
+#include "prodtest/CDlgBandwidth.h"
 #include "prodtest/CDlgDebuger.h"
 #include "prodtest/CDlgDeviceMonitor.h"
 #include "prodtest/CDlgEncodeCfg.h"
@@ -490,6 +491,26 @@ TEST_F(DevicePages, ADeviceOpenedEarlierShowsItsKeyFromTheContext) {
     EXPECT_EQ(Text(IDC_DEVICE_KEY), "KEY-000000");
     EXPECT_EQ(Text(IDC_DEVICE_NAME), Cell(0, 1));
     SetMissing(SimOfRow(0), false);
+}
+
+TEST_F(DevicePages, WifiTestOpensByHandWithoutTakingItsResults) {
+    StartStation();
+    CDlgDeviceMonitor& page = OpenPage<CDlgDeviceMonitor>(0);
+    bool ran = false;
+    m_driver->ExpectModal([&](CDialog& dialog) {
+        auto* wifi = dynamic_cast<CDlgBandwidth*>(&dialog);
+        ASSERT_NE(wifi, nullptr);
+        ran = true;
+        m_driver->PumpUntilIdle();
+        // No automatic mode and no duration: no start request, no retry timer.
+        EXPECT_EQ(wifi->StartRequests(), 0);
+        EXPECT_FALSE(m_driver->FireTimer(dialog, TIMER_BANDWIDTH_RETRY));
+        dialog.SendMessage(WM_CLOSE);
+    });
+    ASSERT_TRUE(m_driver->Click(page, IDC_WIFI_TEST));
+    m_driver->PumpUntilIdle();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Text(IDC_WIFI_SIGNAL), "");
 }
 
 // ---- Encoding page over camclient -----------------------------------------------------------

@@ -290,6 +290,11 @@ TEST(CallResult, Table) {
         {C::PTZControl, -1, O::NotSupported},
         {C::AudioStartBroadcast, -1, O::NotSupported},
         {C::AudioStartBroadcast, 0, O::Failed},
+        {C::AudioStartBroadcast, 5, O::Done},
+        {C::GetOtherConfig, 0, O::Done},
+        {C::GetOtherConfig, -1, O::NotSupported},
+        {C::GetOtherConfig, 1, O::Failed},
+        {C::SetOtherConfig, -7, O::Failed},
         {C::AdvDeviceConfig, 0, O::Done},
         {C::AdvDeviceConfig, -101, O::Failed},
         {C::AdvDeviceConfig, -1, O::Failed},
@@ -306,6 +311,10 @@ TEST(CallResult, Table) {
             << static_cast<int>(c.call) << " " << c.result;
     }
     EXPECT_EQ(UnsupportedText(), "设备库不支持此操作");
+    EXPECT_EQ(GetConfigCall(260), C::GetDeviceConfig);
+    EXPECT_EQ(GetConfigCall(258), C::GetOtherConfig);
+    EXPECT_EQ(SetConfigCall(260), C::SetDeviceConfig);
+    EXPECT_EQ(SetConfigCall(262), C::SetOtherConfig);
 }
 
 TEST(CallResult, LoginTexts) {

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <regex>
 
-#include "CorvalaStation.h"
-#include "PageTestSupport.h"
+#include "PageStation.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "prodtest/Resource.h"
 #include "testing/Files.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-using corvalatest::StationTest;
-using corvalatest::TestPage;
 using mfc::CControlsDriver;
 using mfc::CUiDriver;
 using orlextest::NetnsLab;
@@ -29,47 +26,7 @@ using orlextest::NetnsLab;
 // position may come back that far from where it was put.
 constexpr int kFrameMargin = 2;
 
-class PageDevices : public StationTest {
-protected:
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        m_page.reset();
-        g_AutoCheckRunning = 0;
-        StationTest::TearDown();
-    }
-    // devsim with lines, the main dialog with its first search done.
-    void StartStation(const std::vector<std::string>& lines = corvalatest::ThreeDevices()) {
-        StartDevices(lines);
-        OpenDialog();
-        FinishSearch(3);
-    }
-    // Selects list row (-1: none), then opens the page modeless over the main dialog.
-    void OpenPage(int row) {
-        if (row >= 0) {
-            ASSERT_TRUE(CControlsDriver::ClickListItem(List(), row, 1));
-        }
-        m_page = std::make_unique<TestPage>(m_dlg.get());
-        ASSERT_TRUE(m_driver->OpenModeless(*m_page, IDD_CONFIGURATION, m_dlg.get()));
-        m_driver->PumpUntilIdle();
-    }
-    CTreeCtrl& Tree() {
-        return *static_cast<CTreeCtrl*>(CUiDriver::Item(*m_page, IDC_DEVICE_TREE));
-    }
-    // The tree item of position i (top to bottom).
-    HTREEITEM TreeItem(int i) {
-        HTREEITEM item = Tree().GetRootItem();
-        while (item && i-- > 0) {
-            item = Tree().GetNextSiblingItem(item);
-        }
-        return item;
-    }
-    std::string Text(int id) { return CUiDriver::Text(*m_page, id).str(); }
-    std::vector<mfc::PromptRequest> Prompts() { return m_driver->Prompter().Prompts(); }
-
-    std::unique_ptr<TestPage> m_page;
-};
+class PageDevices : public corvalatest::PageStationTest {};
 
 TEST_F(PageDevices, DoubleClickOnTheListOpensThePageOnItsDevice) {
     StartStation();

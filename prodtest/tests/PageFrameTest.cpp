@@ -83,7 +83,9 @@ TEST_F(PageAlone, StartsWithTheLoginFieldsAndTheResourceTexts) {
     EXPECT_EQ(Text(IDC_IRCUT_MODE), "自动");
     EXPECT_EQ(CUiDriver::ComboSelection(page, IDC_LIGHT_MODE), 0);
     EXPECT_EQ(Text(IDC_LIGHT_MODE), "红外硬光敏");
-    EXPECT_EQ(Text(IDC_AUDIO_FORMAT), "");
+    EXPECT_EQ(CUiDriver::ComboSelection(page, IDC_AUDIO_FORMAT), 2);
+    EXPECT_EQ(Text(IDC_AUDIO_FORMAT), "G711U");
+    EXPECT_EQ(Text(IDC_AUDIO_MODE), "双向");
     // Alone (no main dialog) the tree stays empty and nothing is activated.
     EXPECT_EQ(page.Devices().size(), 0u);
     EXPECT_EQ(page.GetLoginHandle(), 0);

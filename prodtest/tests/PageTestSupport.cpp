@@ -8,6 +8,7 @@
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CSecretsStore.h"
 #include "prodtest/ProgramPaths.h"
+#include "prodtest/Resource.h"
 
 namespace corvalatest {
 
@@ -15,7 +16,23 @@ BOOL TestPage::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_RESUME_SCAN) {
         ++m_resumeScans;
     }
+    if (pMsg->message == WM_BANDWIDTH_RESULT) {
+        ++m_bandwidthResults;
+    }
     return CDlgConfiguration::PreTranslateMessage(pMsg);
+}
+
+BOOL TestPage::OnInitDialog() {
+    BOOL result = CDlgConfiguration::OnInitDialog();
+    m_signalBox.SubclassDlgItem(IDC_WIFI_SIGNAL, this);
+    return result;
+}
+
+LRESULT CTextRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && lParam != 0 && *reinterpret_cast<const char*>(lParam) != '\0') {
+        m_texts.push_back(reinterpret_cast<const char*>(lParam));
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
 }
 
 void PrepareProgramAlone() {

@@ -14,13 +14,31 @@
 
 namespace corvalatest {
 
-// The page with a record of the WM_RESUME_SCAN messages that reached it.
+// An edit control that records every non-empty text set into it.
+class CTextRecorder : public CEdit {
+public:
+    std::vector<std::string> m_texts;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The page with a record of the WM_RESUME_SCAN and WM_BANDWIDTH_RESULT
+// messages that reached it and of the texts set into its signal field 1047.
 class TestPage : public CDlgConfiguration {
 public:
     using CDlgConfiguration::CDlgConfiguration;
+    BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    const std::vector<std::string>& SignalTexts() const { return m_signalBox.m_texts; }
+    // As a check of the page does while it runs (its boxes stay away).
+    void SetPageCheckRunning(int running) { m_pageCheckRunning = running; }
 
     int m_resumeScans = 0;
+    int m_bandwidthResults = 0;
+
+private:
+    CTextRecorder m_signalBox;  // 1047
 };
 
 // What the main dialog's start-up readies for the pages: program paths,

@@ -101,3 +101,47 @@ TEST(ShellExecuteTest, OpensThroughTheOpenerByArgumentVector) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChildProcessTest, ErrorsOnAPipeOfTheirOwn) {
+    win32::CChildProcess p;
+    ASSERT_EQ(p.Start({"/bin/sh", "-c", "echo out; echo err >&2"}, {},
+                      win32::CChildProcess::Errors::OwnPipe),
+              0);
+    EXPECT_EQ(ReadAll(p), "out\n");
+    char buf[64] = {};
+    ASSERT_EQ(p.ReadErrors(buf, sizeof(buf) - 1, 5000), 4);
+    EXPECT_STREQ(buf, "err\n");
+    EXPECT_EQ(p.Wait(5000), 1);
+    win32::CChildProcess merged;
+    EXPECT_EQ(merged.ReadErrors(buf, sizeof buf, 0), -1);  // no pipe
+}
+
+TEST(ChildProcessTest, TerminateAsksFirstAndKillsAfterTheGrace) {
+    struct Case {
+        const char* script;
+        int code;  // how the child ended
+    };
+    // A program that ends on SIGTERM, and one that ignores it until SIGKILL.
+    const Case cases[] = {{"echo go; sleep 30", 128 + 15},
+                          {"trap '' TERM; echo go; while :; do sleep 0.05; done", 128 + 9}};
+    for (const Case& c : cases) {
+        win32::CChildProcess p;
+        ASSERT_EQ(p.Start({"/bin/sh", "-c", c.script}), 0);
+        char buf[16];
+        ASSERT_GT(p.Read(buf, sizeof buf, 5000), 0);  // the trap is in place
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(p.Terminate(300));
+        auto took = std::chrono::steady_clock::now() - start;
+        int code = 0;
+        EXPECT_EQ(p.Wait(0, &code), 1) << c.script;
+        EXPECT_EQ(code, c.code) << c.script;
+        if (c.code == 128 + 9) {
+            EXPECT_GE(took, std::chrono::milliseconds(300));
+        }
+        EXPECT_FALSE(p.Terminate(300));  // nothing left to end
+    }
+}
+
+}  // namespace
