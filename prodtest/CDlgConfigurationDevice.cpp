@@ -2,11 +2,9 @@
 // record, live video), logout, device buttons and the full-screen video.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkApi.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/CConfigIni.h"
@@ -20,30 +18,6 @@
 #include "prodtest/TextConvert.h"
 
 namespace {
-
-// The boxes a tree selection fills from the device's search record
-// (payload offsets and field widths).
-struct RecordField {
-    int id;
-    std::size_t offset;
-    std::size_t width;
-};
-const RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32},
-    {IDC_HARDWARE_VERSION, 288, 32},
-    {IDC_DEVICE_NAME, 222, 24},
-    {IDC_DEVICE_NUMBER, 132, 64},
-    {IDC_MANUFACTURER, 246, 32},
-    {IDC_MODEL, 112, 20},
-    {IDC_UUID, 412, 32},
-    {IDC_MAC, 56, 24},
-    {IDC_CMEI, 456, 32},
-    {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},
-    {IDC_GATEWAY, 24, 16},
-    {IDC_DNS1, 80, 16},
-    {IDC_DNS2, 96, 16},
-};
 
 // The buttons that work only while a device is logged in.
 const int kDeviceButtons[] = {IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE};
@@ -150,15 +124,7 @@ void CDlgConfiguration::OnTreeSelChanged(NMHDR*, LRESULT* result) {
 }
 
 void CDlgConfiguration::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
-    const auto* payload = reinterpret_cast<const char*>(&context.record.payload);
-    for (const RecordField& f : kRecordFields) {
-        SetDlgItemText(f.id, QCHELPER::FieldText(payload + f.offset, f.width).c_str());
-    }
-    char port[16];
-    std::snprintf(
-        port, sizeof port, "%d",
-        static_cast<int32_t>(ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload))));
-    SetDlgItemText(IDC_NET_PORT, port);
+    QCHELPER::ShowSearchRecord(*this, context.record);
     SetDlgItemText(IDC_STORAGE,
                    QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
     SetDlgItemText(IDC_WIFI_SIGNAL, "");

@@ -14,17 +14,6 @@ constexpr int kIdentityWrite = 2049;
 constexpr int kNetworkWrite = 1027;
 constexpr int kSearchChannelTimeoutMs = 2000;
 
-// The boxes a tree selection fills from the search record.
-const CDlgDevicePage::RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32},
-    {IDC_HARDWARE_VERSION, 288, 32},
-    {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},
-    {IDC_GATEWAY, 24, 16},
-    {IDC_DNS1, 80, 16},
-    {IDC_DNS2, 96, 16},
-};
-
 std::string BoxText(int id, CWnd& page) {
     CString text;
     page.GetDlgItemText(id, text);
@@ -43,21 +32,8 @@ CDlgDebuger::CDlgDebuger(CWnd* parent) : CDlgDevicePage(IDD_DEBUGER, parent) {}
 
 void CDlgDebuger::LoadCaptions() {
     LoadPageCaptions({
-        {IDC_NET_GROUP, "txtNetGroupBox"},
-        {IDC_TXT_IP_ADDRESS, "txtIPAddress"},
-        {IDC_TXT_NET_PORT, "txtPort"},
-        {IDC_TXT_SUBNET_MASK, "txtSubMask"},
-        {IDC_TXT_GATEWAY, "txtGateway"},
-        {IDC_TXT_ACCOUNT, "txtAccount"},
-        {IDC_TXT_PASSWORD, "txtPwd"},
-        {IDC_TXT_SOFTWARE, "txtDevSoftware"},
-        {IDC_TXT_HARDWARE, "txtDevHardware"},
         {IDC_SET_NETWORK, "btnModify"},
     });
-}
-
-void CDlgDebuger::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
-    ShowRecordFields(context, kRecordFields, sizeof kRecordFields / sizeof kRecordFields[0]);
 }
 
 void CDlgDebuger::OnSetNetInfo() {

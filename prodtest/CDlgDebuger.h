@@ -17,8 +17,6 @@ public:
     explicit CDlgDebuger(CWnd* parent = nullptr);
 
 protected:
-    void ShowDevice(const QCHELPER::QELDEVCONTEXT& context) override;
-
     void LoadCaptions() override;
     // Button 1030: the network boxes to the tree's selected device (1027).
     void OnSetNetInfo();

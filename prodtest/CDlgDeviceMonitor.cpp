@@ -9,6 +9,7 @@
 #include "prodtest/CDlgBandwidth.h"
 #include "prodtest/DeviceRecords.h"
 #include "prodtest/LangText.h"
+#include "prodtest/StorageRead.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
 
@@ -24,23 +25,6 @@ constexpr int kTalkModeMonitor = 1;
 constexpr int kDefaultTalkFormat = 2;  // G711U
 constexpr uint32_t kTalkBitsPerSample = 16;
 constexpr uint32_t kTalkSampleRate = 8000;
-
-// The boxes a tree selection fills from the search record.
-const CDlgDevicePage::RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32},
-    {IDC_HARDWARE_VERSION, 288, 32},
-    {IDC_DEVICE_NAME, 222, 24},
-    {IDC_DEVICE_NUMBER, 132, 64},
-    {IDC_MODEL, 112, 20},
-    {IDC_UUID, 412, 32},
-    {IDC_MAC, 56, 24},
-    {IDC_CMEI, 456, 32},
-    {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},
-    {IDC_GATEWAY, 24, 16},
-    {IDC_DNS1, 80, 16},
-    {IDC_DNS2, 96, 16},
-};
 
 // The buttons that work only while logged in.
 const int kDeviceButtons[] = {IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_RESET_DEVICE};
@@ -64,18 +48,9 @@ void CDlgDeviceMonitor::LoadCaptions() {
         {IDC_TXT_DEVICE_NAME, "txtDeviceName"},
         {IDC_TXT_SERIAL_NUMBER, "txtSerialNumber"},
         {IDC_TXT_MODEL, "txtModel"},
-        {IDC_NET_GROUP, "txtNetGroupBox"},
-        {IDC_TXT_IP_ADDRESS, "txtIPAddress"},
-        {IDC_TXT_NET_PORT, "txtPort"},
-        {IDC_TXT_SUBNET_MASK, "txtSubMask"},
-        {IDC_TXT_GATEWAY, "txtGateway"},
-        {IDC_TXT_ACCOUNT, "txtAccount"},
-        {IDC_TXT_PASSWORD, "txtPwd"},
         {IDC_AUDIO, "btnAudioTalk"},
         {IDC_SWITCH_IRCUT, "btnSwtchIrcut"},
         {IDC_RESET_DEVICE, "btnRestoreConfig"},
-        {IDC_TXT_SOFTWARE, "txtDevSoftware"},
-        {IDC_TXT_HARDWARE, "txtDevHardware"},
         {IDC_TXT_STORAGE, "txtDevStorage"},
         {IDC_TXT_WIFI_SIGNAL, "txtDevWifiSignal"},
         {IDC_WIFI_TEST, "btnNetworkTest"},
@@ -107,7 +82,7 @@ void CDlgDeviceMonitor::FillModeBoxes() {
 }
 
 void CDlgDeviceMonitor::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
-    ShowRecordFields(context, kRecordFields, sizeof kRecordFields / sizeof kRecordFields[0]);
+    CDlgDevicePage::ShowDevice(context);
     SetDlgItemText(IDC_STORAGE,
                    QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
     SetDlgItemText(IDC_DEVICE_KEY,
@@ -144,11 +119,8 @@ void CDlgDeviceMonitor::ReadStorage() {
     if (m_loginHandle == 0) {
         return;
     }
-    uint8_t record[QCHELPER::kStorageRecordSize] = {};
-    ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
-    int rc = QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kStorageConfig, 0, record,
-                                    sizeof record, nullptr);
-    switch (QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(QCHELPER::kStorageConfig), rc)) {
+    std::string text;
+    switch (QCHELPER::ReadStorageText(m_loginHandle, QCHELPER::StorageUnits::Last, text)) {
         case QCHELPER::CallOutcome::NotSupported:
             // Said in the field (no box at every opening); the context keeps
             // only a measured text.
@@ -159,7 +131,6 @@ void CDlgDeviceMonitor::ReadStorage() {
         case QCHELPER::CallOutcome::Done:
             break;
     }
-    std::string text = QCHELPER::StorageText(record, sizeof record, QCHELPER::StorageUnits::Last);
     SetDlgItemText(IDC_STORAGE, text.c_str());
     if (QCHELPER::DeviceContextPtr device = GetSelectedDevice()) {
         QCHELPER::PutAnsiField(device->storage, sizeof device->storage, text);

@@ -1,9 +1,7 @@
 #include "prodtest/CDlgDevicePage.h"
 
 #include <cstdint>
-#include <cstdio>
 
-#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CallResult.h"
@@ -96,7 +94,11 @@ void CDlgDevicePage::LoadPageCaptions(const std::vector<LangCaption>& pageCaptio
         {IDC_OPEN_DEVICE, "btnLight"},         {IDC_PTZ_WIPER, "btnWiper"},
         {IDC_PTZ_ASSISTANCE, "btnAssistance"}, {IDC_TXT_ZOOM, "txtZoom"},
         {IDC_TXT_FOCUS, "txtFocus"},           {IDC_TXT_IRIS, "txtIris"},
-        {IDC_TXT_PTZ_SPEED, "txtPtzSpeed"},
+        {IDC_TXT_PTZ_SPEED, "txtPtzSpeed"},    {IDC_NET_GROUP, "txtNetGroupBox"},
+        {IDC_TXT_IP_ADDRESS, "txtIPAddress"},  {IDC_TXT_NET_PORT, "txtPort"},
+        {IDC_TXT_SUBNET_MASK, "txtSubMask"},   {IDC_TXT_GATEWAY, "txtGateway"},
+        {IDC_TXT_ACCOUNT, "txtAccount"},       {IDC_TXT_PASSWORD, "txtPwd"},
+        {IDC_TXT_SOFTWARE, "txtDevSoftware"},  {IDC_TXT_HARDWARE, "txtDevHardware"},
     };
     captions.insert(captions.end(), pageCaptions.begin(), pageCaptions.end());
     LoadLangCaptions(*this, "configuration", captions);
@@ -119,18 +121,8 @@ void CDlgDevicePage::OnTreeSelChanged(NMHDR*, LRESULT* result) {
     }
 }
 
-void CDlgDevicePage::ShowRecordFields(const QCHELPER::QELDEVCONTEXT& context,
-                                      const RecordField* fields, std::size_t count) {
-    const auto* payload = reinterpret_cast<const char*>(&context.record.payload);
-    for (std::size_t i = 0; i < count; ++i) {
-        SetDlgItemText(fields[i].id,
-                       QCHELPER::FieldText(payload + fields[i].offset, fields[i].width).c_str());
-    }
-    char port[16];
-    std::snprintf(
-        port, sizeof port, "%d",
-        static_cast<int32_t>(ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload))));
-    SetDlgItemText(IDC_NET_PORT, port);
+void CDlgDevicePage::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
+    QCHELPER::ShowSearchRecord(*this, context.record);
 }
 
 void CDlgDevicePage::DeviceTreeOnClick(NMHDR*, LRESULT* result) {

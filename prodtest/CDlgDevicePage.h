@@ -22,13 +22,6 @@
 
 class CDlgDevicePage : public CDialogEx, public IPtzButtonPage {
 public:
-    // A search-record box a page shows: payload offset and width.
-    struct RecordField {
-        int id;
-        std::size_t offset;
-        std::size_t width;
-    };
-
     CDlgDevicePage(UINT templateId, CWnd* parent);
     ~CDlgDevicePage() override;
 
@@ -74,9 +67,9 @@ protected:
     void FillDeviceTree();
     // Posts command 1037: the preselected device opens once the page shows.
     void PostOpenDevice();
-    // With a language file chosen: the window title and the PTZ pad's texts
-    // from section configuration, then those of pageCaptions; a key the file
-    // lacks keeps the resource text.
+    // With a language file chosen: the window title, the PTZ pad's, the
+    // network, login and version labels' texts from section configuration,
+    // then those of pageCaptions; a key the file lacks keeps the resource text.
     void LoadPageCaptions(const std::vector<LangCaption>& pageCaptions);
 
     // ---- The open device ----
@@ -94,8 +87,8 @@ protected:
     void StopVideo();
     // The buttons that work only while logged in (none on the engineering page).
     virtual void EnableDeviceButtons(bool enable);
-    // The boxes of the selected device.
-    virtual void ShowDevice(const QCHELPER::QELDEVCONTEXT& context) = 0;
+    // The boxes of the selected device: those of its search record.
+    virtual void ShowDevice(const QCHELPER::QELDEVCONTEXT& context);
     // Esc's key-down; the page swallows it in every case.
     virtual void EscapePressed() {}
 
@@ -111,11 +104,6 @@ protected:
     void OnAccountChanged();
     // Asks msgExitConfiguration (Yes / No, No the default); Yes closes.
     void OnClose();
-
-    // Sets each field's text from the context's payload; 1014 (TCP port)
-    // gets the decimal port.
-    void ShowRecordFields(const QCHELPER::QELDEVCONTEXT& context, const RecordField* fields,
-                          std::size_t count);
 
     CTreeCtrl m_treeDevices;  // 1023
     CImageList m_treeImages;

@@ -20,5 +20,10 @@ void FillDeviceTree(CWnd* parent, CTreeCtrl& tree, DeviceContexts& devices);
 DeviceContextPtr SelectedDevice(const CTreeCtrl& tree, const DeviceContexts& devices);
 // NM_CUSTOMDRAW of the tree: item notifications, active's text in red.
 void DrawActiveItemRed(NMHDR* hdr, LRESULT* result, HTREEITEM active);
+// The boxes a tree selection fills from the device's search record, the
+// same ids on every page (boxes a page lacks are skipped): versions, name,
+// number, manufacturer, model, UUID, MAC, CMEI, address, mask, gateway, DNS
+// servers, and the port (1014) as a signed decimal number.
+void ShowSearchRecord(CWnd& page, const QELSDK::QELDEVSEARCHINFOREQ& record);
 
 }  // namespace QCHELPER
