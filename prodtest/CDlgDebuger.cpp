@@ -4,6 +4,7 @@
 #include "prodtest/CallResultBox.h"
 #include "prodtest/DeviceRecords.h"
 #include "prodtest/LangText.h"
+#include "prodtest/NetworkRecord.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int kIdentityRead = 2048;
 constexpr int kIdentityWrite = 2049;
-constexpr int kNetworkWrite = 1027;
-constexpr int kSearchChannelTimeoutMs = 2000;
 
 std::string BoxText(int id, CWnd& page) {
     CString text;
@@ -37,23 +36,10 @@ void CDlgDebuger::LoadCaptions() {
 }
 
 void CDlgDebuger::OnSetNetInfo() {
-    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
-    QCHELPER::NetworkFields fields;
-    fields.port = BoxText(IDC_NET_PORT, *this);
-    fields.address = BoxText(IDC_IP_ADDRESS, *this);
-    fields.mask = BoxText(IDC_SUBNET_MASK, *this);
-    fields.gateway = BoxText(IDC_GATEWAY, *this);
-    fields.dns1 = BoxText(IDC_DNS1, *this);
-    fields.dns2 = BoxText(IDC_DNS2, *this);
-    QELSDK::QELDEVPAYLOAD record =
-        QCHELPER::NetworkRecord(fields, device ? &device->record.payload : nullptr);
-    // Without a selected device no ids go out: camclient refuses at once.
-    const uint16_t* ids = device ? &device->record.id0 : nullptr;
-    int rc = QELSDK_AdvDeviceConfig(ids, kNetworkWrite, &record, sizeof record, nullptr, 0,
-                                    kSearchChannelTimeoutMs);
+    int rc = QCHELPER::WriteNetworkBoxes(*this, GetSelectedDevice());
     QCHELPER::ShowCallOutcome(
         *this, QCHELPER::ReadCallResult(QCHELPER::QelCall::AdvDeviceConfig, rc), "SetNetInfo",
-        GetLangText("configuration", "msgSetNetInfoSuccess", IDS_SET_NET_INFO_OK),
+        GetLangText("configuration", "msgSetNetInfoSuccess", IDS_SET_NET_INFO_SUCCESS),
         GetLangText("configuration", "msgSetNetInfoFailed", IDS_SET_NET_INFO_FAILED));
     MessageBox(GetLangText("configuration", "msgSetNetInfoResult", IDS_SET_NET_INFO_RESULT).c_str(),
                "SetNetInfo", MB_OK | MB_ICONINFORMATION);

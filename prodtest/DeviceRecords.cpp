@@ -1,7 +1,6 @@
 #include "prodtest/DeviceRecords.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "bedrock/ByteOrder.h"
@@ -109,22 +108,6 @@ QELSDK::QELDEVPAYLOAD RebootRecord(const QELSDK::QELDEVPAYLOAD& device) {
     std::memset(&r, 0, sizeof r);
     std::memcpy(reinterpret_cast<uint8_t*>(&r) + kFrom,
                 reinterpret_cast<const uint8_t*>(&device) + kFrom, kTo - kFrom);
-    return r;
-}
-
-QELSDK::QELDEVPAYLOAD NetworkRecord(const NetworkFields& fields,
-                                    const QELSDK::QELDEVPAYLOAD* device) {
-    QELSDK::QELDEVPAYLOAD r;
-    std::memset(&r, 0, sizeof r);
-    r.port = static_cast<uint32_t>(std::atoi(fields.port.c_str()));
-    PutAnsiField(r.ip, sizeof r.ip, fields.address);
-    PutAnsiField(r.gateway, sizeof r.gateway, fields.gateway);
-    PutAnsiField(r.netmask, sizeof r.netmask, fields.mask);
-    PutAnsiField(r.dns1, sizeof r.dns1, fields.dns1);
-    PutAnsiField(r.dns2, sizeof r.dns2, fields.dns2);
-    if (device) {
-        std::memcpy(r.mac, device->mac, sizeof r.mac);
-    }
     return r;
 }
 

@@ -2,8 +2,9 @@
 
 // The records the device pages exchange with a device: the camera record
 // (configuration command 260), the storage record (258), the identity record
-// (2048 / 2049, engineering page), the factory-data, network, reboot and key
-// records of the search channel (1025, 1027, 4097, 1280/1281). Fields are ANSI texts in fixed-width
+// (2048 / 2049, engineering page), the factory-data, reboot and key records
+// of the search channel (1025, 4097, 1280/1281; the network record of 1027 is
+// in NetworkRecord.h). Fields are ANSI texts in fixed-width
 // fields; a text that fills its field has no terminator. Any thread.
 
 #include <cstddef>
@@ -67,22 +68,6 @@ QELSDK::QELDEVPAYLOAD FactoryInfoRecord(const FactoryFields& fields,
 // The reboot record of command 4097: zeroed, bytes 8 to 111 (addresses,
 // gateway, mask, MAC, DNS servers) from the device's record.
 QELSDK::QELDEVPAYLOAD RebootRecord(const QELSDK::QELDEVPAYLOAD& device);
-
-// The page's network boxes (UI texts).
-struct NetworkFields {
-    std::string port;  // 1014: a decimal number (signed)
-    std::string address;
-    std::string mask;
-    std::string gateway;
-    std::string dns1;
-    std::string dns2;
-};
-// The network record of command 1027: zeroed, the port at 0, the texts in
-// their 16-byte fields (address 8, gateway 24, mask 40, DNS 80 and 96), and
-// the MAC text at 56 taken over from the device's own record (none without
-// one).
-QELSDK::QELDEVPAYLOAD NetworkRecord(const NetworkFields& fields,
-                                    const QELSDK::QELDEVPAYLOAD* device);
 
 // The identity record of configuration commands 2048 (read) and 2049
 // (write), 304 bytes.

@@ -196,7 +196,7 @@ TEST_F(DevicePageAlone, SearchChannelCommandsWithoutADeviceFail) {
     EXPECT_FALSE(static_cast<CDlgDeviceMonitor&>(*m_page).IsFullScreen());
 }
 
-TEST(DevicePageRecords, IdentityNetworkAndStorageRecords) {
+TEST(DevicePageRecords, IdentityAndStorageRecords) {
     // Each text is cut to its field; a text that fills it carries no NUL.
     QCHELPER::DeviceIdentityRecord identity = QCHELPER::IdentityRecord(
         "PID-0123456789ABCDEF", std::string(130, 'r'), "DEVICE-IDENTIFIER-0123456789-ABCDEF");
@@ -208,23 +208,6 @@ TEST(DevicePageRecords, IdentityNetworkAndStorageRecords) {
     EXPECT_STREQ(shortOnes.productId, "P1");
     EXPECT_STREQ(shortOnes.registrationCode, "R1");
     EXPECT_STREQ(shortOnes.deviceIdentifier, "D1");
-
-    QCHELPER::NetworkFields fields{"-1",           "192.168.10.200", "255.255.255.0",
-                                   "192.168.10.1", "8.8.8.8",        "1.2.3.4.5.6.7.8.9"};
-    QELSDK::QELDEVPAYLOAD device;
-    std::memset(&device, 0, sizeof device);
-    std::strcpy(device.mac, "02-00-00-00-00-0A");
-    QELSDK::QELDEVPAYLOAD netRecord = QCHELPER::NetworkRecord(fields, &device);
-    const auto* net = reinterpret_cast<const uint8_t*>(&netRecord);
-    EXPECT_EQ(ORLEX::Bytes::loadLE32(net), 0xFFFFFFFFu);  // signed -1
-    EXPECT_STREQ(reinterpret_cast<const char*>(net + 8), "192.168.10.200");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net + 24), "192.168.10.1");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net + 40), "255.255.255.0");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net + 56), "02-00-00-00-00-0A");
-    EXPECT_STREQ(reinterpret_cast<const char*>(net + 80), "8.8.8.8");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(net + 96), 16), "1.2.3.4.5.6.7.8.");
-    EXPECT_EQ(net[112], 0);  // nothing past the second DNS
-    EXPECT_EQ(QCHELPER::NetworkRecord(fields, nullptr).mac[0], 0);
 
     struct Entry {
         uint32_t capacity;
