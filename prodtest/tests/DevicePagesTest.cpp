@@ -2,11 +2,15 @@
 // over the station's main dialog: opened by a double-click in their page
 // modes, their trees, opening, switching and closing devices, login
 // failures, the network write, the identity buttons, the device key and
-// storage, night vision, reset, reboot, talk, full screen; and the encoding
-// page (228) behind the configuration page's button 1122 over camclient.
+// storage, night vision, reset, reboot, talk, full screen, the Wi-Fi test by
+// hand with a real iperf 2 client; and the encoding page (228) behind the
+// configuration page's button 1122 over camclient.
 
 #include <QImage>
+#include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -493,24 +497,57 @@ TEST_F(DevicePages, ADeviceOpenedEarlierShowsItsKeyFromTheContext) {
     SetMissing(SimOfRow(0), false);
 }
 
-TEST_F(DevicePages, WifiTestOpensByHandWithoutTakingItsResults) {
+TEST_F(DevicePages, WifiTestRunsByHandWithoutTakingItsResults) {
+    const char* const iperf = "/usr/bin/iperf";
+    if (access(iperf, X_OK) != 0) {
+        GTEST_SKIP() << "iperf (2) is not installed";
+    }
+    // "iperfq" beside the program, as the build puts it.
+    std::filesystem::create_symlink(iperf, ProgramDir() + "iperfq");
     StartStation();
-    CDlgDeviceMonitor& page = OpenPage<CDlgDeviceMonitor>(0);
-    bool ran = false;
+    CDlgDeviceMonitor& page = OpenPage<CDlgDeviceMonitor>(0);  // cam-b, deviceAddr(0)
+    pid_t client = 0;
+    pid_t server = 0;
+    std::string output;
     m_driver->ExpectModal([&](CDialog& dialog) {
         auto* wifi = dynamic_cast<CDlgBandwidth*>(&dialog);
         ASSERT_NE(wifi, nullptr);
-        ran = true;
-        m_driver->PumpUntilIdle();
+        auto shown = [&] { return CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT).str(); };
+        ASSERT_TRUE(m_driver->PumpUntil(
+            [&] { return shown().find("Server listening") != std::string::npos; }, 10000))
+            << shown();
         // No automatic mode and no duration: no start request, no retry timer.
         EXPECT_EQ(wifi->StartRequests(), 0);
         EXPECT_FALSE(m_driver->FireTimer(dialog, TIMER_BANDWIDTH_RETRY));
+        // The operator starts the test and the device's iperf client.
+        ASSERT_TRUE(m_driver->Click(dialog, IDC_BANDWIDTH_START));
+        EXPECT_EQ(wifi->StartRequests(), 1);
+        client =
+            m_lab->spawnInDevice(0, iperf,
+                                 {"-c", orlextest::NetnsLab::stationAddr(), "-p", "5001", "-t", "3",
+                                  "-i", "1", "-b", "20M", "-o", m_folder->path() + "/client.txt"});
+        ASSERT_GT(client, 0);
+        ASSERT_TRUE(m_driver->PumpUntil(
+            [&] { return shown().find("Mbits/sec") != std::string::npos; }, 10000))
+            << shown();
+        output = shown();
+        server = wifi->ServerPid();
         dialog.SendMessage(WM_CLOSE);
     });
     ASSERT_TRUE(m_driver->Click(page, IDC_WIFI_TEST));
     m_driver->PumpUntilIdle();
-    EXPECT_TRUE(ran);
+    if (client > 0) {
+        orlextest::NetnsLab::stopProcess(client);
+    }
+    // The device's own connection was measured; the page's field stays empty.
+    EXPECT_NE(output.find("connected with " + orlextest::NetnsLab::deviceAddr(0)),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("(已忽略"), std::string::npos) << output;
     EXPECT_EQ(Text(IDC_WIFI_SIGNAL), "");
+    // Closing the dialog ended its iperf.
+    ASSERT_GT(server, 0);
+    EXPECT_EQ(::kill(server, 0), -1);
 }
 
 // ---- Encoding page over camclient -----------------------------------------------------------
