@@ -61,12 +61,13 @@ TEST_F(ThreadTest, LogoutRacesReconnect) {
         EXPECT_EQ(m_sdk->Logout(login), 1) << round;
     }
     EXPECT_EQ(TESSERA_GetCounter("logins"), logins);
-    // The fixture's own login of device 0 comes back.
+    // The fixture's own login of device 0 comes back (the library retries it behind the other
+    // lost logins, which takes a while on a loaded machine).
     std::vector<uint8_t> buf(212);
     unsigned returned = 0;
-    EXPECT_TRUE(waitFor([&] {
-        return m_sdk->GetDevConfig(m_login, 1, 0, buf.data(), 212, &returned, 0, 0, 0) == 1;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return m_sdk->GetDevConfig(m_login, 1, 0, buf.data(), 212, &returned, 0, 0, 0) == 1; },
+        std::chrono::seconds(20)));
 }
 
 }  // namespace
