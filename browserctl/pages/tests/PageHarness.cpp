@@ -126,7 +126,7 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     CRecordingConfig window;
     window.SetLogin(device.Login());
     uint8_t info[53] = {};
-    info[52] = 4;
+    info[52] = c.channels;
     window.SetDeviceInfo(info);
     window.SetControl(&device.Control());
     // Rights that open no first page: the case's page is the first shown.
@@ -223,6 +223,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     }
     check(c.afterSave);
     EXPECT_EQ(Prompts(), c.boxes);
+    if (c.finally) {
+        c.finally(device);
+    }
     window.DestroyWindow();
 }
 

@@ -105,7 +105,9 @@ struct PageCase {
     std::vector<std::string> progress;
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
-    const char* screenshot = nullptr;  // a picture of the window once the page opened
+    const char* screenshot = nullptr;             // a picture of the window once the page opened
+    uint8_t channels = 4;                         // byte 52 of the device information
+    std::function<void(HarnessDevice&)> finally;  // last checks of the case
 };
 
 // Runs cases through one fixture.
