@@ -232,11 +232,6 @@ void SetText(CWnd& page, int id, const std::string& text) {
     }
 }
 
-bool IsVisible(CWnd& page, int id) {
-    CWnd* w = page.GetDlgItem(id);
-    return w && w->IsWindowVisible();
-}
-
 void FillNumbers(CWnd& page, int id, int last) {
     if (CComboBox* c = ComboOf(page, id)) {
         c->ResetContent();
@@ -493,7 +488,7 @@ bool CDlgCodeCfg::ReadNewer(int ch) {
     const AudioAbility a = DecodeAudioAbility(ConstSpan(audio.data(), audio.size()));
     const bool noAudio = ((a.noAudioMask >> ch) & 1u) != 0;
     Show(*this, kMain.audio, !noAudio);
-    Show(*this, kExtra.audio, !noAudio && IsVisible(*this, kStreamCombo));
+    Show(*this, kExtra.audio, !noAudio && m_extraShown);
 
     const uint32_t fontSize = ConstSpan(m_all.data(), m_all.size()).U32(all::kFontSize);
     Select(*this, kFontCombo, static_cast<int>(fontSize) - 1);
@@ -513,9 +508,9 @@ bool CDlgCodeCfg::ReadNewer(int ch) {
 
 void CDlgCodeCfg::ShowStreamKinds(int ch) {
     // Older devices keep their one extended stream (the channel record's block).
-    const bool offered = ExtraOffered() && !(m_channels == 5 && ch == 4);
+    m_extraShown = ExtraOffered() && !(m_channels == 5 && ch == 4);
     for (int id : kExtraControls) {
-        Show(*this, id, offered);
+        Show(*this, id, m_extraShown);
     }
     if (!m_newer) {
         Select(*this, kStreamCombo, 0);
@@ -617,7 +612,7 @@ void CDlgCodeCfg::ShowCustomEdit(bool main) {
     const StreamControls& s = main ? kMain : kExtra;
     if (!main) {
         // The extended stream's edit always holds the value while a kind is offered.
-        Show(*this, s.custom, ExtraOffered() && IsVisible(*this, kStreamCombo));
+        Show(*this, s.custom, m_extraShown);
         return;
     }
     CComboBox* c = ComboOf(*this, s.bitRate);
@@ -695,8 +690,9 @@ void CDlgCodeCfg::ShowExtra() {
             ResolutionText(static_cast<int>(Channel().U8(cr::kExtra + block::kResolution)))) {
         SelectText(*this, kExtra.resolution, text);
     }
-    ShowStream(kExtra);
+    // The range follows the selected resolution; the edit then holds the stream's value.
     ShowAdvice(false);
+    ShowStream(kExtra);
     m_shownExtra = item;
     m_filling = wasFilling;
 }

@@ -109,8 +109,9 @@ private:
     std::vector<uint8_t> m_ability55 = std::vector<uint8_t>(media::kEncodeAbilitySize);
     std::vector<uint8_t> m_ability131 = std::vector<uint8_t>(media::kStreamResolutionAbilitySize);
     media::EncodeAbility m_encode;
-    uint8_t m_standard = 0;  // command 49 byte 21
-    int m_shownExtra = -1;   // the stream combo index shown last
+    uint8_t m_standard = 0;     // command 49 byte 21
+    int m_shownExtra = -1;      // the stream combo index shown last
+    bool m_extraShown = false;  // the extended-stream controls are shown for this channel
     // The channel record a failed reading leaves cannot be saved: set by a good reading.
     bool m_read = false;
     // Set when the page writes the controls itself (no handlers run then).
