@@ -12,6 +12,7 @@
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/media/EncodingRecords.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -547,6 +548,74 @@ TEST_F(EncodingPageTest, CopyOnNewerDevicesWritesAllChannelsAndTheStreamRecords)
     // The seed is the same for every channel: the copy changes nothing.
     EXPECT_TRUE(c.writes[0].changed.empty());
     Run(c, *device);
+}
+
+}  // namespace
+
+// ---- The same page against devsim, through the engine and the adapter ----
+
+namespace {
+
+const char* const kOlderDevice = "channels=4 profile=recorder,mask-rights,encoding-older";
+const char* const kNewerDevice = "channels=4 profile=recorder,mask-rights,encoding-newer";
+
+TEST_F(EncodingPageTest, OlderDeviceOnDevsim) {
+    PageCase c;
+    c.name = "devsim older: reading and an unchanged save";
+    c.pageId = kPage;
+    c.shown = {ExpectText(kName, "Channel 1"), ExpectText(340, "D1"),  ExpectText(348, "1024"),
+               ExpectText(341, "CIF"),         ExpectText(349, "256"), ExpectText(kCodec, "H264")};
+    c.saveButton = kSave;
+    // The adapter's colour call rewrites every channel record (channel -1) with the colours.
+    c.writes = {{kCmdChannel, 0, {}}, {kCmdMask, 0, {}}, {kCmdChannel, -1, {}}};
+    c.progress = {"1,0", "2,25", "2,50", "2,100", "3,1", "1,0", "2,25", "2,50", "2,100", "3,0"};
+    c.boxes = {kSuccessBox};
+    DevsimDevice device(kOlderDevice, Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    Run(c, device);
+}
+
+TEST_F(EncodingPageTest, NewerDeviceOnDevsim) {
+    PageCase c;
+    c.name = "devsim newer: reading and an unchanged save";
+    c.pageId = kPage;
+    c.shown = {ExpectText(kName, "Channel 1"), ExpectText(kCodec, "H265"), ExpectText(340, "1080P"),
+               ExpectText(348, "2048"),        ExpectText(341, "CIF"),     ExpectText(349, "512"),
+               ExpectVisible(978, true),       ExpectVisible(1245, true)};
+    c.saveButton = kSave;
+    c.writes = {{kStreamKinds[1], 0, {}}, {kStreamKinds[2], 0, {}}};
+    c.boxes = {kSuccessBox};
+    DevsimDevice device(kNewerDevice, Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    Run(c, device);
+}
+
+TEST_F(EncodingPageTest, NewerCopyOnDevsimWritesForEveryChannel) {
+    PageCase c;
+    c.name = "devsim newer: copy";
+    c.pageId = kPage;
+    c.beforeSave = [this](HarnessDevice&) { ChooseChannels(driver); };
+    c.saveButton = kCopy;
+    c.writes = {{kCmdEncodeAll, -1, {}}, {kStreamKinds[1], -1, {}}, {kStreamKinds[2], -1, {}}};
+    c.boxes = {kSuccessBox};
+    DevsimDevice device(kNewerDevice, Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    Run(c, device);
+}
+
+// Pictures with the engine's Chinese texts.
+TEST_F(EncodingPageTest, ChineseScreenshotsOnDevsim) {
+    const std::pair<const char*, const char*> devices[] = {
+        {kOlderDevice, "encoding_page_older_chs"}, {kNewerDevice, "encoding_page_newer_chs"}};
+    for (auto [words, picture] : devices) {
+        PageCase c;
+        c.name = picture;
+        c.pageId = kPage;
+        c.screenshot = picture;
+        DevsimDevice device(words, Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
 }
 
 }  // namespace
