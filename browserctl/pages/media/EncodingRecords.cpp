@@ -1,8 +1,12 @@
 #include "browserctl/pages/media/EncodingRecords.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "bedrock/ByteOrder.h"
+#include "bedrock/CodePage.h"
+#include "browserctl/pages/engine/FieldCodec.h"
 
 namespace media {
 
@@ -152,6 +156,27 @@ void MaskToAll(ConstSpan m, int ch, Span a) {
     }
 }
 
+// The channel name into its 32 bytes of command 87. A name that ends inside
+// them goes as it is; a longer one is cut at a character boundary so that
+// its terminator fits.
+void NameToAll(ConstSpan c, int ch, Span a) {
+    const size_t at = At(all::kNames, ch, all::kNameSize);
+    if (!a.Fits(at, all::kNameSize) || !c.data ||
+        !ORLEX::Bytes::inBounds(c.size, cr::kName, cr::kNameSize)) {
+        return;
+    }
+    const char* name = reinterpret_cast<const char*>(c.data + cr::kName);
+    const size_t length = strnlen(name, cr::kNameSize);
+    if (length < all::kNameSize) {
+        CopyBytes(a, at, c, cr::kName, all::kNameSize);
+        return;
+    }
+    const std::string utf8 = ORLEX::fromAnsi(std::string(name, length));
+    const std::string cut = pages::EncodeCut(CString(utf8), true, all::kNameSize - 1);
+    std::memset(a.data + at, 0, all::kNameSize);
+    std::memcpy(a.data + at, cut.data(), std::min(cut.size(), all::kNameSize - 1));
+}
+
 }  // namespace
 
 void EntryToBlock(ConstSpan e, Span c, size_t b, size_t x) {
@@ -225,7 +250,7 @@ bool WorkingToEncodeAll(ConstSpan c, ConstSpan m, int ch, Span a) {
     if (!ValidChannel(ch)) {
         return false;
     }
-    CopyBytes(a, At(all::kNames, ch, all::kNameSize), c, cr::kName, all::kNameSize);
+    NameToAll(c, ch, a);
     BlockToEntry(c, cr::kMain, cr::kMainExtension,
                  Slice(a, At(all::kMainEntries, ch, kStreamEntrySize), kStreamEntrySize));
     ColourToAll(c, ch, 0, a, true);

@@ -184,6 +184,30 @@ std::vector<PageCase> OlderCases() {
         cases.push_back(c);
     }
     {
+        PageCase c = Older("older: typing checks");
+        std::string wide;
+        for (int i = 0; i < 11; ++i) {
+            wide += "中";
+        }
+        c.edits = {TypeInto(kName, std::string(40, 'n')),
+                   SelectItem(348, 21),
+                   PasteInto(308, "0"),
+                   LeaveControl(308),
+                   PasteInto(309, "99999"),
+                   LeaveControl(309),
+                   PasteInto(310, "012"),
+                   LeaveControl(310),
+                   PasteInto(311, "0"),
+                   LeaveControl(311)};
+        c.edited = {ExpectText(kName, std::string(32, 'n')), ExpectText(308, "10"),
+                    ExpectText(309, "16000"), ExpectText(310, "12"), ExpectText(311, "1")};
+        cases.push_back(c);
+        PageCase w = Older("older: a name of wide characters stops at 32 bytes");
+        w.edits = {TypeInto(kName, wide)};
+        w.edited = {ExpectText(kName, wide.substr(0, 30))};
+        cases.push_back(w);
+    }
+    {
         PageCase c = Older("older: a refused mask write fails the save and fires no name event");
         c.afterOpen = [](HarnessDevice& d) { d.FailWrite(kCmdMask); };
         c.edits = {PasteInto(kName, "Gate")};

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -32,9 +34,15 @@ ConstSpan C(const std::vector<uint8_t>& v) {
 }
 
 struct Working {
-    std::vector<uint8_t> channel = Pattern(3, kChannelRecordSize);
+    std::vector<uint8_t> channel = Named(Pattern(3, kChannelRecordSize), "Lobby");
     std::vector<uint8_t> mask = Pattern(5, kMaskRecordSize);
     std::vector<uint8_t> system = Pattern(9, kSystemInfoSize);
+
+    static std::vector<uint8_t> Named(std::vector<uint8_t> r, const std::string& name) {
+        std::fill(r.begin() + 4, r.begin() + 68, 0);
+        std::copy(name.begin(), name.end(), r.begin() + 4);
+        return r;
+    }
 };
 
 // Entry offset, width in the entry, block offset (or extension offset), width in the block.
@@ -149,6 +157,33 @@ TEST(EncodingRecordsTest, WorkingLayoutRoundTripsThroughTheChannelsSlices) {
             EXPECT_EQ(r.mask[at + mr::kShow], expected[at + mr::kShow]);
         }
         EXPECT_EQ(r.mask[mr::kSetting], ShownMaskRegions(C(w.mask)));
+    }
+}
+
+TEST(EncodingRecordsTest, LongNamesAreCutWithTheirTerminator) {
+    struct Row {
+        const char* name;
+        std::string ansi;
+        std::string expected;
+    };
+    std::string wide;  // 16 GBK characters, 32 bytes
+    for (int i = 0; i < 16; ++i) {
+        wide += "\xD6\xD0";
+    }
+    const Row rows[] = {
+        {"ends inside its 32 bytes", "Gate", "Gate"},
+        {"40 bytes: 31 and the terminator", std::string(40, 'a'), std::string(31, 'a')},
+        {"32 bytes of double-byte characters: 15 of them", wide, wide.substr(0, 30)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Working w;
+        w.channel = Working::Named(w.channel, row.ansi);
+        std::vector<uint8_t> all(kEncodeAllSize, 0xEE);
+        WorkingToEncodeAll(C(w.channel), C(w.mask), 7, S(all));
+        const char* slot = reinterpret_cast<const char*>(all.data() + all::kNames + 7 * 32);
+        EXPECT_EQ(std::string(slot, strnlen(slot, 32)), row.expected);
+        EXPECT_LT(strnlen(slot, 32), 32u);
     }
 }
 

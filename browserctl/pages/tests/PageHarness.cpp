@@ -110,6 +110,9 @@ Action SetCheck(int control, bool checked) {
 Action ClickOn(int control) {
     return Action{Action::Click, control, "", 0};
 }
+Action LeaveControl(int control) {
+    return Action{Action::Leave, control, "", 0};
+}
 
 void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     SCOPED_TRACE(c.name);
@@ -197,6 +200,10 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
                 break;
             case Action::Click:
                 EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
+                break;
+            case Action::Leave:
+                EXPECT_TRUE(driver.Focus(page, a.control) && driver.KillFocus(page, a.control))
+                    << a.control;
                 break;
         }
     }

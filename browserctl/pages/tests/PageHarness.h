@@ -68,7 +68,7 @@ Expect ExpectCell(int list, int row, int column, std::string text);
 
 // What a case does as the user.
 struct Action {
-    enum Kind { Type, Paste, Select, Check, Click } kind;
+    enum Kind { Type, Paste, Select, Check, Click, Leave } kind;
     int control = 0;
     std::string text;
     int value = 0;
@@ -78,6 +78,7 @@ Action PasteInto(int control, std::string text);  // replaces the text in one ch
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
 Action ClickOn(int control);
+Action LeaveControl(int control);  // the focus leaves it (EN_KILLFOCUS)
 
 // A write the case expects: the command, the channel, and the offsets where
 // it differs from the record seeded for (command, channel) (none: the same
