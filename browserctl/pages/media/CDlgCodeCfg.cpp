@@ -369,21 +369,26 @@ bool CDlgCodeCfg::ReadOlder(int ch) {
     if (control->AdapterGetDevConfig(Login(), kCmdSystemInfo, -1, m_system.data(),
                                      static_cast<int>(m_system.size()), &returned,
                                      kReadWaitMs) != 1 ||
-        control->AdapterGetDevConfig(Login(), kCmdChannel, ch, channel.data,
-                                     static_cast<int>(kChannelRecordDeviceSize), &returned,
-                                     kReadWaitMs) != 1) {
-        ReportProgress(3, 0);
-        return false;
-    }
-    ReportProgress(2, 25);
-    if (control->AdapterGetDevConfig(Login(), kCmdMask, ch, m_mask.data(),
-                                     static_cast<int>(m_mask.size()), &returned,
-                                     kReadWaitMs) != 1) {
+        !ReadChannelAndMask(ch)) {
         ReportProgress(3, 0);
         return false;
     }
     ShowStreamKinds(ch);
     return true;
+}
+
+bool CDlgCodeCfg::ReadChannelAndMask(int ch) {
+    IPageControl* control = Control();
+    int returned = 0;
+    if (control->AdapterGetDevConfig(Login(), kCmdChannel, ch, Channel().data,
+                                     static_cast<int>(kChannelRecordDeviceSize), &returned,
+                                     kReadWaitMs) != 1) {
+        return false;
+    }
+    ReportProgress(2, 25);
+    return control->AdapterGetDevConfig(Login(), kCmdMask, ch, m_mask.data(),
+                                        static_cast<int>(m_mask.size()), &returned,
+                                        kReadWaitMs) == 1;
 }
 
 bool CDlgCodeCfg::ReadNewer(int ch) {
@@ -890,20 +895,9 @@ int CDlgCodeCfg::Save() {
             ReportProgress(3, -1);
             return 0;
         }
-    } else {
-        if (control->AdapterGetDevConfig(login, kCmdChannel, ch, channel.data,
-                                         static_cast<int>(kChannelRecordDeviceSize), &returned,
-                                         kReadWaitMs) != 1) {
-            ReportProgress(3, -1);
-            return 0;
-        }
-        ReportProgress(2, 25);
-        if (control->AdapterGetDevConfig(login, kCmdMask, ch, m_mask.data(),
-                                         static_cast<int>(m_mask.size()), &returned,
-                                         kReadWaitMs) != 1) {
-            ReportProgress(3, -1);
-            return 0;
-        }
+    } else if (!ReadChannelAndMask(ch)) {
+        ReportProgress(3, -1);
+        return 0;
     }
     ReportProgress(2, 50);
 

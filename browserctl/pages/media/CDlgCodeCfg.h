@@ -66,6 +66,8 @@ private:
     // The reading of a channel; false when it stopped.
     bool ReadOlder(int ch);
     bool ReadNewer(int ch);
+    // Commands 3 (its first 372 bytes) and 17 of an older device, progress 25 between.
+    bool ReadChannelAndMask(int ch);
     void ShowStreamKinds(int ch);
     void ShowChannel();
     void ShowStream(const StreamControls& s);
