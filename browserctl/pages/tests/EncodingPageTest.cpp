@@ -525,24 +525,24 @@ TEST_F(EncodingPageTest, CopyOnOlderDevices) {
     c.boxes = {kSuccessBox};
     c.finally = [](HarnessDevice& d) { EXPECT_EQ(Fake(d).CallsOf("colour").size(), 3u); };
     auto device = MakeMemoryDevice();
-    // The expected diffs: computed from the records the case seeds.
+    // The expected diffs: computed from the records the case seeds. What is
+    // copied: channel 0's record with the name of the list's entry.
     c.seed(*device);
-    std::vector<uint8_t> copied = device->Stored(kCmdChannel, 0);
-    std::copy_n("N0xxxxxxxxxxxxxxxxxxxxxxxxxxxxx", 32, copied.begin() + cr::kName);
-    copied[cr::kName + 31] = 0;
-    c.writes[0].changed = Diff(device->Stored(kCmdChannel, 0), copied);
-    for (int i : {2, 4}) {
-        const int ch = i / 2 + 1;
-        std::vector<uint8_t> target = copied;
-        std::string n = "N" + std::to_string(ch) + std::string(40, 'x');
-        std::fill(target.begin() + cr::kName, target.begin() + cr::kName + 32, 0);
-        std::copy(n.begin(), n.begin() + 31, target.begin() + cr::kName);
-        c.writes[static_cast<size_t>(i)].changed = Diff(device->Stored(kCmdChannel, ch), target);
-        std::vector<uint8_t> mask = MaskRecord(0);
-        mask[mr::kSettingCopy] = mask[mr::kSetting];
-        c.writes[static_cast<size_t>(i) + 1].changed = Diff(device->Stored(kCmdMask, ch), mask);
+    auto withListName = [&](int ch) {
+        std::vector<uint8_t> r = device->Stored(kCmdChannel, 0);
+        const std::string name = "N" + std::to_string(ch) + std::string(29, 'x');  // 31 bytes
+        std::fill(r.begin() + cr::kName, r.begin() + cr::kName + 32, 0);
+        std::copy(name.begin(), name.end(), r.begin() + cr::kName);
+        return r;
+    };
+    std::vector<uint8_t> mask = MaskRecord(0);
+    mask[mr::kSettingCopy] = mask[mr::kSetting];
+    for (size_t w = 0; w < c.writes.size(); w += 2) {
+        const int ch = c.writes[w].channel;
+        c.writes[w].changed = Diff(device->Stored(kCmdChannel, ch), withListName(ch));
+        c.writes[w + 1].changed = Diff(device->Stored(kCmdMask, ch), mask);
     }
-    c.writes[1].changed = {mr::kSettingCopy};
+    EXPECT_EQ(c.writes[1].changed, std::vector<int>{mr::kSettingCopy});
     Run(c, *device);
 }
 
