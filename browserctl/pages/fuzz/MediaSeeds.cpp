@@ -5,26 +5,16 @@
 
 #include "testing/SeedWriter.h"
 
-namespace {
-
-std::string Pattern(size_t size, int seed) {
-    std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i) {
-        s[i] = static_cast<char>((seed + i * 7) & 0xFF);
-    }
-    return s;
-}
-
-}  // namespace
+using orlextest::patternSeed;
 
 int main(int argc, char** argv) {
     return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& w) {
         for (size_t size : {size_t{52}, size_t{64}, size_t{156}, size_t{212}, size_t{444},
                             size_t{936}, size_t{1024}, size_t{1156}}) {
             w.add(std::string(1, static_cast<char>(size % 36 + 4)) +
-                  Pattern(size, static_cast<int>(size)));
+                  patternSeed(size, static_cast<int>(size)));
         }
-        w.add(std::string("\x05", 1) + Pattern(18364, 9));
+        w.add(std::string("\x05", 1) + patternSeed(18364, 9));
         w.add(std::string("\x06\x02\x00\x00\x00", 5) + "one;two;三;four;five;six;");
         w.add(std::string("\x04", 1) + "D1" + std::string(10, '\0'));
     });
