@@ -12,6 +12,7 @@
 #include "browserctl/pages/media/CdlgAudioValue.h"
 #include "browserctl/pages/media/DialogRecords.h"
 #include "browserctl/pages/media/EncodingRecords.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
 
@@ -269,6 +270,63 @@ TEST_F(EncodingDialogsTest, DigitalChannelNames) {
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(Prompts(), std::vector<std::string>{"Error|SaveFail|16"});
+}
+
+}  // namespace
+
+// ---- Against devsim: a decoder's channel names and a newer recorder's extra rows ----
+
+namespace {
+
+TEST_F(EncodingDialogsTest, NamesAndExtraRowsOnDevsim) {
+    pagestest::DevsimDevice decoder("channels=4 profile=decoder,mask-rights,channel-names",
+                                    Host().GetSafeHwnd());
+    ASSERT_TRUE(decoder.ok());
+    CDlgChanNameDigiCfg names;
+    names.m_control = &decoder.Control();
+    names.m_login = decoder.Login();
+    names.m_deviceInfo[52] = 4;
+    int returned = 0;
+    ASSERT_EQ(decoder.Control().QueryDevAbility(decoder.Login(), 41, names.m_decoderAbility,
+                                                sizeof(names.m_decoderAbility), &returned),
+              1);
+    decoder.NewWrites();
+    driver.RunModal(names, [&](CDialog& d) {
+        // 16 digital channels after the 4 local ones.
+        EXPECT_TRUE(mfc::CUiDriver::IsVisible(d, CDlgChanNameDigiCfg::kEdits[15]));
+        EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, CDlgChanNameDigiCfg::kEdits[16]));
+        EXPECT_EQ(Text(d, CDlgChanNameDigiCfg::kEdits[0]), "Channel 5");
+        mfc::CUiDriver::Item(d, CDlgChanNameDigiCfg::kEdits[0])->SetWindowText("Gate");
+        EXPECT_TRUE(driver.Click(d, CDlgChanNameDigiCfg::kSave));
+        d.EndDialog(IDCANCEL);
+    });
+    std::vector<pagestest::DeviceWrite> writes = decoder.NewWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].command, 103u);
+    EXPECT_EQ(writes[0].channel, -1);
+    EXPECT_EQ(media::ChannelNameAt(writes[0].bytes.data(), writes[0].bytes.size(), 4), "Gate");
+    EXPECT_EQ(media::ChannelNameAt(writes[0].bytes.data(), writes[0].bytes.size(), 5), "Channel 6");
+
+    pagestest::DevsimDevice recorder("channels=4 profile=recorder,mask-rights,encoding-newer",
+                                     Host().GetSafeHwnd());
+    ASSERT_TRUE(recorder.ok());
+    CDlgExOsdSet rows;
+    rows.m_control = &recorder.Control();
+    rows.m_login = recorder.Login();
+    rows.m_channel = 2;
+    EXPECT_EQ(driver.RunModal(rows,
+                              [&](CDialog& d) {
+                                  EXPECT_EQ(Text(d, 307), "Gate 3");
+                                  EXPECT_EQ(Text(d, 308), "");
+                                  EXPECT_TRUE(driver.Click(d, IDOK));
+                              }),
+              IDOK);
+    writes = recorder.NewWrites();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].command, media::kCmdExOsd);
+    EXPECT_EQ(writes[0].channel, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(writes[0].bytes.data() + 4)),
+              "Gate 3;;;;;");
 }
 
 }  // namespace
