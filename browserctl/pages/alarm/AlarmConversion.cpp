@@ -226,26 +226,68 @@ void DetectionToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full, F
     }
 }
 
+void ExceptionToCompact(const SDK_ALARM_CFG_ALL& full, const SDK_EXCEPTION_CFG& kind4, int kind,
+                        SDK_ALARM_CFG_EX& compact) {
+    switch (kind) {
+        case 0:
+            InEntryToCompact(full.exception0, compact.exceptions[0], InRole::Exception);
+            break;
+        case 1:
+            InEntryToCompact(full.exception1, compact.exceptions[1], InRole::Exception);
+            break;
+        case 2:
+            InEntryToCompact(full.exception2, compact.exceptions[2], InRole::DiskSpace);
+            break;
+        case 3:
+            compact.exceptions[3].enable = full.exception3.enable;
+            HandlerToCompact(full.exception3.handler, compact.exceptions[3].handler, false);
+            break;
+        case 4:
+            compact.exceptions[4].enable = kind4.enable;
+            HandlerToCompact(kind4.handler, compact.exceptions[4].handler, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ExceptionToFull(const SDK_ALARM_CFG_EX& compact, int kind, SDK_ALARM_CFG_ALL& full,
+                     SDK_EXCEPTION_CFG& kind4, FlagWord form) {
+    switch (kind) {
+        case 0:
+            InEntryToFull(compact.exceptions[0], full.exception0, InRole::Exception, form);
+            break;
+        case 1:
+            InEntryToFull(compact.exceptions[1], full.exception1, InRole::Exception, form);
+            break;
+        case 2:
+            InEntryToFull(compact.exceptions[2], full.exception2, InRole::DiskSpace, form);
+            break;
+        case 3:
+            full.exception3.enable = compact.exceptions[3].enable;
+            HandlerToFull(compact.exceptions[3].handler, full.exception3.handler, false, form);
+            break;
+        case 4:
+            kind4.enable = compact.exceptions[4].enable;
+            HandlerToFull(compact.exceptions[4].handler, kind4.handler, false, form);
+            break;
+        default:
+            break;
+    }
+}
+
 void ExceptionsToCompact(const SDK_ALARM_CFG_ALL& full, const SDK_EXCEPTION_CFG& kind4,
                          SDK_ALARM_CFG_EX& compact) {
-    InEntryToCompact(full.exception0, compact.exceptions[0], InRole::Exception);
-    InEntryToCompact(full.exception1, compact.exceptions[1], InRole::Exception);
-    InEntryToCompact(full.exception2, compact.exceptions[2], InRole::DiskSpace);
-    compact.exceptions[3].enable = full.exception3.enable;
-    HandlerToCompact(full.exception3.handler, compact.exceptions[3].handler, false);
-    compact.exceptions[4].enable = kind4.enable;
-    HandlerToCompact(kind4.handler, compact.exceptions[4].handler, false);
+    for (int kind = 0; kind < kExceptionKinds; ++kind) {
+        ExceptionToCompact(full, kind4, kind, compact);
+    }
 }
 
 void ExceptionsToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full,
                       SDK_EXCEPTION_CFG& kind4, FlagWord form) {
-    InEntryToFull(compact.exceptions[0], full.exception0, InRole::Exception, form);
-    InEntryToFull(compact.exceptions[1], full.exception1, InRole::Exception, form);
-    InEntryToFull(compact.exceptions[2], full.exception2, InRole::DiskSpace, form);
-    full.exception3.enable = compact.exceptions[3].enable;
-    HandlerToFull(compact.exceptions[3].handler, full.exception3.handler, false, form);
-    kind4.enable = compact.exceptions[4].enable;
-    HandlerToFull(compact.exceptions[4].handler, kind4.handler, false, form);
+    for (int kind = 0; kind < kExceptionKinds; ++kind) {
+        ExceptionToFull(compact, kind, full, kind4, form);
+    }
 }
 
 }  // namespace pages::alarm

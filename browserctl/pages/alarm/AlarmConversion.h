@@ -58,6 +58,11 @@ KQ410_API void DetectionToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_AL
                                FlagWord form);
 // The five exceptions, kind 4 from or to command 47's record. Kinds 3 and 4
 // carry enable and handler only; their compact schedule and word 12 stay.
+// One exception kind (0..4; another kind converts nothing).
+KQ410_API void ExceptionToCompact(const SDK_ALARM_CFG_ALL& full, const SDK_EXCEPTION_CFG& kind4,
+                                  int kind, SDK_ALARM_CFG_EX& compact);
+KQ410_API void ExceptionToFull(const SDK_ALARM_CFG_EX& compact, int kind, SDK_ALARM_CFG_ALL& full,
+                               SDK_EXCEPTION_CFG& kind4, FlagWord form);
 KQ410_API void ExceptionsToCompact(const SDK_ALARM_CFG_ALL& full, const SDK_EXCEPTION_CFG& kind4,
                                    SDK_ALARM_CFG_EX& compact);
 KQ410_API void ExceptionsToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full,

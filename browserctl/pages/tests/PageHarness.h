@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browserctl/pages/engine/IPageControl.h"
@@ -106,6 +107,8 @@ struct PageCase {
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
     const char* screenshot = nullptr;  // a picture of the window once the page opened
+    // Device information bytes (0..52) over the window's own (byte 52, channels: 4).
+    std::vector<std::pair<int, uint8_t>> info;
 };
 
 // Runs cases through one fixture.
