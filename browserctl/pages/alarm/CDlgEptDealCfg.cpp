@@ -7,6 +7,7 @@
 #include "browserctl/core/EditLimits.h"
 #include "browserctl/pages/alarm/AlarmConversion.h"
 #include "browserctl/pages/alarm/AlarmLinkage.h"
+#include "browserctl/pages/alarm/AlarmPageSupport.h"
 #include "browserctl/pages/alarm/AlarmTexts.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
@@ -55,11 +56,8 @@ constexpr Kind kKinds[kExceptionKinds] = {{"strWYP", "strWYP2"},
                                           {"strDWSJ", "strDWSJ"},
                                           {"strWLYC", "strWLYC"}};
 
-struct KeyedText {
-    int control;
-    const char* key;
-};
 constexpr KeyedText kTexts[] = {
+    {0, "treeExpDeal"},
     {303, "treeExpDeal"},
     {441, "str_SHIJIANLEIXING"},
     {614, "strShineng"},
@@ -81,13 +79,6 @@ constexpr PageDescription kDescription = PageDescription("CDlgEptDealCfg", CDlgE
                                              .Buttons(kSave, kRefresh)
                                              .StartFocus(WM_USER + 31, kKindCombo);
 PAGES_CHECK_DESCRIPTION(kDescription);
-
-template <class Record>
-std::unique_ptr<Record> ZeroedRecord() {
-    auto r = std::make_unique<Record>();
-    std::memset(r.get(), 0, sizeof(Record));
-    return r;
-}
 
 }  // namespace
 
@@ -112,19 +103,14 @@ void CDlgEptDealCfg::OnOpening() {
     if (control == nullptr) {
         return;
     }
-    uint8_t digital[24] = {};
-    int returned = 0;
-    if (control->QueryDevAbility(Login(), 41, digital, sizeof(digital), &returned) == 1) {
+    uint8_t digital[24];
+    if (QueryAbility(control, Login(), 41, digital, sizeof(digital))) {
         m_digitalChannels = ORLEX::Bytes::loadLE16(digital);
     }
-    uint8_t kind[4] = {};
-    m_deviceKindKnown = control->QueryDevAbility(Login(), 59, kind, sizeof(kind), &returned) == 1;
+    uint8_t kind[4];
+    m_deviceKindKnown = QueryAbility(control, Login(), 59, kind, sizeof(kind));
     m_deviceKind = m_deviceKindKnown ? static_cast<int>(ORLEX::Bytes::loadLE32(kind)) : 0;
-
-    SetWindowText(TextOfKey(control, "treeExpDeal"));
-    for (const KeyedText& t : kTexts) {
-        SetDlgItemText(t.control, TextOfKey(control, t.key));
-    }
+    ApplyKeyedTexts(*this, control, kTexts);
     bool second = m_deviceKindKnown && (m_deviceKind == 101 || m_deviceKind == 104);
     auto* combo = static_cast<CComboBox*>(GetDlgItem(kKindCombo));
     combo->ResetContent();
@@ -139,8 +125,8 @@ void CDlgEptDealCfg::OnOpening() {
         Enable(*this, kLinkage.prompt, !quiet && m_deviceKind != 102);
         Enable(*this, kLinkage.buzzer, !quiet);
     }
-    uint8_t features[128] = {};
-    if (control->QueryDevAbility(Login(), 112, features, sizeof(features), &returned) == 1) {
+    uint8_t features[128];
+    if (QueryAbility(control, Login(), 112, features, sizeof(features))) {
         Enable(*this, kLinkage.mail, (features[0] & 0x08) != 0);
         Show(*this, kLinkage.prompt, (features[0] & 0x20) != 0);
     }
@@ -159,10 +145,8 @@ int CDlgEptDealCfg::SelectedKind() {
 int CDlgEptDealCfg::Refresh() {
     IPageControl* control = Control();
     int returned = 0;
-    if (!m_compactForm && control != nullptr) {
-        uint8_t answer = 0;
-        m_compactForm =
-            control->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 && answer != 0;
+    if (!m_compactForm) {
+        m_compactForm = AskCompactForm(control, Login());
     }
     ReportProgress(1, 0);
     bool read = false;
@@ -244,8 +228,7 @@ int CDlgEptDealCfg::Save() {
     LinkageCounts counts;
     counts.records = std::min(RecordChannels(), kChannelBoxes);
     if (const char* key = FailedListCheck(*this, kLinkage, counts)) {
-        CWnd* box = m_owner != nullptr ? static_cast<CWnd*>(m_owner) : this;
-        box->MessageBox(TextOfKey(control, key), "", MB_OK);
+        ShowListCheckBox(m_owner != nullptr ? static_cast<CWnd&>(*m_owner) : *this, control, key);
         return 0;
     }
     int kind = SelectedKind();
