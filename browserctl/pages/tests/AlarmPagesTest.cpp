@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "browserctl/pages/alarm/AlarmRecords.h"
+#include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
+#include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/tests/AlarmSeeds.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
@@ -51,6 +53,29 @@ void SeedCompactDevice(HarnessDevice& d, const SDK_ALARM_CFG_EX& compact) {
     for (uint32_t command = kCmdFirstException; command < kCmdFirstException + 5; ++command) {
         d.SeedRecord(command, -1, Bytes(compact));
     }
+}
+
+// The detection page's records: command 7 (older) or 55..57 (compact), on
+// channel -1 and on the channels a save names.
+void SeedDetectionOlder(HarnessDevice& d, const SDK_ALARM_CFG_ALL& full) {
+    d.SeedAbility(53, {0});
+    for (int channel = -1; channel < 4; ++channel) {
+        d.SeedRecord(kCmdAlarmAll, channel, Bytes(full));
+    }
+}
+
+void SeedDetectionCompact(HarnessDevice& d, const SDK_ALARM_CFG_EX& compact) {
+    d.SeedAbility(53, {1});
+    for (uint32_t command : {kCmdMotion, kCmdVideoLoss, kCmdBlind}) {
+        for (int channel = -1; channel < 4; ++channel) {
+            d.SeedRecord(command, channel, Bytes(compact));
+        }
+    }
+}
+
+template <class Record>
+std::vector<int> Changed(const Record& before, const Record& after) {
+    return Diff(Bytes(before), Bytes(after));
 }
 
 class AlarmPagesTest : public PageHarnessTest {};
@@ -215,6 +240,149 @@ TEST_F(AlarmPagesTest, ExceptionPageOnACompactDevice) {
         cases.push_back(c);
     }
     for (const PageCase& c : cases) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+}
+
+constexpr int kDetectionPage = 22;
+constexpr int kChannel = 542, kSensitivity = 544, kRegion = 545, kDebounce = 512, kBuzzer = 519,
+              kTourWord = 468, kTourBox1 = 469, kCopy = 360, kPtzButton = 311, kMotionEnable = 543;
+
+TEST_F(AlarmPagesTest, DetectionPageOnAnOlderDeviceWritesOnlyTheEditedEntry) {
+    PageCase c;
+    c.name = "motion on channel 3: command 7 on channel 2, inputs and exceptions as held";
+    c.pageId = kDetectionPage;
+    auto full = SeedFull(11);
+    full->motion[2].enable = 0;
+    c.seed = [full = *full](HarnessDevice& d) { SeedDetectionOlder(d, full); };
+    c.edits = {SelectItem(kChannel, 2), SetCheck(kMotionEnable, true)};
+    c.beforeSave = [](HarnessDevice& d) {
+        // Another page changes alarm input 5 meanwhile.
+        auto now = FromBytes<SDK_ALARM_CFG_ALL>(d.Stored(kCmdAlarmAll, -1));
+        now->inputs[5].byte1 ^= 1;
+        SeedDetectionOlder(d, *now);
+    };
+    c.saveButton = kSave;
+    auto expected = std::make_unique<SDK_ALARM_CFG_ALL>(*full);
+    expected->motion[2].enable = 1;
+    expected->inputs[5].byte1 ^= 1;
+    c.writes = {{kCmdAlarmAll, 2, Changed(*full, *expected)}};
+    c.progress = {"1,0", "2,33", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+    c.boxes = kSuccess;
+    auto device = MakeMemoryDevice();
+    Run(c, *device);
+}
+
+TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
+    std::vector<PageCase> cases;
+    auto compact = SeedCompact(13);
+    compact->motion[0].sensitivity = 0;
+    compact->motion[1].sensitivity = 7;
+    compact->motion[0].handler.debounce = 20;
+    {
+        PageCase c;
+        c.name = "sensitivity 0 shows the lowest item and is stored as 1; debounce 900 as 600";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.shown = {ExpectSelection(kSensitivity, 0), ExpectVisible(kRegion, true),
+                   ExpectVisible(kDebounce, true)};
+        c.edits = {TypeInto(kDebounce, "900")};
+        c.edited = {ExpectText(kDebounce, "600")};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        expected->motion[0].sensitivity = 1;
+        expected->motion[0].handler.debounce = 600;
+        c.writes = {{kCmdMotion, 0, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "sensitivity 7 shows the lowest item";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.edits = {SelectItem(kChannel, 1)};
+        c.edited = {ExpectSelection(kSensitivity, 0)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "video loss hides sensitivity, region and debounce; blind shows sensitivity";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.edits = {SelectItem(kKind, 1)};
+        c.edited = {ExpectVisible(kSensitivity, false), ExpectVisible(kRegion, false),
+                    ExpectVisible(kDebounce, false)};
+        cases.push_back(c);
+        c.edits = {SelectItem(kKind, 2)};
+        c.edited = {ExpectVisible(kSensitivity, true), ExpectVisible(kRegion, false),
+                    ExpectVisible(kDebounce, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "device kind 101: no buzzer, tours disabled";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) {
+            SeedDetectionCompact(d, compact);
+            d.SeedAbility(59, Ability(4, {{0, 101}}));
+        };
+        c.shown = {ExpectVisible(kBuzzer, false), ExpectEnabled(kTourWord, false),
+                   ExpectEnabled(kTourBox1, false)};
+        cases.push_back(c);
+        c.name = "device kind 100: buzzer shown, tours enabled";
+        c.seed = [compact = *compact](HarnessDevice& d) {
+            SeedDetectionCompact(d, compact);
+            d.SeedAbility(59, Ability(4, {{0, 100}}));
+        };
+        c.shown = {ExpectVisible(kBuzzer, true), ExpectEnabled(kTourWord, true),
+                   ExpectEnabled(kTourBox1, true)};
+        cases.push_back(c);
+    }
+    for (const PageCase& c : cases) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+}
+
+TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {
+    auto compact = SeedCompact(17);
+    {
+        PageCase c;
+        c.name = "copy of channel 1 to channels 2 and 4: command 55 on channel -1";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.saveButton = kCopy;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        expected->motion[1] = compact->motion[0];
+        expected->motion[3] = compact->motion[0];
+        c.writes = {{kCmdMotion, -1, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        driver.ExpectModal(CDlgChanSel::IDD, [this](CDialog& d) {
+            driver.Click(d, CDlgChanSel::kFirstBoxId + 1);
+            driver.Click(d, CDlgChanSel::kFirstBoxId + 3);
+            driver.Click(d, IDOK);
+        });
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+    {
+        PageCase c;
+        c.name = "the PTZ dialog's block goes into the saved entry";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.edits = {ClickOn(kPtzButton)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        expected->motion[0].handler.ptz.links[1] = {2, 9};
+        c.writes = {{kCmdMotion, 0, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        driver.ExpectModal(CDlgYuntaiPeizhi::IDD, [this](CDialog& d) {
+            driver.SelectCombo(d, CDlgYuntaiPeizhi::ComboId(1), 2);
+            d.SetDlgItemText(CDlgYuntaiPeizhi::EditId(1), "9");
+            driver.Click(d, IDOK);
+        });
         auto device = MakeMemoryDevice();
         Run(c, *device);
     }

@@ -33,6 +33,14 @@ void Times(SDK_TIME_SECT (&schedule)[kPeriods]) {
     }
 }
 
+// Kinds 0..3 with numbers 0..255 (0 with kind 0), as the PTZ dialog keeps them.
+void Ptz(SDK_PTZ_BLOCK& block) {
+    for (SDK_PTZ_LINK& link : block.links) {
+        link.kind &= 3;
+        link.number = link.kind == 0 ? 0 : link.number & 0xFF;
+    }
+}
+
 // Bits 9 and 31 set everywhere: flag bits no page shows.
 void Handler(SDK_EVENT_HANDLER& h) {
     Lists(h.outputs);
@@ -43,10 +51,7 @@ void Handler(SDK_EVENT_HANDLER& h) {
     h.outputDelay = 10 + (h.outputDelay & 0xFF);
     h.recordDelay = 10 + (h.recordDelay & 0xFF);
     h.debounce &= 0x1FF;
-    for (SDK_PTZ_LINK& link : h.ptz.links) {
-        link.kind &= 3;
-        link.number &= 0xFF;
-    }
+    Ptz(h.ptz);
 }
 
 void Entry(SDK_ALARM_IN_CFG& e) {
@@ -55,6 +60,8 @@ void Entry(SDK_ALARM_IN_CFG& e) {
 }
 
 void CompactHandler(SDK_EVENT_HANDLER_EX& h) {
+    Ptz(h.ptz);
+    h.debounce &= 0x1FF;
     h.outputDelay = 10 + (h.outputDelay & 0xFF);
     h.recordDelay = 10 + (h.recordDelay & 0xFF);
     for (int32_t* w : {&h.record, &h.tour, &h.snapshot, &h.outputs, &h.ptzLink, &h.prompt, &h.mail,
