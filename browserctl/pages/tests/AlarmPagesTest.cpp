@@ -388,4 +388,162 @@ TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {
     }
 }
 
+constexpr int kInputPage = 21;
+constexpr int kInput = 443, kInputEnable = 444, kRecordWordInputs = 455;
+constexpr int kRecordBoxes[] = {456, 458, 459, 460, 461, 462, 463, 464,
+                                487, 488, 489, 490, 491, 492, 493, 494};
+
+size_t InputOffset(int i) {
+    return offsetof(SDK_ALARM_CFG_ALL, inputs) + i * sizeof(SDK_ALARM_IN_CFG);
+}
+
+void SeedInputsCompact(HarnessDevice& d, const SDK_ALARM_CFG_EX& compact) {
+    d.SeedAbility(53, {1});
+    for (uint32_t command : {kCmdAlarmInputs, kCmdNetAlarmInputs}) {
+        for (int channel = -1; channel < 8; ++channel) {
+            d.SeedRecord(command, channel, Bytes(compact));
+        }
+    }
+}
+
+TEST_F(AlarmPagesTest, AlarmInputPage) {
+    std::vector<PageCase> cases;
+    {
+        PageCase c;
+        c.name = "ability 53 zero: command 7 only, on channel -1";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        auto full = SeedFull(21);
+        full->inputs[1].byte1 = 0;
+        c.seed = [full = *full](HarnessDevice& d) {
+            d.SeedAbility(53, {0});
+            d.SeedRecord(kCmdAlarmAll, -1, Bytes(full));
+        };
+        c.edits = {SelectItem(kInput, 1), SetCheck(kInputEnable, true)};
+        c.saveButton = kSave;
+        c.writes = {{kCmdAlarmAll, -1, {static_cast<int>(InputOffset(1) + 1)}}};
+        c.progress = {"1,0", "2,33", "2,66", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = kSuccess;
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "unchecking the outputs keeps the output list";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}, {49, 2}};
+        auto full = SeedFull(21);
+        full->inputs[0].handler.flags |= kActOutputs;
+        full->inputs[0].handler.outputs[0] = 1;
+        full->inputs[0].handler.outputs[1] = 1;
+        c.seed = [full = *full](HarnessDevice& d) {
+            d.SeedAbility(53, {0});
+            d.SeedRecord(kCmdAlarmAll, -1, Bytes(full));
+        };
+        c.shown = {ExpectChecked(450, true), ExpectChecked(451, true), ExpectVisible(517, false)};
+        c.edits = {SetCheck(kOutputWord, false), SetCheck(450, false)};
+        c.saveButton = kSave;
+        c.writes = {{kCmdAlarmAll,
+                     -1,
+                     {static_cast<int>(InputOffset(0) + offsetof(SDK_ALARM_IN_CFG, handler) +
+                                       offsetof(SDK_EVENT_HANDLER, flags))}}};
+        c.boxes = kSuccess;
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "record checked without a channel stops with its message";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        c.seed = [](HarnessDevice& d) {
+            d.SeedAbility(53, {0});
+            d.SeedRecord(kCmdAlarmAll, -1, Bytes(*SeedFull(21)));
+        };
+        c.edits = {SetCheck(kRecordWordInputs, true)};
+        for (int k = 0; k < 4; ++k) {
+            c.edits.push_back(SetCheck(kRecordBoxes[k], false));
+        }
+        c.saveButton = kSave;
+        c.boxes = {"|T906|0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "4 analog and 8 digital channels: input 3 sets mask bits 4..11 on channel 2";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        auto compact = SeedCompact(23);
+        SDK_EVENT_HANDLER_EX& h = compact->inputs[2].handler;
+        h.recordMask = 0x5;
+        h.record = 1;
+        c.seed = [compact = *compact](HarnessDevice& d) {
+            SeedInputsCompact(d, compact);
+            d.SeedAbility(41, Ability(24, {{0, 8}}));
+        };
+        c.edits = {SelectItem(kInput, 2)};
+        for (int k = 4; k < 12; ++k) {
+            c.edits.push_back(SetCheck(kRecordBoxes[k], true));
+        }
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        expected->inputs[2].handler.recordMask = 0xFF5;
+        c.writes = {{kCmdAlarmInputs, 2, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "ability 136 bits 0 and 5: no kinds, no inputs";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        c.seed = [](HarnessDevice& d) {
+            SeedInputsCompact(d, *SeedCompact(23));
+            d.SeedAbility(136, Ability(16, {{0, 0x21}}));
+        };
+        c.shown = {ExpectText(kKind, ""), ExpectText(kInput, ""), ExpectVisible(kCopy, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "ability 136 bit 0: the list starts with the network inputs";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        c.seed = [](HarnessDevice& d) {
+            SeedInputsCompact(d, *SeedCompact(23));
+            d.SeedAbility(136, Ability(16, {{0, 0x01}}));
+            d.SeedAbility(41, Ability(24, {{0, 3}}));
+        };
+        c.shown = {ExpectText(kKind, "NetInput"), ExpectText(kInput, "T148  01"),
+                   ExpectVisible(kCopy, true)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "one alarm input hides Copy";
+        c.pageId = kInputPage;
+        c.info = {{48, 1}};
+        c.seed = [](HarnessDevice& d) { SeedInputsCompact(d, *SeedCompact(23)); };
+        c.shown = {ExpectVisible(kCopy, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "a good read gives Copy back after a failed one";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        c.seed = [](HarnessDevice& d) {
+            SeedInputsCompact(d, *SeedCompact(23));
+            d.FailRead(kCmdAlarmInputs);
+        };
+        c.shown = {ExpectEnabled(kCopy, false)};
+        c.afterOpen = [](HarnessDevice& d) { d.ClearFaults(); };
+        c.edits = {ClickOn(322)};
+        c.edited = {ExpectEnabled(kCopy, true)};
+        cases.push_back(c);
+    }
+    for (const PageCase& c : cases) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+}
+
 }  // namespace

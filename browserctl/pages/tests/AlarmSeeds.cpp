@@ -62,6 +62,7 @@ void Entry(SDK_ALARM_IN_CFG& e) {
 void CompactHandler(SDK_EVENT_HANDLER_EX& h) {
     Ptz(h.ptz);
     h.debounce &= 0x1FF;
+    h.word216 &= 0xFF;
     h.outputDelay = 10 + (h.outputDelay & 0xFF);
     h.recordDelay = 10 + (h.recordDelay & 0xFF);
     for (int32_t* w : {&h.record, &h.tour, &h.snapshot, &h.outputs, &h.ptzLink, &h.prompt, &h.mail,
