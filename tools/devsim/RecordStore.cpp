@@ -7,6 +7,11 @@ RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel)
     if (rule && rule->addressing == RecordRule::kDevice) {
         channel = -1;
     }
+    if (isCompactAlarm(space, number)) {
+        // Seeds of any of the compact alarm commands set the one record they share.
+        number = number == 0x8036 ? 0x8036 : 54;
+        channel = -1;
+    }
     return Key{static_cast<uint32_t>(space), number, channel};
 }
 
@@ -21,6 +26,9 @@ bool RecordStore::has(Space space, uint32_t number, int32_t channel) const {
 
 RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t channel,
                                       std::string* out) const {
+    if (isCompactAlarm(space, number)) {
+        return readCompactAlarm(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -53,6 +61,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
 
 RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t channel,
                                        const std::string& bytes) {
+    if (isCompactAlarm(space, number)) {
+        return writeCompactAlarm(number, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule) {
         return put(space, number, channel, bytes);

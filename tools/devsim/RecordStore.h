@@ -51,6 +51,10 @@ private:
     Key key(Space space, uint32_t number, int32_t channel) const;
     // The stored record, or zeros of size when there is none.
     std::string storedOr(const Key& k, size_t size) const;
+    // The compact alarm record of commands 54..62 and 0x8036 (CompactAlarmRecord.cpp).
+    static bool isCompactAlarm(Space space, uint32_t number);
+    Result readCompactAlarm(uint32_t number, std::string* out) const;
+    Result writeCompactAlarm(uint32_t number, const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

@@ -3,6 +3,7 @@
 // 47, its kinds, limits and checks, and saves with their byte diffs.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,28 @@ std::vector<int> Changed(const Record& before, const Record& after) {
     return Diff(Bytes(before), Bytes(after));
 }
 
-class AlarmPagesTest : public PageHarnessTest {};
+// Every case runs on the in-memory device and on devsim (a recorder with the
+// alarm records of profile; the case's seeds go over them).
+class AlarmPagesTest : public PageHarnessTest {
+protected:
+    void RunOnBoth(const std::vector<PageCase>& cases, const char* profile = "alarm-compact",
+                   const std::function<void()>& beforeEach = nullptr) {
+        for (const PageCase& c : cases) {
+            if (beforeEach) {
+                beforeEach();
+            }
+            auto memory = MakeMemoryDevice();
+            Run(c, *memory);
+            if (beforeEach) {
+                beforeEach();
+            }
+            DevsimDevice devsim(std::string("channels=4 profile=recorder,mask-rights,") + profile,
+                                Host().GetSafeHwnd());
+            ASSERT_TRUE(devsim.ok());
+            Run(c, devsim);
+        }
+    }
+};
 
 TEST_F(AlarmPagesTest, ExceptionPageOnAnOlderDevicePatchesOnlyTheSavedKind) {
     std::vector<PageCase> cases;
@@ -151,10 +173,7 @@ TEST_F(AlarmPagesTest, ExceptionPageOnAnOlderDevicePatchesOnlyTheSavedKind) {
         c.boxes = {"Error|SaveFail|16"};
         cases.push_back(c);
     }
-    for (const PageCase& c : cases) {
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunOnBoth(cases);
 }
 
 TEST_F(AlarmPagesTest, ExceptionPageShowsEachKindsControls) {
@@ -183,8 +202,7 @@ TEST_F(AlarmPagesTest, ExceptionPageShowsEachKindsControls) {
                     ExpectVisible(450, true),
                     ExpectVisible(451, true),
                     ExpectVisible(468, false)};
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
+        RunOnBoth({c});
     }
 }
 
@@ -239,10 +257,7 @@ TEST_F(AlarmPagesTest, ExceptionPageOnACompactDevice) {
         c.progress = {"1,0", "3,0"};
         cases.push_back(c);
     }
-    for (const PageCase& c : cases) {
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunOnBoth(cases);
 }
 
 constexpr int kDetectionPage = 22;
@@ -270,8 +285,7 @@ TEST_F(AlarmPagesTest, DetectionPageOnAnOlderDeviceWritesOnlyTheEditedEntry) {
     c.writes = {{kCmdAlarmAll, 2, Changed(*full, *expected)}};
     c.progress = {"1,0", "2,33", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
     c.boxes = kSuccess;
-    auto device = MakeMemoryDevice();
-    Run(c, *device);
+    RunOnBoth({c}, "alarm-full");
 }
 
 TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
@@ -340,10 +354,7 @@ TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
                    ExpectEnabled(kTourBox1, true)};
         cases.push_back(c);
     }
-    for (const PageCase& c : cases) {
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunOnBoth(cases);
 }
 
 TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {
@@ -359,13 +370,13 @@ TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {
         expected->motion[3] = compact->motion[0];
         c.writes = {{kCmdMotion, -1, Changed(*compact, *expected)}};
         c.boxes = kSuccess;
-        driver.ExpectModal(CDlgChanSel::IDD, [this](CDialog& d) {
-            driver.Click(d, CDlgChanSel::kFirstBoxId + 1);
-            driver.Click(d, CDlgChanSel::kFirstBoxId + 3);
-            driver.Click(d, IDOK);
+        RunOnBoth({c}, "alarm-compact", [this] {
+            driver.ExpectModal(CDlgChanSel::IDD, [this](CDialog& d) {
+                driver.Click(d, CDlgChanSel::kFirstBoxId + 1);
+                driver.Click(d, CDlgChanSel::kFirstBoxId + 3);
+                driver.Click(d, IDOK);
+            });
         });
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
     }
     {
         PageCase c;
@@ -378,13 +389,13 @@ TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {
         expected->motion[0].handler.ptz.links[1] = {2, 9};
         c.writes = {{kCmdMotion, 0, Changed(*compact, *expected)}};
         c.boxes = kSuccess;
-        driver.ExpectModal(CDlgYuntaiPeizhi::IDD, [this](CDialog& d) {
-            driver.SelectCombo(d, CDlgYuntaiPeizhi::ComboId(1), 2);
-            d.SetDlgItemText(CDlgYuntaiPeizhi::EditId(1), "9");
-            driver.Click(d, IDOK);
+        RunOnBoth({c}, "alarm-compact", [this] {
+            driver.ExpectModal(CDlgYuntaiPeizhi::IDD, [this](CDialog& d) {
+                driver.SelectCombo(d, CDlgYuntaiPeizhi::ComboId(1), 2);
+                d.SetDlgItemText(CDlgYuntaiPeizhi::EditId(1), "9");
+                driver.Click(d, IDOK);
+            });
         });
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
     }
 }
 
@@ -540,9 +551,35 @@ TEST_F(AlarmPagesTest, AlarmInputPage) {
         c.edited = {ExpectEnabled(kCopy, true)};
         cases.push_back(c);
     }
-    for (const PageCase& c : cases) {
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
+    RunOnBoth(cases);
+}
+
+// The profiles' own records, unseeded: a save loses nothing the pages do not show.
+TEST_F(AlarmPagesTest, DevsimProfilesKeepWhatThePagesDoNotShow) {
+    struct Row {
+        const char* profile;
+        uint32_t command;
+        int channel;
+        size_t changed;
+    } rows[] = {
+        {"alarm-full", kCmdAlarmAll, 2,
+         offsetof(SDK_ALARM_CFG_ALL, motion) + 2 * sizeof(SDK_MOTION_CFG)},
+        {"alarm-compact", kCmdMotion, 2,
+         offsetof(SDK_ALARM_CFG_EX, motion) + 2 * sizeof(SDK_MOTION_CFG_EX) +
+             offsetof(SDK_MOTION_CFG_EX, enable)},
+    };
+    for (const Row& r : rows) {
+        PageCase c;
+        c.name = r.profile;
+        c.pageId = kDetectionPage;
+        c.edits = {SelectItem(kChannel, 2), SetCheck(kMotionEnable, false)};
+        c.saveButton = kSave;
+        c.writes = {{r.command, r.channel, {static_cast<int>(r.changed)}}};
+        c.boxes = kSuccess;
+        DevsimDevice devsim(std::string("channels=4 profile=recorder,mask-rights,") + r.profile,
+                            Host().GetSafeHwnd());
+        ASSERT_TRUE(devsim.ok());
+        Run(c, devsim);
     }
 }
 
