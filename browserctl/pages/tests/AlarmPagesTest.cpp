@@ -583,4 +583,36 @@ TEST_F(AlarmPagesTest, DevsimProfilesKeepWhatThePagesDoNotShow) {
     }
 }
 
+// Pictures of the three pages with the engine's Chinese texts.
+TEST_F(AlarmPagesTest, Screenshots) {
+    struct Shot {
+        int page;
+        const char* profile;
+        uint8_t hiddenKinds;  // ability 136, first byte
+        const char* picture;
+    } shots[] = {
+        {kInputPage, "alarm-full", 0, "alarm-input-page"},
+        {kDetectionPage, "alarm-compact", 0, "detection-page-motion"},
+        {kDetectionPage, "alarm-compact", 0x02, "detection-page-video-loss"},
+        {kDetectionPage, "alarm-compact", 0x06, "detection-page-blind"},
+        {kExceptionPage, "alarm-full", 0, "exception-page"},
+    };
+    for (const Shot& s : shots) {
+        PageCase c;
+        c.name = s.picture;
+        c.pageId = s.page;
+        c.info = {{48, 4}, {49, 2}};
+        uint8_t hidden = s.hiddenKinds;
+        c.seed = [hidden](HarnessDevice& d) {
+            d.SeedAbility(136, Ability(16, {{0, hidden}}));
+            d.SeedAbility(48, Ability(128, {{0, 1}}));
+        };
+        c.screenshot = s.picture;
+        DevsimDevice devsim(std::string("channels=4 profile=recorder,mask-rights,") + s.profile,
+                            Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(devsim.ok());
+        Run(c, devsim);
+    }
+}
+
 }  // namespace
