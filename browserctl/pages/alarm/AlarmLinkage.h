@@ -37,6 +37,31 @@ struct LinkageIds {
     int ftp;  // FTP upload
 };
 
+// The block of the alarm-input and detection pages: the same record, tour and
+// snapshot boxes; outputs 3 and 4, the buzzer and the FTP box are the page's.
+constexpr LinkageIds InputPageLinkage(int output3, int output4, int buzzer, int ftp) {
+    return LinkageIds{
+        448,
+        {450, 451, output3, output4},
+        514,
+        515,
+        467,
+        455,
+        {456, 458, 459, 460, 461, 462, 463, 464, 487, 488, 489, 490, 491, 492, 493, 494,
+         558, 559, 560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571, 572, 573},
+        513,
+        477,
+        468,
+        {469, 470, 471, 472, 476, 473, 474, 475, 495, 496, 497, 498, 499, 500, 501, 502,
+         538, 539, 540, 541, 546, 547, 548, 549, 550, 551, 552, 553, 554, 555, 556, 557},
+        478,
+        {479, 480, 481, 482, 486, 483, 484, 485, 503, 504, 505, 506, 507, 508, 509, 510,
+         522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537},
+        buzzer,
+        ftp,
+    };
+}
+
 // How many boxes of each list stand for a mask bit (bit k = box k).
 struct LinkageCounts {
     int outputs = 0;  // min(alarm-output count, 4)

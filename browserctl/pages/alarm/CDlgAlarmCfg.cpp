@@ -34,26 +34,7 @@ constexpr int kInputRows[] = {304, 305, 447, 512, 446, 449};
 constexpr int kRecordDelayRow[] = {513, 465, 457, 466};
 constexpr uint32_t kHighBits = 0xFFFF0000u;  // channels 17..32: no byte in the full lists
 
-constexpr LinkageIds kLinkage = {
-    448,
-    {450, 451, 517, 518},
-    514,
-    515,
-    467,
-    455,
-    {456, 458, 459, 460, 461, 462, 463, 464, 487, 488, 489, 490, 491, 492, 493, 494,
-     558, 559, 560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571, 572, 573},
-    513,
-    477,
-    468,
-    {469, 470, 471, 472, 476, 473, 474, 475, 495, 496, 497, 498, 499, 500, 501, 502,
-     538, 539, 540, 541, 546, 547, 548, 549, 550, 551, 552, 553, 554, 555, 556, 557},
-    478,
-    {479, 480, 481, 482, 486, 483, 484, 485, 503, 504, 505, 506, 507, 508, 509, 510,
-     522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537},
-    516,
-    0,
-};
+constexpr LinkageIds kLinkage = InputPageLinkage(517, 518, 516, 0);
 
 constexpr KeyedText kTexts[] = {
     {0, "alacfgWnd"},
@@ -532,16 +513,8 @@ void CDlgAlarmCfg::EditPtz() {
     if (i < 0 || i >= kFullChannels) {
         return;
     }
-    CDlgYuntaiPeizhi dialog(this);
-    dialog.m_control = Control();
-    std::memcpy(dialog.m_deviceInfo, m_info, kInfoBytes);
-    dialog.m_deviceInfo[52] = m_channels;
-    dialog.m_owner = m_owner;
-    dialog.m_digitalChannels = m_digitalChannels;
-    dialog.m_ptz = m_full->inputs[i].handler.ptz;
-    if (dialog.DoModal() == IDOK) {
-        m_full->inputs[i].handler.ptz = dialog.m_ptz;
-    }
+    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner, m_digitalChannels,
+                           m_full->inputs[i].handler.ptz);
 }
 
 BOOL CDlgAlarmCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -34,26 +34,7 @@ constexpr int kSensitivityRow[] = {517, 544};
 constexpr int kOutputDelayRow[] = {452, 514, 454, 453};
 constexpr int kSensitivityItems = 6;
 
-constexpr LinkageIds kLinkage = {
-    448,
-    {450, 451, 520, 521},
-    514,
-    515,
-    467,
-    455,
-    {456, 458, 459, 460, 461, 462, 463, 464, 487, 488, 489, 490, 491, 492, 493, 494,
-     558, 559, 560, 561, 562, 563, 564, 565, 566, 567, 568, 569, 570, 571, 572, 573},
-    513,
-    477,
-    468,
-    {469, 470, 471, 472, 476, 473, 474, 475, 495, 496, 497, 498, 499, 500, 501, 502,
-     538, 539, 540, 541, 546, 547, 548, 549, 550, 551, 552, 553, 554, 555, 556, 557},
-    478,
-    {479, 480, 481, 482, 486, 483, 484, 485, 503, 504, 505, 506, 507, 508, 509, 510,
-     522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 537},
-    519,
-    574,
-};
+constexpr LinkageIds kLinkage = InputPageLinkage(520, 521, 519, 574);
 
 constexpr KeyedText kTexts[] = {
     {0, "treeVidDct"},
@@ -488,17 +469,8 @@ void CDlgMTCfg::EditPtz() {
     if (kind < 0 || channel < 0) {
         return;
     }
-    CDlgYuntaiPeizhi dialog(this);
-    dialog.m_control = Control();
-    std::memcpy(dialog.m_deviceInfo, m_info, kInfoBytes);
-    dialog.m_deviceInfo[52] = m_channels;
-    dialog.m_owner = m_owner;
-    dialog.m_digitalChannels = m_digitalChannels;
-    SDK_EVENT_HANDLER_EX& handler = Handler(kind, channel);
-    dialog.m_ptz = handler.ptz;
-    if (dialog.DoModal() == IDOK) {
-        handler.ptz = dialog.m_ptz;
-    }
+    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner, m_digitalChannels,
+                           Handler(kind, channel).ptz);
 }
 
 BOOL CDlgMTCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "browserctl/pages/alarm/AlarmTexts.h"
@@ -36,6 +37,25 @@ END_MESSAGE_MAP()
 CDlgYuntaiPeizhi::CDlgYuntaiPeizhi(CWnd* parent) : CDialog(IDD, parent) {}
 
 CDlgYuntaiPeizhi::~CDlgYuntaiPeizhi() = default;
+
+bool CDlgYuntaiPeizhi::Edit(CWnd* parent, IPageControl* control, const uint8_t* info52,
+                            uint8_t channels, CWnd* owner, int digitalChannels,
+                            pages::alarm::SDK_PTZ_BLOCK& block) {
+    CDlgYuntaiPeizhi dialog(parent);
+    dialog.m_control = control;
+    if (info52 != nullptr) {
+        std::memcpy(dialog.m_deviceInfo, info52, 52);
+    }
+    dialog.m_deviceInfo[52] = channels;
+    dialog.m_owner = owner;
+    dialog.m_digitalChannels = digitalChannels;
+    dialog.m_ptz = block;
+    if (dialog.DoModal() != IDOK) {
+        return false;
+    }
+    block = dialog.m_ptz;
+    return true;
+}
 
 int CDlgYuntaiPeizhi::LabelId(int row) {
     return row < 16 ? 534 + row : 568 + 6 * ((row - 16) / 2) + (row - 16) % 2;

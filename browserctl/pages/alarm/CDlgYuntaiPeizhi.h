@@ -35,6 +35,12 @@ public:
     static int ComboId(int row);
     static int EditId(int row);
 
+    // What every caller does: runs the dialog over block (the 52 leading bytes of
+    // the device information, the channel count, the digital channel count) and
+    // copies the result back on OK. True on OK.
+    static bool Edit(CWnd* parent, IPageControl* control, const uint8_t* info52, uint8_t channels,
+                     CWnd* owner, int digitalChannels, pages::alarm::SDK_PTZ_BLOCK& block);
+
     BOOL OnInitDialog() override;
 
 protected:
