@@ -537,6 +537,22 @@ TEST_F(AlarmPagesTest, AlarmInputPage) {
         cases.push_back(c);
     }
     {
+        // A read would fail now and take Copy away.
+        PageCase c;
+        c.name = "selecting the current kind does not read again";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        c.seed = [](HarnessDevice& d) { SeedInputsCompact(d, *SeedCompact(23)); };
+        c.afterOpen = [](HarnessDevice& d) { d.FailRead(kCmdAlarmInputs); };
+        c.edits = {SelectItem(kKind, 0)};
+        c.edited = {ExpectEnabled(kCopy, true)};
+        cases.push_back(c);
+        c.name = "refresh does read (and fails)";
+        c.edits = {ClickOn(322)};
+        c.edited = {ExpectEnabled(kCopy, false)};
+        cases.push_back(c);
+    }
+    {
         PageCase c;
         c.name = "a good read gives Copy back after a failed one";
         c.pageId = kInputPage;
