@@ -198,14 +198,15 @@ void MotionToFull(const SDK_MOTION_CFG_EX& compact, SDK_MOTION_CFG& full, FlagWo
     HandlerToFull(compact.handler, full.handler, true, form);
 }
 
-void AlarmInputsToCompact(const SDK_ALARM_CFG_ALL& full, SDK_ALARM_CFG_EX& compact) {
-    for (int i = 0; i < kFullChannels; ++i) {
+void AlarmInputsToCompact(const SDK_ALARM_CFG_ALL& full, SDK_ALARM_CFG_EX& compact, int entries) {
+    for (int i = 0; i < std::clamp(entries, 0, kCompactChannels); ++i) {
         InEntryToCompact(full.inputs[i], compact.inputs[i], InRole::AlarmInput);
     }
 }
 
-void AlarmInputsToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full, FlagWord form) {
-    for (int i = 0; i < kFullChannels; ++i) {
+void AlarmInputsToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full, FlagWord form,
+                       int entries) {
+    for (int i = 0; i < std::clamp(entries, 0, kCompactChannels); ++i) {
         InEntryToFull(compact.inputs[i], full.inputs[i], InRole::AlarmInput, form);
     }
 }

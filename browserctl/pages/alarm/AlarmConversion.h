@@ -48,10 +48,12 @@ KQ410_API void InEntryToFull(const SDK_ALARM_IN_CFG_EX& compact, SDK_ALARM_IN_CF
 KQ410_API void MotionToCompact(const SDK_MOTION_CFG& full, SDK_MOTION_CFG_EX& compact);
 KQ410_API void MotionToFull(const SDK_MOTION_CFG_EX& compact, SDK_MOTION_CFG& full, FlagWord form);
 
-// Whole arrays: entries 0..15 of the array in both forms.
-KQ410_API void AlarmInputsToCompact(const SDK_ALARM_CFG_ALL& full, SDK_ALARM_CFG_EX& compact);
+// Whole arrays: entries 0..15 of the array in both forms (the alarm inputs:
+// entries 0..entries-1, at most 32; both forms have 32 input entries).
+KQ410_API void AlarmInputsToCompact(const SDK_ALARM_CFG_ALL& full, SDK_ALARM_CFG_EX& compact,
+                                    int entries = kFullChannels);
 KQ410_API void AlarmInputsToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full,
-                                 FlagWord form);
+                                 FlagWord form, int entries = kFullChannels);
 // Motion, video loss and blind, entries 0..15 of each.
 KQ410_API void DetectionToCompact(const SDK_ALARM_CFG_ALL& full, SDK_ALARM_CFG_EX& compact);
 KQ410_API void DetectionToFull(const SDK_ALARM_CFG_EX& compact, SDK_ALARM_CFG_ALL& full,

@@ -32,6 +32,9 @@ constexpr int kRefresh = 322;
 constexpr int kCopy = 360;
 constexpr int kInputRows[] = {304, 305, 447, 512, 446, 449};
 constexpr int kRecordDelayRow[] = {513, 465, 457, 466};
+// Both forms hold 32 alarm-input entries; the page edits every input the
+// device counts (network inputs up to 32).
+constexpr int kEntries = kCompactChannels;
 constexpr uint32_t kHighBits = 0xFFFF0000u;  // channels 17..32: no byte in the full lists
 
 constexpr LinkageIds kLinkage = InputPageLinkage(517, 518, 516, 0);
@@ -255,7 +258,7 @@ int CDlgAlarmCfg::Refresh() {
             Enable(*this, kCopy, false);
             return 0;
         }
-        AlarmInputsToFull(*m_compact, *m_full, FlagWord::Merge);
+        AlarmInputsToFull(*m_compact, *m_full, FlagWord::Merge, kEntries);
         // A good read gives Copy back after a failed one.
         Enable(*this, kCopy, true);
     } else if (control == nullptr || control->AdapterGetDevConfig(
@@ -400,7 +403,7 @@ int CDlgAlarmCfg::ReadScratch(SDK_ALARM_CFG_ALL& scratch, SDK_ALARM_CFG_EX& comp
                                   nullptr, 0, kReadWaitMs) != 1) {
             return -1;
         }
-        AlarmInputsToFull(compact, scratch, FlagWord::Merge);
+        AlarmInputsToFull(compact, scratch, FlagWord::Merge, kEntries);
         return 1;
     }
     return control->AdapterGetDevConfig(Login(), kCmdAlarmAll, -1, &scratch, sizeof(scratch),
@@ -419,7 +422,7 @@ int CDlgAlarmCfg::Save() {
         return 0;
     }
     int i = SelectedInput();
-    if (i < 0 || i >= kFullChannels) {
+    if (i < 0 || i >= kEntries) {
         return 0;
     }
     ReportProgress(1, 0);
@@ -458,7 +461,7 @@ int CDlgAlarmCfg::Save() {
 int CDlgAlarmCfg::Copy() {
     IPageControl* control = Control();
     int from = SelectedInput();
-    int count = std::min(InputCount(), kFullChannels);
+    int count = std::min(InputCount(), kEntries);
     if (from < 0 || from >= count || control == nullptr) {
         return 0;
     }
@@ -510,7 +513,7 @@ int CDlgAlarmCfg::Copy() {
 
 void CDlgAlarmCfg::EditPtz() {
     int i = SelectedInput();
-    if (i < 0 || i >= kFullChannels) {
+    if (i < 0 || i >= kEntries) {
         return;
     }
     CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner, m_digitalChannels,

@@ -537,6 +537,27 @@ TEST_F(AlarmPagesTest, AlarmInputPage) {
         cases.push_back(c);
     }
     {
+        PageCase c;
+        c.name = "network input 18: command 0x8036 on channel 17";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        auto compact = SeedCompact(29);
+        compact->inputs[17].enable = 0;
+        c.seed = [compact = *compact](HarnessDevice& d) {
+            SeedInputsCompact(d, compact);
+            d.SeedRecord(kCmdNetAlarmInputs, 17, Bytes(compact));  // the write's seed
+            d.SeedAbility(136, Ability(16, {{0, 0x01}}));
+            d.SeedAbility(41, Ability(24, {{0, 20}}));
+        };
+        c.edits = {SelectItem(kInput, 17), SetCheck(kInputEnable, true)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        expected->inputs[17].enable = 1;
+        c.writes = {{kCmdNetAlarmInputs, 17, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        cases.push_back(c);
+    }
+    {
         // A read would fail now and take Copy away.
         PageCase c;
         c.name = "selecting the current kind does not read again";
