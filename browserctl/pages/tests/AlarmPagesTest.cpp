@@ -261,6 +261,7 @@ TEST_F(AlarmPagesTest, ExceptionPageOnACompactDevice) {
 }
 
 constexpr int kDetectionPage = 22;
+constexpr int kFtp = 574;
 constexpr int kChannel = 542, kSensitivity = 544, kRegion = 545, kDebounce = 512, kBuzzer = 519,
               kTourWord = 468, kTourBox1 = 469, kCopy = 360, kPtzButton = 311, kMotionEnable = 543;
 
@@ -285,7 +286,28 @@ TEST_F(AlarmPagesTest, DetectionPageOnAnOlderDeviceWritesOnlyTheEditedEntry) {
     c.writes = {{kCmdAlarmAll, 2, Changed(*full, *expected)}};
     c.progress = {"1,0", "2,33", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
     c.boxes = kSuccess;
-    RunOnBoth({c}, "alarm-full");
+    std::vector<PageCase> cases = {c};
+
+    // The FTP box reaches bit 7 of the full record (the device's rule would drop it).
+    PageCase ftp;
+    ftp.name = "FTP upload cleared: bit 7 of motion 1 cleared, the other bits kept";
+    ftp.pageId = kDetectionPage;
+    auto withFtp = SeedFull(11);
+    withFtp->motion[0].handler.flags |= kActFtp;
+    ftp.seed = [full = *withFtp](HarnessDevice& d) {
+        SeedDetectionOlder(d, full);
+        d.SeedAbility(59, Ability(4, {{0, 100}}));
+        d.SeedAbility(112, Ability(128, {{0, 0xA8}}));
+    };
+    ftp.shown = {ExpectVisible(kFtp, true), ExpectChecked(kFtp, true)};
+    ftp.edits = {SetCheck(kFtp, false)};
+    ftp.saveButton = kSave;
+    auto cleared = std::make_unique<SDK_ALARM_CFG_ALL>(*withFtp);
+    cleared->motion[0].handler.flags &= ~kActFtp;
+    ftp.writes = {{kCmdAlarmAll, 0, Changed(*withFtp, *cleared)}};
+    ftp.boxes = kSuccess;
+    cases.push_back(ftp);
+    RunOnBoth(cases, "alarm-full");
 }
 
 TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
