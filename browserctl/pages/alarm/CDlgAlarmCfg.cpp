@@ -107,7 +107,7 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgAlarmCfg>(21, kDescription,
                                                      kHandInfo));
 
 CDlgAlarmCfg::CDlgAlarmCfg()
-    : CFixedCfgPage(&kDescription),
+    : CAlarmCfgPage(&kDescription),
       m_full(ZeroedRecord<SDK_ALARM_CFG_ALL>()),
       m_compact(ZeroedRecord<SDK_ALARM_CFG_EX>()) {}
 
@@ -418,7 +418,7 @@ int CDlgAlarmCfg::Save() {
     counts.records = AllChannels();
     counts.tours = AllChannels();
     if (const char* key = FailedListCheck(*this, kLinkage, counts)) {
-        ShowListCheckBox(m_owner != nullptr ? static_cast<CWnd&>(*m_owner) : *this, control, key);
+        RefuseSave(key);
         return 0;
     }
     int i = SelectedInput();
@@ -451,11 +451,7 @@ int CDlgAlarmCfg::Save() {
         result = control->SetDevConfig(Login(), kCmdAlarmAll, -1, scratch.get(),
                                        sizeof(SDK_ALARM_CFG_ALL));
     }
-    result = result == 1 ? 1 : -1;
-    ReportProgress(2, 100);
-    ReportProgress(3, result);
-    Refresh();
-    return result == 1 ? 1 : 0;
+    return EndWrite(result);
 }
 
 int CDlgAlarmCfg::Copy() {
@@ -504,11 +500,7 @@ int CDlgAlarmCfg::Copy() {
         result = control->SetDevConfig(Login(), kCmdAlarmAll, -1, scratch.get(),
                                        sizeof(SDK_ALARM_CFG_ALL));
     }
-    result = result == 1 ? 1 : -1;
-    ReportProgress(2, 100);
-    ReportProgress(3, result);
-    Refresh();
-    return result == 1 ? 1 : 0;
+    return EndWrite(result);
 }
 
 void CDlgAlarmCfg::EditPtz() {
@@ -544,5 +536,5 @@ BOOL CDlgAlarmCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
         }
         FilterDelayEdit(*this, kLinkage, id, nCode);
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CAlarmCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -12,9 +12,9 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/alarm/AlarmRecords.h"
-#include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/alarm/CAlarmCfgPage.h"
 
-class KQ410_API CDlgAlarmCfg : public CFixedCfgPage {
+class KQ410_API CDlgAlarmCfg : public CAlarmCfgPage {
 public:
     static constexpr UINT IDD = 239;
 

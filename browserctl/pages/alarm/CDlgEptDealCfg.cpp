@@ -87,7 +87,7 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgEptDealCfg>(28, kDescription,
                                                        kHandInfo));
 
 CDlgEptDealCfg::CDlgEptDealCfg()
-    : CFixedCfgPage(&kDescription),
+    : CAlarmCfgPage(&kDescription),
       m_compact(ZeroedRecord<SDK_ALARM_CFG_EX>()),
       m_full(ZeroedRecord<SDK_ALARM_CFG_ALL>()),
       m_exception(ZeroedRecord<SDK_EXCEPTION_CFG>()) {}
@@ -228,7 +228,7 @@ int CDlgEptDealCfg::Save() {
     LinkageCounts counts;
     counts.records = std::min(RecordChannels(), kChannelBoxes);
     if (const char* key = FailedListCheck(*this, kLinkage, counts)) {
-        ShowListCheckBox(m_owner != nullptr ? static_cast<CWnd&>(*m_owner) : *this, control, key);
+        RefuseSave(key);
         return 0;
     }
     int kind = SelectedKind();
@@ -245,11 +245,7 @@ int CDlgEptDealCfg::Save() {
             result = WriteFullForm(kind);
         }
     }
-    result = result == 1 ? 1 : -1;
-    ReportProgress(2, 100);
-    ReportProgress(3, result);
-    Refresh();
-    return result == 1 ? 1 : 0;
+    return EndWrite(result);
 }
 
 // The record the device holds now, with only the saved kind converted into it.
@@ -281,5 +277,5 @@ BOOL CDlgEptDealCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerI
         }
         FilterDelayEdit(*this, kLinkage, id, nCode);
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CAlarmCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

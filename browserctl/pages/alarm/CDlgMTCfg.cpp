@@ -98,7 +98,7 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgMTCfg>(22, kDescription,
                                               kHandLogin | kHandControl | kHandOwner | kHandInfo));
 
 CDlgMTCfg::CDlgMTCfg()
-    : CFixedCfgPage(&kDescription),
+    : CAlarmCfgPage(&kDescription),
       m_compact(ZeroedRecord<SDK_ALARM_CFG_EX>()),
       m_full(ZeroedRecord<SDK_ALARM_CFG_ALL>()) {}
 
@@ -353,7 +353,7 @@ int CDlgMTCfg::Save() {
     counts.records = AllChannels();
     counts.tours = AllChannels();
     if (const char* key = FailedListCheck(*this, kLinkage, counts)) {
-        ShowListCheckBox(m_owner != nullptr ? static_cast<CWnd&>(*m_owner) : *this, control, key);
+        RefuseSave(key);
         return 0;
     }
     int kind = SelectedKind();
@@ -370,11 +370,7 @@ int CDlgMTCfg::Save() {
                                                        m_compact.get(), sizeof(SDK_ALARM_CFG_EX))
                                : WriteFullForm(kind, channel);
     }
-    result = result == 1 ? 1 : -1;
-    ReportProgress(2, 100);
-    ReportProgress(3, result);
-    Refresh();
-    return result == 1 ? 1 : 0;
+    return EndWrite(result);
 }
 
 // Command 7 as the device holds it now, with only the edited entry converted
@@ -456,11 +452,7 @@ int CDlgMTCfg::Copy() {
         result = control->SetDevConfig(Login(), kCmdAlarmAll, -1, m_full.get(),
                                        sizeof(SDK_ALARM_CFG_ALL));
     }
-    result = result == 1 ? 1 : -1;
-    ReportProgress(2, 100);
-    ReportProgress(3, result);
-    Refresh();
-    return result == 1 ? 1 : 0;
+    return EndWrite(result);
 }
 
 void CDlgMTCfg::EditPtz() {
@@ -497,5 +489,5 @@ BOOL CDlgMTCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) 
         }
         FilterDelayEdit(*this, kLinkage, id, nCode);
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CAlarmCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -12,9 +12,9 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/alarm/AlarmRecords.h"
-#include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/alarm/CAlarmCfgPage.h"
 
-class KQ410_API CDlgMTCfg : public CFixedCfgPage {
+class KQ410_API CDlgMTCfg : public CAlarmCfgPage {
 public:
     static constexpr UINT IDD = 240;
     enum AlarmKind { kMotion = 0, kVideoLoss = 1, kBlind = 2 };
