@@ -376,6 +376,26 @@ TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
                    ExpectEnabled(kTourBox1, true)};
         cases.push_back(c);
     }
+    // The kinds offered: ability 136 bits 1..3, and no video loss for device model 29.
+    struct Kinds {
+        uint8_t hidden;
+        uint8_t model;
+        const char* second;  // the text of item 1 (or the first without one)
+    } kinds[] = {{0, 3, "T161"}, {0, 29, "T162"}, {0x08, 29, "T160"}, {0x04, 3, "T162"}};
+    for (const Kinds& k : kinds) {
+        PageCase c;
+        c.name = "the kinds the device offers";
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact, k](HarnessDevice& d) {
+            SeedDetectionCompact(d, compact);
+            d.SeedAbility(136, Ability(16, {{0, k.hidden}}));
+            d.SeedRecord(0x80000261, -1, Ability(34, {{1, k.model}}));
+        };
+        c.shown = {ExpectText(kKind, "T160")};
+        c.edits = {SelectItem(kKind, k.hidden == 0x08 ? 0 : 1)};
+        c.edited = {ExpectText(kKind, k.second)};
+        cases.push_back(c);
+    }
     RunOnBoth(cases);
 }
 
