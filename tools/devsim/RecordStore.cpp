@@ -10,6 +10,11 @@ RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel)
                  rule->addressing == RecordRule::kChannelSlices)) {
         channel = -1;
     }
+    if (isCompactAlarm(space, number)) {
+        // Seeds of any of the compact alarm commands set the one record they share.
+        number = number == 0x8036 ? 0x8036 : 54;
+        channel = -1;
+    }
     return Key{static_cast<uint32_t>(space), number, channel};
 }
 
@@ -24,6 +29,9 @@ bool RecordStore::has(Space space, uint32_t number, int32_t channel) const {
 
 RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t channel,
                                       std::string* out) const {
+    if (isCompactAlarm(space, number)) {
+        return readCompactAlarm(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -63,6 +71,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
 
 RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t channel,
                                        const std::string& bytes) {
+    if (isCompactAlarm(space, number)) {
+        return writeCompactAlarm(number, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule) {
         return put(space, number, channel, bytes);

@@ -54,6 +54,10 @@ private:
     // A record of kEveryChannel: one channel's, or with -1 every channel's.
     Result writeEveryChannel(Space space, uint32_t number, int32_t channel,
                              const std::string& bytes);
+    // The compact alarm record of commands 54..62 and 0x8036 (CompactAlarmRecord.cpp).
+    static bool isCompactAlarm(Space space, uint32_t number);
+    Result readCompactAlarm(uint32_t number, std::string* out) const;
+    Result writeCompactAlarm(uint32_t number, const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

@@ -130,6 +130,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     window.SetLogin(device.Login());
     uint8_t info[53] = {};
     info[52] = c.channels;
+    for (auto [at, value] : c.info) {
+        info[at] = value;
+    }
     window.SetDeviceInfo(info);
     window.SetControl(&device.Control());
     // Rights that open no first page: the case's page is the first shown.

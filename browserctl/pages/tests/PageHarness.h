@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browserctl/pages/engine/IPageControl.h"
@@ -109,6 +110,8 @@ struct PageCase {
     const char* screenshot = nullptr;             // a picture of the window once the page opened
     uint8_t channels = 4;                         // byte 52 of the device information
     std::function<void(HarnessDevice&)> finally;  // last checks of the case
+    // Device information bytes (0..52) over the window's own (byte 52: channels above).
+    std::vector<std::pair<int, uint8_t>> info;
 };
 
 // Runs cases through one fixture.

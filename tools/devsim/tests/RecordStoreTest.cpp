@@ -101,6 +101,37 @@ TEST(RecordStore, ReadsAndWritesByTheSizeTable) {
     EXPECT_EQ(store.write(Space::kConfig, 0x200000, 0, "x"), RecordStore::kOk);
 }
 
+// The compact alarm record: every command reads it whole, each write takes only its part.
+TEST(RecordStore, CompactAlarmCommandsShareOneRecord) {
+    RecordStore store(4);
+    const size_t size = 134640;
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, 57, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(size, '\0'));
+    struct Write {
+        uint32_t command;
+        size_t first, last;  // the part the device takes
+    } writes[] = {{56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764},
+                  {54, 0, 24448}};
+    std::string held(size, '\0');
+    for (const Write& w : writes) {
+        std::string all(size, static_cast<char>(w.command));
+        ASSERT_EQ(store.write(Space::kConfig, w.command, 3, all), RecordStore::kOk);
+        held.replace(w.first, w.last - w.first, all, w.first, w.last - w.first);
+        ASSERT_EQ(store.read(Space::kConfig, 62, -1, &out), RecordStore::kOk);
+        EXPECT_EQ(out, held) << w.command;
+    }
+    EXPECT_EQ(store.write(Space::kConfig, 55, -1, std::string(size - 1, '\0')),
+              RecordStore::kWrongSize);
+    // The network inputs: their own array in place of the local one.
+    ASSERT_EQ(store.write(Space::kConfig, 0x8036, -1, std::string(size, 'n')), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x8036, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out.substr(0, 24448), std::string(24448, 'n'));
+    EXPECT_EQ(out.substr(24448), held.substr(24448));
+    ASSERT_EQ(store.read(Space::kConfig, 54, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, held);
+}
+
 TEST(RecordSeed, LinesBuildRecords) {
     SeedContext ctx;
     ctx.device = 3;
