@@ -129,7 +129,14 @@ CtlAdapterFactory CtlAdapterFactory::Library() {
 }
 
 CCtl::CCtl(ICtlOwner* owner, CtlAdapterFactory factory)
-    : m_owner(owner), m_factory(std::move(factory)) {
+    : m_owner(owner),
+      m_clock(&GetLocalSystemTime),
+      m_factory(std::move(factory)),
+      m_recorder(std::make_unique<CLocalRecorder>()) {
+    m_recorder->SetFileSize(kRecordFileSizeMin);
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        m_paneNotify[pane] = PaneNotifyContext{this, pane};
+    }
     for (auto& e : m_devices) {
         std::memset(&e, 0, sizeof e);
     }
@@ -148,6 +155,7 @@ CCtl::CCtl(ICtlOwner* owner, CtlAdapterFactory factory)
 }
 
 CCtl::~CCtl() {
+    DestroyAnalysisDialog();
     if (m_sdk != nullptr) {
         m_sdk->Cleanup();
         if (m_factory.destroy) {
@@ -214,7 +222,13 @@ void CCtl::ReadSettings() {
     };
     m_snapshotFolder = folder("CAPTUREIMAGE");
     m_recordFolder = folder("RECORDFILE");
-    m_recordFileSize = 200;
+    // The writer gets its size here (a size of 0 would start a new file at
+    // every key frame until a script set one).
+    const int size =
+        GetPrivateProfileInt("FOLDER", "RECFILESIZE", kRecordFileSizeMin, file.c_str());
+    m_recordFileSize = std::clamp(size, kRecordFileSizeMin, kRecordFileSizeMax);
+    m_recorder->SetFileSize(m_recordFileSize);
+    m_recorder->SetRecordFolder(m_recordFolder);
 }
 
 int CCtl::Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, int /*ignored*/,
@@ -257,7 +271,9 @@ int CCtl::Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, in
         m_layoutButtons[b] = paneTable[kPaneCount * kPaneWindows + b];
     }
     m_paneArea = paneArea;
+    m_paneAreaWnd = panel;
     m_splitCount = m_singleChannelDevice ? 1 : 16;
+    LayoutPanes();
     m_initialised = true;
     return 1;
 }
@@ -474,6 +490,32 @@ std::vector<std::unique_ptr<tagSDKMessage>> CCtl::TakeSDKMessages() {
     std::lock_guard<std::mutex> lock(m_queueLock);
     taken.swap(m_sdkMessages);
     return taken;
+}
+
+void CCtl::OnRealData(int32_t play, int32_t dataType, const void* data, uint32_t length,
+                      const uint8_t* frameInfo, void* user) {
+    if ((dataType != 1 && dataType != 2 && dataType != 4 && dataType != 5) || data == nullptr ||
+        length < 2 || (dataType == 1 && frameInfo == nullptr) || user == nullptr) {
+        return;
+    }
+    auto* engine = static_cast<CCtl*>(user);
+    EngineList& list = Engines();
+    std::lock_guard<std::mutex> lock(list.lock);
+    if (std::find(list.engines.begin(), list.engines.end(), engine) == list.engines.end() ||
+        dataType == 2) {
+        return;
+    }
+    engine->m_recorder->OnData(
+        play, dataType, data, length, frameInfo, [engine](const CLocalRecorder::Stopped& stopped) {
+            // The pane's state is the UI thread's: it is
+            // told, and clears it on its next look.
+            engine->PostToPanel(2, static_cast<LPARAM>(stopped.pane) << 16);
+            {
+                std::lock_guard<std::mutex> n(engine->m_noticeLock);
+                engine->m_stopped.push_back(stopped);
+            }
+            engine->QueueNotice(102, stopped.login, stopped.channel, 0, 0, "");
+        });
 }
 
 void CCtl::OnDisConnect(int32_t login, char* address, int32_t port, void* /*user*/) {
