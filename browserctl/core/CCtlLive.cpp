@@ -356,6 +356,9 @@ int CCtl::StopRealPlay(int pane) {
     if (first.channel < 0) {
         return 1;
     }
+    if (first.playHandle == 0 && (first.remotePlayHandle != 0 || first.localPlayback)) {
+        return 1;  // a playback: its own player stops it
+    }
     const int channel = first.channel;
     std::vector<int> panes{pane};
     if (first.playHandle != 0) {
