@@ -102,6 +102,10 @@ int CCtl::LayoutPanes() {
         }
         PlacePane(pane, layout.panes[pane], pane < count);
     }
+    // The old selection frame goes with the old layout.
+    if (m_panelWnd != nullptr) {
+        CWnd::FromHandle(m_panelWnd)->Invalidate(TRUE);
+    }
     return 1;
 }
 
