@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kMakeDirsMax = 1023;
 // Names tried for one second before a file cannot be opened.
 constexpr int kNameCandidates = 1000;
+// Writes reach the file in blocks of this size.
+constexpr size_t kFileBuffer = 256 * 1024;
 
 bool IsKeyFrame(int type, const uint8_t* frameInfo) {
     return type == 1 && frameInfo != nullptr && frameInfo[1] == 0;
@@ -64,8 +66,9 @@ struct CLocalRecorder::Entry {
     SYSTEMTIME start{};
     uint32_t written = 0;
     ~Entry() {
-        if (file != nullptr) {
-            std::fclose(file);
+        if (file != nullptr && std::fclose(file) != 0) {
+            ORLEX_LOG_ERROR("local recording: closing " << path
+                                                        << " failed: " << std::strerror(errno));
         }
     }
 };
@@ -128,6 +131,7 @@ bool CLocalRecorder::OpenFile(Entry& e, const SYSTEMTIME& now) {
             ::close(fd);
             return false;
         }
+        std::setvbuf(e.file, nullptr, _IOFBF, kFileBuffer);
         e.path = name;
         e.written = 0;
         e.start = now;
@@ -139,29 +143,12 @@ bool CLocalRecorder::OpenFile(Entry& e, const SYSTEMTIME& now) {
 }
 
 bool CLocalRecorder::Write(Entry& e, const void* data, size_t length) {
-    if (std::fwrite(data, 1, length, e.file) != length || std::fflush(e.file) != 0) {
+    // Buffered: a failing write shows at the write that flushes.
+    if (std::fwrite(data, 1, length, e.file) != length) {
         return false;
     }
     e.written += static_cast<uint32_t>(length);
     return true;
-}
-
-CLocalRecorder::Buffer* CLocalRecorder::FindBuffer(int play) {
-    for (Buffer& b : m_buffers) {
-        if (b.play == play) {
-            return &b;
-        }
-    }
-    return nullptr;
-}
-
-const CLocalRecorder::Buffer* CLocalRecorder::FindBuffer(int play) const {
-    for (const Buffer& b : m_buffers) {
-        if (b.play == play) {
-            return &b;
-        }
-    }
-    return nullptr;
 }
 
 void CLocalRecorder::OnData(int play, int type, const void* data, unsigned length,
@@ -172,7 +159,6 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
         return;
     }
     const bool key = IsKeyFrame(type, frameInfo);
-    const SYSTEMTIME now = m_clock();
     bool failed = false;
     Stopped stopped{};
     std::string failure;
@@ -182,6 +168,9 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
                                [play](const std::unique_ptr<Entry>& e) { return e->play == play; });
         if (it != m_entries.end()) {
             Entry& e = **it;
+            // The local time matters only where a file may end or start.
+            const bool fileEvent = type == 1 && (key || e.file == nullptr);
+            const SYSTEMTIME now = fileEvent ? m_clock() : SYSTEMTIME{};
             if (key && e.file != nullptr) {
                 uint64_t limit = 0;
                 {
@@ -191,7 +180,10 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
                 const bool otherDay = e.start.wYear != now.wYear || e.start.wMonth != now.wMonth ||
                                       e.start.wDay != now.wDay;
                 if (otherDay || e.written >= limit) {
-                    std::fclose(e.file);
+                    if (std::fclose(e.file) != 0) {
+                        ORLEX_LOG_ERROR("local recording: closing "
+                                        << e.path << " failed: " << std::strerror(errno));
+                    }
                     e.file = nullptr;
                     e.written = 0;
                 }
@@ -204,19 +196,20 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
                 if (type == 1 && e.needsStart != 0) {
                     e.needsStart = 0;
                     if (!key) {
+                        // The chunks lie back to back: one write.
                         std::lock_guard<std::mutex> bufferLock(m_bufferLock);
-                        if (const Buffer* b = FindBuffer(play)) {
-                            for (const Chunk& c : b->chunks) {
-                                if (!Write(e, c.bytes.data(), c.bytes.size())) {
-                                    ok = false;
-                                    break;
-                                }
-                            }
+                        auto b = m_buffers.find(play);
+                        if (b != m_buffers.end() && !b->second.bytes.empty()) {
+                            ok = Write(e, b->second.bytes.data(), b->second.bytes.size());
                         }
                     }
                 }
                 if (ok) {
                     ok = Write(e, data, length);
+                }
+                // Each group of pictures reaches the disk when the next begins.
+                if (ok && key) {
+                    ok = std::fflush(e.file) == 0;
                 }
                 if (!ok) {
                     failure = e.path + ": " + std::strerror(errno != 0 ? errno : EIO);
@@ -234,36 +227,32 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
         }
     }
     std::lock_guard<std::mutex> bufferLock(m_bufferLock);
-    Buffer* b = FindBuffer(play);
-    if (b == nullptr) {
-        m_buffers.emplace_back();
-        b = &m_buffers.back();
-        b->play = play;
-    }
+    Buffer& b = m_buffers[play];
     if (key) {
-        b->chunks.clear();
-        b->bytes = 0;
-        b->waitForKey = false;
-    } else if (b->waitForKey) {
+        b.bytes.clear();
+        b.chunks.clear();
+        b.waitForKey = false;
+    } else if (b.waitForKey) {
         return;
     }
-    if (b->bytes + length > kPreRecordCap) {
+    if (b.bytes.size() + length > kPreRecordCap) {
         // A device that sends no key frame would grow the buffer without end.
-        if (!b->capLogged) {
+        if (!b.capLogged) {
             ORLEX_LOG_WARNING("local recording: play handle " << play << " sent over "
                                                               << (kPreRecordCap >> 20)
                                                               << " MiB without a key frame");
-            b->capLogged = true;
+            b.capLogged = true;
         }
-        b->chunks.clear();
-        b->bytes = 0;
-        b->waitForKey = true;
+        b.bytes.clear();
+        b.bytes.shrink_to_fit();
+        b.chunks.clear();
+        b.waitForKey = true;
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
-    b->chunks.push_back(Chunk{key ? kChunkKeyFrame : (type == 1 ? kChunkVideo : kChunkOther),
-                              std::vector<uint8_t>(bytes, bytes + length)});
-    b->bytes += length;
+    b.chunks.push_back(Chunk{key ? kChunkKeyFrame : (type == 1 ? kChunkVideo : kChunkOther),
+                             b.bytes.size(), length});
+    b.bytes.insert(b.bytes.end(), bytes, bytes + length);
 }
 
 bool CLocalRecorder::Add(int pane, int play, int login, const std::string& address, int port,
@@ -310,7 +299,7 @@ bool CLocalRecorder::HasEntry(int play) const {
 
 void CLocalRecorder::DropBuffer(int play) {
     std::lock_guard<std::mutex> lock(m_bufferLock);
-    m_buffers.remove_if([play](const Buffer& b) { return b.play == play; });
+    m_buffers.erase(play);
 }
 
 std::string CLocalRecorder::CurrentFile(int play) const {
@@ -325,6 +314,6 @@ std::string CLocalRecorder::CurrentFile(int play) const {
 
 size_t CLocalRecorder::BufferedBytes(int play) const {
     std::lock_guard<std::mutex> lock(m_bufferLock);
-    const Buffer* b = FindBuffer(play);
-    return b != nullptr ? b->bytes : 0;
+    auto b = m_buffers.find(play);
+    return b != m_buffers.end() ? b->second.bytes.size() : 0;
 }

@@ -20,10 +20,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "browserctl/core/Kq410Export.h"
@@ -96,14 +96,16 @@ public:
 
 private:
     struct Entry;
+    // A chunk of the pre-record buffer: its kind and where its copy lies in
+    // the buffer's bytes (chunks lie back to back, in arrival order).
     struct Chunk {
         int kind;
-        std::vector<uint8_t> bytes;
+        size_t offset;
+        size_t length;
     };
     struct Buffer {
-        int play = 0;
-        std::list<Chunk> chunks;
-        size_t bytes = 0;
+        std::vector<uint8_t> bytes;  // keeps its capacity from group to group
+        std::vector<Chunk> chunks;
         bool waitForKey = false;  // dropped at the cap: refill from the next key frame
         bool capLogged = false;
     };
@@ -112,8 +114,6 @@ private:
     bool OpenFile(Entry& e, const SYSTEMTIME& now);
     // Writes bytes to the entry's file; false on a short write.
     static bool Write(Entry& e, const void* data, size_t length);
-    Buffer* FindBuffer(int play);  // pre-record lock held
-    const Buffer* FindBuffer(int play) const;
 
     Clock m_clock;
 
@@ -125,7 +125,7 @@ private:
     std::string m_folder;  // @GuardedBy m_sizeLock
 
     mutable std::mutex m_bufferLock;
-    std::list<Buffer> m_buffers;  // @GuardedBy m_bufferLock
+    std::unordered_map<int, Buffer> m_buffers;  // @GuardedBy m_bufferLock; by play handle
 };
 
 // Creates every folder along path ("/" separators; errors such as an

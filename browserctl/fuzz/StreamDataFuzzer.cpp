@@ -6,10 +6,12 @@
 // Input: records of [type][12 frame-information bytes][length, 2 bytes LE]
 // [bytes]; a type with bit 7 set also toggles the recording entry.
 
+#include <ftw.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -19,6 +21,10 @@
 #include "browserctl/core/LocalRecorder.h"
 
 namespace {
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return ::remove(path);
+}
 
 struct Rig {
     std::string folder;
@@ -31,6 +37,9 @@ struct Rig {
             std::abort();
         }
         folder = std::string(made) + "/";
+        static std::string made_folder;
+        made_folder = made;
+        std::atexit([] { ::nftw(made_folder.c_str(), RemoveEntry, 8, FTW_DEPTH | FTW_PHYS); });
         recorder.SetRecordFolder(folder);
         recorder.SetFileSize(1);
         recorder.SetClock([] {

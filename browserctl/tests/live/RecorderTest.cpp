@@ -107,9 +107,9 @@ TEST_F(RecorderTest, StartingMidGroupWritesFromTheLastKeyFrame) {
     Feed(p2);
     const std::string file = Folder("2024-05-06") + "07_08_09.dav";
     EXPECT_EQ(m_recorder.CurrentFile(501), file);
-    EXPECT_EQ(orlextest::readFile(file), Concat({k, p1, a, p2}));
     EXPECT_TRUE(m_recorder.Remove(501));
     EXPECT_FALSE(m_recorder.Remove(501));
+    EXPECT_EQ(orlextest::readFile(file), Concat({k, p1, a, p2}));
 }
 
 TEST_F(RecorderTest, StartingOnAKeyFrameWritesNoBufferAndAudioWaitsForVideo) {
@@ -123,6 +123,7 @@ TEST_F(RecorderTest, StartingOnAKeyFrameWritesNoBufferAndAudioWaitsForVideo) {
     Feed(k);
     Feed(a);
     Feed(Video(false, 0x11), 502);  // another handle: not this file
+    m_recorder.Remove(501);
     EXPECT_EQ(orlextest::readFile(Folder("2024-05-06") + "07_08_09.dav"), Concat({k, a}));
 }
 
