@@ -92,6 +92,23 @@ TEST_F(PaneOpsTest, TitlesCarryBitRatesStreamsAndSpeeds) {
     EXPECT_EQ(TitleOf(0), "3-1000Kbps-S3");
     EXPECT_EQ(TitleOf(2), "kept");
 
+    // Local playback at every speed.
+    const struct {
+        int code;
+        const char* text;
+    } speeds[] = {{0, "1"},    {1, "2"},    {2, "4"},    {3, "8"},     {4, "16"},
+                  {-1, "1/2"}, {-2, "1/4"}, {-3, "1/8"}, {-4, "1/16"}, {5, ""}};
+    tagPaneState& local = CCtlTestAccess::Pane(*m_engine, 3);
+    local.localPlayback = true;
+    for (const auto& sp : speeds) {
+        local.playSpeed = sp.code;
+        m_engine->RepaintPane(3);
+        m_engine->StopPaneOfLogin(m_loginA, 3);  // another login's: queued for a title only
+        m_engine->UpdatePaneTitles();
+        EXPECT_EQ(TitleOf(3), m_engine->GetLangText(256) + ":X" + sp.text) << sp.code;
+    }
+    local = tagPaneState{};
+
     // A failed bit-rate read leaves the title as it was.
     m_sdk.SetBitRate(0);
     m_engine->UpdatePaneTitles();
@@ -249,6 +266,14 @@ TEST_F(PaneOpsTest, PaneAreaChecks) {
     EXPECT_EQ(pane, -1);
     CCtl before(&m_events, kq410test::FakeFactory(&m_sdk));
     EXPECT_EQ(before.SetPaneArea(m_panel.GetSafeHwnd(), good), -1);
+    // A selected pane outside the split has no frame.
+    m_engine->SetSelectedPane(7);
+    EXPECT_EQ(m_engine->DrawSelectionFrame(), -1);
+    int selected = 0;
+    m_engine->GetSelectedPane(&selected);
+    EXPECT_EQ(selected, -1);
+    m_engine->SetSelectedPane(2);
+    EXPECT_EQ(m_engine->DrawSelectionFrame(), 1);
 }
 
 }  // namespace

@@ -191,6 +191,13 @@ TEST_F(SnapshotTest, RecordFileSizeAndFoldersOfTheSettingsFile) {
         EXPECT_EQ(size, r.size) << r.value;
         EXPECT_EQ(m_engine->Recorder().FileSize(), r.size) << r.value;
     }
+    // The writer gets the file's size at Init.
+    WritePrivateProfileString("FOLDER", "RECFILESIZE", "300", file.c_str());
+    CCtl fresh(&m_events, kq410test::FakeFactory(&m_sdk));
+    EXPECT_EQ(fresh.Recorder().FileSize(), 200);
+    ASSERT_EQ(InitEngine(fresh), 1);
+    EXPECT_EQ(fresh.Recorder().FileSize(), 300);
+    EXPECT_EQ(fresh.GetRecordFileSize(), 300);
     // Saved folders stay inside the media roots.
     EXPECT_EQ(m_engine->SaveFolders(100, "C:\\a\\", "C:\\b\\"), 1);
     std::string snapshots;
