@@ -455,6 +455,9 @@ private:
     void OpenAnalysisOverlay(int login, int channel, int play);
     // Moves a pane window and its controls.
     void PlacePane(int pane, const CRect& rect, bool visible);
+    // The folder exists or is made and has more than freeBytes free: 1;
+    // else -1 after the box with the folder (unless quiet).
+    int CheckFolder(const std::string& folder, unsigned freeBytes, bool quiet);
     // A free candidate name "<prefix>_<N><suffix>" (N from 0; -1 after 1000).
     static std::string FreeCandidate(const std::string& prefix, const std::string& suffix);
 

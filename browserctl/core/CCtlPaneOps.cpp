@@ -429,11 +429,15 @@ int CCtl::IsPaneLocalPlayback(int pane, int* out) const {
     return 1;
 }
 
-int CCtl::FindLivePane(int login, int channel, int* found, int* pane) const {
+namespace {
+
+// The first pane of (login, channel) that has the handle, into found and pane.
+int FindPaneWith(const std::array<tagPaneState, kPaneCount>& panes, int login, int channel,
+                 int32_t tagPaneState::*handle, int* found, int* pane) {
     int at = -1;
     for (int q = 0; q < kPaneCount && at < 0; ++q) {
-        const tagPaneState& p = m_panes[q];
-        if (p.playHandle != 0 && p.login == login && p.channel == channel) {
+        const tagPaneState& p = panes[q];
+        if (p.*handle != 0 && p.login == login && p.channel == channel) {
             at = q;
         }
     }
@@ -446,21 +450,14 @@ int CCtl::FindLivePane(int login, int channel, int* found, int* pane) const {
     return 1;
 }
 
+}  // namespace
+
+int CCtl::FindLivePane(int login, int channel, int* found, int* pane) const {
+    return FindPaneWith(m_panes, login, channel, &tagPaneState::playHandle, found, pane);
+}
+
 int CCtl::FindRemotePane(int login, int channel, int* found, int* pane) const {
-    int at = -1;
-    for (int q = 0; q < kPaneCount && at < 0; ++q) {
-        const tagPaneState& p = m_panes[q];
-        if (p.remotePlayHandle != 0 && p.login == login && p.channel == channel) {
-            at = q;
-        }
-    }
-    if (found != nullptr) {
-        *found = at >= 0 ? 1 : 0;
-    }
-    if (pane != nullptr) {
-        *pane = std::max(at, 0);
-    }
-    return 1;
+    return FindPaneWith(m_panes, login, channel, &tagPaneState::remotePlayHandle, found, pane);
 }
 
 int CCtl::FindPaneByChannel(int login, int channel) const {

@@ -289,6 +289,23 @@ int CCtl::CapturePicture(int pane, int kind, const char* name) {
     return r;
 }
 
+int CCtl::CheckFolder(const std::string& folder, unsigned freeBytes, bool quiet) {
+    tagLangStringID refusal = 0;
+    if (!IsDirectory(folder) && !CreateDirectoryTree(folder)) {
+        refusal = LangId::errMsgFldInvalid;
+    } else if (!HasFreeSpace(folder.c_str(), freeBytes)) {
+        refusal = LangId::errMsgDskSpaLead;
+    } else {
+        return 1;
+    }
+    if (!quiet) {
+        CString message;
+        message.Format("%s\r\n%s", GetLangText(refusal).c_str(), folder.c_str());
+        MessageBox(m_controlWnd, message, "Error", MB_OK);
+    }
+    return -1;
+}
+
 int CCtl::CaptureChecked(int pane, bool quiet) {
     if (pane < 0 || pane >= kPaneCount) {
         return -1;
@@ -301,19 +318,8 @@ int CCtl::CaptureChecked(int pane, bool quiet) {
     std::string snapshots;
     std::string records;
     GetFolders(snapshots, records);
-    auto refuse = [&](tagLangStringID text) {
-        if (!quiet) {
-            CString message;
-            message.Format("%s\r\n%s", GetLangText(text).c_str(), snapshots.c_str());
-            MessageBox(m_controlWnd, message, "Error", MB_OK);
-        }
+    if (CheckFolder(snapshots, kSnapshotFreeBytes, quiet) != 1) {
         return -1;
-    };
-    if (!IsDirectory(snapshots) && !CreateDirectoryTree(snapshots)) {
-        return refuse(LangId::errMsgFldInvalid);
-    }
-    if (!HasFreeSpace(snapshots.c_str(), kSnapshotFreeBytes)) {
-        return refuse(LangId::errMsgDskSpaLead);
     }
     if (live) {
         return CapturePicture(pane, quiet ? kQuietSnapshotKind : 2, nullptr);
@@ -374,19 +380,8 @@ int CCtl::ToggleRecord(int pane, bool automatic) {
     std::string snapshots;
     std::string records;
     GetFolders(snapshots, records);
-    auto refuse = [&](tagLangStringID text) {
-        if (!automatic) {
-            CString message;
-            message.Format("%s\r\n%s", GetLangText(text).c_str(), records.c_str());
-            MessageBox(m_controlWnd, message, "Error", MB_OK);
-        }
+    if (CheckFolder(records, kRecordFreeBytes, automatic) != 1) {
         return -1;
-    };
-    if (!IsDirectory(records) && !CreateDirectoryTree(records)) {
-        return refuse(LangId::errMsgFldInvalid);
-    }
-    if (!HasFreeSpace(records.c_str(), kRecordFreeBytes)) {
-        return refuse(LangId::errMsgDskSpaLead);
     }
     const int r = StartPaneRecord(pane);
     if (r == 1) {

@@ -12,9 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "../core/ControlTestSupport.h"
+#include "../core/EngineTestSupport.h"
 #include "browserctl/core/CCtl.h"
-#include "browserctl/core/ICtlOwner.h"
 #include "framesplit/Framesplit.h"
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CUiDriver.h"
@@ -47,19 +46,6 @@ protected:
     }
 };
 
-class COwner : public ICtlOwner {
-public:
-    HWND window = nullptr;
-    HWND GetControlWindow() const override { return window; }
-    HWND GetPanelWindow() const override { return window; }
-    void FireOnWndPlay(int, int, int, int, int, int, const CString&, const CString&) override {}
-    void FireOnWndSelect(int, int, int, int, int, int, const CString&, const CString&) override {}
-    void OnAlarm(const tagAlarmEventForDVR*) override {}
-    void FireOnDisConn(int) override {}
-    void FireOnReConn(int) override {}
-    int FindVideoPassword(int, int, tagVideoPassword*) override { return 0; }
-};
-
 bool Near(QRgb c, int r, int g, int b, int tolerance = 24) {
     return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance &&
            std::abs(qBlue(c) - b) <= tolerance;
@@ -74,7 +60,8 @@ protected:
         m_driver = std::make_unique<mfc::CUiDriver>();
         ASSERT_TRUE(m_driver->OpenModeless(m_panel, kPanelDialog));
         m_panel.MoveWindow(0, 0, 960, 720);
-        m_owner.window = m_panel.GetSafeHwnd();
+        m_owner.control = m_panel.GetSafeHwnd();
+        m_owner.panel = m_panel.GetSafeHwnd();
 
         const std::string list = Dir().file("devices.txt");
         ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=16\n")));
@@ -188,7 +175,7 @@ protected:
 
     std::unique_ptr<mfc::CUiDriver> m_driver;
     CPanel m_panel;
-    COwner m_owner;
+    kq410test::CRecordingOwner m_owner;
     std::unique_ptr<devsim::Simulator> m_sim;
     CSDKBase* m_sdk = nullptr;  // the engine's adapter object
     std::unique_ptr<CCtl> m_engine;

@@ -12,6 +12,18 @@
 
 namespace kq410test {
 
+// A local time for the engine's clock.
+inline SYSTEMTIME LocalTimeAt(int year, int month, int day, int hour, int minute, int second) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<WORD>(year);
+    t.wMonth = static_cast<WORD>(month);
+    t.wDay = static_cast<WORD>(day);
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    t.wSecond = static_cast<WORD>(second);
+    return t;
+}
+
 // An OnWndPlay or OnWndSelect event.
 struct PaneEvent {
     int wnd;

@@ -39,16 +39,7 @@ Packet Audio(uint8_t fill) {
     return Packet{4, Bytes(32, fill), {1, 3, 14}};
 }
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    return t;
-}
+constexpr auto At = kq410test::LocalTimeAt;
 
 Bytes Concat(std::initializer_list<Packet> packets) {
     Bytes all;

@@ -18,16 +18,7 @@ namespace {
 
 using kq410test::LiveEngineTest;
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<WORD>(year);
-    t.wMonth = static_cast<WORD>(month);
-    t.wDay = static_cast<WORD>(day);
-    t.wHour = static_cast<WORD>(hour);
-    t.wMinute = static_cast<WORD>(minute);
-    t.wSecond = static_cast<WORD>(second);
-    return t;
-}
+constexpr auto At = kq410test::LocalTimeAt;
 
 void Touch(const std::string& path) {
     std::ofstream(path).put('x');
