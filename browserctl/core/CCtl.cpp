@@ -18,7 +18,6 @@
 #include "browserctl/core/LoginStoreCipher.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinUser.h"
-#include "platform/win32/PrivateProfile.h"
 
 namespace {
 
@@ -38,9 +37,6 @@ EngineList& Engines() {
     return *list;
 }
 
-constexpr const char* kSettingsFile = "OCXCfg.ini";
-constexpr const char* kDefaultMediaFolder = "C:\\RC\\";
-constexpr int kSettingsFolderChars = 259;
 constexpr int kAbility130 = 130;
 
 // Clears an entry; the password through a wipe the compiler cannot drop.
@@ -198,37 +194,6 @@ void CCtl::KeepSdkError() {
     if (m_sdk != nullptr && m_sdk->GetLastError(&code) == 1) {
         m_lastError = code;
     }
-}
-
-void CCtl::ReadSettings() {
-    const std::string file = DataFilePath(kSettingsFile);
-    // The device kind of the settings file: read, never used.
-    (void)GetPrivateProfileInt("TYPE", "SDKTYPE", 1, file.c_str());
-    auto folder = [&](const char* key) {
-        char value[1024] = {0};
-        GetPrivateProfileString("FOLDER", key, kDefaultMediaFolder, value, sizeof value,
-                                file.c_str());
-        const std::string given = CString(value).Left(kSettingsFolderChars).str();
-        std::string local;
-        if (!MapMediaPath(given, local)) {
-            ORLEX_LOG_WARNING(kSettingsFile
-                              << " [FOLDER] " << key << " \"" << given
-                              << "\" is outside the media roots: the default is used");
-            if (!MapMediaPath(kDefaultMediaFolder, local)) {
-                return std::string();
-            }
-        }
-        return StoredFolderForm(local);
-    };
-    m_snapshotFolder = folder("CAPTUREIMAGE");
-    m_recordFolder = folder("RECORDFILE");
-    // The writer gets its size here (a size of 0 would start a new file at
-    // every key frame until a script set one).
-    const int size =
-        GetPrivateProfileInt("FOLDER", "RECFILESIZE", kRecordFileSizeMin, file.c_str());
-    m_recordFileSize = std::clamp(size, kRecordFileSizeMin, kRecordFileSizeMax);
-    m_recorder->SetFileSize(m_recordFileSize);
-    m_recorder->SetRecordFolder(m_recordFolder);
 }
 
 int CCtl::Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, int /*ignored*/,

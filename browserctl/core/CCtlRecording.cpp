@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bedrock/Logging.h"
 #include "browserctl/core/BuiltinLangTable.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/LocalTime.h"
@@ -51,15 +52,37 @@ std::string EngineFolder(const std::string& given) {
     return StoredFolderForm(local);
 }
 
-// Reads a folder key; a value outside the media roots gives the default.
+// Reads a folder key (cut to 259 characters); a value outside the media
+// roots gives the default.
 std::string ReadFolderKey(const std::string& file, const char* key) {
     char value[1024] = {0};
     GetPrivateProfileString("FOLDER", key, kDefaultMediaFolder, value, sizeof value, file.c_str());
-    std::string folder = EngineFolder(CString(value).Left(kSettingsFolderChars).str());
-    return folder.empty() ? EngineFolder(kDefaultMediaFolder) : folder;
+    const std::string given = CString(value).Left(kSettingsFolderChars).str();
+    std::string folder = EngineFolder(given);
+    if (folder.empty()) {
+        ORLEX_LOG_WARNING(kSettingsFile << " [FOLDER] " << key << " \"" << given
+                                        << "\" is outside the media roots: the default is used");
+        folder = EngineFolder(kDefaultMediaFolder);
+    }
+    return folder;
 }
 
 }  // namespace
+
+void CCtl::ReadSettings() {
+    const std::string file = DataFilePath(kSettingsFile);
+    // The device kind of the settings file: read, never used.
+    (void)GetPrivateProfileInt("TYPE", "SDKTYPE", 1, file.c_str());
+    m_snapshotFolder = ReadFolderKey(file, "CAPTUREIMAGE");
+    m_recordFolder = ReadFolderKey(file, "RECORDFILE");
+    // The writer gets its size here (a size of 0 would start a new file at
+    // every key frame until a script set one).
+    const int size =
+        GetPrivateProfileInt("FOLDER", "RECFILESIZE", kRecordFileSizeMin, file.c_str());
+    m_recordFileSize = std::clamp(size, kRecordFileSizeMin, kRecordFileSizeMax);
+    m_recorder->SetFileSize(m_recordFileSize);
+    m_recorder->SetRecordFolder(m_recordFolder);
+}
 
 std::string CCtl::FreeCandidate(const std::string& prefix, const std::string& suffix) {
     for (int n = 0; n <= kSnapshotCandidates; ++n) {
