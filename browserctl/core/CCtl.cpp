@@ -13,6 +13,7 @@
 #include "browserctl/core/BuiltinLangTable.h"
 #include "browserctl/core/CLangIni.h"
 #include "browserctl/core/ControlPaths.h"
+#include "browserctl/core/CtlMessages.h"
 #include "browserctl/core/ICtlOwner.h"
 #include "browserctl/core/LocalTime.h"
 #include "browserctl/core/LoginStoreCipher.h"
@@ -481,6 +482,31 @@ void CCtl::OnRealData(int32_t play, int32_t dataType, const void* data, uint32_t
             }
             engine->QueueNotice(102, stopped.login, stopped.channel, 0, 0, "");
         });
+}
+
+int32_t CCtl::OnPaneNotifyCallback(int32_t /*handle*/, int32_t kind, int32_t /*a*/, int32_t /*b*/,
+                                   int32_t /*c*/, void* user) {
+    if (kind != 1 || user == nullptr) {
+        return 0;
+    }
+    // The user value lies inside its engine: it is read only while that
+    // engine is in the list.
+    const auto* ctx = static_cast<const PaneNotifyContext*>(user);
+    EngineList& list = Engines();
+    std::lock_guard<std::mutex> lock(list.lock);
+    for (CCtl* engine : list.engines) {
+        const PaneNotifyContext* first = engine->m_paneNotify.data();
+        if (ctx < first || ctx >= first + kPaneCount) {
+            continue;
+        }
+        const int pane = static_cast<int>(ctx - first);
+        if (!engine->m_notifySent[pane].exchange(true) && engine->m_controlWnd != nullptr) {
+            // Posted, never sent: the UI thread may be waiting in the device library.
+            PostMessage(engine->m_controlWnd, WM_SDK_NOTIFY, 2, pane);
+        }
+        break;
+    }
+    return 0;
 }
 
 void CCtl::OnDisConnect(int32_t login, char* address, int32_t port, void* /*user*/) {

@@ -515,7 +515,7 @@ private:
         CCtl* engine;
         int pane;
     };
-    std::array<PaneNotifyContext, kPaneCount> m_paneNotify{};
+    std::array<PaneNotifyContext, kPaneCount> m_paneNotify{};  // the user values only
     std::array<std::atomic<bool>, kPaneCount> m_notifySent{};
 
     // ---- engine flags, folders and settings ----

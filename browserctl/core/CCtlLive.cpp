@@ -319,24 +319,6 @@ void* CCtl::PaneNotifyUser(int pane) {
     return &m_paneNotify[pane];
 }
 
-int32_t CCtl::OnPaneNotifyCallback(int32_t /*handle*/, int32_t kind, int32_t /*a*/, int32_t /*b*/,
-                                   int32_t /*c*/, void* user) {
-    auto* ctx = static_cast<PaneNotifyContext*>(user);
-    if (kind != 1 || ctx == nullptr || ctx->engine == nullptr || ctx->pane < 0 ||
-        ctx->pane >= kPaneCount) {
-        return 0;
-    }
-    CCtl* engine = ctx->engine;
-    if (engine->m_notifySent[ctx->pane].exchange(true)) {
-        return 0;
-    }
-    const HWND control = engine->m_controlWnd;
-    if (control != nullptr) {
-        PostMessage(control, WM_SDK_NOTIFY, 2, ctx->pane);
-    }
-    return 0;
-}
-
 int CCtl::RestartPane(int pane) {
     if (pane < 0 || pane >= kPaneCount) {
         return 0;
