@@ -67,7 +67,11 @@ void CCtl::ClearPaneState(int pane) {
     tagPaneState& p = m_panes[pane];
     HWND windows[kPaneWindows];
     std::copy(std::begin(p.windows), std::end(p.windows), std::begin(windows));
+    // The information record names what the pane showed last: RestartPane
+    // reopens it.
+    const tagPaneInfo info = p.info;
     p = tagPaneState{};
+    p.info = info;
     std::copy(std::begin(windows), std::end(windows), std::begin(p.windows));
     m_notifySent[pane] = false;
 }

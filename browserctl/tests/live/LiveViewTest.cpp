@@ -38,6 +38,27 @@ TEST_F(LiveViewTest, SameLoginAndChannelIsNotReopenedEvenForAnotherStreamType) {
     EXPECT_EQ(info.userValue, 7);
 }
 
+TEST_F(LiveViewTest, RestartReopensWhatThePaneShowedLast) {
+    EXPECT_EQ(m_engine->RestartPane(1), 0);  // never opened
+    EXPECT_EQ(m_engine->RestartPane(36), 0);
+    ASSERT_EQ(m_engine->RealPlay(1, m_loginB, 3, 3, 9), 1);
+    ASSERT_EQ(m_engine->StopRealPlay(1), 1);
+    m_sdk.ClearCalls();
+    EXPECT_EQ(m_engine->RestartPane(1), 1);
+    const auto calls = m_sdk.CallsOf("RealPlay");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[0], m_loginB);
+    EXPECT_EQ(calls[0].args[1], 3);
+    EXPECT_EQ(calls[0].args[2], 3);
+    EXPECT_EQ(calls[0].args[6], 9);
+    m_driver->PumpUntilIdle();
+    const size_t posted = m_panel.Count(WM_PANE_STATE);
+    EXPECT_EQ(m_engine->PostPaneState(1), 1);
+    EXPECT_EQ(m_engine->PostPaneState(36), -1);
+    m_driver->PumpUntilIdle();
+    EXPECT_EQ(m_panel.Count(WM_PANE_STATE), posted + 1);
+}
+
 TEST_F(LiveViewTest, FluencyComesFromTheBufferedFrameCount) {
     const struct {
         int frames;
