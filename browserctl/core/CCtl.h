@@ -449,6 +449,8 @@ private:
     // Clears a pane's state but keeps its windows.
     void ClearPaneState(int pane);
     void PostToPanel(WPARAM wParam, LPARAM lParam) const;
+    // Invalidates the whole main panel (nothing when it is no window).
+    void RepaintPanel();
     void FireOnWndPlay(int wnd, int channel, int playOrStop, int playType);
     // The encrypted-stream, second-view and analysis-overlay steps of RealPlay.
     void OpenStreamFeatures(int pane, int login, int channel, int streamType, int play);

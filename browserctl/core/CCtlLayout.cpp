@@ -9,15 +9,28 @@
 
 namespace {
 
+// The window behind a handle, or null for a handle that names no window.
+CWnd* LiveWindow(HWND window) {
+    return window != nullptr && IsWindow(window) ? CWnd::FromHandle(window) : nullptr;
+}
+
 // A rectangle in the client co-ordinates of from, in those of to.
 CRect MapRect(HWND from, HWND to, const CRect& rect) {
-    if (from == nullptr || to == nullptr || from == to) {
+    CWnd* source = LiveWindow(from);
+    CWnd* target = LiveWindow(to);
+    if (source == nullptr || target == nullptr || from == to) {
         return rect;
     }
     CRect r = rect;
-    CWnd::FromHandle(from)->ClientToScreen(&r);
-    CWnd::FromHandle(to)->ScreenToClient(&r);
+    source->ClientToScreen(&r);
+    target->ScreenToClient(&r);
     return r;
+}
+
+void InvalidateWindow(HWND window) {
+    if (CWnd* w = LiveWindow(window)) {
+        w->Invalidate(TRUE);
+    }
 }
 
 void Place(HWND window, const CRect& r, bool visible) {
@@ -33,6 +46,10 @@ void Place(HWND window, const CRect& r, bool visible) {
 enum PaneWindow { kPicture, kSnapshot, kRecord, kAlarm, kVideo, kListen, kTitle, kDeviceSnapshot };
 
 }  // namespace
+
+void CCtl::RepaintPanel() {
+    InvalidateWindow(m_panelWnd);
+}
 
 int CCtl::GetSplitPaneCount() const {
     return SplitPaneCount(m_splitCount);
@@ -103,9 +120,7 @@ int CCtl::LayoutPanes() {
         PlacePane(pane, layout.panes[pane], pane < count);
     }
     // The old selection frame goes with the old layout.
-    if (m_panelWnd != nullptr) {
-        CWnd::FromHandle(m_panelWnd)->Invalidate(TRUE);
-    }
+    InvalidateWindow(m_panelWnd);
     return 1;
 }
 
@@ -140,8 +155,8 @@ int CCtl::DrawSelectionFrame() {
         return -1;
     }
     const CRect& pane = layout.panes[m_selectedPane];
-    CWnd* panel = CWnd::FromHandle(m_panelWnd);
-    CDC* dc = panel->GetDC();
+    CWnd* panel = LiveWindow(m_panelWnd);
+    CDC* dc = panel != nullptr ? panel->GetDC() : nullptr;
     if (dc == nullptr) {
         return -1;
     }
@@ -186,8 +201,8 @@ bool CCtl::GetPaneRect(int pane, RECT* rect) const {
     if (w == nullptr || !GetWindowRect(w, &r)) {
         return false;
     }
-    if (m_panelWnd != nullptr) {
-        CWnd::FromHandle(m_panelWnd)->ScreenToClient(&r);
+    if (CWnd* panel = LiveWindow(m_panelWnd)) {
+        panel->ScreenToClient(&r);
     }
     // The pane is its picture and its strip.
     if (m_paneStrip) {
@@ -222,23 +237,22 @@ int CCtl::SelectPaneAt(int x, int y) {
         return -1;
     }
     m_selectedPane = pane;
-    if (m_panelWnd != nullptr) {
-        CWnd::FromHandle(m_panelWnd)->Invalidate(TRUE);
-    }
+    InvalidateWindow(m_panelWnd);
     NotifyPaneSelected(pane);
     return 1;
 }
 
 void CCtl::RepaintPane(int pane) {
-    if (pane >= 0 && pane < kPaneCount && m_panes[pane].windows[kPicture] != nullptr) {
-        CWnd::FromHandle(m_panes[pane].windows[kPicture])->Invalidate(TRUE);
+    if (pane >= 0 && pane < kPaneCount) {
+        InvalidateWindow(m_panes[pane].windows[kPicture]);
     }
 }
 
 void CCtl::RepaintPaneArea() {
-    if (m_panelWnd == nullptr) {
+    CWnd* panel = LiveWindow(m_panelWnd);
+    if (panel == nullptr) {
         return;
     }
     const CRect r = MapRect(m_paneAreaWnd, m_panelWnd, m_paneArea);
-    CWnd::FromHandle(m_panelWnd)->InvalidateRect(&r, TRUE);
+    panel->InvalidateRect(&r, TRUE);
 }

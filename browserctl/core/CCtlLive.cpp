@@ -278,7 +278,8 @@ void CCtl::OpenAnalysisOverlay(int login, int channel, int play) {
             channels += ability41[12] | (ability41[13] << 8);
         }
         a.dialog->m_channelCount = channels;
-        if (a.dialog->Create(CDlgSUVAInfo::IDD, CWnd::FromHandle(m_controlWnd)) &&
+        if (a.dialog->Create(CDlgSUVAInfo::IDD,
+                             IsWindow(m_controlWnd) ? CWnd::FromHandle(m_controlWnd) : nullptr) &&
             a.dialog->GetSafeHwnd() != nullptr) {
             a.dialog->ShowWindow(SW_HIDE);
             a.window = a.dialog->GetSafeHwnd();
@@ -466,9 +467,7 @@ int CCtl::SwapPanes(int from, int to) {
     reopen(a, to);
     reopen(b, from);
     m_selectedPane = to;
-    if (m_panelWnd != nullptr) {
-        CWnd::FromHandle(m_panelWnd)->Invalidate(TRUE);
-    }
+    RepaintPanel();
     return 1;
 }
 
