@@ -347,9 +347,14 @@ int CCtl::StopRealPlay(int pane) {
     if (first.playHandle != 0) {
         for (int q = 0; q < kPaneCount; ++q) {
             const tagPaneState& o = m_panes[q];
-            // The same channel number of another device is another camera.
-            if (q != pane && o.channel == channel && o.playHandle != 0 &&
-                o.streamType == first.streamType && o.login == first.login) {
+            // The same channel number of another device is another camera;
+            // a second view dies with the stream it shares.
+            const bool twin = o.channel == channel && o.playHandle != 0 &&
+                              o.streamType == first.streamType && o.login == first.login;
+            const bool secondView = o.streamType == kSecondViewStream &&
+                                    first.streamType != kSecondViewStream &&
+                                    o.playHandle == first.playHandle;
+            if (q != pane && (twin || secondView)) {
                 panes.push_back(q);
             }
         }

@@ -199,6 +199,36 @@ TEST_F(LiveDevsimTest, VideoInEveryPaneOfSplits9And113WithTheSelectionFrame) {
     EXPECT_EQ(m_engine->StopAll(0, 0), 1);
 }
 
+TEST_F(LiveDevsimTest, EncryptedStreamShowsItsSecondViewInTheNextPane) {
+    // Channel 0 is encrypted (ability 55, command 87) and allows the second
+    // view (command 112).
+    std::string error;
+    ASSERT_TRUE(m_sim->seedRecords(0,
+                                   "ability 55 size=156 u8@141=2\n"
+                                   "config 87 size=18364 u32@1032=8 u32@1036=3\n"
+                                   "config 112 ch=all size=224 u8@136=1\n",
+                                   &error))
+        << error;
+    ASSERT_EQ(m_engine->SetSplitMode(4), 1);
+    ASSERT_EQ(m_engine->RealPlay(0, m_login, 0, 2, 0), 1);
+    ASSERT_EQ(m_engine->GetPane(1)->streamType, 100);
+    ASSERT_TRUE(m_driver->PumpUntil([&] { return PaneHasVideo(0) && PaneHasVideo(1); }, 30000));
+    m_driver->PumpUntilIdle();
+    const QImage shot = Screenshot("live_second_view");
+    const devsim::Rgb c = devsim::patternColour(0, 0);
+    for (int pane : {0, 1}) {
+        RECT r;
+        ::GetWindowRect(Pane(pane), &r);
+        POINT at{r.left + (r.right - r.left) / 4, r.top + (r.bottom - r.top) / 4};
+        m_panel.ScreenToClient(&at);
+        const QRgb got = shot.pixel(at.x, at.y);
+        EXPECT_TRUE(Near(got, c.r, c.g, c.b)) << "pane " << pane;
+    }
+    // Stopping the main pane stops its second view with it.
+    EXPECT_EQ(m_engine->StopRealPlay(0), 1);
+    EXPECT_EQ(m_engine->GetPane(1)->channel, -1);
+}
+
 int CountFrames(const std::string& path, int* keys, bool* firstIsKey) {
     const orlextest::Bytes bytes = orlextest::readFile(path);
     void* h = YTSP_Init();

@@ -260,19 +260,30 @@ TEST_F(LiveViewTest, EncryptedStreamOpensTheSecondViewInTheNextPane) {
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(views[0].first, 1);
     EXPECT_EQ(views[0].second, 1);  // with the pane's window
-    // Stopping the second view leaves the shared stream running.
+    // Stopping the second view leaves the shared stream running; stopping
+    // the stream ends its second view.
     m_sdk.ClearCalls();
     EXPECT_EQ(m_engine->StopRealPlay(0), 1);
     EXPECT_TRUE(m_sdk.CallsOf("StopRealPlay").empty());
     EXPECT_NE(m_engine->GetPane(3)->playHandle, 0);
+    ASSERT_EQ(m_engine->RestartPane(0), 0);  // a second view is no stream of its own
+    m_engine->StopRealPlay(3);
+    m_engine->SetSplitMode(4);
+    ASSERT_EQ(m_engine->RealPlay(2, m_loginA, 1, 2, 0), 1);
+    ASSERT_EQ(m_engine->GetPane(3)->streamType, 100);
+    m_sdk.ClearCalls();
+    EXPECT_EQ(m_engine->StopRealPlay(2), 1);
+    EXPECT_EQ(m_sdk.CallsOf("StopRealPlay").size(), 1u);
+    EXPECT_EQ(m_engine->GetPane(3)->playHandle, 0);
+    EXPECT_EQ(m_engine->GetPane(3)->channel, -1);
 
     // View type 1: the second view without a window; no pane taken.
     m_engine->StopAll(0, 0);
     m_events.password.viewType = 1;
     ASSERT_EQ(m_engine->RealPlay(5, m_loginA, 1, 2, 0), 1);
     const auto windowless = m_sdk.OptionsOf(SDK_PLAYOPT_SECOND_VIEW);
-    ASSERT_EQ(windowless.size(), 2u);
-    EXPECT_EQ(windowless[1].second, 0);
+    ASSERT_EQ(windowless.size(), 3u);
+    EXPECT_EQ(windowless.back().second, 0);
     EXPECT_EQ(m_engine->GetPane(6)->channel, -1);
 
     // Without a stored password the stream gets a zero record.
