@@ -264,6 +264,11 @@ TEST_F(PaneOpsTest, PaneAreaChecks) {
     EXPECT_EQ(pane, 3);
     EXPECT_EQ(m_engine->PaneFromPoint(&pane, 99, 50), 1);  // the gap
     EXPECT_EQ(pane, -1);
+    EXPECT_EQ(m_engine->SelectPaneAt(150, 50), 1);
+    m_engine->GetSelectedPane(&pane);
+    EXPECT_EQ(pane, 1);
+    ASSERT_FALSE(m_events.selects.empty());
+    EXPECT_EQ(m_events.selects.back().wnd, 2);
     CCtl before(&m_events, kq410test::FakeFactory(&m_sdk));
     EXPECT_EQ(before.SetPaneArea(m_panel.GetSafeHwnd(), good), -1);
     // A selected pane outside the split has no frame.
