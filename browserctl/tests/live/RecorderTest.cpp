@@ -16,6 +16,7 @@
 #include "browserctl/core/CtlMessages.h"
 #include "browserctl/core/LocalRecorder.h"
 #include "testing/Files.h"
+#include "testing/OwnNamespace.h"
 #include "testing/TempDir.h"
 
 namespace {
@@ -226,8 +227,8 @@ TEST_F(EngineRecordTest, NoticesAndMessagesOfStartAndStop) {
 }
 
 TEST_F(EngineRecordTest, AShortWriteStopsTheRecording) {
-    if (!kq410test::InOwnMountNs()) {
-        kq410test::RunInOwnMountNs();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Mount);
         return;
     }
     const std::string folder = Dir().path() + "/small";

@@ -13,6 +13,7 @@
 #include "browserctl/core/EngineUtils.h"
 #include "platform/win32/PrivateProfile.h"
 #include "testing/Files.h"
+#include "testing/OwnNamespace.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ TEST_F(SnapshotTest, QuietSnapshotQueuesNoNotice) {
 }
 
 TEST_F(SnapshotTest, FreeSpaceLimitsOnSmallFileSystems) {
-    if (!kq410test::InOwnMountNs()) {
-        kq410test::RunInOwnMountNs();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Mount);
         return;
     }
     m_sdk.SetResult("CapturePicture", 1);
