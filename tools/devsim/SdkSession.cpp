@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "tools/devsim/ConfigFile.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
 #include "tools/devsim/XmFrames.h"
@@ -391,6 +392,10 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
         reply(h, wire::kNotSupported);
         return;
     }
+    if (space == Space::kConfigFile) {
+        onConfigFile(h, set, bytes);
+        return;
+    }
     std::string record;
     int32_t status = wire::kOk;
     {
@@ -408,6 +413,36 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
         }
     }
     reply(h, status, status == wire::kOk ? record : std::string());
+}
+
+void SdkSession::onConfigFile(const wire::Header& h, bool import, const std::string& bytes) {
+    if (!import) {
+        std::string file;
+        {
+            std::lock_guard<std::mutex> lock(m_dev.mutex);
+            file = exportConfigFile(m_dev.store);
+        }
+        reply(h, wire::kOk, file);
+        return;
+    }
+    bool taken = !m_ctx.faults.on("refuse-import", m_dev.index);
+    if (taken) {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        std::string error;
+        taken = importConfigFile(bytes, m_dev.store, &error);
+    }
+    if (!taken) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    // The device restarts with the imported records, as after a reboot.
+    reply(h, wire::kOk);
+    if (m_ctx.options.importRestartMs > 0) {
+        if (m_ctx.goOffline) {
+            m_ctx.goOffline(m_dev.index, m_ctx.options.importRestartMs);
+        }
+        m_closing = true;
+    }
 }
 
 void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload) {
@@ -522,12 +557,18 @@ void SdkSession::onReset(const wire::Header& h, const std::string& payload) {
         return;
     }
     uint32_t mask = ORLEX::Bytes::loadLE32(payload.data());
+    if (m_ctx.faults.onValue("fail-reset", m_dev.index, mask)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         ++m_dev.resets;
         m_dev.lastResetMask = mask;
         if (mask & SDK_RESET_ALL) {
             m_dev.seedRecords();
+        } else {
+            m_dev.restoreAreas(mask);
         }
     }
     reply(h, wire::kOk);

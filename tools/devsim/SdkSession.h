@@ -63,6 +63,8 @@ private:
     void onKeepAlive(const tessera::wire::Header& h, const std::string& payload);
     void onRecord(const tessera::wire::Header& h, const std::string& payload);
     void onAbility(const tessera::wire::Header& h, const std::string& payload);
+    // Export (a read) or import (a write) of the configuration file.
+    void onConfigFile(const tessera::wire::Header& h, bool import, const std::string& bytes);
     void onStore(const tessera::wire::Header& h, const std::string& payload);
     void onDeviceCall(const tessera::wire::Header& h, const std::string& payload);
     void onReboot(const tessera::wire::Header& h, const std::string& payload);

@@ -72,3 +72,15 @@ void CCtlPageControl::Pause(int ms) {
         ::Sleep(static_cast<DWORD>(ms));
     }
 }
+
+int CCtlPageControl::RestoreDefaults(int login, int mask) {
+    return m_engine.RestoreDefaults(login, mask) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::ExportConfigFile(int login, int area, const char* path) {
+    return m_engine.ExportConfigFile(login, area, path) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::ImportConfigFile(int login, const char* path) {
+    return m_engine.ImportConfigFile(login, path) == 1 ? 1 : -1;
+}

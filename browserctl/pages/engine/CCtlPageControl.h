@@ -38,6 +38,9 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override;
     void Pause(int ms) override;
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
 
 private:
     CCtl& m_engine;

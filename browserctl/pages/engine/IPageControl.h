@@ -54,4 +54,12 @@ public:
     // The pause a page makes after showing a progress position (the page
     // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
     virtual void Pause(int ms) = 0;
+
+    // ---- Device operations of the system pages (1 success, -1 failure) ----
+    // CCtl::RestoreDefaults: the areas of mask (0x80000000: everything).
+    virtual int RestoreDefaults(int /*login*/, int /*mask*/) { return -1; }
+    // CCtl::ExportConfigFile: the configuration of area into the local file path.
+    virtual int ExportConfigFile(int /*login*/, int /*area*/, const char* /*path*/) { return -1; }
+    // CCtl::ImportConfigFile: the local file path into the device (which restarts).
+    virtual int ImportConfigFile(int /*login*/, const char* /*path*/) { return -1; }
 };

@@ -53,6 +53,15 @@ public:
     void TranslateDialog(CWnd&) override {}
     void FireCloseIE(int code) override { m_inner.FireCloseIE(code); }
     void Pause(int ms) override { m_inner.Pause(ms); }
+    int RestoreDefaults(int login, int mask) override {
+        return m_inner.RestoreDefaults(login, mask);
+    }
+    int ExportConfigFile(int login, int area, const char* path) override {
+        return m_inner.ExportConfigFile(login, area, path);
+    }
+    int ImportConfigFile(int login, const char* path) override {
+        return m_inner.ImportConfigFile(login, path);
+    }
 
 private:
     IPageControl& m_inner;

@@ -1,5 +1,6 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/mfc/Mfc.h"
@@ -139,6 +140,29 @@ void FakePageControl::TranslateDialog(CWnd& dialog) {
             child->SetWindowText(GetLangString(text));
         }
     }
+}
+
+int FakePageControl::RestoreDefaults(int, int mask) {
+    calls.push_back(DeviceCall{"restore", static_cast<uint32_t>(mask), 0, 0, {}});
+    return failRestores.count(mask) ? -1 : 1;
+}
+
+int FakePageControl::ExportConfigFile(int, int area, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"export", static_cast<uint32_t>(area), 0, 0, {p.begin(), p.end()}});
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) {
+        return -1;
+    }
+    const bool written =
+        std::fwrite(exportContents.data(), 1, exportContents.size(), f) == exportContents.size();
+    return std::fclose(f) == 0 && written ? 1 : -1;
+}
+
+int FakePageControl::ImportConfigFile(int, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"import", 0, 0, 0, {p.begin(), p.end()}});
+    return refuseImport ? -1 : 1;
 }
 
 }  // namespace pagestest

@@ -64,6 +64,14 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
     void Pause(int) override { ++pauses; }
+    // Journalled as "restore" (id = mask), "export" (id = area) and "import",
+    // the path as the call's bytes. Export writes exportContents into the file.
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
+    std::set<int> failRestores;  // masks whose restore fails
+    bool refuseImport = false;
+    std::string exportContents = "configuration";
 
 private:
     int Read(const std::string& what,

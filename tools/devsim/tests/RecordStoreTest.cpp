@@ -9,6 +9,7 @@
 
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tools/devsim/ConfigFile.h"
 #include "tools/devsim/RecordSeed.h"
 #include "tools/devsim/RecordStore.h"
 #include "tools/devsim/Simulator.h"
@@ -253,6 +254,73 @@ TEST(ControlFile, SdkLinesAreChecked) {
         std::string error;
         EXPECT_EQ(sim.applyControl(c.line, &executed, &error), c.ok) << c.line << ": " << error;
     }
+}
+
+// The configuration file: an export imports into another store as it was; damaged files
+// change nothing.
+TEST(ConfigFile, ExportThenImportRestoresTheRecords) {
+    RecordStore from(2);
+    ASSERT_EQ(from.write(Space::kConfig, 10, -1, std::string(20, '\x07')), RecordStore::kOk);
+    ASSERT_EQ(from.put(Space::kConfig, 0x9001, 0, "free"), RecordStore::kOk);
+    ASSERT_EQ(from.put(Space::kEncodeInfo, 0, -1, std::string(64, 'n')), RecordStore::kOk);
+    const std::string file = devsim::exportConfigFile(from);
+    ASSERT_EQ(file.compare(0, 4, "DCOI"), 0);
+
+    RecordStore to(2);
+    std::string error;
+    ASSERT_TRUE(devsim::importConfigFile(file, to, &error)) << error;
+    std::string out;
+    ASSERT_EQ(to.read(Space::kConfig, 10, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(20, '\x07'));
+    ASSERT_EQ(to.read(Space::kConfig, 0x9001, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, "free");
+
+    struct Bad {
+        const char* name;
+        std::string file;
+    };
+    std::string wrongSize = file;
+    wrongSize[16 + 12] = 19;  // the first record (command 10) claims 19 bytes
+    const Bad bad[] = {
+        {"empty", ""},
+        {"wrong magic", "XCOI" + file.substr(4)},
+        {"cut", file.substr(0, file.size() - 1)},
+        {"one byte more", file + "x"},
+        {"a record of the wrong size", wrongSize},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        RecordStore untouched(2);
+        EXPECT_FALSE(devsim::importConfigFile(b.file, untouched, &error));
+        EXPECT_EQ(untouched.size(), 0u);
+    }
+}
+
+TEST(ConfigFile, AreasRestoreTheirSeededRecords) {
+    orlextest::TempDir dir;
+    const std::string list = dir.path() + "/devices.txt";
+    ASSERT_TRUE(orlextest::writeFile(
+        list, "record config 10 u8@4=1\nrecord config 2 u8@0=5\nchannels=2\n"));
+    devsim::SimOptions o = devsim_test::loopbackOptions(1);
+    o.devicesFile = list;
+    devsim::Simulator sim(o);
+    std::string error;
+    ASSERT_TRUE(sim.start(&error)) << error;
+    devsim::SimDevice& dev = sim.device(0);
+    std::lock_guard<std::mutex> lock(dev.mutex);
+    ASSERT_EQ(dev.store.write(Space::kConfig, 10, -1, std::string(20, '\x09')), RecordStore::kOk);
+    ASSERT_EQ(dev.store.write(Space::kConfig, 2, -1, std::string(1852, '\x09')), RecordStore::kOk);
+    dev.restoreAreas(0x1);  // general: the maintenance plan comes back, the network stays
+    std::string out;
+    ASSERT_EQ(dev.store.read(Space::kConfig, 10, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[4], 1);
+    EXPECT_EQ(out[5], 0);
+    ASSERT_EQ(dev.store.read(Space::kConfig, 2, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[0], 9);
+    dev.restoreAreas(0x10);
+    ASSERT_EQ(dev.store.read(Space::kConfig, 2, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(out[1], 0);
 }
 
 }  // namespace
