@@ -25,15 +25,21 @@ constexpr uint32_t kConfigFileVersion = 1;
 constexpr size_t kConfigFileHeaderSize = 16;
 constexpr size_t kConfigFileRecordHeaderSize = 16;
 
-// True when data starts with a header of this format and version whose length
-// is what follows it.
-inline bool ConfigFileHeaderOk(const uint8_t* data, size_t size) {
-    if (!data || size < kConfigFileHeaderSize ||
-        std::memcmp(data, kConfigFileMagic, sizeof kConfigFileMagic) != 0) {
+// True when header (available bytes of it, at least the header's size) is a
+// header of this format and version whose length is what the file of fileSize
+// bytes holds after it.
+inline bool ConfigFileHeaderOk(const uint8_t* header, size_t available, uint64_t fileSize) {
+    if (!header || available < kConfigFileHeaderSize || fileSize < kConfigFileHeaderSize ||
+        std::memcmp(header, kConfigFileMagic, sizeof kConfigFileMagic) != 0) {
         return false;
     }
-    return ORLEX::Bytes::loadLE32(data + 4) == kConfigFileVersion &&
-           ORLEX::Bytes::loadLE32(data + 8) == size - kConfigFileHeaderSize;
+    return ORLEX::Bytes::loadLE32(header + 4) == kConfigFileVersion &&
+           ORLEX::Bytes::loadLE32(header + 8) == fileSize - kConfigFileHeaderSize;
+}
+
+// The same for a whole file in memory.
+inline bool ConfigFileHeaderOk(const uint8_t* data, size_t size) {
+    return ConfigFileHeaderOk(data, size, size);
 }
 
 }  // namespace tessera_file

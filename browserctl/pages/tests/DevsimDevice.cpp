@@ -139,6 +139,7 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     Drain();
     m_requestsSeen = m_requests.size();
     m_writesSeen = m_requests.size();
+    m_operationsSeen = m_requests.size();
     m_ok = true;
 }
 
@@ -241,6 +242,30 @@ std::vector<DeviceWrite> DevsimDevice::NewWrites() {
         w.channel = std::stoi(orlextest::devsimWord(line, "ch"));
         w.bytes = Unhex(orlextest::devsimWord(line, "data"));
         out.push_back(w);
+    }
+    return out;
+}
+
+void DevsimDevice::FailRestore(int mask) {
+    Fault("fail-reset=" + std::to_string(static_cast<uint32_t>(mask)));
+}
+
+void DevsimDevice::RefuseImport() {
+    Fault("refuse-import");
+}
+
+std::vector<std::string> DevsimDevice::NewOperations() {
+    Drain();
+    std::vector<std::string> out;
+    for (; m_operationsSeen < m_requests.size(); ++m_operationsSeen) {
+        const std::string& line = m_requests[m_operationsSeen];
+        if (line.compare(0, 11, "reset mask=") == 0) {
+            out.push_back("reset " + line.substr(11));
+        } else if (line.compare(0, 12, "config-file ") == 0) {
+            out.push_back("export " + orlextest::devsimWord(line, "number"));
+        } else if (line.compare(0, 16, "set-config-file ") == 0) {
+            out.push_back("import");
+        }
     }
     return out;
 }

@@ -71,7 +71,8 @@ public:
     int ImportConfigFile(int login, const char* path) override;
     std::set<int> failRestores;  // masks whose restore fails
     bool refuseImport = false;
-    std::string exportContents = "configuration";
+    // An empty configuration file of the device's format.
+    std::string exportContents = std::string("DCOI\1\0\0\0", 8) + std::string(8, '\0');
 
 private:
     int Read(const std::string& what,

@@ -1,5 +1,6 @@
 #include "browserctl/pages/tests/PageHarness.h"
 
+#include <cstdio>
 #include <map>
 
 #include "browserctl/pages/tests/FakePageControl.h"
@@ -26,7 +27,11 @@ public:
     void FailWrite(uint32_t command) override { m_control.FailWrite(command); }
     void FailAbility(int type) override { m_control.FailAbility(type); }
     void FailState(int type) override { m_control.FailAbility(type); }
-    void ClearFaults() override { m_control.ClearFaults(); }
+    void ClearFaults() override {
+        m_control.ClearFaults();
+        m_control.failRestores.clear();
+        m_control.refuseImport = false;
+    }
     std::vector<uint8_t> Stored(uint32_t command, int channel) override {
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
         return r ? *r : std::vector<uint8_t>();
@@ -42,9 +47,30 @@ public:
         return out;
     }
 
+    std::vector<std::string> NewOperations() override {
+        std::vector<std::string> out;
+        for (; m_operationsSeen < m_control.calls.size(); ++m_operationsSeen) {
+            const DeviceCall& c = m_control.calls[m_operationsSeen];
+            char text[32];
+            if (c.what == "restore") {
+                std::snprintf(text, sizeof text, "reset 0x%08X", c.id);
+                out.push_back(text);
+            } else if (c.what == "export") {
+                out.push_back("export " + std::to_string(c.id));
+            } else if (c.what == "import") {
+                out.push_back("import");
+            }
+        }
+        return out;
+    }
+    std::vector<int> CloseCodes() override { return m_control.closedWith; }
+    void FailRestore(int mask) override { m_control.failRestores.insert(mask); }
+    void RefuseImport() override { m_control.refuseImport = true; }
+
 private:
     FakePageControl m_control;
     size_t m_seen = 0;
+    size_t m_operationsSeen = 0;
 };
 
 // The window with its progress messages recorded.
@@ -140,6 +166,7 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     ASSERT_TRUE(driver.OpenModeless(window, CDlgConfig::IDD));
     window.progress.clear();
     device.NewWrites();
+    device.NewOperations();
     window.ShowPage(c.pageId);
     driver.PumpUntilIdle();  // the start message
     ASSERT_EQ(window.CurrentPageId(), c.pageId);
@@ -223,6 +250,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     }
     check(c.afterSave);
     EXPECT_EQ(Prompts(), c.boxes);
+    if (c.check) {
+        c.check(device);
+    }
     window.DestroyWindow();
 }
 

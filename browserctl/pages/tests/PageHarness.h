@@ -46,6 +46,15 @@ public:
     virtual std::vector<uint8_t> Stored(uint32_t command, int channel) = 0;
     // The configuration writes since the last call, oldest first.
     virtual std::vector<DeviceWrite> NewWrites() = 0;
+
+    // ---- The device operations of the system pages ----
+    // Since the last call, oldest first: "reset 0x00000010", "export 0", "import".
+    virtual std::vector<std::string> NewOperations() { return {}; }
+    // The CloseIE codes the pages fired.
+    virtual std::vector<int> CloseCodes() { return {}; }
+    // The restore of exactly this mask fails; configuration files are refused.
+    virtual void FailRestore(int /*mask*/) {}
+    virtual void RefuseImport() {}
 };
 
 // The in-memory device (FakePageControl).
@@ -106,6 +115,8 @@ struct PageCase {
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
     const char* screenshot = nullptr;  // a picture of the window once the page opened
+    // Checks of the device at the end (the operations, the CloseIE codes).
+    std::function<void(HarnessDevice&)> check;
 };
 
 // Runs cases through one fixture.

@@ -1,15 +1,34 @@
 // The disk-information and restore-defaults pages through the page harness,
 // on the memory device and on devsim.
 
+#include <cstdlib>
+#include <string>
+
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/SysPageCases.h"
+#include "testing/TempDir.h"
 
 namespace {
 
 using namespace pagestest;
 
-class SysPagesTest : public PageHarnessTest {};
+class SysPagesTest : public PageHarnessTest {
+protected:
+    void SetUp() override {
+        PageHarnessTest::SetUp();
+        // The configuration-file folder's default lies under the documents folder.
+        ::setenv("XDG_DOCUMENTS_DIR", m_documents.path().c_str(), 1);
+        m_folder = m_documents.path() + "/orlex/browserctl";
+    }
+    void TearDown() override {
+        ::unsetenv("XDG_DOCUMENTS_DIR");
+        PageHarnessTest::TearDown();
+    }
+
+    orlextest::TempDir m_documents;
+    std::string m_folder;
+};
 
 TEST_F(SysPagesTest, DiskInfoPage) {
     for (const PageCase& c : DiskInfoCases()) {
@@ -24,6 +43,46 @@ TEST_F(SysPagesTest, DiskInfoPageOnDevsim) {
         ASSERT_TRUE(device.ok());
         Run(c, device);
     }
+}
+
+TEST_F(SysPagesTest, RestorePage) {
+    for (const PageCase& c : RestoreCases(driver.Prompter(), m_folder)) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+}
+
+TEST_F(SysPagesTest, RestorePageOnDevsim) {
+    for (const PageCase& c : RestoreCases(driver.Prompter(), m_folder)) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
+}
+
+// Export and import through devsim: the records of the exported file come back.
+TEST_F(SysPagesTest, ImportRestoresTheExportedRecords) {
+    DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    const std::vector<uint8_t> before = device.Stored(10, -1);
+    const std::string file = m_folder + "/round.coi";
+    PageCase c;
+    c.name = "export, change, import";
+    c.pageId = 24;
+    c.seed = [&](HarnessDevice&) {
+        driver.Prompter().Answer(IDOK, file);
+        driver.Prompter().Answer(IDOK);
+        driver.Prompter().Answer(IDOK, file);
+    };
+    c.edits = {ClickOn(611)};
+    c.beforeSave = [](HarnessDevice& d) { d.SeedRecord(10, -1, std::vector<uint8_t>(20, 9)); };
+    c.saveButton = 613;
+    c.boxes = {"||0", "|T288|64", "||0", "|T349|0", "|T288|64"};
+    c.check = [&](HarnessDevice& d) {
+        EXPECT_EQ(d.Stored(10, -1), before);
+        EXPECT_EQ(d.CloseCodes(), std::vector<int>{8});
+    };
+    Run(c, device);
 }
 
 // devsim's own disks (the kq410 profile) with the engine's Chinese texts.
