@@ -308,7 +308,40 @@ int32_t statusOf(RecordStore::Result r) {
     }
 }
 
+// The system record (command 49) carries the device clock: year, month, day at 44, 48, 52,
+// hour, minute, second at 60, 64, 68 (i32).
+constexpr uint32_t kSystemCommand = 49;
+constexpr size_t kClockDate = 44;
+constexpr size_t kClockTime = 60;
+
 }  // namespace
+
+void SdkSession::putClockIntoSystemRecord(std::string* record) {
+    if (record->size() < kClockTime + 12) {
+        return;
+    }
+    uint8_t t[24];
+    if (m_dev.deviceTime.size() == 24) {
+        std::memcpy(t, m_dev.deviceTime.data(), 24);
+    } else {
+        putTime(t, localNow());
+    }
+    std::memcpy(&(*record)[kClockDate], t, 12);
+    std::memcpy(&(*record)[kClockTime], t + 12, 12);
+}
+
+void SdkSession::setClockFromSystemRecord(const std::string& record) {
+    if (record.size() < kClockTime + 12) {
+        return;
+    }
+    uint8_t t[24];
+    std::memcpy(t, record.data() + kClockDate, 12);
+    std::memcpy(t + 12, record.data() + kClockTime, 12);
+    // A clock the device cannot hold leaves it as it was.
+    if (timeOf(t) >= 0) {
+        m_dev.deviceTime.assign(t, t + 24);
+    }
+}
 
 void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     if (payload.size() < 4) {
@@ -329,6 +362,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         m_dev.store.setChannels(m_dev.channels);
         if (h.command == wire::kSetConfig) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
+            if (r == RecordStore::kOk && command == kSystemCommand) {
+                setClockFromSystemRecord(bytes);
+            }
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
             r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
@@ -338,6 +374,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             // pane commands) is done and answers nothing.
             if (r == RecordStore::kNoRecord && h.command == wire::kGetConfig && !bytes.empty()) {
                 r = RecordStore::kOk;
+            }
+            if (r == RecordStore::kOk && command == kSystemCommand) {
+                putClockIntoSystemRecord(&record);
             }
         }
     }

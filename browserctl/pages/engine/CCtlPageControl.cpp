@@ -84,3 +84,7 @@ int CCtlPageControl::ExportConfigFile(int login, int area, const char* path) {
 int CCtlPageControl::ImportConfigFile(int login, const char* path) {
     return m_engine.ImportConfigFile(login, path) == 1 ? 1 : -1;
 }
+
+int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
+    return m_engine.DeviceTime(operation, login, time) == 1 ? 1 : -1;
+}

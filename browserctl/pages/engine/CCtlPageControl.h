@@ -41,6 +41,7 @@ public:
     int RestoreDefaults(int login, int mask) override;
     int ExportConfigFile(int login, int area, const char* path) override;
     int ImportConfigFile(int login, const char* path) override;
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
 
 private:
     CCtl& m_engine;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
+#include "platform/tessera/TesseraTypes.h"
 
 class CWnd;
 
@@ -62,4 +63,6 @@ public:
     virtual int ExportConfigFile(int /*login*/, int /*area*/, const char* /*path*/) { return -1; }
     // CCtl::ImportConfigFile: the local file path into the device (which restarts).
     virtual int ImportConfigFile(int /*login*/, const char* /*path*/) { return -1; }
+    // CCtl::DeviceTime: operation 1 reads the device clock into *time, 2 sets it.
+    virtual int DeviceTime(int /*operation*/, int /*login*/, SDK_TIME* /*time*/) { return -1; }
 };

@@ -62,6 +62,9 @@ public:
     int ImportConfigFile(int login, const char* path) override {
         return m_inner.ImportConfigFile(login, path);
     }
+    int DeviceTime(int operation, int login, SDK_TIME* time) override {
+        return m_inner.DeviceTime(operation, login, time);
+    }
 
 private:
     IPageControl& m_inner;
@@ -265,9 +268,20 @@ std::vector<std::string> DevsimDevice::NewOperations() {
             out.push_back("export " + orlextest::devsimWord(line, "number"));
         } else if (line.compare(0, 16, "set-config-file ") == 0) {
             out.push_back("import");
+        } else if (line.compare(0, 9, "set-time ") == 0) {
+            out.push_back("set-time");
         }
     }
     return out;
+}
+
+void DevsimDevice::SetDeviceClock(const SDK_TIME& time) {
+    SDK_TIME t = time;
+    EXPECT_EQ(m_pages->DeviceTime(2, m_login, &t), 1);
+}
+
+bool DevsimDevice::DeviceClock(SDK_TIME* time) {
+    return m_pages->DeviceTime(1, m_login, time) == 1;
 }
 
 }  // namespace pagestest

@@ -54,6 +54,8 @@ public:
     std::vector<int> CloseCodes() override { return m_closedWith; }
     void FailRestore(int mask) override;
     void RefuseImport() override;
+    void SetDeviceClock(const SDK_TIME& time) override;
+    bool DeviceClock(SDK_TIME* time) override;
 
 private:
     void Seed(const std::string& line);

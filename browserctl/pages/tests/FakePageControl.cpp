@@ -165,4 +165,17 @@ int FakePageControl::ImportConfigFile(int, const char* path) {
     return refuseImport ? -1 : 1;
 }
 
+int FakePageControl::DeviceTime(int operation, int, SDK_TIME* time) {
+    calls.push_back(DeviceCall{operation == 2 ? "time-set" : "time-get", 0, 0, 0, {}});
+    if (failTime || !time || (operation != 1 && operation != 2)) {
+        return -1;
+    }
+    if (operation == 1) {
+        *time = clock;
+    } else {
+        clock = *time;
+    }
+    return 1;
+}
+
 }  // namespace pagestest

@@ -69,6 +69,10 @@ public:
     int RestoreDefaults(int login, int mask) override;
     int ExportConfigFile(int login, int area, const char* path) override;
     int ImportConfigFile(int login, const char* path) override;
+    // Journalled as "time-get" and "time-set"; reads clock, sets it.
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    SDK_TIME clock{2024, 5, 16, 10, 20, 30};
+    bool failTime = false;
     std::set<int> failRestores;  // masks whose restore fails
     bool refuseImport = false;
     // An empty configuration file of the device's format.

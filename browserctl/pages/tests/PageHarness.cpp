@@ -31,6 +31,7 @@ public:
         m_control.ClearFaults();
         m_control.failRestores.clear();
         m_control.refuseImport = false;
+        m_control.failTime = false;
     }
     std::vector<uint8_t> Stored(uint32_t command, int channel) override {
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
@@ -59,6 +60,8 @@ public:
                 out.push_back("export " + std::to_string(c.id));
             } else if (c.what == "import") {
                 out.push_back("import");
+            } else if (c.what == "time-set") {
+                out.push_back("set-time");
             }
         }
         return out;
@@ -66,6 +69,11 @@ public:
     std::vector<int> CloseCodes() override { return m_control.closedWith; }
     void FailRestore(int mask) override { m_control.failRestores.insert(mask); }
     void RefuseImport() override { m_control.refuseImport = true; }
+    void SetDeviceClock(const SDK_TIME& time) override { m_control.clock = time; }
+    bool DeviceClock(SDK_TIME* time) override {
+        *time = m_control.clock;
+        return true;
+    }
 
 private:
     FakePageControl m_control;
@@ -228,6 +236,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         }
     }
     check(c.edited);
+    if (c.withPage) {
+        c.withPage(page);
+    }
     if (c.beforeSave) {
         c.beforeSave(device);
     }

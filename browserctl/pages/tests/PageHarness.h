@@ -55,6 +55,9 @@ public:
     // The restore of exactly this mask fails; configuration files are refused.
     virtual void FailRestore(int /*mask*/) {}
     virtual void RefuseImport() {}
+    // The device clock (CCtl::DeviceTime).
+    virtual void SetDeviceClock(const SDK_TIME& /*time*/) {}
+    virtual bool DeviceClock(SDK_TIME* /*time*/) { return false; }
 };
 
 // The in-memory device (FakePageControl).
@@ -117,6 +120,8 @@ struct PageCase {
     const char* screenshot = nullptr;  // a picture of the window once the page opened
     // Checks of the device at the end (the operations, the CloseIE codes).
     std::function<void(HarnessDevice&)> check;
+    // Runs with the page after the edits (pickers, timers, modal dialogs), before beforeSave.
+    std::function<void(CWnd& page)> withPage;
 };
 
 // Runs cases through one fixture.

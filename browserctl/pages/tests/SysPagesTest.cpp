@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browserctl/pages/tests/DevsimDevice.h"
+#include "browserctl/pages/tests/GeneralPageCases.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/SysPageCases.h"
 #include "testing/TempDir.h"
@@ -83,6 +84,13 @@ TEST_F(SysPagesTest, ImportRestoresTheExportedRecords) {
         EXPECT_EQ(d.CloseCodes(), std::vector<int>{8});
     };
     Run(c, device);
+}
+
+TEST_F(SysPagesTest, GeneralPage) {
+    for (const PageCase& c : GeneralPageCases(driver)) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
 }
 
 // devsim's own disks (the kq410 profile) with the engine's Chinese texts.
