@@ -13,6 +13,7 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DiskControl.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
 #include "tools/devsim/XmFrames.h"
@@ -311,6 +312,7 @@ int32_t statusOf(RecordStore::Result r) {
 // The system record (command 49) carries the device clock: year, month, day at 44, 48, 52,
 // hour, minute, second at 60, 64, 68 (i32).
 constexpr uint32_t kSystemCommand = 49;
+constexpr uint32_t kDiskCommand = 80;
 constexpr size_t kClockDate = 44;
 constexpr size_t kClockTime = 60;
 
@@ -357,6 +359,7 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     }
     RecordStore::Result r;
     std::string record;
+    bool restart = false;
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         m_dev.store.setChannels(m_dev.channels);
@@ -364,6 +367,11 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 setClockFromSystemRecord(bytes);
+            }
+            if (r == RecordStore::kOk && command == kDiskCommand && h.channel == 0) {
+                const DiskControlResult done = applyDiskControl(bytes, m_dev.store);
+                r = done == DiskControlResult::kRefused ? RecordStore::kWrongSize : r;
+                restart = done == DiskControlResult::kRestart;
             }
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
@@ -381,6 +389,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         }
     }
     reply(h, statusOf(r), r == RecordStore::kOk ? record : std::string());
+    if (restart) {
+        restartDevice();
+    }
 }
 
 void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
@@ -454,6 +465,15 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
     reply(h, status, status == wire::kOk ? record : std::string());
 }
 
+void SdkSession::restartDevice() {
+    if (m_ctx.options.restartMs > 0) {
+        if (m_ctx.goOffline) {
+            m_ctx.goOffline(m_dev.index, m_ctx.options.restartMs);
+        }
+        m_closing = true;
+    }
+}
+
 void SdkSession::onConfigFile(const wire::Header& h, bool import, const std::string& bytes) {
     if (!import) {
         std::string file;
@@ -476,12 +496,7 @@ void SdkSession::onConfigFile(const wire::Header& h, bool import, const std::str
     }
     // The device restarts with the imported records, as after a reboot.
     reply(h, wire::kOk);
-    if (m_ctx.options.importRestartMs > 0) {
-        if (m_ctx.goOffline) {
-            m_ctx.goOffline(m_dev.index, m_ctx.options.importRestartMs);
-        }
-        m_closing = true;
-    }
+    restartDevice();
 }
 
 void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload) {

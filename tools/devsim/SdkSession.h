@@ -67,6 +67,8 @@ private:
     // the device's mutex held.
     void putClockIntoSystemRecord(std::string* record);
     void setClockFromSystemRecord(const std::string& record);
+    // The restart after an import or a repartition (options.restartMs; none when 0).
+    void restartDevice();
     // Export (a read) or import (a write) of the configuration file.
     void onConfigFile(const tessera::wire::Header& h, bool import, const std::string& bytes);
     void onStore(const tessera::wire::Header& h, const std::string& payload);

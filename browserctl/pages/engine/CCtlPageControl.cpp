@@ -88,3 +88,7 @@ int CCtlPageControl::ImportConfigFile(int login, const char* path) {
 int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
     return m_engine.DeviceTime(operation, login, time) == 1 ? 1 : -1;
 }
+
+int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
+    return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
+}

@@ -42,6 +42,7 @@ public:
     int ExportConfigFile(int login, int area, const char* path) override;
     int ImportConfigFile(int login, const char* path) override;
     int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    int QueryDiskState(int login, void* buffer128) override;
 
 private:
     CCtl& m_engine;

@@ -65,4 +65,11 @@ public:
     virtual int ImportConfigFile(int /*login*/, const char* /*path*/) { return -1; }
     // CCtl::DeviceTime: operation 1 reads the device clock into *time, 2 sets it.
     virtual int DeviceTime(int /*operation*/, int /*login*/, SDK_TIME* /*time*/) { return -1; }
+    // CSDKBase::QueryDiskState: the 128-byte work-mode record (32 u32 words).
+    virtual int QueryDiskState(int /*login*/, void* /*buffer128*/) { return -1; }
+    // CCtl::ControlDisk with the address of a disk control record (older devices).
+    virtual int ControlDisk(int /*login*/, int /*operation*/, const void* /*record*/,
+                            int /*size*/) {
+        return -1;
+    }
 };

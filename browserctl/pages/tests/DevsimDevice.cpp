@@ -65,6 +65,12 @@ public:
     int DeviceTime(int operation, int login, SDK_TIME* time) override {
         return m_inner.DeviceTime(operation, login, time);
     }
+    int QueryDiskState(int login, void* buffer128) override {
+        return m_inner.QueryDiskState(login, buffer128);
+    }
+    int ControlDisk(int login, int operation, const void* record, int size) override {
+        return m_inner.ControlDisk(login, operation, record, size);
+    }
 
 private:
     IPageControl& m_inner;
@@ -282,6 +288,10 @@ void DevsimDevice::SetDeviceClock(const SDK_TIME& time) {
 
 bool DevsimDevice::DeviceClock(SDK_TIME* time) {
     return m_pages->DeviceTime(1, m_login, time) == 1;
+}
+
+void DevsimDevice::SeedWorkModes(const std::vector<uint8_t>& modes) {
+    Seed("disk-state 0 hex@0=" + Hex(modes));
 }
 
 }  // namespace pagestest

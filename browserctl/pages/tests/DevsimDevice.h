@@ -56,6 +56,7 @@ public:
     void RefuseImport() override;
     void SetDeviceClock(const SDK_TIME& time) override;
     bool DeviceClock(SDK_TIME* time) override;
+    void SeedWorkModes(const std::vector<uint8_t>& modes) override;
 
 private:
     void Seed(const std::string& line);

@@ -178,4 +178,20 @@ int FakePageControl::DeviceTime(int operation, int, SDK_TIME* time) {
     return 1;
 }
 
+int FakePageControl::QueryDiskState(int, void* buffer128) {
+    calls.push_back(DeviceCall{"disk-state", 0, 0, 128, {}});
+    if (failDiskState || !buffer128) {
+        return -1;
+    }
+    std::memcpy(buffer128, workModes.data(), 128);
+    return 1;
+}
+
+int FakePageControl::ControlDisk(int, int operation, const void* record, int size) {
+    const auto* p = static_cast<const uint8_t*>(record);
+    calls.push_back(DeviceCall{"disk-control", static_cast<uint32_t>(operation), 0, size,
+                               p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>()});
+    return failDiskControl ? -1 : 1;
+}
+
 }  // namespace pagestest

@@ -72,6 +72,12 @@ public:
     // Journalled as "time-get" and "time-set"; reads clock, sets it.
     int DeviceTime(int operation, int login, SDK_TIME* time) override;
     SDK_TIME clock{2024, 5, 16, 10, 20, 30};
+    // "disk-state" reads workModes (128 bytes); "disk-control" journals the record (id = operation).
+    int QueryDiskState(int login, void* buffer128) override;
+    int ControlDisk(int login, int operation, const void* record, int size) override;
+    std::vector<uint8_t> workModes = std::vector<uint8_t>(128, 0);
+    bool failDiskState = false;
+    bool failDiskControl = false;
     bool failTime = false;
     std::set<int> failRestores;  // masks whose restore fails
     bool refuseImport = false;

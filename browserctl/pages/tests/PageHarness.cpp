@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 
 namespace pagestest {
@@ -32,6 +33,7 @@ public:
         m_control.failRestores.clear();
         m_control.refuseImport = false;
         m_control.failTime = false;
+        m_control.failDiskState = false;
     }
     std::vector<uint8_t> Stored(uint32_t command, int channel) override {
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
@@ -62,6 +64,12 @@ public:
                 out.push_back("import");
             } else if (c.what == "time-set") {
                 out.push_back("set-time");
+            } else if (c.what == "disk-control") {
+                std::string words = "disk-control " + std::to_string(c.id);
+                for (size_t i = 0; i + 3 < c.bytes.size(); i += 4) {
+                    words += " " + std::to_string(ORLEX::Bytes::loadLE32(&c.bytes[i]));
+                }
+                out.push_back(words);
             }
         }
         return out;
@@ -70,6 +78,7 @@ public:
     void FailRestore(int mask) override { m_control.failRestores.insert(mask); }
     void RefuseImport() override { m_control.refuseImport = true; }
     void SetDeviceClock(const SDK_TIME& time) override { m_control.clock = time; }
+    void SeedWorkModes(const std::vector<uint8_t>& modes) override { m_control.workModes = modes; }
     bool DeviceClock(SDK_TIME* time) override {
         *time = m_control.clock;
         return true;
@@ -254,7 +263,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         SCOPED_TRACE(testing::Message() << "write " << i << " of command " << w.command);
         EXPECT_EQ(writes[i].command, w.command);
         EXPECT_EQ(writes[i].channel, w.channel);
-        EXPECT_EQ(Diff(seeds[{w.command, w.channel}], writes[i].bytes), w.changed);
+        const std::vector<uint8_t> base = w.fromZero ? std::vector<uint8_t>(writes[i].bytes.size(), 0)
+                                                     : seeds[{w.command, w.channel}];
+        EXPECT_EQ(Diff(base, writes[i].bytes), w.changed);
     }
     if (!c.progress.empty()) {
         EXPECT_EQ(window.progress, c.progress);

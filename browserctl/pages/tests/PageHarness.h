@@ -58,6 +58,8 @@ public:
     // The device clock (CCtl::DeviceTime).
     virtual void SetDeviceClock(const SDK_TIME& /*time*/) {}
     virtual bool DeviceClock(SDK_TIME* /*time*/) { return false; }
+    // The disk work modes (128 bytes, 32 u32 words).
+    virtual void SeedWorkModes(const std::vector<uint8_t>& /*modes*/) {}
 };
 
 // The in-memory device (FakePageControl).
@@ -98,6 +100,9 @@ struct ExpectedWrite {
     uint32_t command = 0;
     int channel = -1;
     std::vector<int> changed;
+    // Compared with zeros of the write's size instead of a seed (operations written as
+    // records, such as the disk control record).
+    bool fromZero = false;
 };
 
 struct PageCase {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "browserctl/pages/tests/DevsimDevice.h"
+#include "browserctl/pages/tests/DiskCtlCases.h"
 #include "browserctl/pages/tests/GeneralPageCases.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/SysPageCases.h"
@@ -90,6 +91,25 @@ TEST_F(SysPagesTest, GeneralPage) {
     for (const PageCase& c : GeneralPageCases(driver)) {
         auto device = MakeMemoryDevice();
         Run(c, *device);
+    }
+}
+
+TEST_F(SysPagesTest, DiskManagementPage) {
+    for (const PageCase& c : DiskCtlNewerCases(driver)) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+    for (const PageCase& c : DiskCtlOlderCases(driver)) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
+}
+
+TEST_F(SysPagesTest, DiskManagementPageOnDevsim) {
+    for (const PageCase& c : DiskCtlNewerCases(driver)) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
     }
 }
 

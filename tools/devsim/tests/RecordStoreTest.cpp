@@ -10,6 +10,7 @@
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DiskControl.h"
 #include "tools/devsim/RecordSeed.h"
 #include "tools/devsim/RecordStore.h"
 #include "tools/devsim/Simulator.h"
@@ -321,6 +322,51 @@ TEST(ConfigFile, AreasRestoreTheirSeededRecords) {
     ASSERT_EQ(dev.store.read(Space::kConfig, 2, -1, &out), RecordStore::kOk);
     EXPECT_EQ(out[0], 5);
     EXPECT_EQ(out[1], 0);
+}
+
+// The disk control record acts on the stored disk information.
+TEST(DiskControl, OperationsChangeTheDiskInformation) {
+    RecordStore store(1);
+    std::string info(2376, '\0');
+    info[4] = 1;
+    info[8 + 0] = 0;     // disk 0
+    info[8 + 4] = 1;     // faulty
+    info[8 + 5] = 0x1F;  // repartition in every unit
+    info[8 + 6] = 4;
+    info[8 + 8] = 100;  // total 100 GB
+    info[8 + 12] = 40;  // free 40 GB
+    info[8 + 16] = 0x22;
+    ASSERT_EQ(store.put(Space::kConfig, 80, -1, info), RecordStore::kOk);
+    auto control = [](uint8_t disk, uint8_t action, std::string more = {}) {
+        std::string r(52, '\0');
+        r[0] = 52;
+        r[4] = static_cast<char>(disk);
+        r[5] = static_cast<char>(action);
+        for (size_t i = 0; i < more.size(); ++i) {
+            r[8 + i] = more[i];
+        }
+        return r;
+    };
+    using devsim::DiskControlResult;
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 1), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 3), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 4), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(5, 1), store), DiskControlResult::kRefused);
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, 80, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[8 + 17], 1);    // read-only
+    EXPECT_EQ(out[8 + 12], 100);  // cleared: all free
+    EXPECT_EQ(out[8 + 4], 0);     // recovered
+    // Two partitions of 70 and 30 percent.
+    std::string parts = {0, 0, 2, 0, 0, 0, 0, 0, 70, 0, 0, 0, 30, 0, 0, 0};
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRestart);
+    ASSERT_EQ(store.read(Space::kConfig, 80, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[8 + 20], 1);
+    EXPECT_EQ(out[8 + 20 + 4], 70);
+    EXPECT_EQ(out[8 + 36 + 4], 30);
+    EXPECT_EQ(out[8 + 52], 0);  // no third partition
+    parts[8] = 80;              // 80 + 30 percent
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRefused);
 }
 
 }  // namespace
