@@ -11,6 +11,8 @@
 #include "browserctl/pages/system/CDlgDst.h"
 #include "browserctl/pages/system/DiskRecords.h"
 #include "browserctl/pages/system/PickerTime.h"
+#include "browserctl/pages/system/SysPageControls.h"
+#include "browserctl/pages/system/SystemRecord.h"
 
 namespace {
 
@@ -37,30 +39,21 @@ constexpr int kDate = 308, kTime = 309, kSaveTime = 310, kDaylightCheck = 311, k
               kStandardLabel = 332, kVideoFormatList = 336, kMenuOutput = 1094,
               kResolution = 1095;
 
-// Offsets of the general record (command 1).
-constexpr int kGenDiskFull = 198, kGenDaylight = 200, kGenMachine = 202, kGenStandard = 204,
-              kGenDateFormat = 205, kGenSeparator = 206, kGenTimeFormat = 207,
-              kGenLanguage = 208;
-// Offsets of the system record (command 49).
-constexpr int kSysFlags = 4, kSysMachine = 8, kSysDateFormat = 16, kSysSeparator = 17,
-              kSysTimeFormat = 18, kSysStandards = 20, kSysStandard = 21, kSysLanguages = 24,
-              kSysLanguage = 28, kSysMenuOutput = 30, kSysResolution = 31, kSysYear = 44,
-              kSysMonth = 48, kSysDay = 52, kSysHour = 60, kSysMinute = 64, kSysSecond = 68,
-              kSysDaylight = 76, kSysDaylightSwitch = 124;
-constexpr int kDaylightSize = CDlgDst::kBlockSize;
-static_assert(kSysDaylight + kDaylightSize == 128, "the daylight block closes command 49");
+using namespace syspages;
+constexpr int kSysDaylight = kDaylightOffset;
+constexpr int kSysDaylightSwitch = kDaylightSwitch;
 
 constexpr int kMaxMachineNumber = 998;
 constexpr int kMinYear = 1980, kMaxYear = 2080;
 
 constexpr RecordSpec kRecords[] = {
-    AdapterRecord("general", 1, 212).In(Slot::General).InForm(Form::Older),
+    AdapterRecord("general", 1, kGeneralSize).In(Slot::General).InForm(Form::Older),
     State("disk state", syspages::kDiskStateType, syspages::kDiskStateSize)
         .In(Slot::DiskState)
         .InForm(Form::Older),
     AdapterRecord("disk information", syspages::kDiskInfoCommand, syspages::kDiskInfoSize)
         .InForm(Form::Newer),
-    AdapterRecord("system", 49, 128).InForm(Form::Newer),
+    AdapterRecord("system", kSystemCommand, kSystemSize).InForm(Form::Newer),
     AdapterRecord("output video format", 0x8000025F, 16).InForm(Form::Newer),
     Ability("device kind", 59, 4),
     Ability("decoder", 41, 24),
@@ -117,42 +110,14 @@ const char* const kResolutions[4] = {"1920*1080", "1280*1024", "1280*720", "1024
 const char* const kVideoFormats[6] = {"1080P@30fps", "1080P@25fps", "720P@30fps",
                                       "720P@25fps",  "720P@60fps",  "720P@50fps"};
 
-void AddItem(CWnd* combo, const char* text, int data) {
-    if (!combo) {
-        return;
-    }
-    const auto at = combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    combo->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(data));
-}
-
 int ItemCount(CWnd* combo) {
     return combo ? static_cast<int>(combo->SendMessage(CB_GETCOUNT)) : 0;
-}
-
-int Position(CWnd* combo) {
-    return combo ? static_cast<int>(combo->SendMessage(CB_GETCURSEL)) : -1;
 }
 
 // Selects position when it is below the item count.
 void SelectPosition(CWnd* combo, uint32_t position) {
     if (combo && position < static_cast<uint32_t>(ItemCount(combo))) {
         combo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(position));
-    }
-}
-
-CRect ChildRect(CWnd& page, int id) {
-    CRect r;
-    if (CWnd* c = page.GetDlgItem(id)) {
-        c->GetWindowRect(&r);
-        page.ScreenToClient(&r);
-    }
-    return r;
-}
-
-void MoveTopTo(CWnd& page, int id, int top) {
-    if (CWnd* c = page.GetDlgItem(id)) {
-        CRect r = ChildRect(page, id);
-        c->MoveWindow(r.left, top, r.Width(), r.Height());
     }
 }
 
@@ -200,8 +165,8 @@ void CDlgCommCfg::OnOpening() {
     if (InfoByte(kInfoBytes) != 0) {
         ShowControl(kStandardLabel, true);
         ShowControl(kStandard, true);
-        AddItem(GetDlgItem(kStandard), kStandards[0], 0);
-        AddItem(GetDlgItem(kStandard), kStandards[1], 1);
+        AddComboItem(GetDlgItem(kStandard), kStandards[0], 0);
+        AddComboItem(GetDlgItem(kStandard), kStandards[1], 1);
     }
     SetPickers(syspages::LocalNow());
     SetTimer(kClockTimer, 1000, nullptr);
@@ -218,7 +183,7 @@ void CDlgCommCfg::OnOpening() {
         const uint32_t offered = Byte(kOutputs, 15);
         for (int n = 0; n < 4; ++n) {
             if (offered & (1u << n)) {
-                AddItem(GetDlgItem(kResolution), kResolutions[n], n);
+                AddComboItem(GetDlgItem(kResolution), kResolutions[n], n);
             }
         }
     }
@@ -228,7 +193,7 @@ void CDlgCommCfg::OnOpening() {
     m_videoFormats = formats != 0;
     for (int n = 0; n < 6; ++n) {
         if (formats & (1u << n)) {
-            AddItem(GetDlgItem(kVideoFormatList), kVideoFormats[n], n);
+            AddComboItem(GetDlgItem(kVideoFormatList), kVideoFormats[n], n);
         }
     }
     ShowControl(kVideoFormatList, m_videoFormats);
@@ -248,11 +213,11 @@ void CDlgCommCfg::MoveDecoderRows() {
         tops[r][1] = ChildRect(*this, rows[r][1]).top;
     }
     for (int r = 1; r < 4; ++r) {
-        MoveTopTo(*this, rows[r][0], tops[r - 1][0]);
-        MoveTopTo(*this, rows[r][1], tops[r - 1][1]);
+        MoveChildTop(*this, rows[r][0], tops[r - 1][0]);
+        MoveChildTop(*this, rows[r][1], tops[r - 1][1]);
     }
-    MoveTopTo(*this, kSave, tops[3][1]);
-    MoveTopTo(*this, kRefresh, tops[3][1]);
+    MoveChildTop(*this, kSave, tops[3][1]);
+    MoveChildTop(*this, kRefresh, tops[3][1]);
 }
 
 // ---- Pickers and the clock ----
@@ -340,18 +305,7 @@ void CDlgCommCfg::NormaliseMachineNumber() {
 // ---- Refresh ----
 
 void CDlgCommCfg::CopySystemToGeneral(bool withDaylight) {
-    uint8_t* general = RecordData(kGeneral);
-    const uint8_t* system = RecordData(kSystem);
-    if (withDaylight) {
-        general[kGenDaylight] = system[kSysDaylightSwitch];
-    }
-    general[kGenDateFormat] = system[kSysDateFormat];
-    general[kGenSeparator] = system[kSysSeparator];
-    general[kGenTimeFormat] = system[kSysTimeFormat];
-    general[kGenLanguage] = system[kSysLanguage];
-    general[kGenDiskFull] = static_cast<uint8_t>(U32(kSystem, kSysFlags) & 1);
-    ORLEX::Bytes::storeLE16(general + kGenMachine, static_cast<uint16_t>(U32(kSystem, kSysMachine)));
-    general[kGenStandard] = system[kSysStandard];
+    SystemToGeneral(RecordData(kSystem), RecordData(kGeneral), withDaylight);
 }
 
 void CDlgCommCfg::FillLanguages() {
@@ -363,7 +317,7 @@ void CDlgCommCfg::FillLanguages() {
     const uint32_t offered = U32(kSystem, kSysLanguages);
     for (int n = 0; n < 32; ++n) {
         if (offered & (1u << n)) {
-            AddItem(list, kLanguages[n], n);
+            AddComboItem(list, kLanguages[n], n);
         }
     }
 }
@@ -380,7 +334,7 @@ void CDlgCommCfg::FillVideoStandards() {
     const uint32_t offered = Byte(kSystem, kSysStandards);
     for (int n = 0; n < 3; ++n) {
         if (offered & (1u << n)) {
-            AddItem(list, kStandards[n], n);
+            AddComboItem(list, kStandards[n], n);
         }
     }
 }
@@ -503,7 +457,7 @@ int CDlgCommCfg::Save() {
     bool restart = false;
 
     CWnd* languages = GetDlgItem(kLanguage);
-    if (Position(languages) < 0) {
+    if (ComboPosition(languages) < 0) {
         SelectPosition(languages, 0);
     }
     const int language = ComboGetSelData(languages);
@@ -530,15 +484,15 @@ int CDlgCommCfg::Save() {
                                  {kSeparator, kGenSeparator},
                                  {kTimeFormat, kGenTimeFormat}};
     for (const auto& p : positions) {
-        if (Position(GetDlgItem(p[0])) >= 0) {
-            general[p[1]] = static_cast<uint8_t>(Position(GetDlgItem(p[0])));
+        if (ComboPosition(GetDlgItem(p[0])) >= 0) {
+            general[p[1]] = static_cast<uint8_t>(ComboPosition(GetDlgItem(p[0])));
         }
     }
     if (language >= 0) {
         general[kGenLanguage] = static_cast<uint8_t>(language);
     }
-    if (Position(GetDlgItem(kDiskFull)) >= 0) {
-        general[kGenDiskFull] = static_cast<uint8_t>(Position(GetDlgItem(kDiskFull)));
+    if (ComboPosition(GetDlgItem(kDiskFull)) >= 0) {
+        general[kGenDiskFull] = static_cast<uint8_t>(ComboPosition(GetDlgItem(kDiskFull)));
     }
     const long machine = std::strtol(ControlText(kMachine).GetString(), nullptr, 10);
     ORLEX::Bytes::storeLE16(general + kGenMachine,
@@ -558,22 +512,13 @@ int CDlgCommCfg::Save() {
         // The fresh read must not undo what the daylight-saving dialog edited.
         std::memcpy(system + kSysDaylight, daylight, sizeof daylight);
         system[kSysDaylightSwitch] = daylightOn ? 1 : 0;
-        system[kSysDateFormat] = general[kGenDateFormat];
-        system[kSysSeparator] = general[kGenSeparator];
-        system[kSysTimeFormat] = general[kGenTimeFormat];
-        // The language word's upper bytes are the menu output (30) and the resolution (31):
-        // only its low byte carries the language, the others stay as read.
-        system[kSysLanguage] = general[kGenLanguage];
-        const uint32_t flags = (U32(kSystem, kSysFlags) & ~1u) | (general[kGenDiskFull] != 0 ? 1u : 0u);
-        ORLEX::Bytes::storeLE32(system + kSysFlags, flags);
-        ORLEX::Bytes::storeLE32(system + kSysMachine, U16(kGeneral, kGenMachine));
-        system[kSysStandard] = general[kGenStandard];
+        GeneralToSystem(general, system);
         CWnd* menu = GetDlgItem(kMenuOutput);
-        if (menu && menu->IsWindowEnabled() && Position(menu) >= 0) {
-            system[kSysMenuOutput] = static_cast<uint8_t>(Position(menu));
+        if (menu && menu->IsWindowEnabled() && ComboPosition(menu) >= 0) {
+            system[kSysMenuOutput] = static_cast<uint8_t>(ComboPosition(menu));
         }
         CWnd* resolution = GetDlgItem(kResolution);
-        if (resolution && resolution->IsWindowEnabled() && Position(resolution) >= 0) {
+        if (resolution && resolution->IsWindowEnabled() && ComboPosition(resolution) >= 0) {
             const int chosen = ComboGetSelData(resolution);
             if (chosen != system[kSysResolution]) {
                 if (AskYesNo(Text(0, "HD1Reboot")) != IDYES) {
@@ -586,7 +531,7 @@ int CDlgCommCfg::Save() {
         }
         result = WriteRecord(kSystem);
         CWnd* formats = GetDlgItem(kVideoFormatList);
-        const int format = Position(formats) >= 0 ? ComboGetSelData(formats) : -1;
+        const int format = ComboPosition(formats) >= 0 ? ComboGetSelData(formats) : -1;
         if (m_videoFormats && static_cast<uint32_t>(format) != U32(kVideoFormat, 0)) {
             ORLEX::Bytes::storeLE32(RecordData(kVideoFormat), static_cast<uint32_t>(format));
             // Both writes count: a failed system record is not hidden by a good format write.

@@ -8,6 +8,7 @@
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
+#include "browserctl/pages/system/SysPageControls.h"
 
 namespace {
 
@@ -64,35 +65,6 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 PAGES_REGISTER_PAGE(FixedPageEntry<CDlgDiskCtl>(CDlgDiskCtl::kPageId, kDescription,
                                                 kHandLogin | kHandControl | kHandOwner |
                                                     kHandInfo));
-
-int MediumText(uint8_t medium) {
-    switch (medium) {
-        case 0:
-            return 810;
-        case 1:
-            return 809;
-        case 3:
-            return 808;
-        case 4:
-            return 807;
-        case 5:
-            return 806;
-        default:
-            return kDisk;
-    }
-}
-
-void AddItem(CWnd* combo, const CString& text, int data) {
-    if (!combo) {
-        return;
-    }
-    const auto at = combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-    combo->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(data));
-}
-
-int Position(CWnd* combo) {
-    return combo ? static_cast<int>(combo->SendMessage(CB_GETCURSEL)) : -1;
-}
 
 }  // namespace
 
@@ -256,7 +228,7 @@ void CDlgDiskCtl::RefreshNewer() {
         CString name;
         const int mode = d.workMode == 0 ? 811 : d.workMode == 1 ? 812 : d.workMode == 2 ? 813 : 0;
         name.Format("(%s)%s-%d(%s)", Text(d.remote ? kRemote : kLocal).GetString(),
-                    Text(MediumText(d.medium)).GetString(), d.number + 1,
+                    Text(MediumTextId(d.medium)).GetString(), d.number + 1,
                     mode ? Text(mode).GetString() : "");
         HTREEITEM disk = tree->InsertItem(name);
         tree->SetItemData(disk, d.number);
@@ -340,19 +312,19 @@ void CDlgDiskCtl::FillRepartitionLists(const DiskInfo& disk) {
     for (int n = 1; n <= most; ++n) {
         CString text;
         text.Format("%d", n);
-        AddItem(count, text, n);
+        AddComboItem(count, text.GetString(), n);
     }
-    AddItem(use, Text(815), 0);
+    AddComboItem(use, Text(815).GetString(), 0);
     if (InfoByte(kInfoBytes) != 0) {
-        AddItem(use, Text(kSnapshots), 1);
+        AddComboItem(use, Text(kSnapshots).GetString(), 1);
     }
     if (disk.abilities & 0x2) {
-        AddItem(unit, Text(817), kPercent);
+        AddComboItem(unit, Text(817).GetString(), kPercent);
     }
     const char* const names[] = {"MB", "GB", "TB"};
     for (int b = 2; b <= 4; ++b) {
         if (disk.abilities & (1u << b)) {
-            AddItem(unit, names[b - 2], b);
+            AddComboItem(unit, names[b - 2], b);
         }
     }
 }
@@ -370,7 +342,7 @@ void CDlgDiskCtl::OnRepartitionChosen() {
 void CDlgDiskCtl::ApplyCountRule() {
     const DiskInfo* disk = SelectedDisk();
     CWnd* count = GetDlgItem(kCount);
-    if (!disk || Position(count) < 0) {
+    if (!disk || ComboPosition(count) < 0) {
         return;
     }
     const int n = ComboGetSelData(count);
@@ -393,7 +365,7 @@ void CDlgDiskCtl::ApplySizeRule(int k) {
     if (CheckedOperation() != kRepartitionOperation) {
         return;
     }
-    if (ComboGetSelData(GetDlgItem(kCount)) < k || Position(GetDlgItem(kUnit)) < 0 ||
+    if (ComboGetSelData(GetDlgItem(kCount)) < k || ComboPosition(GetDlgItem(kUnit)) < 0 ||
         ComboGetSelData(GetDlgItem(kUnit)) != kPercent) {
         return;
     }
@@ -434,16 +406,16 @@ bool CDlgDiskCtl::BuildControlRecord(uint8_t* record) const {
     CWnd* count = GetDlgItem(kCount);
     CWnd* unit = GetDlgItem(kUnit);
     CWnd* use = GetDlgItem(kUse);
-    if (Position(count) < 0 || Position(unit) < 0) {
+    if (ComboPosition(count) < 0 || ComboPosition(unit) < 0) {
         return false;
     }
     const int n = std::min(ComboGetSelData(count), kMaxPartitions);
     record[10] = static_cast<uint8_t>(n);
     if (record[8] == 0 && n == 1) {
-        if (Position(use) < 0) {
+        if (ComboPosition(use) < 0) {
             return false;
         }
-        record[9] = static_cast<uint8_t>(Position(use));
+        record[9] = static_cast<uint8_t>(ComboPosition(use));
     }
     // The unit as its place in the full list (percent, MB, GB, TB), whatever the disk offers.
     const int chosen = ComboGetSelData(unit);

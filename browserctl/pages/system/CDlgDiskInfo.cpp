@@ -3,6 +3,7 @@
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/system/DiskRecords.h"
+#include "browserctl/pages/system/SysPageControls.h"
 
 namespace {
 
@@ -51,23 +52,6 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgDiskInfo>(CDlgDiskInfo::kPageId, kDescrip
 // Texts of the rows.
 constexpr int kLocal = 310, kRemote = 311, kDisk = 272, kPartition = 312, kSleeping = 313,
               kActive = 314, kFaulty = 315, kTotal = 1020;
-
-int MediumText(uint8_t medium) {
-    switch (medium) {
-        case 0:
-            return 810;
-        case 1:
-            return 809;
-        case 3:
-            return 808;
-        case 4:
-            return 807;
-        case 5:
-            return 806;
-        default:
-            return kDisk;
-    }
-}
 
 CString Capacity(uint32_t free, unsigned freeUnit, uint32_t total, unsigned totalUnit) {
     CString s;
@@ -183,7 +167,7 @@ void CDlgDiskInfo::ShowNewer() {
     for (const DiskInfo& d : disks) {
         CString name;
         name.Format("(%s)%s-%d", Text(d.remote ? kRemote : kLocal).GetString(),
-                    Text(MediumText(d.medium)).GetString(), d.number + 1);
+                    Text(MediumTextId(d.medium)).GetString(), d.number + 1);
         int row = list->InsertItem(list->GetItemCount(), "");
         list->SetItemText(row, 1, name);
         list->SetItemText(row, 2, d.faulty   ? Text(kFaulty)

@@ -6,6 +6,8 @@
 #include "browserctl/pages/engine/CfgControls.h"
 #include "browserctl/pages/engine/DescriptionUi.h"
 #include "browserctl/pages/system/PickerTime.h"
+#include "browserctl/pages/system/SysPageControls.h"
+#include "browserctl/pages/system/SystemRecord.h"
 
 namespace {
 
@@ -63,22 +65,6 @@ constexpr ListWord kTimeLists[] = {
     {kEndMinuteList, kEndMinute},
 };
 
-CRect ChildRect(CWnd& dialog, int id) {
-    CRect r;
-    if (CWnd* c = dialog.GetDlgItem(id)) {
-        c->GetWindowRect(&r);
-        dialog.ScreenToClient(&r);
-    }
-    return r;
-}
-
-void MoveLeftTo(CWnd& dialog, int id, int left) {
-    if (CWnd* c = dialog.GetDlgItem(id)) {
-        CRect r = ChildRect(dialog, id);
-        c->MoveWindow(left, r.top, r.Width(), r.Height());
-    }
-}
-
 void Show(CWnd& dialog, int id, bool shown) {
     if (CWnd* c = dialog.GetDlgItem(id)) {
         c->ShowWindow(shown ? SW_SHOW : SW_HIDE);
@@ -123,20 +109,22 @@ BOOL CDlgDst::OnInitDialog() {
     const int pickers[2][2] = {{kStartDate, kStartMonthList}, {kEndDate, kEndMonthList}};
     for (const auto& p : pickers) {
         if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(p[0]))) {
-            CRect r = ChildRect(*this, p[1]);
-            picker->MoveWindow(r.left, r.top, r.Width(), ChildRect(*this, p[0]).Height());
+            CRect r = syspages::ChildRect(*this, p[1]);
+            picker->MoveWindow(r.left, r.top, r.Width(), syspages::ChildRect(*this, p[0]).Height());
             picker->SetTime(&today);
         }
     }
-    m_hourLeft[0] = ChildRect(*this, kStartHourList).left;
-    m_hourLeft[1] = ChildRect(*this, kEndHourList).left;
-    m_colonLeft[0] = ChildRect(*this, kStartColon).left;
-    m_colonLeft[1] = ChildRect(*this, kEndColon).left;
-    m_minuteLeft[0] = ChildRect(*this, kStartMinuteList).left;
-    m_minuteLeft[1] = ChildRect(*this, kEndMinuteList).left;
+    m_hourLeft[0] = syspages::ChildRect(*this, kStartHourList).left;
+    m_hourLeft[1] = syspages::ChildRect(*this, kEndHourList).left;
+    m_colonLeft[0] = syspages::ChildRect(*this, kStartColon).left;
+    m_colonLeft[1] = syspages::ChildRect(*this, kEndColon).left;
+    m_minuteLeft[0] = syspages::ChildRect(*this, kStartMinuteList).left;
+    m_minuteLeft[1] = syspages::ChildRect(*this, kEndMinuteList).left;
     m_placed = true;
 
-    const bool week = m_block[kStartWeek] != 0 || m_block[kEndWeek] != 0;
+    uint8_t bytes[kBlockSize];
+    GetBlock(bytes);
+    const bool week = syspages::DaylightWeekMode(bytes);
     CheckDlgButton(kWeekRadio, week ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kDateRadio, week ? BST_UNCHECKED : BST_CHECKED);
     if (week) {
@@ -176,13 +164,13 @@ void CDlgDst::Layout() {
     Show(*this, kStartDate, !week);
     Show(*this, kEndDate, !week);
     // Date mode: the hour lists take the week column; ":" and the minutes follow.
-    const int shift = week ? 0 : ChildRect(*this, kStartWeekList).left - m_hourLeft[0];
+    const int shift = week ? 0 : syspages::ChildRect(*this, kStartWeekList).left - m_hourLeft[0];
     const int rows[2][3] = {{kStartHourList, kStartColon, kStartMinuteList},
                             {kEndHourList, kEndColon, kEndMinuteList}};
     for (int i = 0; i < 2; ++i) {
-        MoveLeftTo(*this, rows[i][0], m_hourLeft[i] + shift);
-        MoveLeftTo(*this, rows[i][1], m_colonLeft[i] + shift);
-        MoveLeftTo(*this, rows[i][2], m_minuteLeft[i] + shift);
+        syspages::MoveChildLeft(*this, rows[i][0], m_hourLeft[i] + shift);
+        syspages::MoveChildLeft(*this, rows[i][1], m_colonLeft[i] + shift);
+        syspages::MoveChildLeft(*this, rows[i][2], m_minuteLeft[i] + shift);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "browserctl/pages/system/PickerTime.h"
 
-#include <ctime>
+#include "browserctl/core/LocalTime.h"
 
 namespace syspages {
 
@@ -21,17 +21,8 @@ int DaysIn(int y, int m) {
 }  // namespace
 
 SYSTEMTIME LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    SYSTEMTIME t;
-    t.wYear = static_cast<WORD>(tm.tm_year + 1900);
-    t.wMonth = static_cast<WORD>(tm.tm_mon + 1);
-    t.wDayOfWeek = static_cast<WORD>(tm.tm_wday);
-    t.wDay = static_cast<WORD>(tm.tm_mday);
-    t.wHour = static_cast<WORD>(tm.tm_hour);
-    t.wMinute = static_cast<WORD>(tm.tm_min);
-    t.wSecond = static_cast<WORD>(tm.tm_sec);
+    SYSTEMTIME t = GetLocalSystemTime();
+    t.wMilliseconds = 0;
     return t;
 }
 
