@@ -69,7 +69,8 @@ std::vector<uint8_t> GeneralRecord(const std::map<size_t, uint8_t>& set) {
 
 // Command 49: overwrite, machine 12, the same formats, PAL, NTSC and SECAM offered with NTSC
 // chosen, English, Chinese and Russian offered with Russian chosen, resolution 2, the clock
-// 2025-03-04 05:06:07, an empty daylight-saving rule switched on.
+// the device's (2024-05-16 10:20:30: devsim shows its clock there), an empty daylight-saving
+// rule switched on.
 std::vector<uint8_t> SystemRecord(const std::map<size_t, uint8_t>& set) {
     std::vector<uint8_t> r = Pattern(49, 128);
     auto word = [&](size_t at, uint32_t v) { ORLEX::Bytes::storeLE32(&r[at], v); };
@@ -84,7 +85,7 @@ std::vector<uint8_t> SystemRecord(const std::map<size_t, uint8_t>& set) {
     word(28, 6);
     r[30] = 0;
     r[31] = 2;
-    const uint32_t clock[6] = {2025, 3, 4, 5, 6, 7};
+    const uint32_t clock[6] = {2024, 5, 16, 10, 20, 30};
     const size_t at[6] = {44, 48, 52, 60, 64, 68};
     for (int i = 0; i < 6; ++i) {
         word(at[i], clock[i]);
@@ -146,7 +147,7 @@ std::function<void(HarnessDevice&)> Expects(std::vector<std::string> operations,
 
 }  // namespace
 
-std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver) {
+std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
     std::vector<PageCase> cases;
     mfc::CScriptedPrompter& prompter = driver.Prompter();
     {
@@ -316,6 +317,7 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver) {
         d.newer = true;
         d.system = {{44, 0xB2}, {45, 0x07}, {48, 1}, {52, 1}, {60, 5}, {64, 30}, {68, 0}};
         PageCase c = General("newer form: a 1970-01-01 05:30 clock shows 12:30", d);
+        c.name = devsim ? nullptr : c.name;
         c.withPage = [](CWnd& page) {
             const SYSTEMTIME t = PickerValue(page, kTime);
             EXPECT_EQ(PickerValue(page, kDate).wYear, 1970);
@@ -347,6 +349,7 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver) {
         d.newer = true;
         d.formats = 0x3;
         PageCase c = General("newer form: a new video format closes with CloseIE 3", d);
+        c.name = devsim ? nullptr : c.name;
         c.shown = {ExpectVisible(kVideoFormatList, true), ExpectSelection(kVideoFormatList, 0),
                    ExpectVisible(kStandard, false)};
         c.edits = {SelectItem(kVideoFormatList, 1)};
@@ -362,6 +365,7 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver) {
         PageCase c = General(failing == 49 ? "a failed command 49 write is not hidden by the format write"
                                            : "a failed format write fails the save",
                              d);
+        c.name = devsim ? nullptr : c.name;
         c.edits = {SelectItem(kVideoFormatList, 1)};
         c.beforeSave = [failing](HarnessDevice& h) { h.FailWrite(failing); };
         c.saveButton = kSave;
@@ -424,7 +428,14 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver) {
         c.progress = {"1,0", "3,0"};
         cases.push_back(c);
     }
-    return cases;
+    // Rows without a name are the memory device's only.
+    std::vector<PageCase> kept;
+    for (PageCase& c : cases) {
+        if (c.name) {
+            kept.push_back(std::move(c));
+        }
+    }
+    return kept;
 }
 
 }  // namespace pagestest

@@ -10,7 +10,9 @@
 
 namespace pagestest {
 
-// driver: the fixture's UI driver (answers, timers, modal dialogs).
-std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver);
+// driver: the fixture's UI driver (answers, timers, modal dialogs). devsim: only the
+// rows devsim can play (its command 49 shows its own clock; its recorder offers no
+// output video formats).
+std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim = false);
 
 }  // namespace pagestest

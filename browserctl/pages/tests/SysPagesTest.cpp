@@ -113,6 +113,27 @@ TEST_F(SysPagesTest, DiskManagementPageOnDevsim) {
     }
 }
 
+TEST_F(SysPagesTest, GeneralPageOnDevsim) {
+    for (const PageCase& c : GeneralPageCases(driver, true)) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
+}
+
+// The general page with the engine's Chinese texts, newer form, devsim's own records.
+TEST_F(SysPagesTest, GeneralPageOnDevsimWithTexts) {
+    PageCase c;
+    c.name = "the recorder's general page";
+    c.pageId = 6;
+    c.shown = {ExpectVisible(319, true), ExpectEnabled(321, true)};
+    c.progress = {"1,0", "2,50", "2,100", "3,0"};
+    c.screenshot = "general_page_devsim";
+    DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    Run(c, device);
+}
+
 // devsim's own disks (the kq410 profile) with the engine's Chinese texts.
 TEST_F(SysPagesTest, DiskInfoPageOnDevsimDefaults) {
     for (bool newer : {true, false}) {
