@@ -71,8 +71,9 @@ DiskControlResult applyDiskControl(const std::string& record, RecordStore& store
     }
     const auto* r = reinterpret_cast<const uint8_t*>(record.data());
     uint8_t* disk = findDisk(info, r[4]);
+    // A record that names no disk of the device is taken and changes nothing.
     if (!disk || ORLEX::Bytes::loadLE32(r) != kRecordSize) {
-        return DiskControlResult::kRefused;
+        return DiskControlResult::kDone;
     }
     DiskControlResult result = DiskControlResult::kDone;
     switch (r[5]) {
@@ -98,7 +99,7 @@ DiskControlResult applyDiskControl(const std::string& record, RecordStore& store
             result = DiskControlResult::kRestart;
             break;
         default:
-            return DiskControlResult::kRefused;
+            return DiskControlResult::kDone;
     }
     store.put(Space::kConfig, kDiskCommand, -1, info);
     return result;

@@ -11,7 +11,9 @@ namespace devsim {
 
 enum class DiskControlResult { kDone, kRestart, kRefused };
 
-// Applies the record to the stored disk information; kRestart after a repartition.
+// Applies the record to the stored disk information; kRestart after a repartition,
+// kRefused for a repartition the disk cannot take. A record naming no disk of the device,
+// or an unknown action, is taken and changes nothing.
 DiskControlResult applyDiskControl(const std::string& record, RecordStore& store);
 
 }  // namespace devsim

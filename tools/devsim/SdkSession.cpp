@@ -325,8 +325,10 @@ void SdkSession::putClockIntoSystemRecord(std::string* record) {
     uint8_t t[24];
     if (m_dev.deviceTime.size() == 24) {
         std::memcpy(t, m_dev.deviceTime.data(), 24);
-    } else {
+    } else if (ORLEX::Bytes::loadLE32(record->data() + kClockDate) == 0) {
         putTime(t, localNow());
+    } else {
+        return;  // a record seeded with a clock of its own keeps it until the clock is set
     }
     std::memcpy(&(*record)[kClockDate], t, 12);
     std::memcpy(&(*record)[kClockTime], t + 12, 12);

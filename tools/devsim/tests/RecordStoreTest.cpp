@@ -351,7 +351,7 @@ TEST(DiskControl, OperationsChangeTheDiskInformation) {
     EXPECT_EQ(devsim::applyDiskControl(control(0, 1), store), DiskControlResult::kDone);
     EXPECT_EQ(devsim::applyDiskControl(control(0, 3), store), DiskControlResult::kDone);
     EXPECT_EQ(devsim::applyDiskControl(control(0, 4), store), DiskControlResult::kDone);
-    EXPECT_EQ(devsim::applyDiskControl(control(5, 1), store), DiskControlResult::kRefused);
+    EXPECT_EQ(devsim::applyDiskControl(control(5, 1), store), DiskControlResult::kDone);
     std::string out;
     ASSERT_EQ(store.read(Space::kConfig, 80, -1, &out), RecordStore::kOk);
     EXPECT_EQ(out[8 + 17], 1);    // read-only
