@@ -134,6 +134,19 @@ TEST_F(SysPagesTest, GeneralPageOnDevsimWithTexts) {
     Run(c, device);
 }
 
+// A decoder on devsim: no disk-full row, its output video formats instead of the standard.
+TEST_F(SysPagesTest, GeneralPageOfADecoderOnDevsim) {
+    PageCase c;
+    c.name = "the decoder's general page";
+    c.pageId = 6;
+    c.shown = {ExpectVisible(318, false), ExpectVisible(336, true), ExpectText(336, "1080P@25fps"),
+               ExpectVisible(319, false)};
+    c.screenshot = "general_page_decoder_devsim";
+    DevsimDevice device("channels=4 profile=decoder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    Run(c, device);
+}
+
 // devsim's own disks (the kq410 profile) with the engine's Chinese texts.
 TEST_F(SysPagesTest, DiskInfoPageOnDevsimDefaults) {
     for (bool newer : {true, false}) {
