@@ -23,7 +23,9 @@ const std::vector<ResetArea>& resetAreas() {
     static const std::vector<ResetArea> areas = {
         {0x1,
          "general",
-         {{Space::kConfig, 1}, {Space::kConfig, 10}, {Space::kConfig, 49},
+         {{Space::kConfig, 1},
+          {Space::kConfig, 10},
+          {Space::kConfig, 49},
           {Space::kConfig, 0x8000025F}}},
         {0x2, "encoding", {{Space::kConfig, 3}, {Space::kConfig, 87}}},
         {0x4, "recording", {{Space::kConfig, 5}}},

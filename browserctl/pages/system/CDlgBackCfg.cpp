@@ -28,12 +28,12 @@ struct Area {
 // The order of the single restores; network comes last because restoring it
 // may take the device away.
 constexpr Area kAreas[] = {
-    {kGeneral, 0x1, 10},   {kRecording, 0x4, 20}, {kMotion, 0x40, 40},     {kOutput, 0x100, 50},
-    {kEncoding, 0x2, 60},  {kSerial, 0x8, 70},    {kAlarms, 0x20, 80},     {kPtz, 0x80, 90},
-    {kNames, 0x200, 95},   {kException, 0x400, 96}, {kPlatform, 0x800, 98}, {kNetwork, 0x10, 99},
+    {kGeneral, 0x1, 10},  {kRecording, 0x4, 20},   {kMotion, 0x40, 40},    {kOutput, 0x100, 50},
+    {kEncoding, 0x2, 60}, {kSerial, 0x8, 70},      {kAlarms, 0x20, 80},    {kPtz, 0x80, 90},
+    {kNames, 0x200, 95},  {kException, 0x400, 96}, {kPlatform, 0x800, 98}, {kNetwork, 0x10, 99},
 };
 // What "all" checks and disables (not the platform-access box).
-constexpr int kAllToggles[] = {kGeneral, kEncoding, kRecording, kNetwork, kMotion, kAlarms,
+constexpr int kAllToggles[] = {kGeneral, kEncoding, kRecording, kNetwork, kMotion,   kAlarms,
                                kSerial,  kPtz,      kOutput,    kNames,   kException};
 
 // The grid of the visible boxes: twelve positions, left then right, row by row (pixels).
@@ -48,11 +48,16 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 398), TextId(303, 398),       TextId(596, 574),       TextId(kAll, 969),
-    TextId(kGeneral, 970), TextId(kRecording, 971), TextId(kNetwork, 972),  TextId(kMotion, 160),
-    TextId(kOutput, 973),  TextId(kEncoding, 974),  TextId(kSerial, 975),   TextId(kAlarms, 976),
-    TextId(kPtz, 977),     TextId(kNames, 978),     TextId(kException, 982), TextId(kRestoreButton, 124),
-    TextId(607, 979),      TextId(kExportButton, 206), TextId(614, 981),   TextId(kImportButton, 207),
+    TextId(kCaption, 398),   TextId(303, 398),
+    TextId(596, 574),        TextId(kAll, 969),
+    TextId(kGeneral, 970),   TextId(kRecording, 971),
+    TextId(kNetwork, 972),   TextId(kMotion, 160),
+    TextId(kOutput, 973),    TextId(kEncoding, 974),
+    TextId(kSerial, 975),    TextId(kAlarms, 976),
+    TextId(kPtz, 977),       TextId(kNames, 978),
+    TextId(kException, 982), TextId(kRestoreButton, 124),
+    TextId(607, 979),        TextId(kExportButton, 206),
+    TextId(614, 981),        TextId(kImportButton, 207),
     TextId(609, 980),
 };
 
@@ -230,8 +235,8 @@ void CDlgBackCfg::OnRestore() {
 
 void CDlgBackCfg::OnExport() {
     const std::string folder = syspages::ConfigFileFolder();
-    CFileDialog dialog(FALSE, "coi", (folder + "/").c_str(),
-                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
+    CFileDialog dialog(FALSE, "coi", (folder + "/").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       kFilter, this);
     if (dialog.DoModal() != IDOK) {
         return;
     }
@@ -248,8 +253,8 @@ void CDlgBackCfg::OnExport() {
 
 void CDlgBackCfg::OnImport() {
     const std::string folder = syspages::ConfigFileFolder();
-    CFileDialog dialog(TRUE, nullptr, (folder + "/").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       kFilter, this);
+    CFileDialog dialog(TRUE, nullptr, (folder + "/").c_str(),
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
     if (dialog.DoModal() != IDOK) {
         return;
     }

@@ -36,8 +36,7 @@ constexpr int kDate = 308, kTime = 309, kSaveTime = 310, kDaylightCheck = 311, k
               kDaylightSet = 313, kDateFormat = 314, kSeparator = 315, kTimeFormat = 316,
               kLanguage = 317, kDiskFull = 318, kStandard = 319, kMachine = 320, kSave = 321,
               kRefresh = 322, kDiskFullLabel = 328, kLanguageLabel = 327, kMachineLabel = 331,
-              kStandardLabel = 332, kVideoFormatList = 336, kMenuOutput = 1094,
-              kResolution = 1095;
+              kStandardLabel = 332, kVideoFormatList = 336, kMenuOutput = 1094, kResolution = 1095;
 
 using namespace syspages;
 constexpr int kSysDaylight = kDaylightOffset;
@@ -63,11 +62,20 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(303, 381),         TextId(323, 448),         TextId(kSaveTime, 449),
-    TextId(kSyncPc, 450),     TextId(324, 451),         TextId(325, 455),
-    TextId(326, 459),         TextId(kLanguageLabel, 462), TextId(kMachineLabel, 471),
-    TextId(kStandardLabel, 472), TextId(kDaylightCheck, 473), TextId(kDaylightSet, 474),
-    TextId(kSave, 409),       TextId(kRefresh, 410),
+    TextId(303, 381),
+    TextId(323, 448),
+    TextId(kSaveTime, 449),
+    TextId(kSyncPc, 450),
+    TextId(324, 451),
+    TextId(325, 455),
+    TextId(326, 459),
+    TextId(kLanguageLabel, 462),
+    TextId(kMachineLabel, 471),
+    TextId(kStandardLabel, 472),
+    TextId(kDaylightCheck, 473),
+    TextId(kDaylightSet, 474),
+    TextId(kSave, 409),
+    TextId(kRefresh, 410),
 };
 
 constexpr ComboItem kDateFormats[] = {ItemId(452, 452), ItemId(453, 453), ItemId(454, 454)};
@@ -78,8 +86,8 @@ constexpr ComboItem kStartLanguages[] = {ItemText("English", 0), ItemText("简�
 constexpr ComboItem kMenuOutputs[] = {ItemText("HDMI"), ItemText("VGA"), ItemText("TV")};
 
 constexpr ComboSpec kCombos[] = {
-    ComboItems(kDateFormat, kDateFormats), ComboItems(kSeparator, kSeparators),
-    ComboItems(kTimeFormat, kTimeFormats), ComboItems(kDiskFull, kDiskFullItems),
+    ComboItems(kDateFormat, kDateFormats),  ComboItems(kSeparator, kSeparators),
+    ComboItems(kTimeFormat, kTimeFormats),  ComboItems(kDiskFull, kDiskFullItems),
     ComboItems(kLanguage, kStartLanguages), ComboItems(kMenuOutput, kMenuOutputs),
 };
 
@@ -98,12 +106,22 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgCommCfg>(CDlgCommCfg::kPageId, kDescripti
 
 // The language numbers of the offered-languages word, shown as written in every language.
 const char* const kLanguages[32] = {
-    "English",    "简体中文",   "繁體中文",       "Italian", "Spanish", "日本語",
-    "Russian",    "French",     "German",         "Portuguese", "Turkish", "Polski",
-    "Romanian",   "Hungarian",  "Finnish",        "Estonian", "Korean",  "Farsi",
-    "Danish",     "Thai",       "Greek",          "Vietnamese", "Ukrainian", "Portuguese(BR)",
-    "Hebrew",     "Bahasa Indonesia", "Arabic",   "Swedish", "Czech",   "Bulgarian",
-    "Slovak",     "Nederlands",
+    "English",   "简体中文",
+    "繁體中文",  "Italian",
+    "Spanish",   "日本語",
+    "Russian",   "French",
+    "German",    "Portuguese",
+    "Turkish",   "Polski",
+    "Romanian",  "Hungarian",
+    "Finnish",   "Estonian",
+    "Korean",    "Farsi",
+    "Danish",    "Thai",
+    "Greek",     "Vietnamese",
+    "Ukrainian", "Portuguese(BR)",
+    "Hebrew",    "Bahasa Indonesia",
+    "Arabic",    "Swedish",
+    "Czech",     "Bulgarian",
+    "Slovak",    "Nederlands",
 };
 const char* const kStandards[3] = {"PAL / 25P", "NTSC / 30P", "SECAM"};
 const char* const kResolutions[4] = {"1920*1080", "1280*1024", "1280*720", "1024*768"};
@@ -360,8 +378,8 @@ int CDlgCommCfg::Refresh() {
         if (!Control() || Control()->DeviceTime(1, Login(), &clock) != 1) {
             return failed(true);
         }
-        SetPickers(TimeOf(clock.year, clock.month, clock.day, clock.hour, clock.minute,
-                          clock.second));
+        SetPickers(
+            TimeOf(clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second));
         ReportProgress(2, 25);
         if (ReadRecord(kGeneral) != 1) {
             return failed(true);
@@ -382,15 +400,16 @@ int CDlgCommCfg::Refresh() {
         if (year <= 1970 && month <= 1 && day <= 1 && hour <= 12) {
             hour = 12;
         }
-        SetPickers(TimeOf(year, month, day, hour, I32(kSystem, kSysMinute),
-                          I32(kSystem, kSysSecond)));
+        SetPickers(
+            TimeOf(year, month, day, hour, I32(kSystem, kSysMinute), I32(kSystem, kSysSecond)));
         CopySystemToGeneral(true);
         FillLanguages();
         FillVideoStandards();
         if (CWnd* menu = GetDlgItem(kMenuOutput); menu && menu->IsWindowEnabled()) {
             SelectPosition(menu, Byte(kSystem, kSysMenuOutput));
         }
-        if (CWnd* resolution = GetDlgItem(kResolution); resolution && resolution->IsWindowEnabled()) {
+        if (CWnd* resolution = GetDlgItem(kResolution);
+            resolution && resolution->IsWindowEnabled()) {
             const int n = std::min(ItemCount(resolution), 4);
             for (int i = 0; i < n; ++i) {
                 if (static_cast<uint32_t>(resolution->SendMessage(CB_GETITEMDATA, i)) ==
@@ -480,9 +499,8 @@ int CDlgCommCfg::Save() {
     }
 
     ReportProgress(2, 50);
-    const int positions[3][2] = {{kDateFormat, kGenDateFormat},
-                                 {kSeparator, kGenSeparator},
-                                 {kTimeFormat, kGenTimeFormat}};
+    const int positions[3][2] = {
+        {kDateFormat, kGenDateFormat}, {kSeparator, kGenSeparator}, {kTimeFormat, kGenTimeFormat}};
     for (const auto& p : positions) {
         if (ComboPosition(GetDlgItem(p[0])) >= 0) {
             general[p[1]] = static_cast<uint8_t>(ComboPosition(GetDlgItem(p[0])));
@@ -495,9 +513,9 @@ int CDlgCommCfg::Save() {
         general[kGenDiskFull] = static_cast<uint8_t>(ComboPosition(GetDlgItem(kDiskFull)));
     }
     const long machine = std::strtol(ControlText(kMachine).GetString(), nullptr, 10);
-    ORLEX::Bytes::storeLE16(general + kGenMachine,
-                            static_cast<uint16_t>(std::min<long>(std::max<long>(machine, 0),
-                                                                 kMaxMachineNumber)));
+    ORLEX::Bytes::storeLE16(
+        general + kGenMachine,
+        static_cast<uint16_t>(std::min<long>(std::max<long>(machine, 0), kMaxMachineNumber)));
     if (standardShown && ComboGetSelData(standards) >= 0) {
         general[kGenStandard] = static_cast<uint8_t>(ComboGetSelData(standards));
     }

@@ -47,12 +47,12 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 899),     TextId(303, 899),           TextId(610, 899),
-    TextId(kReadWrite, 578),   TextId(kReadOnly, 579),     TextId(kRedundant, 580),
-    TextId(kClear, 577),       TextId(kRecover, 581),      TextId(kRepartition, 818),
-    TextId(kExecute, 583),     TextId(kCountLabel, 819),   TextId(kUseLabel, 157),
-    TextId(kUnitLabel, 820),   TextId(850, 821),           TextId(851, 822),
-    TextId(852, 823),          TextId(853, 824),
+    TextId(kCaption, 899),   TextId(303, 899),         TextId(610, 899),
+    TextId(kReadWrite, 578), TextId(kReadOnly, 579),   TextId(kRedundant, 580),
+    TextId(kClear, 577),     TextId(kRecover, 581),    TextId(kRepartition, 818),
+    TextId(kExecute, 583),   TextId(kCountLabel, 819), TextId(kUseLabel, 157),
+    TextId(kUnitLabel, 820), TextId(850, 821),         TextId(851, 822),
+    TextId(852, 823),        TextId(853, 824),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgDiskCtl", CDlgDiskCtl::IDD)
@@ -105,8 +105,8 @@ void CDlgDiskCtl::EnableOperations(bool enabled, bool redundant) {
 
 void CDlgDiskCtl::ShowRepartition(bool shown) {
     const int show = shown ? SW_SHOW : SW_HIDE;
-    for (int id : {kRepartition, kRepartGroup, kCountLabel, kCount, kUseLabel, kUse, kUnitLabel,
-                   kUnit}) {
+    for (int id :
+         {kRepartition, kRepartGroup, kCountLabel, kCount, kUseLabel, kUse, kUnitLabel, kUnit}) {
         if (CWnd* c = GetDlgItem(id)) {
             c->ShowWindow(show);
         }
@@ -273,10 +273,14 @@ void CDlgDiskCtl::OnSelection() {
     if (!Newer()) {
         if (!tree->ItemHasChildren(item)) {
             const DWORD_PTR n = tree->GetItemData(item);
-            const uint8_t* workModes = m_owner ? m_owner->SharedRecord(Slot::WorkMode).first : nullptr;
+            const uint8_t* workModes =
+                m_owner ? m_owner->SharedRecord(Slot::WorkMode).first : nullptr;
             if (workModes && n < static_cast<DWORD_PTR>(kMaxDiskStates)) {
                 const uint32_t m = ORLEX::Bytes::loadLE32(workModes + 4 * n);
-                const int radio = m == 0 ? kReadWrite : m == 1 ? kReadOnly : m == 3 ? kRedundant : 0;
+                const int radio = m == 0   ? kReadWrite
+                                  : m == 1 ? kReadOnly
+                                  : m == 3 ? kRedundant
+                                           : 0;
                 if (radio != 0) {
                     CheckDlgButton(radio, BST_CHECKED);
                 }
@@ -525,7 +529,8 @@ BOOL CDlgDiskCtl::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
                 if (o.radio == id) {
                     // One group: the clicked radio alone is checked.
                     for (const Operation& other : kOperations) {
-                        CheckDlgButton(other.radio, other.radio == id ? BST_CHECKED : BST_UNCHECKED);
+                        CheckDlgButton(other.radio,
+                                       other.radio == id ? BST_CHECKED : BST_UNCHECKED);
                     }
                     if (id == kRepartition) {
                         OnRepartitionChosen();

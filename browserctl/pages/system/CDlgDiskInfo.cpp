@@ -134,10 +134,11 @@ void CDlgDiskInfo::ShowOlder() {
         name += numbers;
         const int row = list->InsertItem(list->GetItemCount(), "");
         list->SetItemText(row, 1, name);
-        list->SetItemText(row, 2, e.state == 0   ? Text(kSleeping)
-                                  : e.state == 1 ? Text(kActive)
-                                  : e.state == 2 ? Text(kFaulty)
-                                                 : CString());
+        list->SetItemText(row, 2,
+                          e.state == 0   ? Text(kSleeping)
+                          : e.state == 1 ? Text(kActive)
+                          : e.state == 2 ? Text(kFaulty)
+                                         : CString());
         CString capacity;
         capacity.Format("%u/%uMB", e.free, e.total);
         list->SetItemText(row, 3, capacity);
@@ -170,9 +171,10 @@ void CDlgDiskInfo::ShowNewer() {
                     Text(MediumTextId(d.medium)).GetString(), d.number + 1);
         int row = list->InsertItem(list->GetItemCount(), "");
         list->SetItemText(row, 1, name);
-        list->SetItemText(row, 2, d.faulty   ? Text(kFaulty)
-                                  : d.active ? Text(kActive)
-                                             : Text(kSleeping));
+        list->SetItemText(row, 2,
+                          d.faulty   ? Text(kFaulty)
+                          : d.active ? Text(kActive)
+                                     : Text(kSleeping));
         list->SetItemText(row, 3, Capacity(d.free, d.units & 0xF, d.total, d.units >> 4));
         for (const PartitionInfo& p : d.partitions) {
             CString part;

@@ -15,14 +15,25 @@ using namespace pages;
 
 // Word indexes of the block.
 enum Word : int {
-    kStartYear, kStartMonth, kStartWeek, kStartDay, kStartHour, kStartMinute,
-    kEndYear, kEndMonth, kEndWeek, kEndDay, kEndHour, kEndMinute, kOnOff,
+    kStartYear,
+    kStartMonth,
+    kStartWeek,
+    kStartDay,
+    kStartHour,
+    kStartMinute,
+    kEndYear,
+    kEndMonth,
+    kEndWeek,
+    kEndDay,
+    kEndHour,
+    kEndMinute,
+    kOnOff,
 };
 
 constexpr int kWeekRadio = 869, kDateRadio = 870;
-constexpr int kStartMonthList = 872, kEndMonthList = 873, kStartWeekList = 874,
-              kEndWeekList = 875, kStartDayList = 876, kEndDayList = 877, kStartDate = 883,
-              kEndDate = 884, kStartHourList = 878, kEndHourList = 885, kStartMinuteList = 886,
+constexpr int kStartMonthList = 872, kEndMonthList = 873, kStartWeekList = 874, kEndWeekList = 875,
+              kStartDayList = 876, kEndDayList = 877, kStartDate = 883, kEndDate = 884,
+              kStartHourList = 878, kEndHourList = 885, kStartMinuteList = 886,
               kEndMinuteList = 887, kStartColon = 888, kEndColon = 889;
 
 constexpr TextSpec kTexts[] = {
@@ -31,8 +42,8 @@ constexpr TextSpec kTexts[] = {
 };
 
 constexpr ComboItem kMonths[] = {
-    ItemId(847, 1), ItemId(848, 2), ItemId(849, 3),   ItemId(850, 4),
-    ItemId(851, 5), ItemId(852, 6), ItemId(853, 7),   ItemId(854, 8),
+    ItemId(847, 1), ItemId(848, 2),  ItemId(849, 3),  ItemId(850, 4),
+    ItemId(851, 5), ItemId(852, 6),  ItemId(853, 7),  ItemId(854, 8),
     ItemId(855, 9), ItemId(856, 10), ItemId(857, 11), ItemId(858, 12),
 };
 // The fifth entry is the last week of the month.
@@ -42,10 +53,10 @@ constexpr ComboItem kWeekdays[] = {ItemId(111, 0), ItemId(112, 1), ItemId(113, 2
                                    ItemId(115, 4), ItemId(116, 5), ItemId(117, 6)};
 
 constexpr ComboSpec kCombos[] = {
-    ComboItems(kStartMonthList, kMonths), ComboItems(kEndMonthList, kMonths),
-    ComboItems(kStartWeekList, kWeeks),   ComboItems(kEndWeekList, kWeeks),
-    ComboItems(kStartDayList, kWeekdays), ComboItems(kEndDayList, kWeekdays),
-    ComboNumbers(kStartHourList, "%d", 0, 23), ComboNumbers(kEndHourList, "%d", 0, 23),
+    ComboItems(kStartMonthList, kMonths),        ComboItems(kEndMonthList, kMonths),
+    ComboItems(kStartWeekList, kWeeks),          ComboItems(kEndWeekList, kWeeks),
+    ComboItems(kStartDayList, kWeekdays),        ComboItems(kEndDayList, kWeekdays),
+    ComboNumbers(kStartHourList, "%d", 0, 23),   ComboNumbers(kEndHourList, "%d", 0, 23),
     ComboNumbers(kStartMinuteList, "%d", 0, 59), ComboNumbers(kEndMinuteList, "%d", 0, 59),
 };
 

@@ -53,7 +53,7 @@ struct DiskInfo {
     uint32_t total = 0;
     uint32_t free = 0;
     uint8_t units = 0;
-    uint8_t workMode = 0;  // 0 read-write, 1 read-only, 2 redundant
+    uint8_t workMode = 0;                   // 0 read-write, 1 read-only, 2 redundant
     std::vector<PartitionInfo> partitions;  // the existing ones, in order
     // Class of the first existing partition, -1 when there is none.
     int FirstPartitionKind() const { return partitions.empty() ? -1 : partitions[0].kind; }

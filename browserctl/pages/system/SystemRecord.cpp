@@ -23,8 +23,8 @@ void GeneralToSystem(const uint8_t* general, uint8_t* system) {
     system[kSysSeparator] = general[kGenSeparator];
     system[kSysTimeFormat] = general[kGenTimeFormat];
     system[kSysLanguage] = general[kGenLanguage];
-    const uint32_t flags = (ORLEX::Bytes::loadLE32(system + kSysFlags) & ~1u) |
-                           (general[kGenDiskFull] != 0 ? 1u : 0u);
+    const uint32_t flags =
+        (ORLEX::Bytes::loadLE32(system + kSysFlags) & ~1u) | (general[kGenDiskFull] != 0 ? 1u : 0u);
     ORLEX::Bytes::storeLE32(system + kSysFlags, flags);
     ORLEX::Bytes::storeLE32(system + kSysMachine, ORLEX::Bytes::loadLE16(general + kGenMachine));
     system[kSysStandard] = general[kGenStandard];

@@ -21,8 +21,7 @@ static_assert(kDaylightOffset + kDaylightSize == kSystemSize, "the block closes 
 
 // Offsets of the general record.
 constexpr int kGenDiskFull = 198, kGenDaylight = 200, kGenMachine = 202, kGenStandard = 204,
-              kGenDateFormat = 205, kGenSeparator = 206, kGenTimeFormat = 207,
-              kGenLanguage = 208;
+              kGenDateFormat = 205, kGenSeparator = 206, kGenTimeFormat = 207, kGenLanguage = 208;
 // Offsets of the system record.
 constexpr int kSysFlags = 4, kSysMachine = 8, kSysDateFormat = 16, kSysSeparator = 17,
               kSysTimeFormat = 18, kSysStandards = 20, kSysStandard = 21, kSysLanguages = 24,

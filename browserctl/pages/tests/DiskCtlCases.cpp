@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kPage = 26;
 constexpr int kTree = 636, kExecute = 612, kReadWrite = 613, kReadOnly = 614, kRedundant = 615,
-              kClear = 611, kRepartition = 618, kCount = 845, kUse = 305, kUnit = 849,
-              kSize1 = 846, kSize2 = 847;
+              kClear = 611, kRepartition = 618, kCount = 845, kUse = 305, kUnit = 849, kSize1 = 846,
+              kSize2 = 847;
 
 CTreeCtrl& TreeOf(CWnd& page) {
     return *static_cast<CTreeCtrl*>(page.GetDlgItem(kTree));
@@ -76,15 +76,15 @@ std::vector<PageCase> DiskCtlNewerCases(mfc::CUiDriver& driver) {
     std::vector<PageCase> cases;
     mfc::CScriptedPrompter& prompter = driver.Prompter();
     {
-        PageCase c = Newer("two disks: the tree, redundant offered, the repartition lists",
-                           TwoDisks());
+        PageCase c =
+            Newer("two disks: the tree, redundant offered, the repartition lists", TwoDisks());
         c.shown = {ExpectEnabled(kExecute, false), ExpectVisible(kRepartition, false),
                    ExpectText(kReadWrite, "T578")};
         c.withPage = [&driver](CWnd& page) {
             CTreeCtrl& tree = TreeOf(page);
-            const std::vector<std::string> items = {
-                "(T310)T810-1(T811)", "  T312-1(1500GB)", "  T312-2(500GB)(T814)",
-                "(T310)T810-2(T812)", "  T312-1(1TB)"};
+            const std::vector<std::string> items = {"(T310)T810-1(T811)", "  T312-1(1500GB)",
+                                                    "  T312-2(500GB)(T814)", "(T310)T810-2(T812)",
+                                                    "  T312-1(1TB)"};
             EXPECT_EQ(Items(tree), items);
             ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, TopItem(tree, 0)));
             driver.PumpUntilIdle();
@@ -96,7 +96,8 @@ std::vector<PageCase> DiskCtlNewerCases(mfc::CUiDriver& driver) {
             EXPECT_EQ(page.GetDlgItem(kCount)->SendMessage(CB_GETCOUNT), 4);
             EXPECT_EQ(page.GetDlgItem(kUse)->SendMessage(CB_GETCOUNT), 2);
             // A partition: no operation.
-            ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, tree.GetChildItem(TopItem(tree, 1))));
+            ASSERT_TRUE(
+                mfc::CControlsDriver::ClickTreeItem(tree, tree.GetChildItem(TopItem(tree, 1))));
             driver.PumpUntilIdle();
             EXPECT_FALSE(mfc::CUiDriver::IsEnabled(page, kExecute));
             EXPECT_FALSE(mfc::CUiDriver::IsVisible(page, kRepartition));
@@ -106,7 +107,8 @@ std::vector<PageCase> DiskCtlNewerCases(mfc::CUiDriver& driver) {
     }
     {
         std::vector<TestDisk> one = {TwoDisks(0x1C)[0]};
-        PageCase c = Newer("one disk without the repartition bit: no redundant, no repartition", one);
+        PageCase c =
+            Newer("one disk without the repartition bit: no redundant, no repartition", one);
         c.withPage = [&driver](CWnd& page) {
             CTreeCtrl& tree = TreeOf(page);
             ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, TopItem(tree, 0)));
@@ -140,22 +142,23 @@ std::vector<PageCase> DiskCtlNewerCases(mfc::CUiDriver& driver) {
             EXPECT_EQ(mfc::CUiDriver::Text(page, kSize2).str(), percent ? "30" : "50");
             if (percent) {
                 EXPECT_TRUE(mfc::CUiDriver::Screenshot(
-                    *page.GetParent(), std::string(PAGES_SCREENSHOT_DIR) + "/disk_manage_repartition.png"));
+                    *page.GetParent(),
+                    std::string(PAGES_SCREENSHOT_DIR) + "/disk_manage_repartition.png"));
             }
         };
         c.saveButton = kExecute;
         // Size 52, action 5, two partitions, the unit's place (GB: 2), the sizes.
-        c.writes = {{80, 0,
-                     percent ? std::vector<int>{0, 5, 10, 16, 20}
-                             : std::vector<int>{0, 5, 10, 11, 16, 20},
-                     true}};
+        c.writes = {
+            {80, 0,
+             percent ? std::vector<int>{0, 5, 10, 16, 20} : std::vector<int>{0, 5, 10, 11, 16, 20},
+             true}};
         c.boxes = {"|T825:T818?|0", "|T351|0", "|T1054|0"};
         c.check = Closes({6});
         cases.push_back(c);
     }
     {
-        PageCase c = Newer("one snapshot partition: the use list shown and sent at byte 9",
-                           TwoDisks());
+        PageCase c =
+            Newer("one snapshot partition: the use list shown and sent at byte 9", TwoDisks());
         c.withPage = [&driver](CWnd& page) {
             CTreeCtrl& tree = TreeOf(page);
             ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, TopItem(tree, 0)));
@@ -171,8 +174,8 @@ std::vector<PageCase> DiskCtlNewerCases(mfc::CUiDriver& driver) {
         cases.push_back(c);
     }
     {
-        PageCase c = Newer("repartition answered no at the restart question: nothing sent",
-                           TwoDisks());
+        PageCase c =
+            Newer("repartition answered no at the restart question: nothing sent", TwoDisks());
         c.seed = [s = c.seed, &prompter](HarnessDevice& d) {
             s(d);
             prompter.Answer(IDYES);
@@ -261,7 +264,8 @@ std::vector<PageCase> DiskCtlOlderCases(mfc::CUiDriver& driver) {
         return c;
     };
     {
-        PageCase c = older("older form: one disk with two partitions, the first with its mode", 100);
+        PageCase c =
+            older("older form: one disk with two partitions, the first with its mode", 100);
         c.shown = {ExpectEnabled(kExecute, true), ExpectEnabled(kRedundant, false)};
         c.withPage = [&driver](CWnd& page) {
             CTreeCtrl& tree = TreeOf(page);
@@ -269,7 +273,8 @@ std::vector<PageCase> DiskCtlOlderCases(mfc::CUiDriver& driver) {
                                                     "    T312-2"};
             EXPECT_EQ(Items(tree), items);
             // A partition shows its work mode as the checked radio.
-            HTREEITEM second = tree.GetNextSiblingItem(tree.GetChildItem(tree.GetChildItem(tree.GetRootItem())));
+            HTREEITEM second =
+                tree.GetNextSiblingItem(tree.GetChildItem(tree.GetChildItem(tree.GetRootItem())));
             ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, second));
             driver.PumpUntilIdle();
             EXPECT_EQ(mfc::CUiDriver::CheckState(page, kReadOnly), BST_CHECKED);
@@ -296,7 +301,8 @@ std::vector<PageCase> DiskCtlOlderCases(mfc::CUiDriver& driver) {
         };
         c.withPage = [&driver](CWnd& page) {
             CTreeCtrl& tree = TreeOf(page);
-            HTREEITEM second = tree.GetNextSiblingItem(tree.GetChildItem(tree.GetChildItem(tree.GetRootItem())));
+            HTREEITEM second =
+                tree.GetNextSiblingItem(tree.GetChildItem(tree.GetChildItem(tree.GetRootItem())));
             ASSERT_TRUE(mfc::CControlsDriver::ClickTreeItem(tree, second));
             driver.PumpUntilIdle();
             EXPECT_TRUE(driver.Click(page, kClear));

@@ -6,8 +6,8 @@ namespace pagestest {
 
 std::vector<uint8_t> DiskInfoRecord(const std::vector<TestDisk>& disks, int count) {
     std::vector<uint8_t> r(2376, 0);
-    ORLEX::Bytes::storeLE32(&r[4], count < 0 ? static_cast<uint32_t>(disks.size())
-                                             : static_cast<uint32_t>(count));
+    ORLEX::Bytes::storeLE32(
+        &r[4], count < 0 ? static_cast<uint32_t>(disks.size()) : static_cast<uint32_t>(count));
     for (size_t k = 0; k < disks.size() && k < 16; ++k) {
         const TestDisk& d = disks[k];
         uint8_t* e = &r[8 + 148 * k];

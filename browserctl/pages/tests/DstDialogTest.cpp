@@ -175,12 +175,14 @@ TEST_F(DstDialogTest, DateModeChecksTheTimes) {
             &out);
         if (c.refusal) {
             EXPECT_EQ(r, IDCANCEL);
-            EXPECT_EQ(Prompts(), std::vector<std::string>{std::string("Error|") + c.refusal + "|0"});
+            EXPECT_EQ(Prompts(),
+                      std::vector<std::string>{std::string("Error|") + c.refusal + "|0"});
         } else {
             EXPECT_EQ(r, IDOK);
             EXPECT_TRUE(Prompts().empty());
-            const Words expected = {2026, 3, 0, c.startDay, c.startHour, c.startMinute, 2026,
-                                    3,    0, c.endDay,    c.endHour,   c.endMinute,   1};
+            const Words expected = {2026,          3,           0, c.startDay, c.startHour,
+                                    c.startMinute, 2026,        3, 0,          c.endDay,
+                                    c.endHour,     c.endMinute, 1};
             EXPECT_EQ(out, expected);
         }
     }

@@ -32,9 +32,9 @@ struct Device {
     bool newer = false;
     uint32_t kind = 100;
     bool decoder = false;
-    uint8_t outputs14 = 0;  // ability 52 byte 14 (menu output, resolution)
-    uint8_t outputs15 = 0;  // the resolutions offered
-    uint32_t formats = 0;   // ability 704
+    uint8_t outputs14 = 0;              // ability 52 byte 14 (menu output, resolution)
+    uint8_t outputs15 = 0;              // the resolutions offered
+    uint32_t formats = 0;               // ability 704
     std::map<size_t, uint8_t> general;  // command 1 over its defaults
     std::map<size_t, uint8_t> system;   // command 49 over its defaults
 };
@@ -152,14 +152,14 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
     mfc::CScriptedPrompter& prompter = driver.Prompter();
     {
         PageCase c = General("older form: the general record and the device clock", {});
-        c.shown = {ExpectSelection(kDateFormat, 1), ExpectSelection(kSeparator, 2),
-                   ExpectSelection(kTimeFormat, 0), ExpectSelection(kLanguage, 1),
-                   ExpectSelection(kDiskFull, 1),   ExpectText(kMachine, "12"),
-                   ExpectVisible(kStandard, true),  ExpectSelection(kStandard, 0),
+        c.shown = {ExpectSelection(kDateFormat, 1),     ExpectSelection(kSeparator, 2),
+                   ExpectSelection(kTimeFormat, 0),     ExpectSelection(kLanguage, 1),
+                   ExpectSelection(kDiskFull, 1),       ExpectText(kMachine, "12"),
+                   ExpectVisible(kStandard, true),      ExpectSelection(kStandard, 0),
                    ExpectVisible(kDaylightCheck, true), ExpectChecked(kDaylightCheck, false),
-                   ExpectEnabled(kDiskFull, true),  ExpectText(kDiskFullLabel, "T466"),
-                   ExpectText(kDateFormat, "T453"), ExpectVisible(kVideoFormatList, false),
-                   ExpectEnabled(kResolution, false), ExpectVisible(780, false)};
+                   ExpectEnabled(kDiskFull, true),      ExpectText(kDiskFullLabel, "T466"),
+                   ExpectText(kDateFormat, "T453"),     ExpectVisible(kVideoFormatList, false),
+                   ExpectEnabled(kResolution, false),   ExpectVisible(780, false)};
         c.withPage = [](CWnd& page) {
             const SYSTEMTIME t = PickerValue(page, kTime);
             const SYSTEMTIME d = PickerValue(page, kDate);
@@ -183,11 +183,10 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
         cases.push_back(c);
     }
     for (bool yes : {false, true}) {
-        PageCase c = General(yes ? "a new language: question 359, yes: written, CloseIE 3"
-                                 : "a new language: question 359, no: nothing written",
-                             {}, [&prompter, yes](HarnessDevice&) {
-                                 prompter.Answer(yes ? IDYES : IDNO);
-                             });
+        PageCase c =
+            General(yes ? "a new language: question 359, yes: written, CloseIE 3"
+                        : "a new language: question 359, no: nothing written",
+                    {}, [&prompter, yes](HarnessDevice&) { prompter.Answer(yes ? IDYES : IDNO); });
         c.edits = {SelectItem(kLanguage, 0)};
         c.saveButton = kSave;
         if (yes) {
@@ -292,9 +291,9 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
         Device d;
         d.newer = true;
         PageCase c = General("newer form: command 49 into the shared general record", d);
-        c.shown = {ExpectSelection(kDateFormat, 1), ExpectSelection(kSeparator, 2),
-                   ExpectText(kLanguage, "Russian"), ExpectSelection(kLanguage, 2),
-                   ExpectSelection(kDiskFull, 1),   ExpectText(kMachine, "12"),
+        c.shown = {ExpectSelection(kDateFormat, 1),     ExpectSelection(kSeparator, 2),
+                   ExpectText(kLanguage, "Russian"),    ExpectSelection(kLanguage, 2),
+                   ExpectSelection(kDiskFull, 1),       ExpectText(kMachine, "12"),
                    ExpectText(kStandard, "NTSC / 30P"), ExpectChecked(kDaylightCheck, true)};
         c.progress = kNewerRefresh;
         c.screenshot = "general_page";
@@ -329,8 +328,8 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
     {
         Device d;
         d.newer = true;
-        PageCase c = General("newer form: the daylight rule edited, then saved over a fresh read",
-                             d);
+        PageCase c =
+            General("newer form: the daylight rule edited, then saved over a fresh read", d);
         c.withPage = [&driver](CWnd& page) {
             // The empty rule opens in date mode; week mode takes every list's first item.
             driver.ExpectModal(342, [&driver](CDialog& dst) {
@@ -362,9 +361,10 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
         Device d;
         d.newer = true;
         d.formats = 0x3;
-        PageCase c = General(failing == 49 ? "a failed command 49 write is not hidden by the format write"
-                                           : "a failed format write fails the save",
-                             d);
+        PageCase c =
+            General(failing == 49 ? "a failed command 49 write is not hidden by the format write"
+                                  : "a failed format write fails the save",
+                    d);
         c.name = devsim ? nullptr : c.name;
         c.edits = {SelectItem(kVideoFormatList, 1)};
         c.beforeSave = [failing](HarnessDevice& h) { h.FailWrite(failing); };
@@ -380,11 +380,10 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
         d.newer = true;
         d.outputs14 = 2;
         d.outputs15 = 0xF;
-        PageCase c = General(yes ? "a new resolution: HD1Reboot answered yes"
-                                 : "a new resolution: HD1Reboot answered no",
-                             d, [&prompter, yes](HarnessDevice&) {
-                                 prompter.Answer(yes ? IDYES : IDNO);
-                             });
+        PageCase c =
+            General(yes ? "a new resolution: HD1Reboot answered yes"
+                        : "a new resolution: HD1Reboot answered no",
+                    d, [&prompter, yes](HarnessDevice&) { prompter.Answer(yes ? IDYES : IDNO); });
         c.shown = {ExpectEnabled(kResolution, true), ExpectText(kResolution, "1280*720")};
         c.edits = {SelectItem(kResolution, 0)};
         c.saveButton = kSave;

@@ -47,39 +47,42 @@ std::vector<PageCase> DiskInfoCases() {
     std::vector<PageCase> cases;
     {
         // 512 GB free (low nibble 2) of 1 TB (high nibble 3).
-        PageCase c = DiskInfo("newer form: one SATA disk with one partition", true, 100,
-                              [](HarnessDevice& d) {
-                                  d.SeedRecord(80, -1,
-                                               DiskInfoRecord({{0, 1, 512, 0x32, {{0, 900, 400, 0x22}}}}));
-                              });
+        PageCase c = DiskInfo(
+            "newer form: one SATA disk with one partition", true, 100, [](HarnessDevice& d) {
+                d.SeedRecord(80, -1, DiskInfoRecord({{0, 1, 512, 0x32, {{0, 900, 400, 0x22}}}}));
+            });
         c.shown = {
-            ExpectCell(kList, 0, 1, "(T310)T810-1"),       ExpectCell(kList, 0, 2, "T314"),
-            ExpectCell(kList, 0, 3, "512GB/1TB"),          ExpectCell(kList, 1, 1, "(T310)T810-1;T312-1"),
-            ExpectCell(kList, 1, 2, "-"),                  ExpectCell(kList, 1, 3, "400GB/900GB"),
-            ExpectEnabled(kList, true),                    ExpectEnabled(kRefresh, true),
-            ExpectText(303, "T378"),                       ExpectText(kRefresh, "T410"),
+            ExpectCell(kList, 0, 1, "(T310)T810-1"),
+            ExpectCell(kList, 0, 2, "T314"),
+            ExpectCell(kList, 0, 3, "512GB/1TB"),
+            ExpectCell(kList, 1, 1, "(T310)T810-1;T312-1"),
+            ExpectCell(kList, 1, 2, "-"),
+            ExpectCell(kList, 1, 3, "400GB/900GB"),
+            ExpectEnabled(kList, true),
+            ExpectEnabled(kRefresh, true),
+            ExpectText(303, "T378"),
+            ExpectText(kRefresh, "T410"),
         };
         c.progress = kShown;
         c.screenshot = "disk_info_page";
         cases.push_back(c);
     }
     {
-        PageCase c = DiskInfo(
-            "newer form: media, remote, faulty and sleeping disks, unknown units", true, 100,
-            [](HarnessDevice& d) {
-                TestDisk usb{2, 64, 10, 0x11, {}};
-                usb.medium = 1;
-                usb.remote = 1;
-                TestDisk sd{3, 32, 1, 0x47, {{1, 32, 1, 0x00}}};
-                sd.medium = 3;
-                sd.faulty = 1;
-                TestDisk dvd{4, 4, 0, 0x22, {}};
-                dvd.medium = 5;
-                dvd.active = 0;
-                TestDisk odd{5, 1, 1, 0x33, {}};
-                odd.medium = 2;
-                d.SeedRecord(80, -1, DiskInfoRecord({usb, sd, dvd, odd}));
-            });
+        PageCase c = DiskInfo("newer form: media, remote, faulty and sleeping disks, unknown units",
+                              true, 100, [](HarnessDevice& d) {
+                                  TestDisk usb{2, 64, 10, 0x11, {}};
+                                  usb.medium = 1;
+                                  usb.remote = 1;
+                                  TestDisk sd{3, 32, 1, 0x47, {{1, 32, 1, 0x00}}};
+                                  sd.medium = 3;
+                                  sd.faulty = 1;
+                                  TestDisk dvd{4, 4, 0, 0x22, {}};
+                                  dvd.medium = 5;
+                                  dvd.active = 0;
+                                  TestDisk odd{5, 1, 1, 0x33, {}};
+                                  odd.medium = 2;
+                                  d.SeedRecord(80, -1, DiskInfoRecord({usb, sd, dvd, odd}));
+                              });
         c.shown = {
             ExpectCell(kList, 0, 1, "(T311)T809-3"), ExpectCell(kList, 0, 3, "10MB/64MB"),
             ExpectCell(kList, 1, 1, "(T310)T808-4"), ExpectCell(kList, 1, 2, "T315"),
@@ -102,17 +105,22 @@ std::vector<PageCase> DiskInfoCases() {
         cases.push_back(c);
     }
     {
-        PageCase c = DiskInfo("older form: two partitions of disk 0 with a total row", false, 100,
-                              [](HarnessDevice& d) {
-                                  d.SeedState(4, DiskStateRecord({{1000, 100, 1, 0, 0},
-                                                                  {2000, 200, 0, 0, 1}}));
-                              });
+        PageCase c = DiskInfo(
+            "older form: two partitions of disk 0 with a total row", false, 100,
+            [](HarnessDevice& d) {
+                d.SeedState(4, DiskStateRecord({{1000, 100, 1, 0, 0}, {2000, 200, 0, 0, 1}}));
+            });
         c.shown = {
-            ExpectCell(kList, 0, 1, "T1020"),           ExpectCell(kList, 0, 2, "-"),
-            ExpectCell(kList, 0, 3, "300/3000MB"),      ExpectCell(kList, 1, 1, "T310T272-1;T312-1"),
-            ExpectCell(kList, 1, 2, "T314"),            ExpectCell(kList, 1, 3, "100/1000MB"),
-            ExpectCell(kList, 2, 1, "T310T272-1;T312-2"), ExpectCell(kList, 2, 2, "T313"),
-            ExpectCell(kList, 2, 3, "200/2000MB"),      ExpectEnabled(kRefresh, true),
+            ExpectCell(kList, 0, 1, "T1020"),
+            ExpectCell(kList, 0, 2, "-"),
+            ExpectCell(kList, 0, 3, "300/3000MB"),
+            ExpectCell(kList, 1, 1, "T310T272-1;T312-1"),
+            ExpectCell(kList, 1, 2, "T314"),
+            ExpectCell(kList, 1, 3, "100/1000MB"),
+            ExpectCell(kList, 2, 1, "T310T272-1;T312-2"),
+            ExpectCell(kList, 2, 2, "T313"),
+            ExpectCell(kList, 2, 3, "200/2000MB"),
+            ExpectEnabled(kRefresh, true),
         };
         c.progress = kShown;
         cases.push_back(c);
@@ -248,12 +256,18 @@ std::vector<PageCase> RestoreCases(mfc::CScriptedPrompter& prompter, const std::
     std::vector<PageCase> cases;
     {
         PageCase c = Restore("a recorder's boxes", false, 100);
-        c.shown = {ExpectVisible(kGeneral, true),   ExpectVisible(kEncoding, true),
-                   ExpectVisible(kRecording, true), ExpectVisible(kOutput, true),
-                   ExpectVisible(kPtz, true),       ExpectVisible(kSerial, true),
-                   ExpectVisible(kMotion, false),   ExpectVisible(kException, false),
-                   ExpectVisible(615, false),       ExpectText(kAll, "T969"),
-                   ExpectText(kRestoreButton, "T124"), ExpectText(kExportButton, "T206"),
+        c.shown = {ExpectVisible(kGeneral, true),
+                   ExpectVisible(kEncoding, true),
+                   ExpectVisible(kRecording, true),
+                   ExpectVisible(kOutput, true),
+                   ExpectVisible(kPtz, true),
+                   ExpectVisible(kSerial, true),
+                   ExpectVisible(kMotion, false),
+                   ExpectVisible(kException, false),
+                   ExpectVisible(615, false),
+                   ExpectText(kAll, "T969"),
+                   ExpectText(kRestoreButton, "T124"),
+                   ExpectText(kExportButton, "T206"),
                    ExpectSelection(777, 0)};
         c.screenshot = "restore_page";
         cases.push_back(c);
@@ -300,8 +314,8 @@ std::vector<PageCase> RestoreCases(mfc::CScriptedPrompter& prompter, const std::
         cases.push_back(c);
     }
     {
-        PageCase c = Restore("network and alarms: alarms first, then network, CloseIE 7", false,
-                             100);
+        PageCase c =
+            Restore("network and alarms: alarms first, then network, CloseIE 7", false, 100);
         c.edits = {SetCheck(kNetwork, true), SetCheck(kAlarms, true)};
         c.saveButton = kRestoreButton;
         c.progress = Steps(1);
@@ -320,8 +334,8 @@ std::vector<PageCase> RestoreCases(mfc::CScriptedPrompter& prompter, const std::
         cases.push_back(c);
     }
     {
-        PageCase c = Restore("a failed area fails the restore; the network one still closes",
-                             false, 100, [](HarnessDevice& d) { d.FailRestore(0x1); });
+        PageCase c = Restore("a failed area fails the restore; the network one still closes", false,
+                             100, [](HarnessDevice& d) { d.FailRestore(0x1); });
         c.edits = {SetCheck(kGeneral, true), SetCheck(kNetwork, true)};
         c.saveButton = kRestoreButton;
         c.progress = Steps(-1);
@@ -340,8 +354,9 @@ std::vector<PageCase> RestoreCases(mfc::CScriptedPrompter& prompter, const std::
         cases.push_back(c);
     }
     {
-        PageCase c = Restore("a failed restore of everything: no CloseIE", false, 100,
-                             [](HarnessDevice& d) { d.FailRestore(static_cast<int>(0x80000000u)); });
+        PageCase c =
+            Restore("a failed restore of everything: no CloseIE", false, 100,
+                    [](HarnessDevice& d) { d.FailRestore(static_cast<int>(0x80000000u)); });
         c.edits = {ClickOn(kAll)};
         c.saveButton = kRestoreButton;
         c.progress = {"1,0", "2,50", "2,100", "3,-1"};
@@ -420,8 +435,8 @@ std::vector<PageCase> RestoreCases(mfc::CScriptedPrompter& prompter, const std::
     }
     {
         const std::string path = folder + "/good.coi";
-        PageCase c = Restore("an import the device refuses: failure, the window stays", false,
-                             100, [&prompter, path](HarnessDevice& d) {
+        PageCase c = Restore("an import the device refuses: failure, the window stays", false, 100,
+                             [&prompter, path](HarnessDevice& d) {
                                  ASSERT_TRUE(WriteBytes(path, CoiHeader(16)));
                                  prompter.Answer(IDOK, path);
                                  d.RefuseImport();
