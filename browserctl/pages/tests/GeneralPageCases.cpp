@@ -216,6 +216,19 @@ std::vector<PageCase> GeneralPageCases(mfc::CUiDriver& driver, bool devsim) {
         cases.push_back(c);
     }
     {
+        Device d;
+        d.kind = 104;
+        PageCase c = General("question 360 answered no: nothing written, refreshed", d,
+                             [&prompter](HarnessDevice&) { prompter.Answer(IDNO); });
+        c.edits = {SelectItem(kStandard, 1)};
+        c.saveButton = kSave;
+        c.progress = Join({"1,0"}, kOlderRefresh);
+        c.boxes = {"|T360|0"};
+        c.afterSave = {ExpectSelection(kStandard, 0)};
+        c.check = Expects({}, {});
+        cases.push_back(c);
+    }
+    {
         const struct {
             const char* typed;
             const char* shown;
