@@ -213,6 +213,8 @@ public:
     int RebootDevice(int login);
     int RestoreDefaults(int login, int mask);
     int ControlDisk(int login, int operation, int parameter, int ignored = 0);
+    // The adapter's work-mode record (128 bytes, 32 u32 words) into buffer.
+    int QueryDiskState(int login, void* buffer);
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                           int ignored = 0);
     // Always alarm-output type 7.

@@ -173,4 +173,32 @@ RecordStore::Result RecordStore::put(Space space, uint32_t number, int32_t chann
     return kOk;
 }
 
+void RecordStore::visit(
+    Space space, const std::function<void(uint32_t, int32_t, const std::string&)>& fn) const {
+    for (const auto& [k, bytes] : m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space)) {
+            fn(std::get<1>(k), std::get<2>(k), bytes);
+        }
+    }
+}
+
+void RecordStore::restoreFrom(const RecordStore& from, Space space, uint32_t number) {
+    const bool free = recordRule(space, number) == nullptr;
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (std::get<0>(it->first) == static_cast<uint32_t>(space) &&
+            std::get<1>(it->first) == number) {
+            m_free -= free ? 1 : 0;
+            it = m_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [k, bytes] : from.m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space) && std::get<1>(k) == number) {
+            m_records.emplace(k, bytes);
+            m_free += free ? 1 : 0;
+        }
+    }
+}
+
 }  // namespace devsim

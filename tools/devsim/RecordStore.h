@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -42,6 +43,11 @@ public:
         m_free = 0;
     }
     size_t size() const { return m_records.size(); }
+    // Calls fn(number, channel, bytes) for every record stored in space, in order.
+    void visit(Space space,
+               const std::function<void(uint32_t, int32_t, const std::string&)>& fn) const;
+    // Replaces every record of (space, number) by those of `from` (none when it has none).
+    void restoreFrom(const RecordStore& from, Space space, uint32_t number);
 
     // Records outside the table a client may create; keeps a peer from growing memory.
     static constexpr size_t kMaxFreeRecords = 4096;
