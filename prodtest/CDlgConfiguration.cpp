@@ -50,6 +50,9 @@ ON_BN_CLICKED(IDC_SET_KEY, &CDlgConfiguration::OnSetKey)
 ON_BN_CLICKED(IDC_GET_LED, &CDlgConfiguration::GetLedStatus)
 ON_BN_CLICKED(IDC_SET_LED, &CDlgConfiguration::SetLedStatus)
 ON_BN_CLICKED(IDC_SAVE_RESULT, &CDlgConfiguration::OnSaveResultClicked)
+// Automatic check: its window and its settings.
+ON_BN_CLICKED(IDC_AUTO_CHECK, &CDlgConfiguration::OnAutoCheckWindow)
+ON_BN_CLICKED(IDC_AUTO_CONFIG, &CDlgConfiguration::OnAutoConfig)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_CTLCOLOR()
@@ -112,6 +115,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     FillDeviceTree();
     EnableDeviceButtons(false);
     RestoreAutoCheckBox();
+    AddAutoCheckColours();
 
     if (AutoRunEnabled() == 0) {
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_OPEN_DEVICE, BN_CLICKED), 0);
@@ -147,10 +151,12 @@ BOOL CDlgConfiguration::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     // A Wi-Fi measurement by hand lands in the result workbook; during the
-    // automatic check its own writer does that. (WM_RESUME_SCAN is taken
-    // here by the automatic check.)
+    // automatic check its own writer does that.
     if (pMsg->message == WM_BANDWIDTH_RESULT && AutoRunEnabled() == 0) {
         WriteBandwidthResult();
+    }
+    if (pMsg->message == WM_RESUME_SCAN && pMsg->hwnd == m_hWnd) {
+        OnResumeScan();
     }
     return CDialogEx::PreTranslateMessage(pMsg);
 }

@@ -92,6 +92,7 @@ void CDlgConfiguration::StartTalk() {
 
 void CDlgConfiguration::StartBroadcast() {
     AudioTestConfig* config = AudioTestConfig::Instance();
+    m_broadcastOutcome = CallOutcome::Failed;
     if (m_loginHandle == 0 || m_audioHandle != 0 || !config->OpenBroadcastFile()) {
         return;
     }
@@ -99,6 +100,7 @@ void CDlgConfiguration::StartBroadcast() {
     SetTimer(TIMER_BROADCAST_PUMP, kBroadcastPumpMs);
     int rc = QELSDK_AudioStartBroadcast(m_loginHandle, 0);
     CallOutcome outcome = QCHELPER::ReadCallResult(QelCall::AudioStartBroadcast, rc);
+    m_broadcastOutcome = outcome;
     if (outcome == CallOutcome::Done) {
         m_audioHandle = rc;
         SetDlgItemText(IDC_AUDIO, StopText().c_str());

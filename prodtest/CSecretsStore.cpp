@@ -46,6 +46,7 @@ CSecretsStore* CSecretsStore::Instance() {
 const std::vector<SecretKey>& CSecretsStore::Keys() {
     static const std::vector<SecretKey> keys = {
         {"public", "Password"},
+        {"autoCheck", "checkerPwd"},  // the settings password's stored form
     };
     return keys;
 }

@@ -18,8 +18,8 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
     std::string face(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE));
     return CreateFont(lf->lfHeight, lf->lfWidth, lf->lfEscapement, lf->lfOrientation, lf->lfWeight,
                       lf->lfItalic, lf->lfUnderline, lf->lfStrikeOut, lf->lfCharSet,
-                      lf->lfOutPrecision, lf->lfClipPrecision, lf->lfQuality,
-                      lf->lfPitchAndFamily, face.c_str());
+                      lf->lfOutPrecision, lf->lfClipPrecision, lf->lfQuality, lf->lfPitchAndFamily,
+                      face.c_str());
 }
 
 int CFont::GetLogFont(LOGFONT* lf) const {
