@@ -50,6 +50,13 @@ ON_BN_CLICKED(IDC_SET_KEY, &CDlgConfiguration::OnSetKey)
 ON_BN_CLICKED(IDC_GET_LED, &CDlgConfiguration::GetLedStatus)
 ON_BN_CLICKED(IDC_SET_LED, &CDlgConfiguration::SetLedStatus)
 ON_BN_CLICKED(IDC_SAVE_RESULT, &CDlgConfiguration::OnSaveResultClicked)
+ON_BN_CLICKED(IDC_SET_FACTORY, &CDlgConfiguration::OnSetFactoryInfo)
+ON_BN_CLICKED(IDC_SET_NETWORK, &CDlgConfiguration::OnSetNetInfo)
+ON_BN_CLICKED(IDC_VERIFY, &CDlgConfiguration::OnVerify)
+ON_CBN_SELCHANGE(IDC_VERIFY_KIND, &CDlgConfiguration::OnVerifyKindChanged)
+ON_BN_CLICKED(IDC_AUTO_VERIFY, &CDlgConfiguration::OnAutoVerifyClicked)
+ON_BN_CLICKED(IDC_AUTO_SAVE_MAC, &CDlgConfiguration::OnAutoSaveMacClicked)
+ON_BN_CLICKED(IDC_WRITE_MAC_FILE, &CDlgConfiguration::OnWriteMacFile)
 // Automatic check: its window and its settings.
 ON_BN_CLICKED(IDC_AUTO_CHECK, &CDlgConfiguration::OnAutoCheckWindow)
 ON_BN_CLICKED(IDC_AUTO_CONFIG, &CDlgConfiguration::OnAutoConfig)
@@ -104,14 +111,14 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // The video area is the surface the device library draws into.
     mfc::CVideoSurface::Attach(::GetDlgItem(m_hWnd, IDC_VIDEO));
 
-    // The controls of the page's parts, in this order. The verification-kind
-    // combo is filled by its part after the device handles, before the tree.
+    // The controls of the page's parts, in this order.
     InitDeviceTreeImageList();
     BindPtzButtons();
     FillIrCutModeBox();
     FillLightModeBox();
     FillAudioBoxes();
     ResetDeviceHandles();
+    FillVersionBox();
     FillDeviceTree();
     EnableDeviceButtons(false);
     RestoreAutoCheckBox();
@@ -125,7 +132,8 @@ BOOL CDlgConfiguration::OnInitDialog() {
             autoCheck->EnableWindow(FALSE);
         }
     }
-    // (The remembered MAC workbook is taken up again here by its part.)
+    // The remembered MAC and result workbooks are taken up again.
+    ReopenMacWorkbook(true);
     RestoreSaveResultCheck();
     SetControlStateOwner(this);
     return TRUE;
@@ -148,6 +156,7 @@ BOOL CDlgConfiguration::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         // Enter is the barcode scanner's end of a code: the scanner chain of
         // the identifier boxes runs here; it never closes the page.
+        RunScannerChain(pMsg->hwnd);
         return TRUE;
     }
     // A Wi-Fi measurement by hand lands in the result workbook; during the
@@ -192,6 +201,7 @@ BOOL CDlgConfiguration::DestroyWindow() {
         g_RememberAutoVerify = IsDlgButtonChecked(IDC_AUTO_VERIFY) == BST_CHECKED ? 1 : 0;
         g_RememberAutoCheck = IsDlgButtonChecked(IDC_AUTO_CHECK_BOX) == BST_CHECKED ? 1 : 0;
         // (The MAC workbook's application is released here by its part.)
+        CloseMacWorkbook(false);
         ReleaseControlStateOwner(this);
     }
     return CDialogEx::DestroyWindow();

@@ -30,6 +30,7 @@
 #include "prodtest/CallResult.h"
 #include "prodtest/CheckProgress.h"
 #include "prodtest/CSilentCommands.h"
+#include "prodtest/CVerifyWorkbook.h"
 #include "prodtest/DeviceContext.h"
 #include "prodtest/ResultWorkbook.h"
 
@@ -96,6 +97,56 @@ public:
     // video over the whole screen; off puts page and video back.
     void SetFullScreen(bool on);
     void ShowPageControls(bool hide);
+
+    // ---- Identity verification (CDlgConfigurationVerify.cpp) ----
+    // The mobile-platform service: true when it confirmed that the UUID,
+    // CMEI and key belong together and were not verified before. Logs in
+    // when logged out, and once more when the service refused the token.
+    // Shows its boxes. UI thread (blocks while the requests run).
+    bool VerifyMobile(const std::string& uuid, const std::string& cmei, const std::string& key);
+    // True when a token was obtained; the failure box otherwise.
+    bool MobileLogin();
+    // True on a confirmed match; clears the logged-in flag on code 401.
+    bool MobileCheckDevice(const std::string& uuid, const std::string& cmei,
+                           const std::string& key);
+    // The neutral service: verifies the UUID box; on success posts the
+    // factory-data write (1012) without its success box.
+    void VerifyNeutral();
+    // True when the service took the login (a new session id each time).
+    bool NeutralLogin();
+    // True when the service confirmed the unit; clears the logged-in flag on 3002.
+    bool NeutralCheckDevice(const std::string& uuid);
+
+    // ---- Verification and MAC workbooks (CDlgConfigurationWorkbooks.cpp) ----
+    // Loads the verification workbook's records (g_Ver3in1Records).
+    void LoadVerificationWorkbook(const std::string& path);
+    // The record of the UUID; empty for an empty or unknown UUID.
+    QCHELPER::Ver3in1Ptr FindVer3in1(const std::string& uuid) const;
+    // Appends (MAC, UUID) to the MAC workbook at path and saves it.
+    void AppendMacRow(const std::string& path, const std::string& mac, const std::string& uuid);
+    // Takes the remembered MAC workbook up again (the Excel application);
+    // false when there is none or Excel cannot be had. restoreControls also
+    // checks 1120 and shows 1056 (disabled while 1120 is).
+    bool ReopenMacWorkbook(bool restoreControls);
+    // Releases the MAC workbook's Excel application; forget also empties
+    // the remembered path.
+    void CloseMacWorkbook(bool forget);
+
+    // ---- Scanner chain and identity writing (CDlgConfigurationScanner.cpp) ----
+    // Enter in control target (the focused one): the scanner chain's step.
+    void RunScannerChain(HWND target);
+    // Button 1055: the verification of the kind chosen in 1113; after a
+    // mobile success the key (1100) and the factory data (1012) are written
+    // without their success boxes.
+    void OnVerify();
+    // Button 1012: the factory data to the selected device, with the boxes
+    // a silent command leaves out; then the MAC row when 1115 and 1120 are checked.
+    void OnSetFactoryInfo();
+    // Button 1030: the network parameters to the selected device.
+    void OnSetNetInfo();
+
+    // A box with the caption szTip ("提示"), the page as owner.
+    void TipBox(const std::string& text, UINT icon);
 
     // ---- Ini readers ----
     // The key's integer; the default text's integer when the value is not
@@ -237,6 +288,18 @@ protected:
     // One tick of timer 100: at most two 480-byte blocks of the broadcast file.
     void PumpBroadcast();
 
+    // ---- Scanner chain's set-up and check boxes (CDlgConfigurationScanner.cpp) ----
+    // Start-up: the verification-kind combo (the kind of this run), the
+    // logged-out services, the remembered "自动校验".
+    void FillVersionBox();
+    void OnVerifyKindChanged();
+    void OnAutoVerifyClicked();
+    void OnAutoSaveMacClicked();
+    void OnWriteMacFile();
+    // The text of control id.
+    std::string ItemText(int id) const;
+    void FocusItem(int id);
+
     // ---- Automatic check: the page's side (CDlgConfigurationAutoCheck.cpp) ----
     // Button 1093: the settings behind the password prompt.
     void OnAutoConfig();
@@ -295,6 +358,13 @@ protected:
     WINDOWPLACEMENT m_pagePlacement{};
     WINDOWPLACEMENT m_videoPlacement{};
     QCHELPER::CControlColourRules m_colourRules;
+    // The verification services' sessions (a new page starts logged out).
+    int m_mobileLoggedIn = 0;
+    std::string m_accessToken;  // the mobile service's token of the last login
+    int m_neutralLoggedIn = 0;
+    std::string m_neutralSessionId;  // the neutral service's PHPSESSID
+    // The page holds one reference of the Excel application for the MAC workbook.
+    bool m_macWorkbookHeld = false;
     std::atomic<StorageState> m_storageState{StorageState::NotRead};
     // The checks' pauses (the worker reads it; set before a start).
     std::function<void(DWORD ms)> m_checkPause;

@@ -46,6 +46,8 @@ CSecretsStore* CSecretsStore::Instance() {
 const std::vector<SecretKey>& CSecretsStore::Keys() {
     static const std::vector<SecretKey> keys = {
         {"public", "Password"},
+        {"configuration", "verifyPwd"},
+        {"configuration", "neutralPwd"},
         {"autoCheck", "checkerPwd"},  // the settings password's stored form
     };
     return keys;

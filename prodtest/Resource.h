@@ -176,6 +176,20 @@ constexpr int IDC_MES_VERDICT = 1190;
 constexpr int IDC_MES_STATUS = 1191;
 constexpr int IDC_WRITE_CODE = 1192;
 
+// String resources of the identity verification and writing
+// (verification.rc).
+constexpr unsigned IDS_SET_FACTORY_INFO_SUCCESS = 2001;  // "修改厂商信息成功"
+constexpr unsigned IDS_SET_FACTORY_INFO_FAILED = 2002;   // "修改厂商信息超时!结果未知!"
+constexpr unsigned IDS_SET_FACTORY_INFO_RESULT = 2003;  // "请重新搜索设备以便更新厂商信息!"
+constexpr unsigned IDS_SET_NET_INFO_SUCCESS = 2004;  // "修改网络参数成功"
+constexpr unsigned IDS_SET_NET_INFO_FAILED = 2005;   // "修改网络参数超时!结果未知!"
+constexpr unsigned IDS_SET_NET_INFO_RESULT = 2006;  // "请重新搜索设备以便更新网络参数!"
+constexpr unsigned IDS_LOGIN_VERIFY_SYSTEM_FAILED = 2034;  // "登录校验平台失败,错误:"
+constexpr unsigned IDS_VERIFY_FAILED = 2035;               // "校验失败,错误:"
+constexpr unsigned IDS_VERIFY_DEVKEY_SUCCESS = 2036;       // "设备[%s]密钥匹配成功!"
+constexpr unsigned IDS_VERIFY_DEVKEY_FAILED = 2037;        // "设备[%s]密钥匹配失败!"
+constexpr unsigned IDS_VERIFY_MOBILE = 2039;               // "移动"
+constexpr unsigned IDS_VERIFY_NEUTRAL = 2040;              // "中性"
 // ---- Device operations, audio tests, Wi-Fi test and result workbook ----
 
 // The Wi-Fi throughput test's dialog and controls.

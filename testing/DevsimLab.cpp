@@ -14,10 +14,7 @@
 
 namespace orlextest {
 
-namespace {
-
-// The value of word key= in a device line; empty when missing.
-std::string wordOf(const std::string& line, const std::string& key) {
+std::string devsimWord(const std::string& line, const std::string& key) {
     std::istringstream in(line);
     std::string word;
     while (in >> word) {
@@ -27,6 +24,8 @@ std::string wordOf(const std::string& line, const std::string& key) {
     }
     return {};
 }
+
+namespace {
 
 std::vector<std::string> fileLines(const std::string& path) {
     std::vector<std::string> lines;
@@ -70,7 +69,7 @@ DevsimLab::DevsimLab(const NetnsLab& lab, const std::vector<std::string>& device
     for (size_t i = 0; i < deviceLines.size() && m_ok; ++i) {
         std::string list = m_dir + "/devices-" + std::to_string(i) + ".txt";
         writeFile(list, deviceLines[i] + "\n");
-        std::vector<std::string> args = {"--bind-ip", wordOf(deviceLines[i], "ip")};
+        std::vector<std::string> args = {"--bind-ip", devsimWord(deviceLines[i], "ip")};
         args.insert(args.end(), extra.begin(), extra.end());
         if (i < lineExtra.size()) {
             args.insert(args.end(), lineExtra[i].begin(), lineExtra[i].end());
@@ -111,7 +110,7 @@ bool DevsimLab::startSim(const NetnsLab& lab, const std::string& listFile,
                     continue;
                 }
                 m_devices.push_back({static_cast<uint16_t>(id0), static_cast<uint16_t>(id1),
-                                     static_cast<uint16_t>(port), ip, wordOf(line, "uid")});
+                                     static_cast<uint16_t>(port), ip, devsimWord(line, "uid")});
                 ++found;
             }
             return found == expected;

@@ -21,6 +21,10 @@
 
 namespace orlextest {
 
+// The value of word key= in a devsim device-list or journal line ("ch=0
+// command=10 len=20"); empty when missing.
+std::string devsimWord(const std::string& line, const std::string& key);
+
 struct DevsimDevice {
     uint16_t id0 = 0;
     uint16_t id1 = 0;

@@ -13,27 +13,12 @@
 
 #include <stdint.h>
 
-#include "platform/mfc/CommCtrl.h"
-#include "platform/mfc/WinUser.h"
 #include "platform/qxplayer/QxPlayerExport.h"
+#include "platform/qxplayer/QxPlayerTypes.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define QXP_MAX_PORT 511
-
-// Options of QXP_SetOption.
-#define QXP_OPTION_SOUND 1      // value: pointer to a byte, 1 sound on, 0 off
-#define QXP_OPTION_FILE_MODE 2  // value: pointer to a byte (1: a file); accepted
-#define QXP_OPTION_LOAD 3       // value: three 32-bit words; accepted, kept
-#define QXP_OPTION_NOTIFY 12    // value: four words {0, 0, callback, user}; accepted, kept
-
-// Speed steps of QXP_Fast / QXP_Slow: -4 (1/16) .. 4 (16x), 0 normal.
-#define QXP_MAX_SPEED_STEP 4
-
-// Draw callback: port, the paint's device context, user value; the result is ignored.
-typedef int (*QXP_DRAWFUN)(int32_t port, HDC dc, void* user);
 
 // Takes the library for window (null allowed); counted, released by QXP_Free.
 QXPLAYER_API int32_t QXP_Init(HWND window);
@@ -88,6 +73,15 @@ QXPLAYER_API int32_t QXP_Refresh(int32_t port);
 QXPLAYER_API uint32_t QXP_GetVersion(void);
 // The ordinal-40 export: width and height of the port's last picture.
 QXPLAYER_API int32_t QXP_GetPictureSize(int32_t port, int32_t* width, int32_t* height);
+
+// ---- stand-in extensions ----
+
+// "call.journal": "1" records every exported call (see platform/qxplayer/CallJournal.h), "0"
+// stops and forgets. 1 ok, 0 unknown key.
+QXPLAYER_API int32_t QXPLAYER_SetOption(const char* key, const char* value);
+// The oldest journalled call not yet read, NUL-terminated (cut to size - 1); its length, 0
+// when none.
+QXPLAYER_API int32_t QXPLAYER_NextCall(char* line, uint32_t size);
 
 #ifdef __cplusplus
 }

@@ -1,11 +1,12 @@
 #include "platform/tessera/TesseraLibrary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/qxplayer/SurfaceTarget.h"
+#include "platform/tessera/TesseraReplies.h"
+#include "platform/tessera/TesseraUpgrade.h"
 #include "playcore/CPlayManager.h"
-#include "playcore/FrameCounterTarget.h"
 
 namespace tessera {
 
@@ -27,6 +28,13 @@ int mapStatus(int32_t status) {
         default:
             return SDK_ERR_DEVICE;
     }
+}
+
+// The entry of a handle table, or null; the table's mutex held.
+template <typename Table>
+typename Table::mapped_type entryOf(const Table& table, int32_t handle) {
+    auto it = table.find(handle);
+    return it == table.end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -60,19 +68,36 @@ void TesseraLibrary::cleanup() {
     stopCapture();
     std::map<int32_t, std::shared_ptr<Login>> logins;
     std::map<int32_t, std::shared_ptr<Stream>> streams;
+    std::map<int32_t, std::shared_ptr<TesseraUpgrade>> upgrades;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_initialised = false;
         logins.swap(m_logins);
         streams.swap(m_streams);
+        upgrades.swap(m_upgrades);
         m_finds.clear();
+        m_configFiles.clear();
         m_messageCb = nullptr;
         m_disconnectCb = nullptr;
         m_reconnectCb = nullptr;
+        m_drawCb = nullptr;
         m_soundHandle = 0;
+        m_reconnectRun = false;
+        m_reconnectCv.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_reconnectThreadMutex);
+        if (m_reconnect.joinable()) {
+            m_reconnect.join();
+        }
+    }
+    for (auto& u : upgrades) {
+        u.second->close();
     }
     for (auto& l : logins) {
-        l.second->conn->close();
+        if (auto conn = l.second->connection()) {
+            conn->close();
+        }
     }
     for (auto& s : streams) {
         endStream(s.second);
@@ -89,6 +114,12 @@ void TesseraLibrary::setMessageCallback(fMessageCallBack cb, void* user) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_messageCb = cb;
     m_messageUser = user;
+}
+
+void TesseraLibrary::setDrawCallback(fDrawCallBack cb, void* user) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_drawCb = cb;
+    m_drawUser = user;
 }
 
 int32_t TesseraLibrary::takeHandleLocked() {
@@ -108,13 +139,13 @@ int32_t TesseraLibrary::addLogin(std::shared_ptr<Login> login) {
 
 std::shared_ptr<Login> TesseraLibrary::login(int32_t id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_logins.find(id);
-    return it == m_logins.end() ? nullptr : it->second;
+    return entryOf(m_logins, id);
 }
 
 std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
     std::shared_ptr<Login> login;
     std::vector<std::shared_ptr<Stream>> gone;
+    std::vector<std::shared_ptr<TesseraUpgrade>> upgrades;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_logins.find(id);
@@ -131,11 +162,56 @@ std::shared_ptr<Login> TesseraLibrary::removeLogin(int32_t id) {
                 ++s;
             }
         }
+        for (auto u = m_upgrades.begin(); u != m_upgrades.end();) {
+            if (u->second->loginId == id) {
+                upgrades.push_back(u->second);
+                u = m_upgrades.erase(u);
+            } else {
+                ++u;
+            }
+        }
+    }
+    for (auto& u : upgrades) {
+        u->close();
     }
     for (auto& s : gone) {
         endStream(s);
     }
     return login;
+}
+
+int TesseraLibrary::connectLogin(const std::shared_ptr<Login>& login, SDK_DEVICEINFO* info) {
+    int err = SDK_ERR_NONE;
+    auto conn = TesseraConnection::connect(login->ip, login->port, connectTimeoutMs(), &err);
+    if (!conn) {
+        return err;
+    }
+    const int32_t id = login->id;
+    conn->start([id](const wire::Header& h, const uint8_t* d,
+                     size_t n) { TesseraLibrary::instance().onEvent(id, h, d, n); },
+                [id] { TesseraLibrary::instance().onClosed(id); });
+    std::string payload(wire::kUserField + wire::kPasswordField, '\0');
+    login->user.copy(&payload[0], wire::kUserField - 1);
+    login->password.copy(&payload[wire::kUserField], wire::kPasswordField - 1);
+    int32_t status = 0;
+    std::string reply;
+    err = conn->request(wire::kLogin, 0, payload, SDK_DEFAULT_WAIT_MS, &status, &reply);
+    if (err == SDK_ERR_NONE) {
+        err = mapStatus(status);
+    }
+    SDK_DEVICEINFO got{};
+    if (err == SDK_ERR_NONE && !replies::deviceInfo(reply, &got)) {
+        err = SDK_ERR_DEVICE;
+    }
+    if (err != SDK_ERR_NONE) {
+        conn->close();
+        return err;
+    }
+    if (info) {
+        *info = got;
+    }
+    login->setConnection(std::move(conn));
+    return SDK_ERR_NONE;
 }
 
 int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
@@ -148,8 +224,46 @@ int32_t TesseraLibrary::addStream(std::shared_ptr<Stream> s) {
 
 std::shared_ptr<Stream> TesseraLibrary::stream(int32_t handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_streams.find(handle);
-    return it == m_streams.end() ? nullptr : it->second;
+    return entryOf(m_streams, handle);
+}
+
+int32_t TesseraLibrary::addUpgrade(std::shared_ptr<TesseraUpgrade> u) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    u->handle = takeHandleLocked();
+    m_upgrades[u->handle] = u;
+    return u->handle;
+}
+
+std::shared_ptr<TesseraUpgrade> TesseraLibrary::upgrade(int32_t handle) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return entryOf(m_upgrades, handle);
+}
+
+std::shared_ptr<TesseraUpgrade> TesseraLibrary::removeUpgrade(int32_t handle) {
+    std::shared_ptr<TesseraUpgrade> u;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_upgrades.find(handle);
+        if (it == m_upgrades.end()) {
+            return nullptr;
+        }
+        u = it->second;
+        m_upgrades.erase(it);
+    }
+    u->close();
+    return u;
+}
+
+int32_t TesseraLibrary::addConfigFile() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int32_t handle = takeHandleLocked();
+    m_configFiles[handle] = true;
+    return handle;
+}
+
+bool TesseraLibrary::removeConfigFile(int32_t handle) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_configFiles.erase(handle) > 0;
 }
 
 std::shared_ptr<Stream> TesseraLibrary::removeStream(int32_t handle) {
@@ -179,8 +293,7 @@ int32_t TesseraLibrary::addFind(std::shared_ptr<FindResult> f) {
 
 std::shared_ptr<FindResult> TesseraLibrary::find(int32_t handle) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_finds.find(handle);
-    return it == m_finds.end() ? nullptr : it->second;
+    return entryOf(m_finds, handle);
 }
 
 bool TesseraLibrary::removeFind(int32_t handle) {
@@ -194,9 +307,13 @@ int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
     if (!l) {
         return SDK_ERR_BAD_ARGUMENT;
     }
+    auto conn = l->connection();
+    if (!conn || l->lost) {
+        return SDK_ERR_DISCONNECTED;
+    }
     int32_t status = 0;
     std::string answer;
-    int err = l->conn->request(command, channel, payload, waitMs, &status, &answer);
+    int err = conn->request(command, channel, payload, waitMs, &status, &answer);
     if (err != SDK_ERR_NONE) {
         return err;
     }
@@ -206,20 +323,41 @@ int TesseraLibrary::request(int32_t loginId, uint16_t command, int32_t channel,
     return mapStatus(status);
 }
 
+bool TesseraLibrary::post(int32_t loginId, uint16_t command, int32_t channel,
+                          const std::string& payload) {
+    auto l = login(loginId);
+    auto conn = l ? l->connection() : nullptr;
+    return conn && !l->lost && conn->post(command, channel, payload);
+}
+
 bool TesseraLibrary::setOption(const std::string& key, const std::string& value) {
     if (key == "audio.capture") {
         m_audioCapture = value != "0";
         return true;
     }
-    if (key == "connect.timeout.ms") {
-        int v = std::atoi(value.c_str());
-        if (v <= 0) {
-            return false;
-        }
-        m_connectTimeoutMs = v;
+    if (key == "call.journal") {
+        m_journal.setEnabled(value == "1");
         return true;
     }
-    return false;
+    std::atomic<int>* millis = key == "connect.timeout.ms"      ? &m_connectTimeoutMs
+                               : key == "reconnect.interval.ms" ? &m_reconnectIntervalMs
+                                                                : nullptr;
+    if (!millis) {
+        return false;
+    }
+    const int v = std::atoi(value.c_str());
+    if (v <= 0) {
+        return false;
+    }
+    *millis = v;
+    m_reconnectCv.notify_all();
+    return true;
+}
+
+void TesseraLibrary::setNetParam(const SDK_NETPARAM& param) {
+    if (param.connectTimeMs > 0) {
+        m_connectTimeoutMs = param.connectTimeMs;
+    }
 }
 
 int64_t TesseraLibrary::loginCount() {
@@ -232,7 +370,7 @@ bool TesseraLibrary::openSound(int32_t playHandle) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_streams.find(playHandle);
-        if (it == m_streams.end() || !it->second->channel) {
+        if (it == m_streams.end() || !it->second->playChannel) {
             return false;
         }
         now = it->second;
@@ -242,10 +380,10 @@ bool TesseraLibrary::openSound(int32_t playHandle) {
         }
         m_soundHandle = playHandle;
     }
-    if (old && old->channel) {
-        old->channel->setSound(false);
+    if (old && old->playChannel) {
+        old->playChannel->setSound(false);
     }
-    now->channel->setSound(true);
+    now->playChannel->setSound(true);
     return true;
 }
 
@@ -261,8 +399,8 @@ bool TesseraLibrary::closeSound() {
         }
         m_soundHandle = 0;
     }
-    if (s && s->channel) {
-        s->channel->setSound(false);
+    if (s && s->playChannel) {
+        s->playChannel->setSound(false);
     }
     return was;
 }
@@ -284,6 +422,9 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
     }
     auto* bytes = const_cast<uint8_t*>(data);
     auto n = static_cast<uint32_t>(len);
+    if (type != SDK_DATA_SYSTEM_HEADER) {
+        s->meter.add(n);
+    }
     switch (s->kind) {
         case Stream::kLive:
             decode(*s, type, data, len);
@@ -329,34 +470,112 @@ void TesseraLibrary::deliverStream(const std::shared_ptr<Stream>& s, uint32_t ty
 }
 
 void TesseraLibrary::decode(Stream& s, uint32_t type, const uint8_t* data, size_t len) {
-    if (!s.channel || (type != SDK_DATA_VIDEO && type != SDK_DATA_AUDIO)) {
+    if (type == SDK_DATA_SYSTEM_HEADER) {
+        if (s.packetCb) {
+            s.packetCb(s.handle, SDK_PACKET_HEADER, data, static_cast<uint32_t>(len), nullptr,
+                       s.packetUser);
+        }
+        return;
+    }
+    if (type != SDK_DATA_VIDEO && type != SDK_DATA_AUDIO) {
+        return;
+    }
+    // Each data event is one device frame: its header says what the packet is.
+    SDK_FRAMEINFO info{};
+    if (replies::frameInfo(data, len, s.lastVideo, &info)) {
+        if (info.mediaType == 0) {
+            s.lastVideo = info;
+            if (info.frameType == 0) {
+                s.haveKey = true;
+                s.sinceKey = 0;
+            } else {
+                ++s.sinceKey;
+            }
+        }
+        if (s.packetCb) {
+            const int32_t kind = info.mediaType == 0     ? SDK_PACKET_VIDEO
+                                 : info.encodeType == 22 ? SDK_PACKET_AUDIO_ULAW
+                                                         : SDK_PACKET_AUDIO_ALAW;
+            s.packetCb(s.handle, kind, data, static_cast<uint32_t>(len),
+                       reinterpret_cast<const uint8_t*>(&info), s.packetUser);
+        }
+    }
+    if (!s.playChannel) {
         return;
     }
     s.feeder->split(data, len, [&](const DH_FRAME_INFO& frame) {
         if (frame.type == 1 && frame.dataLength > 0) {
             ++s.videoFrames;
+            // Lowered decode effort: the pictures between key frames are left out.
+            if (s.keyFramesOnly && frame.subType != 0) {
+                return;
+            }
         }
-        s.feeder->push(*s.channel, frame, 0);
+        s.feeder->push(*s.playChannel, frame, 0);
     });
 }
 
 bool TesseraLibrary::openChannel(Stream& s, void* window) {
-    std::shared_ptr<playcore::DisplayTarget> target;
-    if (window) {
-        target = std::make_shared<qxplayer::SurfaceTarget>(static_cast<HWND>(window));
-    } else {
-        target = std::make_shared<playcore::FrameCounterTarget>();
-    }
-    const int handle = CPlayManager::instance().openChannel(std::move(target));
+    auto view = std::make_shared<StreamView>(window);
+    const int handle = CPlayManager::instance().openChannel(view);
     auto channel = CPlayManager::instance().channel(handle);
     if (!channel) {
         return false;
     }
+    // Frames a handle may hold: more frames, a deeper queue (fluency level 6 .. 0).
+    const int frames = m_playBufFrames.load();
+    if (frames > 0) {
+        channel->setFluency(std::max(0, 6 - frames / 7));
+    }
     std::lock_guard<std::recursive_mutex> lock(s.cbMutex);
     s.feeder = std::make_unique<qxplayer::FrameFeeder>();
-    s.channel = std::move(channel);
+    s.view = std::move(view);
+    s.playChannel = std::move(channel);
     s.playcoreHandle = handle;
     return true;
+}
+
+void TesseraLibrary::attachDrawHook(Stream& s) {
+    // The handle is known once the stream is registered.
+    const int32_t handle = s.handle;
+    s.playChannel->setDrawHook(
+        [handle](void* dc) { TesseraLibrary::instance().onPictureShown(handle, dc); });
+}
+
+void TesseraLibrary::onPictureShown(int32_t handle, void* dc) {
+    fDrawCallBack draw;
+    void* drawUser;
+    std::shared_ptr<Stream> s;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        draw = m_drawCb;
+        drawUser = m_drawUser;
+        auto it = m_streams.find(handle);
+        if (it != m_streams.end()) {
+            s = it->second;
+        }
+    }
+    if (!s) {
+        return;
+    }
+    if (draw) {
+        draw(s->loginId, handle, dc, drawUser);
+    }
+    fPlayNotify notify = nullptr;
+    void* user = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s->notifyMutex);
+        if (s->notifyCb && !s->firstShown) {
+            s->firstShown = true;
+            notify = s->notifyCb;
+            user = s->notifyUser;
+        }
+    }
+    // Outside the lock: the control's callback sends to its UI thread, which may be setting
+    // this stream's options at that moment.
+    if (notify) {
+        notify(handle, 1, 0, 0, 0, user);
+    }
 }
 
 void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
@@ -371,6 +590,10 @@ void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
         handle = s->playcoreHandle;
         s->playcoreHandle = 0;
     }
+    {
+        std::lock_guard<std::mutex> lock(s->notifyMutex);
+        s->notifyCb = nullptr;
+    }
     // Decoding and display stop; the last picture stays for SDK_CapturePicture.
     if (handle != 0) {
         CPlayManager::instance().close(handle);
@@ -379,44 +602,121 @@ void TesseraLibrary::endStream(const std::shared_ptr<Stream>& s) {
 
 void TesseraLibrary::onEvent(int32_t loginId, const wire::Header& h, const uint8_t* data,
                              size_t len) {
-    if (h.command == wire::kStreamData && len >= 8) {
-        auto s = streamByDevice(loginId, ORLEX::Bytes::loadLE32(data));
-        if (s) {
-            deliverStream(s, ORLEX::Bytes::loadLE32(data + 4), data + 8, len - 8);
-        }
-    } else if (h.command == wire::kStreamEnd && len >= 4) {
-        auto s = streamByDevice(loginId, ORLEX::Bytes::loadLE32(data));
-        if (s) {
-            std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
-            if (s->kind == Stream::kDownload && s->file) {
-                std::fflush(s->file);
+    switch (h.command) {
+        case wire::kStreamData: {
+            replies::StreamData d;
+            if (replies::streamData(data, len, &d)) {
+                if (auto s = streamByDevice(loginId, d.streamId)) {
+                    deliverStream(s, d.type, d.bytes, d.length);
+                }
             }
-            if (s->kind == Stream::kPlayback && s->posCb && !s->stopped) {
-                // A final report with done == total tells the caller the playback ended.
-                s->posCb(s->handle, s->total, s->total, s->posUser);
+            return;
+        }
+        case wire::kStreamEnd: {
+            uint32_t id = 0;
+            auto s = replies::streamEnd(data, len, &id) ? streamByDevice(loginId, id) : nullptr;
+            if (s) {
+                std::lock_guard<std::recursive_mutex> lock(s->cbMutex);
+                if (s->kind == Stream::kDownload && s->file) {
+                    std::fflush(s->file);
+                }
+                if (s->kind == Stream::kPlayback && s->posCb && !s->stopped) {
+                    // A final report with done == total tells the caller the playback ended.
+                    s->posCb(s->handle, s->total, s->total, s->posUser);
+                }
+            }
+            return;
+        }
+        case wire::kAlarm:
+            onAlarm(loginId, data, len);
+            return;
+        case wire::kAnalysis:
+            onAnalysis(loginId, data, len);
+            return;
+        case wire::kUpgradeProgress:
+            onUpgradeProgress(loginId, data, len);
+            return;
+        default:
+            return;
+    }
+}
+
+void TesseraLibrary::onAlarm(int32_t loginId, const uint8_t* data, size_t len) {
+    replies::Alarm a;
+    if (!replies::alarm(data, len, &a)) {
+        return;
+    }
+    fMessageCallBack cb;
+    void* user;
+    std::string ip;
+    int32_t port;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cb = m_messageCb;
+        user = m_messageUser;
+        auto it = m_logins.find(loginId);
+        if (it == m_logins.end()) {
+            return;
+        }
+        ip = it->second->ip;
+        port = it->second->port;
+    }
+    if (cb) {
+        // The callback gets a copy it may write into; a zero-length payload still has a byte.
+        std::string payload(reinterpret_cast<const char*>(a.payload), a.length);
+        payload.push_back('\0');
+        cb(static_cast<int32_t>(a.type), loginId, &payload[0], static_cast<uint32_t>(a.length),
+           &ip[0], port, user);
+    }
+}
+
+void TesseraLibrary::onAnalysis(int32_t loginId, const uint8_t* data, size_t len) {
+    uint32_t channel = 0;
+    int32_t v[3];
+    if (!replies::analysis(data, len, &channel, v)) {
+        return;
+    }
+    std::vector<std::shared_ptr<Stream>> targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& s : m_streams) {
+            if (s.second->loginId == loginId && s.second->kind == Stream::kLive &&
+                static_cast<uint32_t>(s.second->channel) == channel) {
+                targets.push_back(s.second);
             }
         }
-    } else if (h.command == wire::kAlarm && len >= 4) {
-        fMessageCallBack cb;
+    }
+    for (auto& s : targets) {
+        fPlayNotify notify;
         void* user;
-        std::string ip;
-        int32_t port;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            cb = m_messageCb;
-            user = m_messageUser;
-            auto it = m_logins.find(loginId);
-            if (it == m_logins.end()) {
-                return;
+            std::lock_guard<std::mutex> lock(s->notifyMutex);
+            notify = s->notifyCb;
+            user = s->notifyUser;
+        }
+        if (notify) {
+            notify(s->handle, 0, v[0], v[1], v[2], user);
+        }
+    }
+}
+
+void TesseraLibrary::onUpgradeProgress(int32_t loginId, const uint8_t* data, size_t len) {
+    int32_t total = 0, count = 0;
+    if (!replies::upgradeProgress(data, len, &total, &count)) {
+        return;
+    }
+    // The device serves one upgrade at a time: the login's begun one.
+    std::vector<std::shared_ptr<TesseraUpgrade>> targets;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& u : m_upgrades) {
+            if (u.second->loginId == loginId && u.second->begun()) {
+                targets.push_back(u.second);
             }
-            ip = it->second->ip;
-            port = it->second->port;
         }
-        if (cb) {
-            std::string payload(reinterpret_cast<const char*>(data + 4), len - 4);
-            cb(static_cast<int32_t>(ORLEX::Bytes::loadLE32(data)), loginId, &payload[0],
-               static_cast<uint32_t>(payload.size()), &ip[0], port, user);
-        }
+    }
+    for (auto& u : targets) {
+        u->report(total, count);
     }
 }
 
@@ -427,27 +727,115 @@ void TesseraLibrary::onClosed(int32_t loginId) {
     void* discUser;
     std::string ip;
     int32_t port;
+    std::vector<std::shared_ptr<TesseraUpgrade>> upgrades;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_logins.find(loginId);
-        if (it == m_logins.end() || !it->second->established) {
+        if (it == m_logins.end() || !it->second->established || it->second->lost) {
             return;
         }
+        it->second->lost = true;
         ip = it->second->ip;
         port = it->second->port;
         msgCb = m_messageCb;
         msgUser = m_messageUser;
         discCb = m_disconnectCb;
         discUser = m_disconnectUser;
+        for (auto& u : m_upgrades) {
+            if (u.second->loginId == loginId && u.second->begun()) {
+                upgrades.push_back(u.second);
+            }
+        }
     }
     // The login stays registered (its handle stays valid for SDK_Logout); its requests
-    // now fail with SDK_ERR_DISCONNECTED.
+    // now fail with SDK_ERR_DISCONNECTED until it is logged in again.
+    for (auto& u : upgrades) {
+        u->report(0, SDK_UPGRADE_LOST);
+    }
     if (discCb) {
         discCb(loginId, &ip[0], port, discUser);
     }
     if (msgCb) {
         char none = 0;
         msgCb(SDK_MSG_DISCONNECT, loginId, &none, 0, &ip[0], port, msgUser);
+    }
+    startReconnectThread();
+}
+
+void TesseraLibrary::startReconnectThread() {
+    std::lock_guard<std::mutex> threadLock(m_reconnectThreadMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_initialised) {
+            return;
+        }
+        if (m_reconnectRun) {
+            m_reconnectCv.notify_all();
+            return;
+        }
+        m_reconnectRun = true;
+    }
+    // A previous thread that found nothing left to do has ended; take its place.
+    if (m_reconnect.joinable()) {
+        m_reconnect.join();
+    }
+    m_reconnect = std::thread([this] { reconnectLoop(); });
+}
+
+void TesseraLibrary::reconnectLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (m_reconnectRun) {
+        m_reconnectCv.wait_for(lock, std::chrono::milliseconds(m_reconnectIntervalMs.load()));
+        if (!m_reconnectRun) {
+            break;
+        }
+        std::vector<std::shared_ptr<Login>> lost;
+        for (auto& l : m_logins) {
+            if (l.second->lost) {
+                lost.push_back(l.second);
+            }
+        }
+        if (lost.empty()) {
+            m_reconnectRun = false;
+            break;
+        }
+        lock.unlock();
+        for (auto& l : lost) {
+            auto old = l->connection();
+            if (connectLogin(l, nullptr) != SDK_ERR_NONE) {
+                continue;
+            }
+            std::shared_ptr<TesseraConnection> fresh = l->connection();
+            fHaveReConnect cb = nullptr;
+            void* user = nullptr;
+            bool registered;
+            {
+                std::lock_guard<std::mutex> relock(m_mutex);
+                // A logout while we logged in again: the new connection goes too.
+                registered = m_logins.count(l->id) > 0 && m_reconnectRun;
+                if (registered) {
+                    l->lost = false;
+                    cb = m_reconnectCb;
+                    user = m_reconnectUser;
+                }
+            }
+            if (old) {
+                old->close();
+            }
+            if (!registered) {
+                fresh->close();
+                continue;
+            }
+            ++reconnects;
+            if (l->listening) {
+                request(l->id, wire::kListenStart, 0, std::string(), SDK_DEFAULT_WAIT_MS, nullptr);
+            }
+            if (cb) {
+                std::string ip = l->ip;
+                cb(l->id, &ip[0], l->port, user);
+            }
+        }
+        lock.lock();
     }
 }
 

@@ -47,9 +47,40 @@ enum Command : uint16_t {
     kTalkStart = 18,      // u32 stream id
     kTalkData = 19,       // u32 stream id, audio bytes (no reply)
     kTransact = 20,       // u32 operation, data -> data
-    kStreamData = 0x100,  // event: u32 stream id, u32 data type, bytes
-    kStreamEnd = 0x101,   // event: u32 stream id
-    kAlarm = 0x102,       // event: u32 message type, data
+    kStoreGet = 21,       // u32 store, u32 number, request bytes -> record (see Store)
+    kStoreSet = 22,       // u32 store, u32 number, record
+    kPtz = 23,            // u32 code, i32 value, u32 stop
+    kPtzEx = 24,          // u32 code, 4 x i32 parameters
+    kReboot = 25,
+    kDiskControl = 26,     // u32 operation, i32 parameter
+    kUserOperate = 27,     // u32 operation, record, second record (when the operation has one)
+    kUnlockUser = 28,      // user name (no NUL)
+    kTalkFormat = 29,      // u32 format type, SDK_TALKFORMAT
+    kPlaybackByName = 30,  // u32 stream id, SDK_FILEINFO -> u32 total
+    kDownloadByName = 31,  // u32 stream id, SDK_FILEINFO -> u32 total
+    kUpgradeStart = 32,    // u32 size, file name (no NUL)
+    kUpgradeData = 33,     // file bytes (no reply)
+    kUpgradeAbort = 34,
+    kStreamData = 0x100,       // event: u32 stream id, u32 data type, bytes
+    kStreamEnd = 0x101,        // event: u32 stream id
+    kAlarm = 0x102,            // event: u32 message type, data
+    kUpgradeProgress = 0x103,  // event: i32 total, i32 count (as fUpgradeCallBack)
+    kAnalysis = 0x104,         // event: u32 channel, 3 x i32 values of an overlay report
+};
+
+// Stores of kStoreGet / kStoreSet: the device keeps one record per (store, number, channel)
+// and answers reads from it.
+enum Store : uint32_t {
+    kStoreState = 1,         // number: state type (SDK_QueryDevInfo)
+    kStoreLog = 2,           // number: log type; request: u32 filter, SDK_TIME from, to
+    kStoreUsers = 3,         // the user table
+    kStoreAlarmIO = 4,       // number: alarm input/output type
+    kStoreRecordState = 5,   // the per-channel recording modes
+    kStoreEncodeInfo = 6,    // the channel names
+    kStoreDiskState = 7,     // the disk work modes
+    kStoreConfigFile = 8,    // number: area; read = export, write = import
+    kStoreUserLock = 9,      // request: user name -> one byte, nonzero when locked
+    kStoreVideoEffect = 10,  // per channel: brightness, contrast, saturation, hue (bytes)
 };
 
 // Playback control operations of kPlaybackCtrl.

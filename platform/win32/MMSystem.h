@@ -1,11 +1,11 @@
 #pragma once
 
-// WinMM's PlaySound over SDL2 audio: a WAV file played once or in a loop,
-// synchronously or in the background. One sound plays at a time: a new
-// PlaySound replaces the one still playing, PlaySound(nullptr, ...) stops it.
-// Thread model: any thread.
+// WinMM: the wave-in subset (WaveIn.h), and PlaySound over SDL2 audio: a WAV file played once or
+// in a loop, synchronously or in the background. One sound plays at a time: a new PlaySound
+// replaces the one still playing, PlaySound(nullptr, ...) stops it. Thread model: any thread.
 
 #include "platform/win32/Win32Export.h"
+#include "platform/win32/WaveIn.h"
 #include "platform/win32/WinTypes.h"
 
 constexpr DWORD SND_SYNC = 0x0000;

@@ -36,6 +36,11 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HANDLE = void*;
 
+// Calling convention of callbacks: nothing on Linux.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+
 // Text literals are UTF-8 narrow literals.
 #define _T(x) x
 #define TEXT(x) x

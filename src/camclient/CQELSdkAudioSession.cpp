@@ -27,6 +27,7 @@ int CQELSdkAudioSession::OnConnect(const _SockInfo& info) {
 }
 
 void CQELSdkAudioSession::startTalk(int channels, int bitsPerSample) {
+    std::lock_guard<std::mutex> capture(m_captureLock);
     std::lock_guard<std::mutex> lock(m_talkLock);
     m_channels = channels;
     m_bits = bitsPerSample;
@@ -34,12 +35,42 @@ void CQELSdkAudioSession::startTalk(int channels, int bitsPerSample) {
 }
 
 void CQELSdkAudioSession::stopTalk() {
-    std::lock_guard<std::mutex> lock(m_talkLock);
+    std::lock_guard<std::mutex> capture(m_captureLock);
     m_talkActive.store(false);
+    m_audioIn.Close();
+    std::lock_guard<std::mutex> lock(m_talkLock);
     m_audio.CloseAudio();
     m_decoder.reset();
     m_pcm.clear();
     m_pcm.shrink_to_fit();
+}
+
+int CQELSdkAudioSession::startCapture(int channels, int samplesPerSec) {
+    std::lock_guard<std::mutex> capture(m_captureLock);
+    if (!m_talkActive.load() || m_audioIn.isOpened()) {
+        return -1;
+    }
+    if (m_audioIn.Open(channels, samplesPerSec, &CQELSdkAudioSession::onCaptured, this) != 0) {
+        return -1;
+    }
+    if (m_audioIn.Start() != 0) {
+        m_audioIn.Close();
+        return -1;
+    }
+    return 0;
+}
+
+void CQELSdkAudioSession::setCaptureReceiver(CSDLWaveIOModule::CaptureReceiver receiver) {
+    std::lock_guard<std::mutex> lock(m_talkLock);
+    m_audio.setCaptureReceiver(receiver);
+}
+
+void CQELSdkAudioSession::onCaptured(void* session, const void* data, int length) {
+    auto* self = static_cast<CQELSdkAudioSession*>(session);
+    std::lock_guard<std::mutex> lock(self->m_talkLock);
+    if (self->m_talkActive.load()) {
+        self->m_audio.onWaveInData(data, length);
+    }
 }
 
 int CQELSdkAudioSession::OnCmdCome(const char* data, int len, const _SockInfo&) {

@@ -4,10 +4,12 @@
 #include <ace/Init_ACE.h>
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "camclient/CQELSdkManger.h"
 #include "camclient/QELSdkCodec.h"
@@ -236,7 +238,23 @@ int QELSDK_GetDeviceConfig(int loginId, int cmd, int channel, void* buf, int len
     if (cmd != 260) {
         return notSupported();
     }
-    return SDK_GetDevConfig(loginId, 231, channel, buf, len, retLen, -1, 0, 0);
+    if (!buf || len < 0) {
+        return SDK_GetDevConfig(loginId, 231, channel, buf, len, retLen, -1, 0, 0);
+    }
+    // The device's camera record is 36 bytes, the callers' 28 (the camera bytes keep their
+    // offsets): it is read into a scratch of at least 36 bytes and the caller gets what fits.
+    std::vector<uint8_t> record(std::max<size_t>(static_cast<size_t>(len), 36));
+    int32_t got = 0;
+    const int32_t r = SDK_GetDevConfig(loginId, 231, channel, record.data(),
+                                       static_cast<int32_t>(record.size()), &got, -1, 0, 0);
+    if (r == 1) {
+        const int n = std::min(len, got);
+        std::memcpy(buf, record.data(), static_cast<size_t>(n));
+        if (retLen) {
+            *retLen = n;
+        }
+    }
+    return r;
 }
 
 int QELSDK_GetDownloadPos(int handle) {

@@ -124,11 +124,14 @@ bool CConnectionManager::isConnected(uint64_t handle) {
 }
 
 void CConnectionManager::sweep(int64_t t) {
+    const auto realNow = std::chrono::steady_clock::now();
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         CTCPConnection* c = *it;
-        // Never while a loop thread still runs in its socket handler.
+        // Never while a loop thread still runs in its socket handler, nor
+        // before the loop grace has passed.
         CTCPServiceHandler* h = c->handler();
-        if (t - c->closedTime() > DELETE_DELAY && (h == nullptr || h->isClosed())) {
+        if (t - c->closedTime() > DELETE_DELAY && (h == nullptr || h->isClosed()) &&
+            realNow - c->sweptAt() >= m_loopGrace) {
             it = m_pending.erase(it);
             ORLEX_LOG_DEBUG("connection(handle:" << CConnectionUtil::connectionInfo(c)
                                                  << ") will be deleted");
@@ -148,6 +151,7 @@ void CConnectionManager::sweep(int64_t t) {
         if (h != nullptr) {
             h->doClear();
         }
+        c->setSweptAt(realNow);
         m_pending.push_back(c);
         g_closedReceived += c->receivedBytes();
         g_closedSent += c->sentBytes();

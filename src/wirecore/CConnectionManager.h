@@ -5,6 +5,7 @@
 #include "wirecore/RecursiveSharedMutex.h"
 
 #include <cstdint>
+#include <chrono>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -29,6 +30,12 @@ class WIRECORE_API CConnectionManager {
 public:
     // Seconds a finished connection waits after its closed time.
     static const int DELETE_DELAY = 30;
+    // Real (monotonic) time a finished connection also waits after it left
+    // the table: a loop thread may have looked its handler or connector up
+    // (ACE's epoll reactor takes no reference on a connector) just before.
+    // The module tick's own 5 s spacing covers it in a host; the grace covers
+    // sweeps driven faster (tests).
+    static constexpr std::chrono::milliseconds LOOP_GRACE{1000};
 
     // The table, made on first use.
     static CConnectionManager* instance();
@@ -54,6 +61,10 @@ public:
     void listConnections(std::vector<CTCPConnection*>& out);
     // Whether the connection waits for deletion (module timer thread only).
     bool isPending(const CTCPConnection* connection) const;
+    // Connections waiting for deletion (module timer thread only).
+    size_t pendingCount() const { return m_pending.size(); }
+    // Replaces LOOP_GRACE (tests; module timer thread only).
+    void setLoopGrace(std::chrono::milliseconds grace) { m_loopGrace = grace; }
 
 private:
     friend class ORLEX::Singleton<CConnectionManager>;
@@ -70,6 +81,7 @@ private:
     // of thousands of connections on every send.
     std::unordered_map<uint64_t, CTCPConnection*> m_index;
     std::list<CTCPConnection*> m_pending;
+    std::chrono::milliseconds m_loopGrace = LOOP_GRACE;
 };
 
 }  // namespace Net

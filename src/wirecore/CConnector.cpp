@@ -33,8 +33,39 @@ ACE_INET_Addr localOf(int fd) {
 }  // namespace
 
 CConnector::CConnector(CTCPClientConnection* connection, ACE_Reactor* r)
-    : ACE_Event_Handler(r), m_connection(connection) {
+    : CRefCountedHandler(r), m_connection(connection) {
     ORLEX::CClassInstanceStat::instance()->classConstruct("CConnector");
+}
+
+void CConnector::release() {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_detached = true;
+        m_idle.wait(lock, [this] { return m_busy == 0; });
+    }
+    const int fd = takePending();
+    if (fd != -1) {
+        ::close(fd);
+    }
+    remove_reference();
+}
+
+CConnector::CallbackScope::CallbackScope(CConnector& connector) : m_connector(connector) {
+    std::lock_guard<std::mutex> lock(connector.m_mutex);
+    m_entered = !connector.m_detached;
+    if (m_entered) {
+        ++connector.m_busy;
+    }
+}
+
+CConnector::CallbackScope::~CallbackScope() {
+    if (!m_entered) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_connector.m_mutex);
+    if (--m_connector.m_busy == 0) {
+        m_connector.m_idle.notify_all();
+    }
 }
 
 CConnector::~CConnector() {
@@ -130,6 +161,10 @@ int CConnector::cancel() {
 
 int CConnector::handle_output(ACE_HANDLE) {
     assertInLoopThread(reactor());
+    CallbackScope scope(*this);
+    if (!scope.entered()) {
+        return 0;  // the connection let go meanwhile
+    }
     int pendingError;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -158,6 +193,10 @@ int CConnector::handle_output(ACE_HANDLE) {
 int CConnector::handle_close(ACE_HANDLE, ACE_Reactor_Mask) {
     // The loop dropped the attempt (hang-up without writability, or
     // shutdown): it failed.
+    CallbackScope scope(*this);
+    if (!scope.entered()) {
+        return 0;  // the connection let go meanwhile
+    }
     int fd;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "wirecore/CNetAddr.h"
+#include "wirecore/CRefCountedHandler.h"
 #include "wirecore/WirecoreExport.h"
 
 #include <ace/Event_Handler.h>
 #include <ace/INET_Addr.h>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace ORLEX {
@@ -16,11 +18,19 @@ class CTCPClientConnection;
 // Opens the outgoing socket of a client connection: a non-blocking connect
 // whose completion (success or failure) arrives as writability on the
 // connector's event loop. One attempt at a time; the connection owns it.
-class WIRECORE_API CConnector : public ACE_Event_Handler {
+// Reference counted: the owning connection holds one reference and the loop
+// one for each callback it dispatches, so a callback never runs on a freed
+// connector; release() detaches it from its connection first.
+class WIRECORE_API CConnector : public CRefCountedHandler {
 public:
     CConnector(CTCPClientConnection* connection, ACE_Reactor* reactor);
     // Abandons an attempt still pending.
     ~CConnector() override;
+    // The owner lets go (its destructor): no callback reaches the connection
+    // any more (waits for one that is running), the pending attempt is
+    // abandoned without a report, and the owner's reference is dropped.
+    // Never from one of the connector's own callbacks.
+    void release();
     CConnector(const CConnector&) = delete;
     CConnector& operator=(const CConnector&) = delete;
 
@@ -52,9 +62,33 @@ protected:
     CTCPClientConnection* m_connection;
 
 private:
+    // A loop callback's stay: entered() is false when the connector is
+    // detached (the callback must return at once); release() waits for the
+    // scopes that entered.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(CConnector& connector);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+        bool entered() const { return m_entered; }
+
+    private:
+        CConnector& m_connector;
+        bool m_entered;
+    };
+
     mutable std::mutex m_mutex;
-    int m_fd = -1;
-    int m_pendingError = 0;
+    std::condition_variable m_idle;
+    int m_fd = -1;            // @GuardedBy m_mutex
+    int m_pendingError = 0;   // @GuardedBy m_mutex
+    bool m_detached = false;  // @GuardedBy m_mutex
+    int m_busy = 0;           // callbacks running, @GuardedBy m_mutex
+};
+
+// Deleter of the owner's connector pointer.
+struct CConnectorRelease {
+    void operator()(CConnector* connector) const { connector->release(); }
 };
 
 // The connector of completion mode: the "default" pool; each successful

@@ -20,7 +20,7 @@ namespace Net {
 class WIRECORE_API CRefCountedHandler : public ACE_Event_Handler {
 public:
     // The creator holds the first reference.
-    CRefCountedHandler() {
+    explicit CRefCountedHandler(ACE_Reactor* reactor = nullptr) : ACE_Event_Handler(reactor) {
         reference_counting_policy().value(ACE_Event_Handler::Reference_Counting_Policy::ENABLED);
     }
 

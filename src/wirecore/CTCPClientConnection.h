@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wirecore/CConnector.h"
 #include "wirecore/CNetAddr.h"
 #include "wirecore/CTCPConnection.h"
 #include "wirecore/WirecoreExport.h"
@@ -44,7 +45,7 @@ public:
     CConnector* connector() const { return m_connector.get(); }
 
 private:
-    std::unique_ptr<CConnector> m_connector;
+    std::unique_ptr<CConnector, CConnectorRelease> m_connector;
     CNetAddr m_serverAddr;
     std::unique_ptr<CSTReactor> m_ownReactor;
 };

@@ -7,6 +7,7 @@
 #include <ace/Time_Value.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -113,6 +114,10 @@ public:
     // Monotonic seconds (CSimpleTimer::nowt), 0 until closed.
     int64_t closedTime() const { return m_closedTime.load(); }
     TCPConnectionTimes& times() { return m_times; }
+    // Steady-clock time the table's sweep moved it to its pending list
+    // (module timer thread only).
+    std::chrono::steady_clock::time_point sweptAt() const { return m_sweptAt; }
+    void setSweptAt(std::chrono::steady_clock::time_point t) { m_sweptAt = t; }
     uint64_t receivedBytes() const { return m_times.receivedBytes.load(); }
     uint64_t sentBytes() const { return m_times.sentBytes.load(); }
 
@@ -133,6 +138,7 @@ protected:
     std::atomic<int64_t> m_closedTime{0};        // monotonic seconds, 0 until closed
     std::atomic<int64_t> m_closeRequestTime{0};  // monotonic seconds of close(), 0 = none
     std::atomic<bool> m_closedLocally{false};
+    std::chrono::steady_clock::time_point m_sweptAt{};  // module timer thread
     TCPConnectionTimes m_times;
     int m_isClient = 0;
     std::mutex m_stateMutex;

@@ -26,6 +26,11 @@ const std::vector<std::string>& FaultSet::names() {
         "drop-frames",
         "corrupt-frame",
         "stall-stream",
+        "fail-read",
+        "fail-write",
+        "fail-ability",
+        "fail-state",
+        "sdk-late",
     };
     return n;
 }
@@ -101,6 +106,17 @@ bool FaultSet::on(const std::string& name, int index, int64_t* value) const {
     }
     if (value) {
         *value = 0;
+    }
+    return false;
+}
+
+bool FaultSet::onValue(const std::string& name, int index, int64_t value) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto range = m_faults.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it) {
+        if ((it->second.device < 0 || it->second.device == index) && it->second.value == value) {
+            return true;
+        }
     }
     return false;
 }

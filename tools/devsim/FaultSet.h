@@ -35,6 +35,12 @@ public:
     //   corrupt-frame=N       every Nth video frame is sent damaged: its payload cut to half
     //                         and bytes inside it inverted (10 without a value)
     //   stall-stream=N        streams stop sending after N video frames and stay open
+    //   fail-read=N           SDK reads of configuration command N fail (one fault per command)
+    //   fail-write=N          SDK writes of configuration command N fail (nothing is stored)
+    //   fail-ability=N        SDK queries of ability N fail
+    //   fail-state=N          SDK queries of state N fail
+    //   sdk-late=MS           every SDK request is answered MS milliseconds late (a device's
+    //                         own answer time; keepalives and stream data included)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.
@@ -44,6 +50,9 @@ public:
 
     // True when `name` is on for the device at `index`; *value gets its value (0 if none).
     bool on(const std::string& name, int index, int64_t* value = nullptr) const;
+    // True when `name` is on for the device at `index` with exactly this value (the faults
+    // given once per command or type).
+    bool onValue(const std::string& name, int index, int64_t value) const;
 
 private:
     struct Entry {

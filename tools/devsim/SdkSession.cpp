@@ -1,5 +1,7 @@
 #include "tools/devsim/SdkSession.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
 #include "tools/devsim/XmFrames.h"
 
@@ -25,8 +28,9 @@ constexpr int kIdleMs = 10 * 60 * 1000;
 constexpr size_t kTalkBlock = 320;
 // Longest recording a playback or a download delivers.
 constexpr int64_t kMaxRecordSeconds = 120;
-// Records a client may create on one device; keeps a peer from growing memory without end.
-constexpr size_t kMaxRecords = 4096;
+// The file record of the by-name requests (SDK_FILEINFO) and its channel and range.
+constexpr size_t kFileRecord = 204;
+constexpr size_t kFileStart = 136;
 
 std::string u32s(uint32_t v) {
     std::string s;
@@ -48,6 +52,8 @@ int64_t timeOf(const uint8_t* p) {
         tm.tm_sec < 0 || tm.tm_sec > 60) {
         return -1;
     }
+    // Device times are calendar times counted without a time zone (timegm neither reads nor
+    // changes the process's zone), like the frames' date words.
     return static_cast<int64_t>(::timegm(&tm));
 }
 
@@ -61,6 +67,14 @@ void putTime(uint8_t* out, int64_t t) {
     }
 }
 
+// The device's clock: local time now, as calendar seconds.
+int64_t localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    return static_cast<int64_t>(::timegm(&tm));
+}
+
 // Seconds between the two times at payload offsets `at` and `at + 24` (0 when invalid).
 int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
     if (payload.size() < at + 48) {
@@ -72,96 +86,6 @@ int64_t rangeSeconds(const std::string& payload, size_t at, int64_t* from) {
         *from = a;
     }
     return a < 0 || b < a ? 0 : b - a;
-}
-
-// The six fields of a 24-byte SDK_TIME as sent, unchecked ("2026-12-01T10:00:00").
-std::string timeText(const uint8_t* p) {
-    char t[96];
-    std::snprintf(t, sizeof t, "%d-%02d-%02dT%02d:%02d:%02d",
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)),
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 4)),
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)),
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 12)),
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 16)),
-                  static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 20)));
-    return t;
-}
-
-// Journal line of a request: what the client asked for, before any check (empty: not
-// journalled). Never carries the password.
-std::string describe(const wire::Header& h, const std::string& payload) {
-    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
-    const size_t n = payload.size();
-    std::string ch = " ch=" + std::to_string(h.channel);
-    auto u32at = [&](size_t at) { return std::to_string(ORLEX::Bytes::loadLE32(p + at)); };
-    // u32 at `at`, then from and to; the stream requests and the file search.
-    auto range = [&](const char* what, const char* key, size_t at) {
-        std::string s = what + ch;
-        if (n < at + 52) {
-            return s + " len=" + std::to_string(n);
-        }
-        return s + " " + key + "=" + u32at(at) + " from=" + timeText(p + at + 4) +
-               " to=" + timeText(p + at + 28);
-    };
-    switch (h.command) {
-        case wire::kLogin:
-            return "login user=" +
-                   std::string(payload.c_str(),
-                               strnlen(payload.c_str(), std::min(n, wire::kUserField)));
-        case wire::kLogout:
-            return "logout";
-        case wire::kKeepAlive:
-        case wire::kTalkData:
-            return std::string();
-        case wire::kGetConfig:
-        case wire::kSetConfig:
-        case wire::kTransact: {
-            const char* what = h.command == wire::kGetConfig   ? "get-config"
-                               : h.command == wire::kSetConfig ? "set-config"
-                                                               : "transact";
-            if (n < 4) {
-                return what + ch + " len=" + std::to_string(n);
-            }
-            return what + ch + " command=" + u32at(0) + " len=" + std::to_string(n - 4);
-        }
-        case wire::kAbility:
-            return n < 4 ? "ability" + ch : "ability" + ch + " type=" + u32at(0);
-        case wire::kSetTime:
-            return n < 24 ? "set-time len=" + std::to_string(n) : "set-time time=" + timeText(p);
-        case wire::kGetTime:
-            return "get-time";
-        case wire::kReset: {
-            if (n < 4) {
-                return "reset len=" + std::to_string(n);
-            }
-            char m[32];
-            std::snprintf(m, sizeof m, "reset mask=0x%08X", ORLEX::Bytes::loadLE32(p));
-            return m;
-        }
-        case wire::kListenStart:
-            return "listen-start";
-        case wire::kListenStop:
-            return "listen-stop";
-        case wire::kLiveStart:
-            return n < 8 ? "live" + ch + " len=" + std::to_string(n)
-                         : "live" + ch + " stream=" + u32at(4);
-        case wire::kStreamStop:
-            return "stream-stop";
-        case wire::kPlaybackStart:
-            return range("playback", "stream", 4);
-        case wire::kPlaybackCtrl:
-            return n < 12 ? "playback-ctrl len=" + std::to_string(n)
-                          : "playback-ctrl op=" + u32at(4) + " value=" +
-                                std::to_string(static_cast<int32_t>(ORLEX::Bytes::loadLE32(p + 8)));
-        case wire::kDownloadStart:
-            return range("download", "type", 4);
-        case wire::kFindFile:
-            return range("find-file", "type", 0);
-        case wire::kTalkStart:
-            return "talk" + ch;
-        default:
-            return "command=" + std::to_string(h.command) + ch;
-    }
 }
 
 }  // namespace
@@ -205,11 +129,33 @@ bool SdkSession::sendAlarm(uint32_t type, const std::string& data) {
     return send(wire::kAlarm, wire::kFlagEvent, 0, 0, 0, u32s(type) + data);
 }
 
+bool SdkSession::sendAnalysis(int32_t channel, int32_t a, int32_t b, int32_t c) {
+    if (!m_loggedIn) {
+        return false;
+    }
+    std::string p;
+    for (int32_t v : {channel, a, b, c}) {
+        wire::appendU32(p, static_cast<uint32_t>(v));
+    }
+    return send(wire::kAnalysis, wire::kFlagEvent, 0, 0, 0, p);
+}
+
 bool SdkSession::streamData(uint32_t id, uint32_t type, const std::string& bytes) {
     return send(wire::kStreamData, wire::kFlagEvent, 0, 0, 0, u32s(id) + u32s(type) + bytes);
 }
 
 void SdkSession::run() {
+    // Replies are small frames written as header and payload: without this each one would
+    // wait for the peer's delayed acknowledgement.
+    int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    {
+        // An offline or rebooting device does not serve: the client sees the connection end.
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        if (std::chrono::steady_clock::now() < m_dev.offlineUntil) {
+            return;
+        }
+    }
     std::string payload;
     for (;;) {
         uint8_t head[wire::kHeaderSize];
@@ -234,6 +180,7 @@ void SdkSession::run() {
     }
     m_closing = true;
     stopAllStreams();
+    m_upgrade.reset();
 }
 
 const std::map<uint16_t, SdkSession::Handler>& SdkSession::handlers() {
@@ -258,15 +205,42 @@ const std::map<uint16_t, SdkSession::Handler>& SdkSession::handlers() {
         {wire::kPlaybackCtrl, &SdkSession::onPlaybackCtrl},
         {wire::kFindFile, &SdkSession::onFindFile},
         {wire::kTalkData, &SdkSession::onTalkData},
+        {wire::kStoreGet, &SdkSession::onStore},
+        {wire::kStoreSet, &SdkSession::onStore},
+        {wire::kPtz, &SdkSession::onDeviceCall},
+        {wire::kPtzEx, &SdkSession::onDeviceCall},
+        {wire::kDiskControl, &SdkSession::onDeviceCall},
+        {wire::kUserOperate, &SdkSession::onDeviceCall},
+        {wire::kUnlockUser, &SdkSession::onDeviceCall},
+        {wire::kTalkFormat, &SdkSession::onDeviceCall},
+        {wire::kReboot, &SdkSession::onReboot},
+        {wire::kPlaybackByName, &SdkSession::onStreamStart},
+        {wire::kDownloadByName, &SdkSession::onStreamStart},
+        {wire::kUpgradeStart, &SdkSession::onUpgrade},
+        {wire::kUpgradeData, &SdkSession::onUpgrade},
+        {wire::kUpgradeAbort, &SdkSession::onUpgrade},
     };
     return table;
 }
 
 void SdkSession::handle(const wire::Header& h, const std::string& payload) {
     // Journalled before the reply, so a client that has its answer finds the line.
-    std::string line = describe(h, payload);
+    std::string line = describeRequest(h, payload);
+    if (m_ctx.options.journalBytes && h.command == wire::kSetConfig && payload.size() >= 4) {
+        static const char kHex[] = "0123456789abcdef";
+        line += " data=";
+        for (size_t i = 4; i < payload.size(); ++i) {
+            const auto b = static_cast<uint8_t>(payload[i]);
+            line += kHex[b >> 4];
+            line += kHex[b & 0xF];
+        }
+    }
     if (!line.empty()) {
         m_ctx.journal(m_dev, line);
+    }
+    int64_t lateMs = 0;
+    if (m_ctx.faults.on("sdk-late", m_dev.index, &lateMs) && lateMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
     }
     if (h.command != wire::kLogin && !m_loggedIn) {
         reply(h, wire::kNotLoggedIn);
@@ -320,34 +294,53 @@ void SdkSession::onKeepAlive(const wire::Header& h, const std::string&) {
     reply(h, wire::kOk);
 }
 
+namespace {
+
+int32_t statusOf(RecordStore::Result r) {
+    switch (r) {
+        case RecordStore::kOk:
+            return wire::kOk;
+        case RecordStore::kNoRecord:
+            return wire::kNoRecord;
+        default:
+            return wire::kBadRequest;
+    }
+}
+
+}  // namespace
+
 void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     if (payload.size() < 4) {
         reply(h, wire::kBadRequest);
         return;
     }
-    auto key = std::make_pair(ORLEX::Bytes::loadLE32(payload.data()), h.channel);
-    std::string record = payload.substr(4);
-    bool store = h.command == wire::kSetConfig || (h.command == wire::kTransact && !record.empty());
-    int32_t status = wire::kOk;
+    const uint32_t command = ORLEX::Bytes::loadLE32(payload.data());
+    const std::string bytes = payload.substr(4);
+    if (m_ctx.faults.onValue(h.command == wire::kSetConfig ? "fail-write" : "fail-read",
+                             m_dev.index, command)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
+    RecordStore::Result r;
+    std::string record;
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
-        if (store) {
-            if (m_dev.records.size() >= kMaxRecords && m_dev.records.count(key) == 0) {
-                status = wire::kBadRequest;
-            } else {
-                m_dev.records[key] = record;
-            }
-            record.clear();
+        m_dev.store.setChannels(m_dev.channels);
+        if (h.command == wire::kSetConfig) {
+            r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
+        } else if (h.command == wire::kTransact && !bytes.empty()) {
+            // The generic transaction keeps what it is given, whatever the record's size.
+            r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
         } else {
-            auto it = m_dev.records.find(key);
-            if (it == m_dev.records.end()) {
-                status = wire::kNoRecord;
-            } else {
-                record = it->second;
+            r = m_dev.store.read(Space::kConfig, command, h.channel, &record);
+            // A read with a request block of a command the device keeps nothing for (the
+            // pane commands) is done and answers nothing.
+            if (r == RecordStore::kNoRecord && h.command == wire::kGetConfig && !bytes.empty()) {
+                r = RecordStore::kOk;
             }
         }
     }
-    reply(h, status, status == wire::kOk ? record : std::string());
+    reply(h, statusOf(r), r == RecordStore::kOk ? record : std::string());
 }
 
 void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
@@ -355,21 +348,145 @@ void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
         reply(h, wire::kBadRequest);
         return;
     }
-    uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
-    std::string text;
+    const uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
+    std::string record;
+    RecordStore::Result r;
+    bool answered = !m_ctx.faults.onValue("fail-ability", m_dev.index, type);
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
-        if (type == SDK_ABILITY_VERSION) {
-            text = getText(m_dev.payload.data(), kSwVersion);
-        }
-        if (type == SDK_ABILITY_SERIAL) {
-            text = getText(m_dev.payload.data(), kDevNo);
+        // A device whose profiles list its abilities answers those only.
+        answered = answered && (!m_dev.abilitiesListed || m_dev.abilities.count(type) != 0);
+    }
+    if (!answered) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        r = m_dev.store.read(Space::kAbility, type, 0, &record);
+        // Unless seeded, the version and serial abilities answer the texts the device
+        // reports now (the search channel can change them).
+        if (r == RecordStore::kNoRecord &&
+            (type == SDK_ABILITY_VERSION || type == SDK_ABILITY_SERIAL)) {
+            record =
+                getText(m_dev.payload.data(), type == SDK_ABILITY_VERSION ? kSwVersion : kDevNo);
+            record.push_back('\0');
+            r = RecordStore::kOk;
         }
     }
-    if (text.empty()) {
+    reply(h, r == RecordStore::kOk ? wire::kOk : wire::kNotSupported,
+          r == RecordStore::kOk ? record : std::string());
+}
+
+void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
+    Space space = Space::kConfig;
+    if (payload.size() < 8 || !spaceOfStore(ORLEX::Bytes::loadLE32(payload.data()), &space)) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    const uint32_t number = ORLEX::Bytes::loadLE32(payload.data() + 4);
+    const std::string bytes = payload.substr(8);
+    const bool set = h.command == wire::kStoreSet;
+    if (space == Space::kState && m_ctx.faults.onValue("fail-state", m_dev.index, number)) {
         reply(h, wire::kNotSupported);
-    } else {
-        reply(h, wire::kOk, text + std::string(1, '\0'));
+        return;
+    }
+    std::string record;
+    int32_t status = wire::kOk;
+    {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        m_dev.store.setChannels(m_dev.channels);
+        if (space == Space::kUserLock) {
+            // The lock state of the user the request names.
+            status = set ? wire::kBadRequest : wire::kOk;
+            record.assign(1, m_dev.lockedOut.count(bytes) ? '\1' : '\0');
+        } else if (set) {
+            status = statusOf(m_dev.store.write(space, number, h.channel, bytes));
+        } else {
+            // Reads ignore what the request adds (a log's filter and range).
+            status = statusOf(m_dev.store.read(space, number, h.channel, &record));
+        }
+    }
+    reply(h, status, status == wire::kOk ? record : std::string());
+}
+
+void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload) {
+    // Calls a device carries out without a record to read back: they are journalled and
+    // answered once their payload has the size of the request.
+    size_t want = 0;
+    switch (h.command) {
+        case wire::kPtz:
+            want = 12;
+            break;
+        case wire::kPtzEx:
+            want = 20;
+            break;
+        case wire::kDiskControl:
+            want = 8;
+            break;
+        case wire::kTalkFormat:
+            want = 16;
+            break;
+        case wire::kUnlockUser: {
+            std::lock_guard<std::mutex> lock(m_dev.mutex);
+            reply(h, m_dev.lockedOut.erase(payload) ? wire::kOk : wire::kNoRecord);
+            return;
+        }
+        case wire::kUserOperate: {
+            // Group records for operations 0..2, user records for 3..6; 2, 5 and 6 carry the
+            // record as read too.
+            if (payload.size() < 4) {
+                reply(h, wire::kBadRequest);
+                return;
+            }
+            const uint32_t op = ORLEX::Bytes::loadLE32(payload.data());
+            const size_t record = op <= 2 ? SDK_GROUP_RECORD_SIZE : SDK_USER_RECORD_SIZE;
+            want = op > SDK_USER_OP_LAST ? 0 : 4 + record * (op == 2 || op == 5 || op == 6 ? 2 : 1);
+            break;
+        }
+        default:
+            break;
+    }
+    reply(h, want != 0 && payload.size() == want ? wire::kOk : wire::kBadRequest);
+}
+
+void SdkSession::onReboot(const wire::Header& h, const std::string&) {
+    reply(h, wire::kOk);
+    // The device goes away for the reboot time; every session of it ends.
+    if (m_ctx.goOffline) {
+        m_ctx.goOffline(m_dev.index, m_ctx.options.rebootMs);
+    }
+    m_closing = true;
+}
+
+void SdkSession::onUpgrade(const wire::Header& h, const std::string& payload) {
+    if (!m_upgrade) {
+        m_upgrade =
+            std::make_unique<SdkUpgrade>(m_ctx, m_dev, [this](int32_t total, int32_t count) {
+                std::string p;
+                wire::appendU32(p, static_cast<uint32_t>(total));
+                wire::appendU32(p, static_cast<uint32_t>(count));
+                return send(wire::kUpgradeProgress, wire::kFlagEvent, 0, 0, 0, p);
+            });
+    }
+    switch (h.command) {
+        case wire::kUpgradeStart:
+            if (payload.size() < 4 || payload.size() > 4 + 260) {
+                reply(h, wire::kBadRequest);
+                return;
+            }
+            reply(h, m_upgrade->start(ORLEX::Bytes::loadLE32(payload.data()), payload.substr(4))
+                         ? wire::kOk
+                         : wire::kBadRequest);
+            return;
+        case wire::kUpgradeData:
+            // Data frames have no reply; the device reports what it received.
+            m_upgrade->data(payload.data(), payload.size());
+            return;
+        default:
+            m_upgrade->abort();
+            reply(h, wire::kOk);
+            return;
     }
 }
 
@@ -393,7 +510,7 @@ void SdkSession::onGetTime(const wire::Header& h, const std::string&) {
         if (m_dev.deviceTime.size() == 24) {
             std::memcpy(&t[0], m_dev.deviceTime.data(), 24);
         } else {
-            putTime(reinterpret_cast<uint8_t*>(&t[0]), std::time(nullptr));
+            putTime(reinterpret_cast<uint8_t*>(&t[0]), localNow());
         }
     }
     reply(h, wire::kOk, t);
@@ -432,13 +549,53 @@ void SdkSession::onListenStop(const wire::Header& h, const std::string&) {
 }
 
 void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload) {
-    static const std::map<uint16_t, DevStream::Kind> kinds = {
-        {wire::kLiveStart, DevStream::kLive},
-        {wire::kPlaybackStart, DevStream::kPlayback},
-        {wire::kDownloadStart, DevStream::kDownload},
-        {wire::kTalkStart, DevStream::kTalk},
-    };
-    startStream(h, payload, kinds.at(h.command));
+    const auto* p = reinterpret_cast<const uint8_t*>(payload.data());
+    const size_t n = payload.size();
+    int64_t from = 0;
+    switch (h.command) {
+        case wire::kLiveStart:
+            if (n != 8) {
+                break;
+            }
+            startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p),
+                        ORLEX::Bytes::loadLE32(p + 4), 0, 0);
+            return;
+        case wire::kTalkStart:
+            if (n != 4) {
+                break;
+            }
+            startStream(h, DevStream::kTalk, ORLEX::Bytes::loadLE32(p), 0, 0, 0);
+            return;
+        case wire::kPlaybackStart:
+        case wire::kDownloadStart: {
+            if (n != 56) {
+                break;
+            }
+            const int64_t seconds = rangeSeconds(payload, 8, &from);
+            // A playback's u32 is its stream type; a download's the file type (main stream).
+            const uint32_t streamType =
+                h.command == wire::kPlaybackStart ? ORLEX::Bytes::loadLE32(p + 4) : 0;
+            startStream(
+                h, h.command == wire::kPlaybackStart ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), streamType, from, seconds);
+            return;
+        }
+        case wire::kPlaybackByName:
+        case wire::kDownloadByName: {
+            if (n != 4 + kFileRecord) {
+                break;
+            }
+            // The file's own range; its channel is the request's.
+            const int64_t seconds = rangeSeconds(payload, 4 + kFileStart, &from);
+            startStream(
+                h, h.command == wire::kPlaybackByName ? DevStream::kPlayback : DevStream::kDownload,
+                ORLEX::Bytes::loadLE32(p), 0, from, seconds);
+            return;
+        }
+        default:
+            break;
+    }
+    reply(h, wire::kBadRequest);
 }
 
 void SdkSession::onStreamStop(const wire::Header& h, const std::string& payload) {
@@ -539,32 +696,30 @@ std::string SdkSession::findFiles(int32_t channel, const std::string& payload) {
         putTime(reinterpret_cast<uint8_t*>(&f.startTime), start);
         putTime(reinterpret_cast<uint8_t*>(&f.endTime), end);
         f.fileSize = 1u << 20;
+        f.driveNo = 1;
         f.startCluster = static_cast<uint32_t>(i);
+        // The words a client only carries along: recognisable, so one that drops them shows.
+        f.hint = 0x19600000u + static_cast<uint32_t>(i);
+        f.flags = 0x20000000u + static_cast<uint32_t>(i);
         out.append(reinterpret_cast<const char*>(&f), sizeof f);
     }
     return out;
 }
 
-void SdkSession::startStream(const wire::Header& h, const std::string& payload,
-                             DevStream::Kind kind) {
-    size_t need = kind == DevStream::kTalk ? 4 : kind == DevStream::kLive ? 8 : 56;
-    if (payload.size() != need) {
-        reply(h, wire::kBadRequest);
-        return;
-    }
+void SdkSession::startStream(const wire::Header& h, DevStream::Kind kind, uint32_t id,
+                             uint32_t streamType, int64_t from, int64_t seconds) {
     if (h.channel < 0 || h.channel >= m_dev.channels) {
         reply(h, wire::kBadRequest);
         return;
     }
     auto s = std::make_unique<DevStream>();
     s->kind = kind;
-    s->id = ORLEX::Bytes::loadLE32(payload.data());
+    s->id = id;
     s->channel = h.channel;
     s->ulaw = m_dev.ulaw;
     uint32_t total = 0;
     if (kind != DevStream::kTalk) {
         // Live stream type 3 is the sub stream; everything else shows the main clip.
-        const uint32_t streamType = ORLEX::Bytes::loadLE32(payload.data() + 4);
         ClipProfile profile = kind == DevStream::kLive && streamType == 3 ? m_ctx.options.subClip
                                                                           : m_ctx.options.mainClip;
         profile.h265 = m_dev.h265;
@@ -577,10 +732,9 @@ void SdkSession::startStream(const wire::Header& h, const std::string& payload,
         }
     }
     if (kind == DevStream::kLive) {
-        s->start = static_cast<int64_t>(std::time(nullptr));
+        s->start = localNow();
     } else if (kind == DevStream::kPlayback || kind == DevStream::kDownload) {
-        int64_t from = 0;
-        const int64_t secs = std::min(rangeSeconds(payload, 8, &from), kMaxRecordSeconds);
+        const int64_t secs = std::min(seconds, kMaxRecordSeconds);
         s->start = from;
         s->frames = static_cast<uint32_t>(secs * s->clip->profile().fps);
         uint64_t bytes = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 // Device side of one SDK connection (the framing of platform/tessera/TesseraWire.h): login,
-// records per command and channel, abilities, time, reset, alarms, and the live, playback,
-// download and talk streams, each produced by a thread of its own. Every request is journalled
-// (SimContext::journal) with what the client asked for before it is answered.
+// the device's records (configuration commands, abilities, states and the other stores, by
+// the rules of RecordSizes.h), time, reset, PTZ, users, disks, reboot, firmware upgrade,
+// alarms and analysis reports, and the live, playback, download and talk streams, each
+// produced by a thread of its own. Every request is journalled (SimContext::journal,
+// SdkJournal.h) with what the client asked for before it is answered.
 
 #include <atomic>
 #include <cstdint>
@@ -15,6 +17,7 @@
 
 #include "platform/tessera/TesseraWire.h"
 #include "tools/devsim/MediaClip.h"
+#include "tools/devsim/SdkUpgrade.h"
 #include "tools/devsim/SimContext.h"
 
 namespace devsim {
@@ -29,6 +32,8 @@ public:
 
     // Sends an alarm event when the client listens (any thread). False when not listening.
     bool sendAlarm(uint32_t type, const std::string& data);
+    // Sends an analysis overlay report of a channel to a logged-in client (any thread).
+    bool sendAnalysis(int32_t channel, int32_t a, int32_t b, int32_t c);
     // Ends the session as a lost connection would (any thread).
     void drop();
 
@@ -58,6 +63,10 @@ private:
     void onKeepAlive(const tessera::wire::Header& h, const std::string& payload);
     void onRecord(const tessera::wire::Header& h, const std::string& payload);
     void onAbility(const tessera::wire::Header& h, const std::string& payload);
+    void onStore(const tessera::wire::Header& h, const std::string& payload);
+    void onDeviceCall(const tessera::wire::Header& h, const std::string& payload);
+    void onReboot(const tessera::wire::Header& h, const std::string& payload);
+    void onUpgrade(const tessera::wire::Header& h, const std::string& payload);
     void onSetTime(const tessera::wire::Header& h, const std::string& payload);
     void onGetTime(const tessera::wire::Header& h, const std::string& payload);
     void onReset(const tessera::wire::Header& h, const std::string& payload);
@@ -72,8 +81,10 @@ private:
               const std::string& payload);
     bool reply(const tessera::wire::Header& req, int32_t status,
                const std::string& payload = std::string());
-    void startStream(const tessera::wire::Header& h, const std::string& payload,
-                     DevStream::Kind kind);
+    // Starts a stream of the request's channel: id, stream type, the range's start and
+    // length (playback and download).
+    void startStream(const tessera::wire::Header& h, DevStream::Kind kind, uint32_t id,
+                     uint32_t streamType, int64_t from, int64_t seconds);
     void stopStream(uint32_t id);
     void stopAllStreams();
     void produce(DevStream& s);
@@ -96,6 +107,7 @@ private:
     std::mutex m_sendMutex;
     std::mutex m_streamsMutex;
     std::map<uint32_t, std::unique_ptr<DevStream>> m_streams;
+    std::unique_ptr<SdkUpgrade> m_upgrade;  // session thread only
 };
 
 }  // namespace devsim

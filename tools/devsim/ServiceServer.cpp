@@ -183,31 +183,37 @@ void ServiceServer::serve(Conn& c) {
     }
 }
 
-int ServiceServer::raiseAlarm(int device, uint32_t type, const std::string& data) {
-    std::vector<std::shared_ptr<SdkSession>> targets;
-    {
-        std::lock_guard<std::mutex> lock(m_connsMutex);
-        for (auto& c : m_conns) {
-            if (c->sdk && c->dev->index == device) {
-                targets.push_back(c->sdk);
-            }
+std::vector<std::shared_ptr<SdkSession>> ServiceServer::sessionsOf(int device) {
+    std::vector<std::shared_ptr<SdkSession>> out;
+    std::lock_guard<std::mutex> lock(m_connsMutex);
+    for (auto& c : m_conns) {
+        if (c->sdk && c->dev->index == device) {
+            out.push_back(c->sdk);
         }
     }
+    return out;
+}
+
+int ServiceServer::raiseAlarm(int device, uint32_t type, const std::string& data) {
     int n = 0;
-    for (auto& s : targets) {
+    for (auto& s : sessionsOf(device)) {
         n += s->sendAlarm(type, data) ? 1 : 0;
     }
     return n;
 }
 
 int ServiceServer::dropSessions(int device) {
-    std::lock_guard<std::mutex> lock(m_connsMutex);
+    auto sessions = sessionsOf(device);
+    for (auto& s : sessions) {
+        s->drop();
+    }
+    return static_cast<int>(sessions.size());
+}
+
+int ServiceServer::sendAnalysis(int device, int32_t channel, int32_t a, int32_t b, int32_t c) {
     int n = 0;
-    for (auto& c : m_conns) {
-        if (c->sdk && c->dev->index == device) {
-            c->sdk->drop();
-            ++n;
-        }
+    for (auto& s : sessionsOf(device)) {
+        n += s->sendAnalysis(channel, a, b, c) ? 1 : 0;
     }
     return n;
 }

@@ -33,6 +33,8 @@ public:
     int raiseAlarm(int device, uint32_t type, const std::string& data);
     // Drops every SDK session of the device (the clients see a lost connection).
     int dropSessions(int device);
+    // Sends an analysis overlay report to every SDK session of the device.
+    int sendAnalysis(int device, int32_t channel, int32_t a, int32_t b, int32_t c);
 
 private:
     struct Conn {
@@ -46,6 +48,8 @@ private:
     void acceptLoop();
     void serve(Conn& c);
     void reap(bool all);
+    // The SDK sessions of a device that run now.
+    std::vector<std::shared_ptr<SdkSession>> sessionsOf(int device);
 
     SimContext& m_ctx;
     std::vector<std::pair<int, SimDevice*>> m_listeners;

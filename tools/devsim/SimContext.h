@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,9 @@ struct SimContext {
     FaultSet faults;
     MediaLibrary media;
     std::atomic<bool> stopping{false};
+    // Takes a device off the network for ms: its SDK sessions end and new ones are refused
+    // (set by the simulator; null in harnesses without one).
+    std::function<void(int device, int ms)> goOffline;
     std::mutex logMutex;
     std::mutex journalMutex;
 

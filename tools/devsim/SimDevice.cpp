@@ -98,6 +98,15 @@ bool SimDevice::parseProfile(const std::string& line, int index, Profile* profil
         } else if (k == "audio") {
             ok = v == "alaw" || v == "ulaw";
             profile->ulaw = v == "ulaw";
+        } else if (k == "profile" || k == "locked") {
+            std::vector<std::string>& list = k == "profile" ? profile->profiles : profile->locked;
+            std::istringstream names(v);
+            std::string name;
+            while (std::getline(names, name, ',')) {
+                if (!name.empty()) {
+                    list.push_back(name);
+                }
+            }
         } else if (k == "channels") {
             uint16_t c = 0;
             ok = parseU16(v, &c) && c >= 1 && c <= 32;
@@ -135,7 +144,10 @@ SimDevice::SimDevice(int idx, const Profile& s)
       ulaw(s.ulaw),
       port(s.port),
       started(std::chrono::steady_clock::now()),
-      silentUntil(started) {
+      silentUntil(started),
+      store(s.channels),
+      lockedSeed(s.locked),
+      offlineUntil(started) {
     uint8_t* p = payload.data();
     ORLEX::Bytes::storeLE32(p + kPort.offset, s.port);
     putText(p, kIp, s.ip);
@@ -173,14 +185,50 @@ SimDevice::SimDevice(int idx, const Profile& s)
     seedRecords();
 }
 
+SeedContext SimDevice::seedContext() {
+    SeedContext ctx;
+    ctx.device = index;
+    ctx.channels = channels;
+    ctx.name = getText(payload.data(), kName);
+    ctx.devno = getText(payload.data(), kDevNo);
+    ctx.version = getText(payload.data(), kSwVersion);
+    return ctx;
+}
+
 void SimDevice::seedRecords() {
-    records.clear();
-    // Camera record (command 231): 28 bytes, light mode at 24, IR-cut mode at 15.
-    std::string camera(28, '\0');
-    camera[15] = 1;
-    camera[24] = 2;
-    for (int ch = 0; ch < channels; ++ch) {
-        records[{231u, ch}] = camera;
+    // What every device holds before its file's seeds: the channel count of the general
+    // record, neutral colours and picture settings, the camera record (IR-cut mode at 15,
+    // light mode at 24; the camera bytes of the device client library keep their offsets),
+    // channel names and an exportable configuration file.
+    static const std::vector<RecordSeed> builtin = [] {
+        const char* lines[] = {
+            "config 1 u8@181={channels}",
+            "config 3 ch=all u8@240=128 u8@241=128 u8@242=128 u8@243=128",
+            "config 231 ch=all u8@15=1 u8@24=2",
+            "video-effect 0 ch=all hex@0=80808080",
+            "encode-info 0 size=32x{channels} text@0+32x{channels}=\"Channel {i1}\"",
+            "config-file 0 text@0=\"devsim configuration of {name}\"",
+        };
+        std::vector<RecordSeed> out;
+        for (const char* line : lines) {
+            RecordSeed seed;
+            std::string error;
+            if (RecordSeed::parse(line, &seed, &error)) {
+                out.push_back(seed);
+            }
+        }
+        return out;
+    }();
+    store.clear();
+    store.setChannels(channels);
+    lockedOut = std::set<std::string>(lockedSeed.begin(), lockedSeed.end());
+    const SeedContext ctx = seedContext();
+    std::string error;
+    for (const auto& seed : builtin) {
+        seed.apply(ctx, store, &error);
+    }
+    for (const auto& seed : seeds) {
+        seed.apply(ctx, store, &error);
     }
 }
 

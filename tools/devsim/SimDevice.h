@@ -9,10 +9,13 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tools/devsim/RecordSeed.h"
+#include "tools/devsim/RecordStore.h"
 #include "tools/devsim/SearchPacket.h"
 
 namespace devsim {
@@ -31,6 +34,10 @@ struct SimDevice {
         // Media: H.265 instead of H.264 video, G.711 µ-law instead of A-law audio.
         bool h265 = false;
         bool ulaw = false;
+        // Seed profiles of the device file (profile=a,b) and users the device has locked
+        // out (locked=a,b).
+        std::vector<std::string> profiles;
+        std::vector<std::string> locked;
     };
 
     // Builds the device from its profile; `index` is its place in the list.
@@ -66,8 +73,25 @@ struct SimDevice {
     std::chrono::steady_clock::time_point silentUntil;  // reboot: search channel silent
 
     // SDK side.
-    std::map<std::pair<uint32_t, int32_t>, std::string> records;  // (command, channel)
-    std::vector<uint8_t> deviceTime;                              // last SDK_TIME set
+    RecordStore store;                // configuration records, abilities, states, stores
+    std::vector<RecordSeed> seeds;    // of the device file, after the built-in ones
+    // The abilities the device answers when its profiles list them (abilities lines);
+    // otherwise every ability answers.
+    std::set<uint32_t> abilities;
+    bool abilitiesListed = false;
+    std::set<std::string> lockedOut;  // user names locked out
+    std::vector<std::string> lockedSeed;
+    std::vector<uint8_t> deviceTime;  // last SDK_TIME set
+    // Until then the device refuses SDK sessions (offline or rebooting).
+    std::chrono::steady_clock::time_point offlineUntil;
+    // The configuration records as a set of (command, channel): count() is 1 for a record
+    // stored at that address (the table's channel rule applied).
+    struct ConfigRecords {
+        const RecordStore& store;
+        size_t count(const std::pair<uint32_t, int32_t>& key) const {
+            return store.has(Space::kConfig, key.first, key.second) ? 1 : 0;
+        }
+    } records{store};
     int resets = 0;
     uint32_t lastResetMask = 0;
     int64_t talkBytes = 0;
@@ -83,8 +107,12 @@ struct SimDevice {
     std::string lastUpgradeSha256;
     uint64_t lastUpgradeSize = 0;
 
-    // Puts back the default SDK records (after construction and a full reset).
+    // Puts back the device's SDK records: the built-in ones, then the device file's seeds
+    // (after construction, a change of the channel count and a full reset). Call with
+    // `mutex` held (or before the servers run).
     void seedRecords();
+    // The placeholders of this device's seeds. Call with `mutex` held.
+    SeedContext seedContext();
 };
 
 }  // namespace devsim

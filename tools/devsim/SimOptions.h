@@ -11,9 +11,13 @@
 namespace devsim {
 
 struct SimOptions {
-    // Devices: the list file (one device per line) or, without one, `count` generated ones.
+    // Devices: the list file (one device per line, with seed lines of RecordSeed.h) or,
+    // without one, `count` generated ones.
     std::string devicesFile;
     int count = 1;
+    // More seed lines (record and profile lines) for the devices; read before the device
+    // list's own seed lines.
+    std::string recordsFile;
 
     // TCP service ports bind here; port base + index unless a device names its port
     // (base 0: ephemeral ports, reported in the status file).
@@ -53,6 +57,8 @@ struct SimOptions {
     // Every SDK request received is appended here as one line (empty: none); each
     // device also keeps its recent lines (SimDevice::sdkRequests).
     std::string journalFile;
+    // Journal lines of configuration writes carry the record: " data=" and its bytes in hex.
+    bool journalBytes = false;
     bool verbose = false;
 };
 

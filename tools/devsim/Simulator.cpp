@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "platform/tessera/TesseraTypes.h"
 #include "tools/devsim/SearchResponder.h"
 #include "tools/devsim/ServiceServer.h"
 
@@ -59,44 +61,90 @@ void Simulator::useBindIp(SimDevice::Profile* profile, int index) const {
     }
 }
 
+bool Simulator::loadSeeds(const std::string& path, SeedBook* book, std::string* error) {
+    std::string text;
+    if (!readFile(path, &text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    int n = 0;
+    for (const auto& raw : lines(text)) {
+        ++n;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::string e;
+        if (!book->addLine(line, &e)) {
+            *error = path + ":" + std::to_string(n) + ": " + e;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Simulator::loadDevices(std::string* error) {
     m_ctx.devices.clear();
+    SeedBook book;
+    if (!m_ctx.options.recordsFile.empty() && !loadSeeds(m_ctx.options.recordsFile, &book, error)) {
+        return false;
+    }
+    std::vector<SimDevice::Profile> profiles;
     if (m_ctx.options.devicesFile.empty()) {
         if (m_ctx.options.count < 1 || m_ctx.options.count > 4096) {
             *error = "device count must be 1..4096";
             return false;
         }
         for (int i = 0; i < m_ctx.options.count; ++i) {
-            SimDevice::Profile profile = SimDevice::defaultProfile(i);
-            useBindIp(&profile, i);
-            m_ctx.devices.push_back(std::make_unique<SimDevice>(i, profile));
+            profiles.push_back(SimDevice::defaultProfile(i));
         }
-        return true;
-    }
-    std::string text;
-    if (!readFile(m_ctx.options.devicesFile, &text)) {
-        *error = "cannot read " + m_ctx.options.devicesFile;
-        return false;
-    }
-    int n = 0;
-    for (const auto& raw : lines(text)) {
-        std::string line = raw.substr(0, raw.find('#'));
-        if (line.find_first_not_of(" \t") == std::string::npos) {
-            continue;
-        }
-        SimDevice::Profile profile;
-        std::string e;
-        if (!SimDevice::parseProfile(line, n, &profile, &e)) {
-            *error = m_ctx.options.devicesFile + ": device " + std::to_string(n) + ": " + e;
+    } else {
+        std::string text;
+        if (!readFile(m_ctx.options.devicesFile, &text)) {
+            *error = "cannot read " + m_ctx.options.devicesFile;
             return false;
         }
-        useBindIp(&profile, n);
-        m_ctx.devices.push_back(std::make_unique<SimDevice>(n, profile));
-        ++n;
+        int n = 0;
+        int lineNo = 0;
+        for (const auto& raw : lines(text)) {
+            ++lineNo;
+            std::string line = raw.substr(0, raw.find('#'));
+            if (line.find_first_not_of(" \t") == std::string::npos) {
+                continue;
+            }
+            std::string e;
+            if (SeedBook::isSeedLine(line)) {
+                // Record and profile lines may stand anywhere in the list.
+                if (!book.addLine(line, &e)) {
+                    *error = m_ctx.options.devicesFile + ":" + std::to_string(lineNo) + ": " + e;
+                    return false;
+                }
+                continue;
+            }
+            SimDevice::Profile profile;
+            if (!SimDevice::parseProfile(line, n, &profile, &e)) {
+                *error = m_ctx.options.devicesFile + ": device " + std::to_string(n) + ": " + e;
+                return false;
+            }
+            profiles.push_back(profile);
+            ++n;
+        }
+        if (n == 0) {
+            *error = m_ctx.options.devicesFile + ": no devices";
+            return false;
+        }
     }
-    if (n == 0) {
-        *error = m_ctx.options.devicesFile + ": no devices";
-        return false;
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        SimDevice::Profile& profile = profiles[i];
+        for (const auto& name : profile.profiles) {
+            if (!book.hasProfile(name)) {
+                *error = "device " + std::to_string(i) + ": no profile " + name;
+                return false;
+            }
+        }
+        useBindIp(&profile, static_cast<int>(i));
+        auto dev = std::make_unique<SimDevice>(static_cast<int>(i), profile);
+        dev->seeds = book.seedsFor(profile.profiles);
+        dev->abilitiesListed = book.abilitiesFor(profile.profiles, &dev->abilities);
+        dev->seedRecords();
+        m_ctx.devices.push_back(std::move(dev));
     }
     return true;
 }
@@ -109,6 +157,7 @@ bool Simulator::start(std::string* error) {
     if (!loadDevices(error)) {
         return false;
     }
+    m_ctx.goOffline = [this](int device, int ms) { goOffline(device, ms); };
     std::string e;
     if (!m_ctx.faults.replace(m_ctx.options.faults, &e)) {
         *error = e;
@@ -168,27 +217,99 @@ void Simulator::stop() {
 }
 
 int Simulator::raiseAlarm(int device, uint32_t type, int channel) {
-    if (!m_service || channel < 0 || channel >= 32) {
+    if (channel < 0 || channel >= 32) {
         return 0;
     }
-    std::string mask(32, '\0');
-    mask[static_cast<size_t>(channel)] = 1;
-    return m_service->raiseAlarm(device, type, mask);
+    return raiseAlarmMask(device, type, 1u << channel);
+}
+
+int Simulator::raiseAlarmMask(int device, uint32_t type, uint32_t mask) {
+    if (!m_service) {
+        return 0;
+    }
+    // One byte per channel or input; the disk-full alarm carries a single byte.
+    std::string data;
+    if (type == SDK_MSG_DISK_FULL) {
+        data.assign(1, static_cast<char>(mask & 0xFF));
+    } else {
+        data.assign(32, '\0');
+        for (int i = 0; i < 32; ++i) {
+            data[static_cast<size_t>(i)] = (mask >> i) & 1u ? 1 : 0;
+        }
+    }
+    return m_service->raiseAlarm(device, type, data);
+}
+
+int Simulator::raiseMalformed(int device, uint32_t type, size_t length) {
+    if (!m_service) {
+        return 0;
+    }
+    std::string data(length, '\0');
+    for (size_t i = 0; i < length; ++i) {
+        data[i] = static_cast<char>(i % 3 == 0 ? 1 : 0xA5);
+    }
+    return m_service->raiseAlarm(device, type, data);
 }
 
 int Simulator::dropSessions(int device) {
     return m_service ? m_service->dropSessions(device) : 0;
 }
 
+void Simulator::goOffline(int device, int ms) {
+    if (device < 0 || static_cast<size_t>(device) >= m_ctx.devices.size()) {
+        return;
+    }
+    {
+        SimDevice& dev = *m_ctx.devices[static_cast<size_t>(device)];
+        std::lock_guard<std::mutex> lock(dev.mutex);
+        dev.offlineUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    }
+    m_ctx.log(true, "device %d: offline for %d ms", device, ms);
+    dropSessions(device);
+}
+
+int Simulator::sendAnalysis(int device, int channel, int32_t a, int32_t b, int32_t c) {
+    return m_service ? m_service->sendAnalysis(device, channel, a, b, c) : 0;
+}
+
+bool Simulator::seedRecords(int device, const std::string& text, std::string* error) {
+    if (device < 0 || static_cast<size_t>(device) >= m_ctx.devices.size()) {
+        *error = "no device " + std::to_string(device);
+        return false;
+    }
+    SimDevice& dev = *m_ctx.devices[static_cast<size_t>(device)];
+    for (const auto& line : lines(text)) {
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            continue;
+        }
+        RecordSeed seed;
+        if (!RecordSeed::parse(line, &seed, error)) {
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(dev.mutex);
+        dev.store.setChannels(dev.channels);
+        if (!seed.apply(dev.seedContext(), dev.store, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Simulator::applyControl(const std::string& text, size_t* executed, std::string* error) {
     std::vector<std::string> faultSpecs = m_ctx.options.faults;
     struct Action {
         std::string verb;
-        long a = 0, b = 0, c = 0;
+        std::vector<long> args;
+        std::string seed;  // record lines: the words after the device
+    };
+    // Each action verb and the numbers it takes after its device.
+    static const std::map<std::string, size_t> arity = {
+        {"alarm", 2}, {"malformed", 2}, {"offline", 1}, {"analysis", 4}, {"disconnect", 0},
     };
     std::vector<Action> actions;
     for (const auto& raw : lines(text)) {
-        std::istringstream in(raw.substr(0, raw.find('#')));
+        const std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream in(line);
         std::string verb;
         if (!(in >> verb)) {
             continue;
@@ -200,34 +321,80 @@ bool Simulator::applyControl(const std::string& text, size_t* executed, std::str
                 return false;
             }
             faultSpecs.push_back(profile);
-        } else if (verb == "alarm" || verb == "disconnect") {
-            Action act;
-            act.verb = verb;
-            std::string a, b, c;
-            in >> a >> b >> c;
-            act.a = std::strtol(a.c_str(), nullptr, 0);
-            act.b = std::strtol(b.c_str(), nullptr, 0);
-            act.c = std::strtol(c.c_str(), nullptr, 0);
-            if (a.empty() || (verb == "alarm" && (b.empty() || c.empty()))) {
-                *error = "bad line: " + raw;
+            continue;
+        }
+        Action act;
+        act.verb = verb;
+        std::string device;
+        if (!(in >> device)) {
+            *error = "bad line: " + raw;
+            return false;
+        }
+        char* end = nullptr;
+        act.args.push_back(std::strtol(device.c_str(), &end, 0));
+        if (*end != 0) {
+            *error = "bad device: " + raw;
+            return false;
+        }
+        if (verb == "record") {
+            std::getline(in, act.seed);
+            RecordSeed seed;
+            if (!RecordSeed::parse(act.seed, &seed, error)) {
+                *error = "bad line: " + raw + ": " + *error;
                 return false;
             }
             actions.push_back(act);
-        } else {
+            continue;
+        }
+        auto want = arity.find(verb);
+        if (want == arity.end()) {
             *error = "unknown control line: " + raw;
             return false;
         }
+        std::string word;
+        while (in >> word) {
+            act.args.push_back(std::strtol(word.c_str(), &end, 0));
+            if (*end != 0) {
+                *error = "bad number in: " + raw;
+                return false;
+            }
+        }
+        if (act.args.size() != want->second + 1) {
+            *error = "bad line: " + raw;
+            return false;
+        }
+        const long type = act.args.size() > 1 ? act.args[1] : 0;
+        if ((verb == "alarm" && (type < 0x2101 || type > SDK_MSG_ALARM_LAST)) ||
+            (verb == "malformed" && (act.args[2] < 0 || act.args[2] > 65536)) ||
+            (verb == "offline" && (act.args[1] < 0 || act.args[1] > 3600000))) {
+            *error = "bad value in: " + raw;
+            return false;
+        }
+        actions.push_back(act);
     }
     if (!m_ctx.faults.replace(faultSpecs, error)) {
         return false;
     }
     for (size_t i = *executed; i < actions.size(); ++i) {
         const Action& act = actions[i];
+        const int dev = static_cast<int>(act.args[0]);
+        const auto& a = act.args;
         if (act.verb == "alarm") {
-            raiseAlarm(static_cast<int>(act.a), static_cast<uint32_t>(act.b),
-                       static_cast<int>(act.c));
+            raiseAlarmMask(dev, static_cast<uint32_t>(a[1]), static_cast<uint32_t>(a[2]));
+        } else if (act.verb == "malformed") {
+            raiseMalformed(dev, static_cast<uint32_t>(a[1]), static_cast<size_t>(a[2]));
+        } else if (act.verb == "offline") {
+            goOffline(dev, static_cast<int>(a[1]));
+        } else if (act.verb == "analysis") {
+            sendAnalysis(dev, static_cast<int>(a[1]), static_cast<int32_t>(a[2]),
+                         static_cast<int32_t>(a[3]), static_cast<int32_t>(a[4]));
+        } else if (act.verb == "record") {
+            std::string e;
+            if (!seedRecords(dev, act.seed, &e)) {
+                m_ctx.log(false, "control file: %s", e.c_str());
+            }
         } else {
-            dropSessions(static_cast<int>(act.a));
+            dropSessions(dev);
         }
     }
     if (actions.size() > *executed) {
@@ -277,6 +444,7 @@ const char* usageText() {
     return "usage: devsim [options]\n"
            "  --devices FILE          device list, one device per line (key=value ...)\n"
            "  --count N               without --devices: N generated devices (default 1)\n"
+           "  --records FILE          record and profile lines seeding the devices' records\n"
            "  --bind-ip IP            address of the TCP service ports (default 0.0.0.0)\n"
            "  --port-base P           service port of device i is P+i (default 37777; 0 = any)\n"
            "  --iface NAME            pin UDP sends and group membership to this interface\n"
@@ -296,9 +464,11 @@ const char* usageText() {
            "  --main-clip WxH@FPS     main stream, playback and download clip (1280x720@25)\n"
            "  --sub-clip WxH@FPS      sub stream clip (704x576@25)\n"
            "  --fault FAULT           name[=value][@device], repeatable (see README)\n"
-           "  --control FILE          re-read when changed: fault/alarm/disconnect lines\n"
+           "  --control FILE          re-read when changed: fault, alarm, malformed, offline,\n"
+           "                          analysis, record and disconnect lines (see README)\n"
            "  --status FILE           written when running: one line per device, then ready\n"
            "  --journal FILE          every SDK request received, one line each\n"
+           "  --journal-bytes         configuration writes journalled with their bytes (data=HEX)\n"
            "  --run-ms N              exit after N ms (default: until SIGINT/SIGTERM)\n"
            "  --verbose               log every answered request\n";
 }
@@ -335,6 +505,10 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             o->verbose = true;
             continue;
         }
+        if (a == "--journal-bytes") {
+            o->journalBytes = true;
+            continue;
+        }
         if (a == "--no-alarm-on-listen") {
             o->alarmOnListen = false;
             continue;
@@ -347,6 +521,8 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
         bool ok = true;
         if (a == "--devices") {
             o->devicesFile = v;
+        } else if (a == "--records") {
+            o->recordsFile = v;
         } else if (a == "--count") {
             ok = number(v, &o->count);
         } else if (a == "--bind-ip") {

@@ -34,11 +34,24 @@ public:
 
     // Sends an alarm of `type` with `channel` active to the device's listening SDK clients.
     int raiseAlarm(int device, uint32_t type, int channel);
+    // The same with a channel mask (bit i: byte i of the 32-byte payload is 1); the disk-full
+    // alarm 0x2106 carries the mask's low byte as its one byte.
+    int raiseAlarmMask(int device, uint32_t type, uint32_t mask);
+    // An alarm of `type` whose payload has `length` bytes whatever the type asks for.
+    int raiseMalformed(int device, uint32_t type, size_t length);
     // Drops the device's SDK sessions.
     int dropSessions(int device);
+    // Takes the device off the network for ms: its SDK sessions end, new ones are refused.
+    void goOffline(int device, int ms);
+    // Sends an analysis overlay report (three values) of a channel to the device's clients.
+    int sendAnalysis(int device, int channel, int32_t a, int32_t b, int32_t c);
+    // Seeds records of a running device from record lines (RecordSeed.h), one per line.
+    // False with *error (nothing stored for the bad line and those after it).
+    bool seedRecords(int device, const std::string& lines, std::string* error);
 
     // Applies a control-file text: "fault FAULT" lines replace the faults (added to those of
-    // the command line); "alarm DEV TYPE CHANNEL" and "disconnect DEV" lines run once each,
+    // the command line); "alarm DEV TYPE MASK", "malformed DEV TYPE LEN", "offline DEV MS",
+    // "analysis DEV CH A B C", "record DEV ..." and "disconnect DEV" lines run once each,
     // those past *executed only. False with *error on a bad line (nothing applied).
     bool applyControl(const std::string& text, size_t* executed, std::string* error);
 
@@ -48,6 +61,8 @@ public:
 
 private:
     bool loadDevices(std::string* error);
+    // Reads the seed lines of a file into book. False with *error.
+    bool loadSeeds(const std::string& path, SeedBook* book, std::string* error);
     void useBindIp(SimDevice::Profile* profile, int index) const;
     void controlLoop();
 

@@ -9,7 +9,8 @@
 //   audio       A0: [4] codec (14 G.711 A-law, 22 µ-law), [5] rate code (2 = 8 kHz),
 //               [6] length (u16); 8 bytes
 // The date word packs second | minute << 6 | hour << 12 | day << 17 | month << 22 |
-// (year - 2000) << 26 of local time.
+// (year - 2000) << 26 of the device's time, given as calendar seconds (timegm of its local
+// time: no time zone is consulted, so stream threads never touch the process's zone).
 
 #include <cstdint>
 #include <ctime>
@@ -29,7 +30,7 @@ constexpr uint8_t kRate8k = 2;
 inline uint32_t dateWord(int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    ::localtime_r(&t, &tm);
+    ::gmtime_r(&t, &tm);
     return static_cast<uint32_t>(tm.tm_sec) | static_cast<uint32_t>(tm.tm_min) << 6 |
            static_cast<uint32_t>(tm.tm_hour) << 12 | static_cast<uint32_t>(tm.tm_mday) << 17 |
            static_cast<uint32_t>(tm.tm_mon + 1) << 22 |

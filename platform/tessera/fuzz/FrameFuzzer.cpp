@@ -29,22 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lib.init(nullptr, nullptr);
     auto login = std::make_shared<tessera::Login>();
     login->ip = "127.0.0.1";
-    login->conn = tessera::TesseraConnection::adopt(sv[0]);
+    auto conn = tessera::TesseraConnection::adopt(sv[0]);
+    login->setConnection(conn);
     int32_t id = lib.addLogin(login);
     // A live stream whose id the input may name (handles count up from the login's).
     auto s = std::make_shared<tessera::Stream>();
     s->loginId = id;
     lib.addStream(s);
-    login->conn->start(
-        [id](const tessera::wire::Header& h, const uint8_t* d, size_t len) {
-            tessera::TesseraLibrary::instance().onEvent(id, h, d, len);
-        },
-        [id] { tessera::TesseraLibrary::instance().onClosed(id); });
+    conn->start([id](const tessera::wire::Header& h, const uint8_t* d,
+                     size_t len) { tessera::TesseraLibrary::instance().onEvent(id, h, d, len); },
+                [id] { tessera::TesseraLibrary::instance().onClosed(id); });
     int32_t status = 0;
     std::string reply;
-    login->conn->request(tessera::wire::kKeepAlive, 0, std::string(), 50, &status, &reply);
+    conn->request(tessera::wire::kKeepAlive, 0, std::string(), 50, &status, &reply);
     lib.removeLogin(id);
-    login->conn->close();
+    conn->close();
     lib.cleanup();
     return 0;
 }

@@ -123,9 +123,9 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     int32_t a = login(0), b = login(1);
     char buf[64] = {};
     int32_t len = -1;
-    // Seeded camera record of command 231.
+    // Seeded camera record of command 231 (36 bytes, the camera bytes at their offsets).
     ASSERT_EQ(SDK_GetDevConfig(a, 231, 0, buf, sizeof buf, &len, -1, 0, 0), 1);
-    EXPECT_EQ(len, 28);
+    EXPECT_EQ(len, 36);
     EXPECT_EQ(buf[24], 2);
 
     const char rec1[] = "record-one", rec2[] = "record-two-longer";
@@ -141,7 +141,7 @@ TEST_F(TesseraClientTest, RecordsAreKeptPerCommandAndChannel) {
     EXPECT_EQ(SDK_GetLastError(), SDK_ERR_DEVICE);
     EXPECT_EQ(SDK_GetDevConfig(b, 500, 0, buf, sizeof buf, &len, 5000, 0, 0), 0);
     ASSERT_EQ(SDK_GetDevConfig(b, 231, 0, buf, sizeof buf, &len, 5000, 0, 0), 1);
-    EXPECT_EQ(len, 28);
+    EXPECT_EQ(len, 36);
     // A record larger than the buffer is refused, not cut.
     EXPECT_EQ(SDK_GetDevConfig(a, 500, 0, buf, 4, &len, 5000, 0, 0), 0);
     EXPECT_EQ(SDK_GetLastError(), SDK_ERR_BUFFER_SMALL);
@@ -187,7 +187,7 @@ TEST_F(TesseraClientTest, AbilityTimeAndVersion) {
 
 struct LiveSink {
     std::mutex mutex;
-    int headers = 0, video = 0, audio = 0;
+    int headers = 0, video = 0, audio = 0, keys = 0;
     std::string first;
 };
 
@@ -200,6 +200,7 @@ void onLive(int32_t, uint32_t type, uint8_t* buf, uint32_t size, void* user) {
     }
     if (type == SDK_DATA_VIDEO) {
         ++s->video;
+        s->keys += size >= 4 && buf[3] == 0xAD ? 1 : 0;
     }
     if (type == SDK_DATA_AUDIO) {
         ++s->audio;
@@ -245,9 +246,12 @@ TEST_F(TesseraClientTest, LiveStreamDeliversDataRecordingAndPicture) {
     orlextest::TempDir tmp("tessera");
     std::string rec = tmp.file("live.dav");
     ASSERT_EQ(SDK_SaveRealData(play, rec.c_str()), 1);
+    // Two key frames seen: at most one came before the recording started, so the file holds
+    // a key frame (the stream's first may arrive before SaveRealData).
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(sink.mutex);
-        return sink.video >= 6 && sink.audio >= 1 && TESSERA_GetPlayCounter(play, "decoded") >= 6;
+        return sink.video >= 6 && sink.audio >= 1 && sink.keys >= 2 &&
+               TESSERA_GetPlayCounter(play, "decoded") >= 6;
     }));
     EXPECT_EQ(TESSERA_GetPlayCounter(play, "width"), 352);
     EXPECT_EQ(TESSERA_GetPlayCounter(play, "height"), 288);

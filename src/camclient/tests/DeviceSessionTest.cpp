@@ -11,6 +11,7 @@
 
 #include "SessionTestUtil.h"
 #include "camclient/CAudioCodecAACDec.h"
+#include "camclient/CHI_PLAY_AudioIn.h"
 #include "camclient/CQELSdkAudioSession.h"
 #include "camclient/CQELSdkDevice.h"
 #include "camclient/CQELSdkMediaSession.h"
@@ -283,6 +284,16 @@ TEST_F(DeviceSession, TalkFramesOfEveryCodecArePlayed) {
         << talk->audio().queuedTotal() << " of " << expected;
     EXPECT_TRUE(waitFor([&] { return talk->codec() == 20; }));
     EXPECT_EQ(talk->audio().openCount(), 4) << "A-law, codec 3, PCM, AAC";
+    // Captured audio joins the playback while the connection is live; the
+    // session given up closes the capture with the talk.
+    win32::SetWaveInFeedMode(true);
+    ASSERT_EQ(talk->startCapture(2, 32000), 0);
+    win32::SetWaveInFeedMode(false);
+    const Bytes block(CHI_PLAY_AudioIn::kHeaderBytes, 0x5A);
+    EXPECT_EQ(
+        win32::FeedWaveIn(talk->audioIn().handle(), block.data(), static_cast<DWORD>(block.size())),
+        block.size());
+    EXPECT_TRUE(waitFor([&] { return talk->audio().queuedTotal() == expected + block.size(); }));
     device->StopSession(talk);
 }
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary client bytes to the simulator's parsers. The first byte picks the target:
 // 0 a search-channel request, 1 an SDK session, 2 an upgrade session, 3 a device list line,
-// 4 a control-file text.
+// 4 a control-file text, 5 a record seed line (parsed, then built into a record store).
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/devsim/RecordSeed.h"
 #include "tools/devsim/SdkSession.h"
 #include "tools/devsim/SearchResponder.h"
 #include "tools/devsim/Simulator.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const uint8_t* in = data + 1;
     size_t len = size - 1;
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
         case 0: {
             devsim::Packet req{};
             std::memcpy(req.data(), in, len < req.size() ? len : req.size());
@@ -96,8 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 3: {
             devsim::SimDevice::Profile profile;
             std::string error;
-            if (devsim::SimDevice::parseProfile(std::string(reinterpret_cast<const char*>(in), len), 0,
-                                             &profile, &error)) {
+            if (devsim::SimDevice::parseProfile(std::string(reinterpret_cast<const char*>(in), len),
+                                                0, &profile, &error)) {
                 devsim::SimDevice dev(0, profile);
             }
             break;
@@ -109,6 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string error;
             sim.applyControl(std::string(reinterpret_cast<const char*>(in), len), &executed,
                              &error);
+            break;
+        }
+        case 5: {
+            devsim::SeedBook book;
+            std::string error;
+            const std::string text(reinterpret_cast<const char*>(in), len);
+            if (book.addLine(text, &error)) {
+                devsim::SeedContext ctx;
+                ctx.channels = 1 + (len % 32);
+                ctx.name = "fuzz {ch} {i}";
+                devsim::RecordStore store(ctx.channels);
+                for (const auto& seed : book.seedsFor({})) {
+                    seed.apply(ctx, store, &error);
+                }
+            }
             break;
         }
     }

@@ -56,6 +56,9 @@ TEST_F(TcpAddressRaceTest, GetSockAddrDuringReconnectsSeesWholeAddresses) {
         }
     };
     std::unique_ptr<Join> join(new Join{stop, reader});
+    // The reader runs before the reconnects start (under load it may not be
+    // scheduled at once).
+    ASSERT_TRUE(waitFor([&] { return reads.load() > 0; }));
 
     const int kReconnects = 3;
     int64_t t = m_clock;

@@ -162,15 +162,17 @@ private:
     std::thread::id m_errorThread;
 };
 
-// A recorder that lives until the process ends: connections of a finished
-// test (and its listeners) may still call back into it until the module
-// stops.
+// A recorder that outlives the process's exit: connections of a finished
+// test (and its listeners) may still call back into it until wirecore's exit
+// handler has stopped the loops, and that handler runs after the destructors
+// of statics made later than it. So the recorders are never destroyed (the
+// list stays reachable, so no leak is reported).
 inline Recorder& keepRecorder(bool echo = false) {
-    static std::mutex mutex;
-    static std::vector<std::unique_ptr<Recorder>> kept;
-    std::lock_guard<std::mutex> lock(mutex);
-    kept.emplace_back(new Recorder(echo));
-    return *kept.back();
+    static std::mutex* mutex = new std::mutex;
+    static auto* kept = new std::vector<std::unique_ptr<Recorder>>;
+    std::lock_guard<std::mutex> lock(*mutex);
+    kept->emplace_back(new Recorder(echo));
+    return *kept->back();
 }
 
 // Frames "4-byte big-endian length + body"; each newInstance is a new object.
@@ -342,6 +344,8 @@ protected:
         if (m != nullptr) {
             m->stop();
         }
+        // A short real grace: deletions still wait for it (drain does).
+        CConnectionManager::instance()->setLoopGrace(std::chrono::milliseconds(10));
     }
     void SetUp() override { CTCPOption::setUserProactor(true); }
     void TearDown() override { CTCPOption::setUserProactor(true); }
@@ -349,9 +353,17 @@ protected:
     // One tick of the connection table at synthetic second t.
     static void tick(int64_t t) { CConnectionManager::instance()->onTimer(t); }
 
-    // Ticks far enough ahead that every finished connection is deleted.
+    // Ticks far enough ahead that every finished connection is deleted
+    // (bounded: the table's real loop grace has to pass as well).
     void drain() {
         for (int i = 0; i < 3; ++i) {
+            m_clock += 31;
+            tick(m_clock);
+        }
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (CConnectionManager::instance()->pendingCount() > 0 &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_clock += 31;
             tick(m_clock);
         }

@@ -176,6 +176,7 @@ TEST_F(TcpTimerTest, LifecycleTableOfStates) {
     EXPECT_TRUE(table->isPending(sc));
     tick(closedAt + 30);  // 30 s old: stays
     EXPECT_TRUE(table->isPending(sc));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the real loop grace
     tick(closedAt + 31);  // 31 s old: deleted
     EXPECT_FALSE(table->isPending(sc));
 

@@ -1,0 +1,343 @@
+#pragma once
+
+// CCtl, the device engine of one control: it owns the control's adapter
+// object (CSDKBase, made with CreateObject(1) and released with
+// DestoryObject), a table of up to 50 logged-in devices, the state of the 36
+// play panes of the main panel, the language table, the device error map and
+// the queue through which device messages reach the control.
+//
+// Threads. Every operation runs on the control's UI thread, except:
+// - the configuration, ability and state wrappers and the SDK-locked
+//   operations, which pages may also call from worker threads of their own
+//   (they touch only the adapter and the atomic last-error word);
+// - OnSDKMessage and the disconnect and reconnect callbacks, which run on the
+//   device library's threads. They take the process-wide engine-list lock
+//   first and then one engine's queue lock, and only queue or hand over.
+// Construction and destruction take the engine-list lock alone.
+//
+// Results: 1 for success and -1 for failure unless an operation says
+// otherwise. Without an adapter object every device operation fails with -1
+// and (where it says so) the last-error word holds -2.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bridgeplug/CSDKBase.h"
+#include "browserctl/core/CLangTable.h"
+#include "browserctl/core/CtlRecords.h"
+#include "browserctl/core/Kq410Export.h"
+#include "browserctl/core/LangTypes.h"
+#include "platform/mfc/CRect.h"
+
+class ICtlOwner;
+
+constexpr int kPaneCount = 36;
+constexpr int kDeviceTableSize = 50;
+// Window handles per pane in CCtl::Init's table: the picture window, then the
+// pane controls 801, 401, 501, 1001, 701, 661 and 837 (each + pane).
+constexpr int kPaneWindows = 8;
+// The layout-managed panel buttons that follow the panes in that table
+// (items 312, 311, 300, 301, 319, 302, 303, 304, 305, 307, 308, 309, 310, 781, 314).
+constexpr int kLayoutButtons = 15;
+constexpr int kPaneWindowTableSize = kPaneCount * kPaneWindows + kLayoutButtons;
+// Longest address text (dotted IPv4), user and password of a device entry, in bytes.
+constexpr size_t kEntryAddressMax = 19;
+constexpr size_t kEntryUserMax = 95;
+constexpr size_t kEntryPasswordMax = 95;
+// Buffered frames of live view (1..50).
+constexpr int kDefaultPlayBufferCount = 1;
+
+// One logged-in device.
+struct tagDeviceEntry {
+    char address[20];  // dotted IPv4 address the device was logged in at
+    int32_t port;
+    char user[96];
+    char password[96];          // never logged; zeroed when the entry is removed
+    SDK_DEVICEINFO deviceInfo;  // from CSDKBase::Login; byte 52 is the channel count
+    int32_t alarmInputBase;
+    tagChannelAlarm channels[32];
+    int32_t login;  // 0 = free entry
+    int32_t upgradeHandle;
+    int32_t findHandle;
+    int32_t talkHandle;
+    int32_t inputEndPending[16];
+    int32_t inputEndCount[16];
+    uint32_t inputStateMask;  // alarm inputs active now (bits 0..15)
+    uint32_t actInputSnap;    // DWACTINPSNA
+    uint32_t actInputRecord;  // DWACTINPREC
+};
+
+// What one play pane shows and its windows.
+struct tagPaneState {
+    HWND windows[kPaneWindows] = {};  // picture window first (CCtl::Init's table order)
+    int32_t login = 0;
+    int32_t channel = -1;  // -1: the pane is empty
+    int32_t playHandle = 0;
+    int32_t streamType = 0;  // 100: the second view of another pane's stream
+    int32_t fluency = 5;
+    int32_t remotePlayHandle = 0;
+    SDK_FILEINFO remoteFile = {};
+    bool localPlayback = false;
+    int32_t localPort = -1;   // the pane's player port
+    int32_t colourPort = -1;  // the port colour and option calls use
+    std::string localFile;
+    bool sound = false;
+    uint8_t recording = 0;  // recording on
+    uint8_t manualRecording = 0;
+    uint8_t alarmRecording = 0;
+    tagPanePtz ptz = {};
+    tagPaneInfo info = {};
+};
+
+// How the engine gets and releases its adapter object; tests hand in their own.
+struct KQ410_API CtlAdapterFactory {
+    std::function<CSDKBase*(int kind)> create;
+    std::function<void(CSDKBase*)> destroy;
+    // CreateObject and DestoryObject of the adapter library.
+    static CtlAdapterFactory Library();
+};
+
+class KQ410_API CCtl {
+public:
+    // A lost or recovered connection: login handle, device address text and port.
+    using ConnectionCallBack = std::function<void(int login, const std::string& address, int port)>;
+
+    // Builds every member, fills the language table and the error map,
+    // registers the engine in the process-wide engine list and creates the
+    // adapter object (kind 1). A null object sets the last-error word to -2.
+    explicit CCtl(ICtlOwner* owner = nullptr,
+                  CtlAdapterFactory factory = CtlAdapterFactory::Library());
+    // Cleans up and releases the adapter object, leaves the engine list,
+    // wipes the device table.
+    ~CCtl();
+    CCtl(const CCtl&) = delete;
+    CCtl& operator=(const CCtl&) = delete;
+
+    // ---- object, device table, login and logout ----
+
+    // The callbacks for a lost and a recovered login of this engine; they run
+    // on a device-library thread (post, never touch windows). Set before Init.
+    void SetDisConnectCallBack(ConnectionCallBack callBack);
+    void SetReConnectCallBack(ConnectionCallBack callBack);
+
+    // Binds the engine to the control's windows: control window, main panel,
+    // panel item 306, the pane window table (kPaneWindowTableSize handles:
+    // per pane its kPaneWindows handles, then the kLayoutButtons buttons),
+    // an ignored word and the pane-area rectangle. Reads "OCXCfg.ini" of the
+    // data folder for the snapshot and record folders; initialises the
+    // adapter with the engine's disconnect and reconnect callbacks as its
+    // init parameters. 1, or -1 (null window or table, no adapter, the
+    // adapter's Init failed: its error is kept).
+    int Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, int ignored,
+             const RECT& paneArea);
+    // Logs in (or reuses an entry with the same address text, port, user and
+    // password). An address starting with a letter is resolved (one lookup);
+    // any other must be a dotted IPv4 address. 1 logged in or reused (login
+    // and channel count out), -1 refused before any device call (null text,
+    // no adapter, unresolvable host, not an IPv4 address, address of 20
+    // bytes or more, user or password of 96 bytes or more, table full), -2
+    // the device refused (login = its error code; a box told the user).
+    int Login(const char* displayName, const char* address, int port, const char* user,
+              const char* password, int* login, int* channels);
+    // Stops listening, stops the panes of the login and every pane playing a
+    // local file, removes the entry (later entries move up), logs out. 1, or
+    // -1 without an adapter object.
+    int Logout(int login);
+    // The selected pane. 1, or -1 without an adapter object.
+    int GetSelectedPane(int* pane);
+    // The selected pane and its state: its channel for live video or remote
+    // playback, -2 for a local file, -1 when empty or out of range.
+    int GetSelectedPaneState(int* pane, int* state);
+
+    bool HasAdapter() const { return m_sdk != nullptr; }
+    bool IsInitialised() const { return m_initialised; }
+    // The last SDK error word: -2 without an adapter object, else the code
+    // that the last failed error-keeping operation read. Any thread.
+    int GetLastSDKError() const { return m_lastError.load(); }
+
+    // ---- device table (lookups of the pages and panes) ----
+
+    int GetDeviceCount() const { return m_deviceCount; }
+    // The entry at index (0..count-1), or null.
+    const tagDeviceEntry* GetDeviceEntry(int index) const;
+    // The index of the entry with the login handle, or -1.
+    int FindDeviceByLogin(int login) const;
+    // The index of the entry whose address, port, user and password are
+    // byte-for-byte equal, or -1 (also for a null text).
+    int FindDevice(const char* address, int port, const char* user, const char* password) const;
+    // Clears the entry (its password zeroed), moves every later entry one
+    // place up and lowers the count. 1, or -1 for an invalid index.
+    int RemoveDevice(int index);
+    // The login handle of the first entry, or 0.
+    int FirstLoginHandle() const;
+
+    // ---- language ----
+
+    // Fills the language table from language 0..24 (Chinese restores the
+    // built-in texts first; a missing file falls back to "eng.ini") and points
+    // CLangIni at the file. Nothing for another number or without a module folder.
+    void LoadLanguage(int language);
+    // Stores the number, loads it, queues every pane for a new title and
+    // sends WM_LANG_CHANGED to the main panel.
+    void SetLanguage(int language);
+    int GetLanguage() const { return m_language; }
+    // Clears out's key and text, then copies the record of id: 1 found, 0 not.
+    int GetLangString(const tagLangStringID* id, tagLangString* out) const;
+    // The text of id, empty when the table lacks it.
+    std::string GetLangText(tagLangStringID id) const;
+
+    // ---- configuration, ability and state (no lock) ----
+
+    int GetDevConfig(int login, int command, int channel, void* buffer, int size, int* returned,
+                     void* query, int querySize, int wait);
+    int SetDevConfig(int login, int command, int channel, void* buffer, int size);
+    int QueryDevAbility(int login, int type, void* buffer, int size, int* returned);
+    int QueryDevState(int login, int type, void* buffer, int size, int* returned);
+    // operation 1 reads, 2 sets the device clock.
+    int DeviceTime(int operation, int login, SDK_TIME* time);
+    int GetUserInfo(int login, void* buffer);
+    int OperateUserInfo(int login, int operation, void* record, void* second);
+    int RebootDevice(int login);
+    int RestoreDefaults(int login, int mask);
+    int ControlDisk(int login, int operation, int parameter, int ignored = 0);
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
+                          int ignored = 0);
+    // Always alarm-output type 7.
+    int SetAlarmOutState(int login, int ignored, void* buffer, int size);
+    int QueryRecordState(int login, void* buffer, int size, int* returned, int ignored = 0);
+
+    // ---- under the SDK lock ----
+
+    int GetSDKVersion(int* version);
+    int GetPlayerVersion(int* version);
+    int DownloadByName(int login, SDK_FILEINFO* file, const char* path, int ignored1, int ignored2,
+                       int* download);
+    int GetDownloadPos(int download, int* total, int* done);
+    int StopDownload(int download);
+    int StopDownloadV2(int download);
+    int UnlockUser(int login, const char* user);
+    int ExportConfigFile(int login, int area, const char* path, int ignored1 = 0, int ignored2 = 0);
+    int ImportConfigFile(int login, const char* path);
+    // The SDK lock (recursive for its owner): the operations above take it;
+    // the local recorder takes it to read the record folder.
+    std::recursive_mutex& SdkLock() { return m_sdkLock; }
+
+    // ---- lookups and texts ----
+
+    // The text of the last SDK error in the current language: 1, or 0 when
+    // the code or its text is unknown (out unchanged).
+    int GetLastErrorText(tagLangString* out) const;
+    // The stored device information of the login (valid until its logout), or null.
+    const SDK_DEVICEINFO* GetDeviceInfo(int login) const;
+    int GetDeviceInfoCopy(int login, SDK_DEVICEINFO* out) const;
+    // The channel count (byte 52): 1, or -1 for an unknown login.
+    int GetChannelCount(int login, int* count) const;
+    // The user name of the login: 1, or 0 for an unknown login.
+    int GetLoginUserName(int login, std::string& name) const;
+    int CapturePictureByHandle(int play, const char* file);
+    // The live play handle of the first pane showing (login, channel), or -1.
+    int FindPanePlayHandle(int login, int channel) const;
+    // Extended PTZ of a channel shown live by a pane of the same login and
+    // channel; sets that pane's PTZ mode by command.
+    int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
+                      int stop);
+
+    // ---- panes ----
+
+    // Stops what a pane shows and empties it; 1 (also for an empty pane or one above 35).
+    int StopPane(int pane);
+    // The pane's state record, or null outside 0..35.
+    const tagPaneState* GetPane(int pane) const;
+
+    // ---- device-library messages ----
+
+    // The message callback the adapter calls on its threads (registered by
+    // the first Init of the process): queues one record per engine whose
+    // events are enabled. 1 queued for every engine, 0 refused (a type the
+    // control does not take, missing data or a wrong length).
+    static int32_t OnSDKMessage(int32_t type, int32_t login, char* data, uint32_t length,
+                                char* address, int32_t port, void* user);
+    // Appends a record another part built (the panel's disconnect and
+    // reconnect records); the queue owns it. Null is ignored.
+    void PushSDKMessage(std::unique_ptr<tagSDKMessage> message);
+    // Moves every queued record out (the dispatcher's drain).
+    std::vector<std::unique_ptr<tagSDKMessage>> TakeSDKMessages();
+
+    ICtlOwner* Owner() const { return m_owner; }
+
+private:
+    friend class CCtlTestAccess;
+
+    // The adapter's disconnect and reconnect callbacks (its init parameters).
+    static void OnDisConnect(int32_t login, char* address, int32_t port, void* user);
+    static void OnReConnect(int32_t login, char* address, int32_t port, void* user);
+    // Hands a connection notice to the engines that logged this handle in.
+    static void DispatchConnection(int32_t login, const char* address, int32_t port,
+                                   bool reconnected);
+
+    // Reads the folders of "OCXCfg.ini".
+    void ReadSettings();
+    // The login's result box for a refusal with error.
+    void ShowLoginRefusal(const char* displayName, const char* address, int port, int error);
+    // Stores the adapter's error code in the last-error word.
+    void KeepSdkError();
+    // When an SDK-locked operation that failed reads the adapter's error code.
+    enum class SdkErrorRead { Never, WhileLocked, AfterRelease };
+    // Runs op under the SDK lock (-1 with error -2 without an adapter object).
+    template <typename Op>
+    int RunLocked(SdkErrorRead read, Op op);
+    void FillErrorMap();
+
+    // ---- the owner and its windows ----
+    ICtlOwner* m_owner = nullptr;
+    HWND m_controlWnd = nullptr;
+    HWND m_panelWnd = nullptr;
+    HWND m_item306Wnd = nullptr;
+    HWND m_layoutButtons[kLayoutButtons] = {};
+
+    // ---- panes ----
+    std::array<tagPaneState, kPaneCount> m_panes;
+    std::vector<int> m_paneUsage;                    // panes waiting for a new title
+    std::unordered_map<int, int> m_remotePlayPanes;  // remote-playback handle -> pane
+    std::vector<int> m_recordRequestedPanes;
+    int m_selectedPane = 0;
+    int m_splitCount = 16;
+    CRect m_paneArea;
+    int m_playBufferCount = kDefaultPlayBufferCount;
+
+    // ---- engine flags, folders and settings ----
+    bool m_initialised = false;
+    std::atomic<bool> m_eventsEnabled{false};  // read by SDK threads
+    bool m_singleChannelDevice = true;
+    bool m_ability130 = false;
+    std::string m_snapshotFolder;
+    std::string m_recordFolder;
+    int m_recordFileSize = 200;
+    int m_language = 0;
+
+    // ---- texts and error codes ----
+    CLangTable m_lang;
+    std::unordered_map<int32_t, tagLangStringID> m_errorMap;
+
+    // ---- the adapter and the device table ----
+    CtlAdapterFactory m_factory;
+    CSDKBase* m_sdk = nullptr;  // owned; released with m_factory.destroy
+    int m_deviceCount = 0;
+    std::array<tagDeviceEntry, kDeviceTableSize> m_devices;
+    ConnectionCallBack m_onDisConnect;
+    ConnectionCallBack m_onReConnect;
+
+    // ---- queues and locks ----
+    std::mutex m_queueLock;
+    std::vector<std::unique_ptr<tagSDKMessage>> m_sdkMessages;  // @GuardedBy m_queueLock
+    std::vector<int32_t> m_connLogins;  // @GuardedBy m_queueLock; logins of this engine
+    std::recursive_mutex m_sdkLock;
+    std::atomic<int> m_lastError{0};
+};

@@ -1,0 +1,74 @@
+#include "browserctl/pages/engine/CCtlPageControl.h"
+
+#include "browserctl/core/CCtl.h"
+#include "browserctl/core/CLangIni.h"
+#include "platform/win32/WinBase.h"
+
+CCtlPageControl::CCtlPageControl(CCtl& engine, std::function<void(int)> fireCloseIE,
+                                 std::function<void(int)> pause)
+    : m_engine(engine), m_fireCloseIE(std::move(fireCloseIE)), m_pause(std::move(pause)) {}
+
+int CCtlPageControl::GetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                                  int* returned, void* query, int querySize, int waitMs) {
+    return m_engine.GetDevConfig(login, static_cast<int>(command), channel, buffer, size, returned,
+                                 query, querySize, waitMs);
+}
+
+int CCtlPageControl::SetDevConfig(int login, uint32_t command, int channel, const void* buffer,
+                                  int size) {
+    return m_engine.SetDevConfig(login, static_cast<int>(command), channel,
+                                 const_cast<void*>(buffer), size);
+}
+
+int CCtlPageControl::QueryDevAbility(int login, int type, void* buffer, int size, int* returned) {
+    return m_engine.QueryDevAbility(login, type, buffer, size, returned);
+}
+
+int CCtlPageControl::QueryDevState(int login, int type, void* buffer, int size, int* returned) {
+    return m_engine.QueryDevState(login, type, buffer, size, returned);
+}
+
+int CCtlPageControl::AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer,
+                                         int size, int* returned, int waitMs) {
+    // The engine hands reads to its adapter object as they are (no lock, no error kept).
+    return m_engine.GetDevConfig(login, static_cast<int>(command), channel, buffer, size, returned,
+                                 nullptr, 0, waitMs);
+}
+
+int CCtlPageControl::GetSDKVersion(int* version) {
+    return m_engine.GetSDKVersion(version);
+}
+
+int CCtlPageControl::GetPlayerVersion(int* version) {
+    return m_engine.GetPlayerVersion(version);
+}
+
+int CCtlPageControl::GetLoginUserName(int login, std::string& name) {
+    return m_engine.GetLoginUserName(login, name);
+}
+
+CString CCtlPageControl::GetLangTextById(int id) {
+    return CString(m_engine.GetLangText(static_cast<tagLangStringID>(id)));
+}
+
+CString CCtlPageControl::GetLangString(const char* key) {
+    return key ? CString(CLangIni::Instance()->GetString(key)) : CString();
+}
+
+void CCtlPageControl::TranslateDialog(CWnd& dialog) {
+    CLangIni::Instance()->TranslateDialog(&dialog);
+}
+
+void CCtlPageControl::FireCloseIE(int code) {
+    if (m_fireCloseIE) {
+        m_fireCloseIE(code);
+    }
+}
+
+void CCtlPageControl::Pause(int ms) {
+    if (m_pause) {
+        m_pause(ms);
+    } else if (ms > 0) {
+        ::Sleep(static_cast<DWORD>(ms));
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// The pages' control bound to the device engine: the configuration wrappers
+// of CCtl (the fixed pages' direct adapter reads go through CCtl::GetDevConfig,
+// which hands them to the engine's adapter object unchanged), the engine's
+// language table, CLangIni for keys and dialogs, and the page-closing event
+// of the control that owns the engine. UI thread only; borrows the engine.
+
+#include <functional>
+
+#include "browserctl/core/Kq410Export.h"
+#include "browserctl/pages/engine/IPageControl.h"
+
+class CCtl;
+
+class KQ410_API CCtlPageControl : public IPageControl {
+public:
+    // fireCloseIE: CKQ410Ctrl::FireCloseIE of the owning control (may be
+    // empty: nothing happens). pause: the progress pauses (::Sleep when empty).
+    CCtlPageControl(CCtl& engine, std::function<void(int)> fireCloseIE,
+                    std::function<void(int)> pause = {});
+
+    CCtl& Engine() { return m_engine; }
+
+    int GetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                     int* returned, void* query, int querySize, int waitMs) override;
+    int SetDevConfig(int login, uint32_t command, int channel, const void* buffer,
+                     int size) override;
+    int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) override;
+    int QueryDevState(int login, int type, void* buffer, int size, int* returned) override;
+    int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                            int* returned, int waitMs) override;
+    int GetSDKVersion(int* version) override;
+    int GetPlayerVersion(int* version) override;
+    int GetLoginUserName(int login, std::string& name) override;
+    CString GetLangTextById(int id) override;
+    CString GetLangString(const char* key) override;
+    void TranslateDialog(CWnd& dialog) override;
+    void FireCloseIE(int code) override;
+    void Pause(int ms) override;
+
+private:
+    CCtl& m_engine;
+    std::function<void(int)> m_fireCloseIE;
+    std::function<void(int)> m_pause;
+};

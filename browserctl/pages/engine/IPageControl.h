@@ -1,0 +1,57 @@
+#pragma once
+
+// The browser control as the configuration window and its pages reach it:
+// the device engine's configuration wrappers (CCtl), the adapter's direct
+// record read, the texts by id and by key, the page-closing event and the
+// pauses of the progress displays. The control implements it (one object per
+// control, alive while its windows are); the pages borrow it. Every call runs
+// on the control's UI thread and returns the wrapper's result: 1 success, -1
+// failure (-1 also without a device engine or adapter object).
+
+#include "browserctl/core/Kq410Export.h"
+#include <cstdint>
+#include <string>
+
+#include "platform/mfc/CString.h"
+
+class CWnd;
+
+class KQ410_API IPageControl {
+public:
+    virtual ~IPageControl() = default;
+
+    // CCtl::GetDevConfig: the record of (command, channel) into buffer (size
+    // bytes); *returned gets the bytes delivered; query/querySize the input
+    // block; waitMs handed to the adapter unchanged.
+    virtual int GetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                             int* returned, void* query, int querySize, int waitMs) = 0;
+    // CCtl::SetDevConfig (the engine's 500 ms wait).
+    virtual int SetDevConfig(int login, uint32_t command, int channel, const void* buffer,
+                             int size) = 0;
+    // CCtl::QueryDevAbility (3000 ms).
+    virtual int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) = 0;
+    // CCtl::QueryDevState (1000 ms).
+    virtual int QueryDevState(int login, int type, void* buffer, int size, int* returned) = 0;
+    // CSDKBase::GetDevConfig called directly on the engine's adapter object,
+    // as the fixed pages read (channel, waitMs as given, no input word).
+    virtual int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer,
+                                    int size, int* returned, int waitMs) = 0;
+    // CCtl::GetSDKVersion / GetPlayerVersion: 1 with *version set.
+    virtual int GetSDKVersion(int* version) = 0;
+    virtual int GetPlayerVersion(int* version) = 0;
+    // CCtl::GetLoginUserName: 1 with the name, 0 when the login is unknown.
+    virtual int GetLoginUserName(int login, std::string& name) = 0;
+
+    // CKQ410Ctrl::GetLangTextById: the text of a numeric text id, empty when unknown.
+    virtual CString GetLangTextById(int id) = 0;
+    // CLangIni::GetString: the "LANG" text of a key, the key itself when missing.
+    virtual CString GetLangString(const char* key) = 0;
+    // CLangIni::TranslateDialog: the dialog's caption and control texts by key.
+    virtual void TranslateDialog(CWnd& dialog) = 0;
+    // CKQ410Ctrl::FireCloseIE: closes the configuration window and fires CloseIE(code).
+    virtual void FireCloseIE(int code) = 0;
+
+    // The pause a page makes after showing a progress position (the page
+    // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
+    virtual void Pause(int ms) = 0;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+// The harness's device on the device simulator, in-process on loopback: one
+// device of a kq410 profile (tools/devsim/profiles/kq410.txt), reached through
+// the device engine CCtl with the real adapter, logged in. Seeds go in as
+// record lines, faults as devsim faults; writes come from devsim's journal
+// with their bytes. Texts show as "T<id>" and keys as themselves unless the
+// device is made with real texts (the engine's Chinese table and chs.ini).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browserctl/pages/tests/PageHarness.h"
+
+class CCtl;
+class CCtlPageControl;
+
+namespace devsim {
+class Simulator;
+}
+
+namespace pagestest {
+
+class DevsimDevice : public HarnessDevice {
+public:
+    // words: the device line ("channels=4 profile=recorder,mask-rights"; its user=
+    // and password= are the account logged in with, admin/admin by default); window:
+    // the engine's windows (any window of the test). ok() tells whether it runs.
+    DevsimDevice(const std::string& words, HWND window, bool realTexts = false);
+    ~DevsimDevice() override;
+
+    bool ok() const { return m_ok; }
+    CCtl& Engine() { return *m_engine; }
+    devsim::Simulator& Simulator() { return *m_sim; }
+    // The SDK requests since the last call, oldest first ("ability ch=0 type=53").
+    std::vector<std::string> NewRequests();
+    // The CloseIE codes the pages fired.
+    const std::vector<int>& ClosedWith() const { return m_closedWith; }
+
+    IPageControl& Control() override;
+    int Login() const override { return m_login; }
+    void SeedRecord(uint32_t command, int channel, const std::vector<uint8_t>& bytes) override;
+    void SeedAbility(int type, const std::vector<uint8_t>& bytes) override;
+    void SeedState(int type, const std::vector<uint8_t>& bytes) override;
+    void FailRead(uint32_t command) override;
+    void FailWrite(uint32_t command) override;
+    void FailAbility(int type) override;
+    void FailState(int type) override;
+    void ClearFaults() override;
+    std::vector<uint8_t> Stored(uint32_t command, int channel) override;
+    std::vector<DeviceWrite> NewWrites() override;
+
+private:
+    void Seed(const std::string& line);
+    void Fault(const std::string& fault);
+    // Moves devsim's journal lines into m_requests.
+    void Drain();
+
+    bool m_ok = false;
+    std::string m_dir;
+    std::unique_ptr<devsim::Simulator> m_sim;
+    std::unique_ptr<CCtl> m_engine;
+    std::unique_ptr<CCtlPageControl> m_pages;
+    std::unique_ptr<IPageControl> m_texts;  // the "T<id>" texts over m_pages
+    int m_login = 0;
+    std::vector<std::string> m_requests;  // drained, not yet handed out
+    size_t m_writesSeen = 0;
+    size_t m_requestsSeen = 0;
+    std::vector<std::string> m_faults;
+    std::vector<int> m_closedWith;
+};
+
+}  // namespace pagestest

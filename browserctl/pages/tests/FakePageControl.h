@@ -1,0 +1,81 @@
+#pragma once
+
+// A page control over an in-memory device for the engine's unit tests: records
+// per (command, channel), abilities and states by type, faults by command or
+// type, and a journal of every device call with the bytes written. Texts by
+// id are "T<id>" unless set; keys answer themselves unless set.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browserctl/pages/engine/IPageControl.h"
+
+namespace pagestest {
+
+struct DeviceCall {
+    std::string what;  // "get", "adapter-get", "set", "ability", "state"
+    uint32_t id = 0;   // command or type
+    int channel = 0;
+    int size = 0;
+    std::vector<uint8_t> bytes;  // what a write sent
+};
+
+class FakePageControl : public IPageControl {
+public:
+    // ---- The device ----
+    void SetRecord(uint32_t command, int channel, std::vector<uint8_t> bytes);
+    void SetAbility(int type, std::vector<uint8_t> bytes);
+    void SetState(int type, std::vector<uint8_t> bytes);
+    const std::vector<uint8_t>* Record(uint32_t command, int channel) const;
+    void FailRead(uint32_t command) { m_failReads.insert(command); }
+    void FailWrite(uint32_t command) { m_failWrites.insert(command); }
+    void FailAbility(int type) { m_failAbilities.insert(type); }
+    void ClearFaults();
+    std::vector<DeviceCall> calls;
+    std::vector<int> closedWith;  // FireCloseIE codes
+    int pauses = 0;
+    int sdkVersion = 0x02010C23;
+    int playerVersion = 0x01020304;
+    bool versionsAnswer = true;
+    std::string userName = "admin";
+    std::map<int, std::string> texts;         // id -> text
+    std::map<std::string, std::string> keys;  // key -> text
+
+    // The calls of one kind, in order.
+    std::vector<DeviceCall> CallsOf(const std::string& what) const;
+
+    // ---- IPageControl ----
+    int GetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                     int* returned, void* query, int querySize, int waitMs) override;
+    int SetDevConfig(int login, uint32_t command, int channel, const void* buffer,
+                     int size) override;
+    int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) override;
+    int QueryDevState(int login, int type, void* buffer, int size, int* returned) override;
+    int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
+                            int* returned, int waitMs) override;
+    int GetSDKVersion(int* version) override;
+    int GetPlayerVersion(int* version) override;
+    int GetLoginUserName(int login, std::string& name) override;
+    CString GetLangTextById(int id) override;
+    CString GetLangString(const char* key) override;
+    void TranslateDialog(CWnd& dialog) override;
+    void FireCloseIE(int code) override { closedWith.push_back(code); }
+    void Pause(int) override { ++pauses; }
+
+private:
+    int Read(const std::string& what,
+             const std::map<std::pair<uint32_t, int>, std::vector<uint8_t>>& store, uint32_t id,
+             int channel, void* buffer, int size, int* returned, bool fail);
+
+    std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> m_records;
+    std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> m_abilities;
+    std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> m_states;
+    std::set<uint32_t> m_failReads;
+    std::set<uint32_t> m_failWrites;
+    std::set<int> m_failAbilities;
+};
+
+}  // namespace pagestest

@@ -1,0 +1,229 @@
+#include "browserctl/pages/tests/PageHarness.h"
+
+#include <map>
+
+#include "browserctl/pages/tests/FakePageControl.h"
+
+namespace pagestest {
+
+namespace {
+
+// The memory device: FakePageControl with the harness's seeds and journal.
+class MemoryDevice : public HarnessDevice {
+public:
+    IPageControl& Control() override { return m_control; }
+    int Login() const override { return 1; }
+    void SeedRecord(uint32_t command, int channel, const std::vector<uint8_t>& bytes) override {
+        m_control.SetRecord(command, channel, bytes);
+    }
+    void SeedAbility(int type, const std::vector<uint8_t>& bytes) override {
+        m_control.SetAbility(type, bytes);
+    }
+    void SeedState(int type, const std::vector<uint8_t>& bytes) override {
+        m_control.SetState(type, bytes);
+    }
+    void FailRead(uint32_t command) override { m_control.FailRead(command); }
+    void FailWrite(uint32_t command) override { m_control.FailWrite(command); }
+    void FailAbility(int type) override { m_control.FailAbility(type); }
+    void FailState(int type) override { m_control.FailAbility(type); }
+    void ClearFaults() override { m_control.ClearFaults(); }
+    std::vector<uint8_t> Stored(uint32_t command, int channel) override {
+        const std::vector<uint8_t>* r = m_control.Record(command, channel);
+        return r ? *r : std::vector<uint8_t>();
+    }
+    std::vector<DeviceWrite> NewWrites() override {
+        std::vector<DeviceWrite> out;
+        for (; m_seen < m_control.calls.size(); ++m_seen) {
+            const DeviceCall& c = m_control.calls[m_seen];
+            if (c.what == "set") {
+                out.push_back(DeviceWrite{c.id, c.channel, c.bytes});
+            }
+        }
+        return out;
+    }
+
+private:
+    FakePageControl m_control;
+    size_t m_seen = 0;
+};
+
+// The window with its progress messages recorded.
+class CRecordingConfig : public CDlgConfig {
+public:
+    std::vector<std::string> progress;
+
+protected:
+    LRESULT OnRecordedProgress(WPARAM code, LPARAM value) {
+        progress.push_back(std::to_string(static_cast<int>(code)) + "," +
+                           std::to_string(static_cast<int>(value)));
+        return OnProgress(code, value);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRecordingConfig, CDlgConfig)
+ON_MESSAGE(WM_CFG_PROGRESS, &CRecordingConfig::OnRecordedProgress)
+END_MESSAGE_MAP()
+
+std::string Describe(const Expect& e) {
+    static const char* kNames[] = {"text", "selection", "checked", "visible", "enabled", "cell"};
+    return std::string(kNames[e.what]) + " of " + std::to_string(e.control) +
+           (e.what == Expect::Cell ? " row " + std::to_string(e.value) : std::string());
+}
+
+}  // namespace
+
+std::unique_ptr<HarnessDevice> MakeMemoryDevice() {
+    return std::make_unique<MemoryDevice>();
+}
+
+Expect ExpectText(int control, std::string text) {
+    return Expect{Expect::Text, control, std::move(text), 0, 0};
+}
+Expect ExpectSelection(int control, int position) {
+    return Expect{Expect::Selection, control, "", position, 0};
+}
+Expect ExpectChecked(int control, bool checked) {
+    return Expect{Expect::Checked, control, "", checked ? 1 : 0, 0};
+}
+Expect ExpectVisible(int control, bool visible) {
+    return Expect{Expect::Visible, control, "", visible ? 1 : 0, 0};
+}
+Expect ExpectEnabled(int control, bool enabled) {
+    return Expect{Expect::Enabled, control, "", enabled ? 1 : 0, 0};
+}
+Expect ExpectCell(int list, int row, int column, std::string text) {
+    return Expect{Expect::Cell, list, std::move(text), row, column};
+}
+Action TypeInto(int control, std::string text) {
+    return Action{Action::Type, control, std::move(text), 0};
+}
+Action PasteInto(int control, std::string text) {
+    return Action{Action::Paste, control, std::move(text), 0};
+}
+Action SelectItem(int control, int position) {
+    return Action{Action::Select, control, "", position};
+}
+Action SetCheck(int control, bool checked) {
+    return Action{Action::Check, control, "", checked ? 1 : 0};
+}
+Action ClickOn(int control) {
+    return Action{Action::Click, control, "", 0};
+}
+
+void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
+    SCOPED_TRACE(c.name);
+    driver.Prompter().Clear();
+    if (c.seed) {
+        c.seed(device);
+    }
+    // The seeds the writes are compared with.
+    std::map<std::pair<uint32_t, int>, std::vector<uint8_t>> seeds;
+    for (const ExpectedWrite& w : c.writes) {
+        seeds[{w.command, w.channel}] = device.Stored(w.command, w.channel);
+    }
+
+    CRecordingConfig window;
+    window.SetLogin(device.Login());
+    uint8_t info[53] = {};
+    info[52] = 4;
+    window.SetDeviceInfo(info);
+    window.SetControl(&device.Control());
+    // Rights that open no first page: the case's page is the first shown.
+    if (c.maskMode) {
+        uint8_t rights[32] = {};
+        rights[12] = 0x01;
+        window.SetMaskMode(rights);
+    } else {
+        window.SetNameMode("admin", {});
+    }
+    ASSERT_TRUE(driver.OpenModeless(window, CDlgConfig::IDD));
+    window.progress.clear();
+    device.NewWrites();
+    window.ShowPage(c.pageId);
+    driver.PumpUntilIdle();  // the start message
+    ASSERT_EQ(window.CurrentPageId(), c.pageId);
+    CWnd& page = *window.CurrentPage();
+
+    auto check = [&](const std::vector<Expect>& expects) {
+        for (const Expect& e : expects) {
+            SCOPED_TRACE(Describe(e));
+            switch (e.what) {
+                case Expect::Text:
+                    EXPECT_EQ(Text(page, e.control), e.text);
+                    break;
+                case Expect::Selection:
+                    EXPECT_EQ(mfc::CUiDriver::ComboSelection(page, e.control), e.value);
+                    break;
+                case Expect::Checked:
+                    EXPECT_EQ(mfc::CUiDriver::CheckState(page, e.control), e.value);
+                    break;
+                case Expect::Visible:
+                    EXPECT_EQ(mfc::CUiDriver::IsVisible(page, e.control), e.value != 0);
+                    break;
+                case Expect::Enabled:
+                    EXPECT_EQ(mfc::CUiDriver::IsEnabled(page, e.control), e.value != 0);
+                    break;
+                case Expect::Cell: {
+                    auto* list = static_cast<CListCtrl*>(mfc::CUiDriver::Item(page, e.control));
+                    ASSERT_NE(list, nullptr);
+                    EXPECT_EQ(list->GetItemText(e.value, e.column).str(), e.text);
+                    break;
+                }
+            }
+        }
+    };
+    check(c.shown);
+    if (c.screenshot) {
+        Screenshot(window, c.screenshot);
+    }
+    if (c.afterOpen) {
+        c.afterOpen(device);
+    }
+    for (const Action& a : c.edits) {
+        switch (a.kind) {
+            case Action::Type:
+                mfc::CUiDriver::Item(page, a.control)->SetWindowText("");
+                EXPECT_TRUE(driver.Type(page, a.control, a.text)) << a.control;
+                break;
+            case Action::Paste:
+                mfc::CUiDriver::Item(page, a.control)->SetWindowText(a.text.c_str());
+                break;
+            case Action::Select:
+                EXPECT_TRUE(driver.SelectCombo(page, a.control, a.value)) << a.control;
+                break;
+            case Action::Check:
+                EXPECT_TRUE(driver.Check(page, a.control, a.value)) << a.control;
+                break;
+            case Action::Click:
+                EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
+                break;
+        }
+    }
+    check(c.edited);
+    if (c.beforeSave) {
+        c.beforeSave(device);
+    }
+    if (c.saveButton != 0) {
+        window.progress.clear();
+        EXPECT_TRUE(driver.Click(page, c.saveButton));
+        driver.PumpUntilIdle();
+    }
+    std::vector<DeviceWrite> writes = device.NewWrites();
+    ASSERT_EQ(writes.size(), c.writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const ExpectedWrite& w = c.writes[i];
+        SCOPED_TRACE(testing::Message() << "write " << i << " of command " << w.command);
+        EXPECT_EQ(writes[i].command, w.command);
+        EXPECT_EQ(writes[i].channel, w.channel);
+        EXPECT_EQ(Diff(seeds[{w.command, w.channel}], writes[i].bytes), w.changed);
+    }
+    if (!c.progress.empty()) {
+        EXPECT_EQ(window.progress, c.progress);
+    }
+    check(c.afterSave);
+    EXPECT_EQ(Prompts(), c.boxes);
+    window.DestroyWindow();
+}
+
+}  // namespace pagestest

@@ -1,0 +1,118 @@
+#pragma once
+
+// The table-driven page harness: a case seeds patterned records in a device,
+// opens the page in a configuration window, asserts the page's controls,
+// edits them as the user does, saves, and asserts what the device was sent
+// (command, channel and the byte offsets that differ from the seeded record),
+// the window's progress messages and the boxes shown. A Part's edge cases
+// become rows. The device is a HarnessDevice: the in-memory one, or devsim
+// through the control's engine.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browserctl/pages/engine/IPageControl.h"
+#include "browserctl/pages/frame/CDlgConfig.h"
+#include "browserctl/pages/tests/PageTestSupport.h"
+
+namespace pagestest {
+
+// One write the device received.
+struct DeviceWrite {
+    uint32_t command = 0;
+    int channel = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// The device side of the harness.
+class HarnessDevice {
+public:
+    virtual ~HarnessDevice() = default;
+    // The control the window and its pages use (valid while the device lives).
+    virtual IPageControl& Control() = 0;
+    virtual int Login() const = 0;
+    virtual void SeedRecord(uint32_t command, int channel, const std::vector<uint8_t>& bytes) = 0;
+    virtual void SeedAbility(int type, const std::vector<uint8_t>& bytes) = 0;
+    virtual void SeedState(int type, const std::vector<uint8_t>& bytes) = 0;
+    virtual void FailRead(uint32_t command) = 0;
+    virtual void FailWrite(uint32_t command) = 0;
+    virtual void FailAbility(int type) = 0;
+    virtual void FailState(int type) = 0;
+    virtual void ClearFaults() = 0;
+    // The record the device holds now (empty when none).
+    virtual std::vector<uint8_t> Stored(uint32_t command, int channel) = 0;
+    // The configuration writes since the last call, oldest first.
+    virtual std::vector<DeviceWrite> NewWrites() = 0;
+};
+
+// The in-memory device (FakePageControl).
+std::unique_ptr<HarnessDevice> MakeMemoryDevice();
+
+// What a case checks on a control.
+struct Expect {
+    enum What { Text, Selection, Checked, Visible, Enabled, Cell } what;
+    int control = 0;
+    std::string text;  // Text, Cell
+    int value = 0;     // Selection, Checked, Visible/Enabled (1/0); Cell: the row
+    int column = 0;    // Cell
+};
+Expect ExpectText(int control, std::string text);
+Expect ExpectSelection(int control, int position);
+Expect ExpectChecked(int control, bool checked);
+Expect ExpectVisible(int control, bool visible);
+Expect ExpectEnabled(int control, bool enabled);
+Expect ExpectCell(int list, int row, int column, std::string text);
+
+// What a case does as the user.
+struct Action {
+    enum Kind { Type, Paste, Select, Check, Click } kind;
+    int control = 0;
+    std::string text;
+    int value = 0;
+};
+Action TypeInto(int control, std::string text);   // replaces the text, typed key by key
+Action PasteInto(int control, std::string text);  // replaces the text in one change
+Action SelectItem(int control, int position);
+Action SetCheck(int control, bool checked);
+Action ClickOn(int control);
+
+// A write the case expects: the command, the channel, and the offsets where
+// it differs from the record seeded for (command, channel) (none: the same
+// bytes; the size must equal the seed's).
+struct ExpectedWrite {
+    uint32_t command = 0;
+    int channel = -1;
+    std::vector<int> changed;
+};
+
+struct PageCase {
+    const char* name = "";
+    int pageId = 0;
+    bool maskMode = false;  // the window's rights mode (the version page's form)
+    std::function<void(HarnessDevice&)> seed;
+    std::vector<Expect> shown;                       // after the page opened
+    std::function<void(HarnessDevice&)> afterOpen;   // device changes before the edits
+    std::function<void(HarnessDevice&)> beforeSave;  // and before the save
+    std::vector<Action> edits;                       // then these
+    std::vector<Expect> edited;                      // checked after the edits
+    int saveButton = 0;                              // clicked after the edits (0: no save)
+    std::vector<ExpectedWrite> writes;               // the writes of the save, in order
+    // The window's WM_CFG_PROGRESS messages of the save (or of the opening
+    // without a save), as "code,value".
+    std::vector<std::string> progress;
+    std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
+    std::vector<Expect> afterSave;
+    const char* screenshot = nullptr;  // a picture of the window once the page opened
+};
+
+// Runs cases through one fixture.
+class PageHarnessTest : public PagesUiTest {
+protected:
+    // Runs the case against device (seeded by the case first).
+    void Run(const PageCase& c, HarnessDevice& device);
+};
+
+}  // namespace pagestest

@@ -1,0 +1,130 @@
+#include "tools/devsim/RecordStore.h"
+
+namespace devsim {
+
+RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel) const {
+    const RecordRule* rule = recordRule(space, number);
+    if (rule && rule->addressing == RecordRule::kDevice) {
+        channel = -1;
+    }
+    return Key{static_cast<uint32_t>(space), number, channel};
+}
+
+std::string RecordStore::storedOr(const Key& k, size_t size) const {
+    auto it = m_records.find(k);
+    return it == m_records.end() ? std::string(size, '\0') : it->second;
+}
+
+bool RecordStore::has(Space space, uint32_t number, int32_t channel) const {
+    return m_records.count(key(space, number, channel)) > 0;
+}
+
+RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t channel,
+                                      std::string* out) const {
+    const RecordRule* rule = recordRule(space, number);
+    const Key k = key(space, number, channel);
+    if (!rule) {
+        auto it = m_records.find(k);
+        if (it == m_records.end()) {
+            return kNoRecord;
+        }
+        *out = it->second;
+        return kOk;
+    }
+    const size_t size =
+        rule->writes == RecordRule::kChannels ? static_cast<size_t>(m_channels) : rule->readSize;
+    if (rule->addressing == RecordRule::kPerChannel) {
+        if (channel >= m_channels || channel < -1) {
+            return kBadChannel;
+        }
+        if (channel >= 0) {
+            *out = storedOr(k, size);
+            return kOk;
+        }
+        out->clear();
+        for (int32_t c = 0; c < m_channels; ++c) {
+            *out += storedOr(Key{static_cast<uint32_t>(space), number, c}, size);
+        }
+        return kOk;
+    }
+    *out = storedOr(k, size);
+    return kOk;
+}
+
+RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t channel,
+                                       const std::string& bytes) {
+    const RecordRule* rule = recordRule(space, number);
+    if (!rule) {
+        return put(space, number, channel, bytes);
+    }
+    const size_t size = rule->writeSize ? rule->writeSize : rule->readSize;
+    switch (rule->writes) {
+        case RecordRule::kExact:
+            if (rule->addressing == RecordRule::kPerChannel) {
+                break;  // below
+            }
+            if (bytes.size() != size) {
+                return kWrongSize;
+            }
+            return put(space, number, channel, bytes);
+        case RecordRule::kAtLeast:
+            if (bytes.size() < size) {
+                return kWrongSize;
+            }
+            return put(space, number, channel, bytes.substr(0, rule->readSize));
+        case RecordRule::kAnySize:
+            return put(space, number, channel, bytes);
+        case RecordRule::kDisk: {
+            // A disk operation, not a record: its size depends on the channel it names, and
+            // the disk information read back stays what it was.
+            const size_t want = channel == 0 ? 52 : channel == 1 ? 36 : 0;
+            if (want == 0) {
+                return kBadChannel;
+            }
+            return bytes.size() == want ? kOk : kWrongSize;
+        }
+        case RecordRule::kChannels:
+            if (bytes.size() != static_cast<size_t>(m_channels)) {
+                return kWrongSize;
+            }
+            return put(space, number, channel, bytes);
+    }
+    // Per-channel records: one record for a channel, or whole records of the first channels
+    // for channel -1.
+    if (channel >= m_channels || channel < -1) {
+        return kBadChannel;
+    }
+    if (channel >= 0) {
+        if (bytes.size() != size) {
+            return kWrongSize;
+        }
+        return put(space, number, channel, bytes);
+    }
+    const size_t records = size ? bytes.size() / size : 0;
+    if (records == 0 || bytes.size() % size != 0 || records > static_cast<size_t>(m_channels)) {
+        return kWrongSize;
+    }
+    for (size_t c = 0; c < records; ++c) {
+        put(space, number, static_cast<int32_t>(c), bytes.substr(c * size, size));
+    }
+    return kOk;
+}
+
+RecordStore::Result RecordStore::put(Space space, uint32_t number, int32_t channel,
+                                     const std::string& bytes) {
+    const Key k = key(space, number, channel);
+    auto it = m_records.find(k);
+    if (it != m_records.end()) {
+        it->second = bytes;
+        return kOk;
+    }
+    const bool free = recordRule(space, number) == nullptr;
+    if (free && m_free >= kMaxFreeRecords) {
+        return kFull;
+    }
+    m_free += free ? 1 : 0;
+    m_records.emplace(k, bytes);
+    return kOk;
+}
+
+}  // namespace devsim

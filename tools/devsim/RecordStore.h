@@ -1,0 +1,60 @@
+#pragma once
+
+// The records a device keeps for the SDK: one byte string per (space, number, channel), read
+// and written by the rules of RecordSizes.h. Not thread safe: the device's mutex guards it.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "tools/devsim/RecordSizes.h"
+
+namespace devsim {
+
+class RecordStore {
+public:
+    // Outcome of a read or write.
+    enum Result {
+        kOk,
+        kNoRecord,    // nothing stored for a record outside the size table
+        kWrongSize,   // a write of another size than the record's
+        kBadChannel,  // a channel the record does not have
+        kFull,        // too many records outside the table
+    };
+
+    explicit RecordStore(int channels = 1) : m_channels(channels) {}
+    void setChannels(int channels) { m_channels = channels; }
+
+    // The record as a client reads it: its size from the table (zeros until written), all
+    // channels in order for channel -1 of a per-channel record.
+    Result read(Space space, uint32_t number, int32_t channel, std::string* out) const;
+    // A client's write, checked against the table.
+    Result write(Space space, uint32_t number, int32_t channel, const std::string& bytes);
+    // Stores bytes as they are (seeds and the generic transaction). kFull when a new record
+    // outside the table would pass the limit.
+    Result put(Space space, uint32_t number, int32_t channel, const std::string& bytes);
+    // Whether anything is stored at the address (after the table's channel rule).
+    bool has(Space space, uint32_t number, int32_t channel) const;
+    void clear() {
+        m_records.clear();
+        m_free = 0;
+    }
+    size_t size() const { return m_records.size(); }
+
+    // Records outside the table a client may create; keeps a peer from growing memory.
+    static constexpr size_t kMaxFreeRecords = 4096;
+
+private:
+    using Key = std::tuple<uint32_t, uint32_t, int32_t>;
+    Key key(Space space, uint32_t number, int32_t channel) const;
+    // The stored record, or zeros of size when there is none.
+    std::string storedOr(const Key& k, size_t size) const;
+
+    int m_channels;
+    std::map<Key, std::string> m_records;
+    size_t m_free = 0;  // records outside the table
+};
+
+}  // namespace devsim

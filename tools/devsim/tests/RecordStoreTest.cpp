@@ -1,0 +1,258 @@
+// The device's record store and its seeds: reads and writes by the size table's rules, seed
+// lines (patterns, placeholders, profiles) and their errors, seeds from a device file, and
+// the control-file lines of the SDK side.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/Files.h"
+#include "testing/TempDir.h"
+#include "tools/devsim/RecordSeed.h"
+#include "tools/devsim/RecordStore.h"
+#include "tools/devsim/Simulator.h"
+#include "tools/devsim/tests/LoopbackOptions.h"
+
+namespace {
+
+using devsim::RecordSeed;
+using devsim::RecordStore;
+using devsim::SeedBook;
+using devsim::SeedContext;
+using devsim::Space;
+
+TEST(RecordStore, ReadsAndWritesByTheSizeTable) {
+    RecordStore store(4);
+    std::string out;
+    struct Read {
+        const char* name;
+        Space space;
+        uint32_t number;
+        int32_t channel;
+        RecordStore::Result result;
+        size_t size;
+    } reads[] = {
+        {"table record, never written: zeros", Space::kConfig, 2, -1, RecordStore::kOk, 1852},
+        {"record outside the table", Space::kConfig, 0x9001, 0, RecordStore::kNoRecord, 0},
+        {"per channel, all channels", Space::kConfig, 3, -1, RecordStore::kOk, 4 * 372},
+        {"per channel, one", Space::kConfig, 5, 2, RecordStore::kOk, 1184},
+        {"per channel, beyond the device", Space::kConfig, 3, 4, RecordStore::kBadChannel, 0},
+        {"a byte per channel", Space::kRecordState, 0, 0, RecordStore::kOk, 4},
+        {"ability", Space::kAbility, 47, 0, RecordStore::kOk, 8328},
+        {"state", Space::kState, 15, 0, RecordStore::kOk, 1004},
+        {"log, empty until written", Space::kLog, 3, 0, RecordStore::kOk, 0},
+        {"user table", Space::kUsers, 0, 0, RecordStore::kOk, 298480},
+    };
+    for (const auto& r : reads) {
+        out = "untouched";
+        EXPECT_EQ(store.read(r.space, r.number, r.channel, &out), r.result) << r.name;
+        if (r.result == RecordStore::kOk) {
+            EXPECT_EQ(out, std::string(r.size, '\0')) << r.name;
+        }
+    }
+    struct Write {
+        const char* name;
+        uint32_t command;
+        int32_t channel;
+        size_t size;
+        RecordStore::Result result;
+    } writes[] = {
+        {"exact size", 2, 0, 1852, RecordStore::kOk},
+        {"one byte more", 2, 0, 1853, RecordStore::kWrongSize},
+        {"one byte less", 2, 0, 1851, RecordStore::kWrongSize},
+        {"at least: more is fine", 104, 0, 200, RecordStore::kOk},
+        {"at least: less is not", 104, 0, 147, RecordStore::kWrongSize},
+        {"camera record in the client's size", 231, 1, 28, RecordStore::kOk},
+        {"disk operation, channel 0", 80, 0, 52, RecordStore::kOk},
+        {"disk operation, channel 1 with 52", 80, 1, 52, RecordStore::kWrongSize},
+        {"disk operation, channel 2", 80, 2, 36, RecordStore::kBadChannel},
+        {"per channel, two records", 5, -1, 2 * 1184, RecordStore::kOk},
+        {"per channel, five of four", 5, -1, 5 * 1184, RecordStore::kWrongSize},
+        {"per channel, not whole", 5, -1, 1185, RecordStore::kWrongSize},
+        {"outside the table", 0x9001, 3, 7, RecordStore::kOk},
+    };
+    for (const auto& w : writes) {
+        EXPECT_EQ(store.write(Space::kConfig, w.command, w.channel, std::string(w.size, 'w')),
+                  w.result)
+            << w.name;
+    }
+    EXPECT_EQ(store.read(Space::kConfig, 104, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(148, 'w'));  // the record's size kept
+    EXPECT_EQ(store.read(Space::kConfig, 231, 1, &out), RecordStore::kOk);
+    EXPECT_EQ(out.size(), 28u);
+    EXPECT_EQ(store.read(Space::kConfig, 231, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(36, '\0'));
+    EXPECT_EQ(store.read(Space::kConfig, 5, 1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(1184, 'w'));
+    EXPECT_EQ(store.read(Space::kConfig, 5, 2, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(1184, '\0'));
+    // The general record is one record of the device, whatever the channel.
+    EXPECT_EQ(store.write(Space::kConfig, 1, -1, std::string(212, 'g')), RecordStore::kOk);
+    EXPECT_EQ(store.read(Space::kConfig, 1, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(212, 'g'));
+    // A peer cannot grow the records outside the table without end.
+    for (uint32_t i = 0; i < RecordStore::kMaxFreeRecords; ++i) {
+        store.write(Space::kConfig, 0x100000 + i, 0, "x");
+    }
+    EXPECT_EQ(store.write(Space::kConfig, 0x200000, 0, "x"), RecordStore::kFull);
+    EXPECT_EQ(store.write(Space::kConfig, 0x9001, 3, "again"), RecordStore::kOk);
+    store.clear();
+    EXPECT_EQ(store.write(Space::kConfig, 0x200000, 0, "x"), RecordStore::kOk);
+}
+
+TEST(RecordSeed, LinesBuildRecords) {
+    SeedContext ctx;
+    ctx.device = 3;
+    ctx.channels = 2;
+    ctx.name = "cam 3";
+    struct Case {
+        const char* line;
+        Space space;
+        uint32_t number;
+        int32_t channel;
+        std::string bytes;  // expected record (empty with an error)
+        const char* error;  // part of the error text
+    } cases[] = {
+        {"config 0x80000261 hex@0=0102 u32@4=7", Space::kConfig, 0x80000261, -1,
+         std::string("\x01\x02\0\0\x07\0\0\0", 8), nullptr},
+        {"config 3 ch=all u8@240={ch1}", Space::kConfig, 3, 1,
+         std::string(240, '\0') + "\x02" + std::string(131, '\0'), nullptr},
+        {"config 9 u32@0+4x3={i1} fill=0xFF size=16", Space::kConfig, 9, -1,
+         std::string("\1\0\0\0\2\0\0\0\3\0\0\0\xFF\xFF\xFF\xFF", 16), nullptr},
+        {"config 9 size=4 text@0=abcdef", Space::kConfig, 9, -1, "abcd", nullptr},
+        {"encode-info 0 size=8x{channels} text@0+8x{channels}=\"C {i1}\"", Space::kEncodeInfo, 0,
+         -1, std::string("C 1\0\0\0\0\0C 2\0\0\0\0\0", 16), nullptr},
+        {"log 2 ch=0 text@0=\"{name} d{dev}\"", Space::kLog, 2, 0, std::string("cam 3 d3\0", 9),
+         nullptr},
+        {"ability 41 i32@0=-2", Space::kAbility, 41, 0,
+         std::string("\xFE\xFF\xFF\xFF", 4) + std::string(20, '\0'), nullptr},
+        {"config 1 size=100", Space::kConfig, 1, -1, "", "has 212 bytes"},
+        {"config 1 u8@181=300", Space::kConfig, 1, -1, "", "bad u8 value"},
+        {"config 1 u32@210=1", Space::kConfig, 1, -1, "", "beyond the record"},
+        {"config 1 q8@1=1", Space::kConfig, 1, -1, "", "unknown field type"},
+        {"config 9 hex@0=0g", Space::kConfig, 9, -1, "", "bad hex"},
+        {"config 9 ch=40", Space::kConfig, 9, -1, "", "bad channel"},
+        {"config 9 u32@0+4=1", Space::kConfig, 9, -1, "", "STRIDExCOUNT"},
+        {"nosuch 1", Space::kConfig, 0, -1, "", "expected SPACE"},
+        {"user-lock 0", Space::kConfig, 0, -1, "", "expected SPACE"},
+        {"config", Space::kConfig, 0, -1, "", "expected SPACE"},
+    };
+    for (const auto& c : cases) {
+        RecordSeed seed;
+        std::string error;
+        const bool ok = RecordSeed::parse(c.line, &seed, &error);
+        if (c.error) {
+            EXPECT_FALSE(ok) << c.line;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.line << ": " << error;
+        RecordStore store(ctx.channels);
+        ASSERT_TRUE(seed.apply(ctx, store, &error)) << c.line << ": " << error;
+        std::string out;
+        ASSERT_EQ(store.read(c.space, c.number, c.channel, &out), RecordStore::kOk) << c.line;
+        EXPECT_EQ(out, c.bytes) << c.line;
+    }
+}
+
+TEST(RecordSeed, ProfilesOfADeviceFile) {
+    SeedBook book;
+    std::string error;
+    for (const char* line :
+         {"record config 9 text@0=common", "profile nvr", "record config 9 text@0=nvr",
+          "record config 10 u8@0=5", "profile cam", "record config 11 u8@0=6"}) {
+        ASSERT_TRUE(book.addLine(line, &error)) << line << ": " << error;
+    }
+    EXPECT_FALSE(book.addLine("profile a,b", &error));
+    EXPECT_FALSE(book.addLine("record bogus 1", &error));
+    EXPECT_TRUE(SeedBook::isSeedLine("  profile x"));
+    EXPECT_FALSE(SeedBook::isSeedLine("id0=1 profile=x"));
+    EXPECT_EQ(book.seedsFor({}).size(), 1u);
+    const auto seeds = book.seedsFor({"nvr"});
+    ASSERT_EQ(seeds.size(), 3u);
+    RecordStore store;
+    for (const auto& s : seeds) {
+        ASSERT_TRUE(s.apply(SeedContext(), store, &error));
+    }
+    std::string out;
+    store.read(Space::kConfig, 9, -1, &out);
+    EXPECT_EQ(out, std::string("nvr\0", 4));  // the profile's line comes after the common one
+}
+
+TEST(RecordSeed, DeviceFileSeedsAndResets) {
+    orlextest::TempDir tmp("devsim-seeds");
+    devsim::SimOptions o = devsim_test::loopbackOptions(1);
+    o.upgradeDir = tmp.file("up");
+    o.devicesFile = tmp.file("devices");
+    o.recordsFile = tmp.file("records");
+    ASSERT_TRUE(orlextest::writeFile(o.recordsFile, "record ability 702 u8@0=1\n"));
+    ASSERT_TRUE(orlextest::writeFile(o.devicesFile,
+                                     "channels=2 profile=nvr locked=ann,bob\n"
+                                     "profile nvr\n"
+                                     "record config 112 ch=all u8@136={ch1}  # second view\n"
+                                     "channels=1\n"));
+    {
+        devsim::Simulator sim(o);
+        std::string error;
+        ASSERT_TRUE(sim.start(&error)) << error;
+        auto& dev = sim.device(0);
+        std::lock_guard<std::mutex> lock(dev.mutex);
+        std::string out;
+        ASSERT_EQ(dev.store.read(Space::kConfig, 112, 1, &out), RecordStore::kOk);
+        EXPECT_EQ(out[136], 2);
+        ASSERT_EQ(dev.store.read(Space::kAbility, 702, 0, &out), RecordStore::kOk);
+        EXPECT_EQ(out[0], 1);
+        ASSERT_EQ(dev.store.read(Space::kConfig, 1, 0, &out), RecordStore::kOk);
+        EXPECT_EQ(out[181], 2);  // the channel count of the general record
+        EXPECT_EQ(dev.lockedOut.count("bob"), 1u);
+        // A full reset puts the device file's records back.
+        dev.store.write(Space::kConfig, 112, 1, std::string(224, 'x'));
+        dev.lockedOut.clear();
+        dev.seedRecords();
+        dev.store.read(Space::kConfig, 112, 1, &out);
+        EXPECT_EQ(out[136], 2);
+        EXPECT_EQ(dev.lockedOut.size(), 2u);
+        auto& other = sim.device(1);
+        EXPECT_FALSE(other.store.has(Space::kConfig, 112, 0));
+    }
+    ASSERT_TRUE(orlextest::writeFile(o.devicesFile, "profile=nosuch\n"));
+    devsim::Simulator sim(o);
+    std::string error;
+    EXPECT_FALSE(sim.start(&error));
+    EXPECT_NE(error.find("no profile nosuch"), std::string::npos) << error;
+}
+
+TEST(ControlFile, SdkLinesAreChecked) {
+    devsim::Simulator sim(devsim_test::loopbackOptions(1));
+    struct Case {
+        const char* line;
+        bool ok;
+    } cases[] = {
+        {"alarm 0 0x2101 0xFFFF", true},
+        {"alarm 0 0x211D 1", true},
+        {"alarm 0 0x2100 1", false},
+        {"alarm 0 0x211E 1", false},
+        {"alarm 0 0x2102", false},
+        {"alarm x 0x2102 1", false},
+        {"malformed 0 0x2102 0", true},
+        {"malformed 0 0x2102 70000", false},
+        {"offline 0 100", true},
+        {"offline 0", false},
+        {"offline 0 -5", false},
+        {"analysis 0 1 2 3 4", true},
+        {"analysis 0 1 2 3", false},
+        {"record 0 config 1 u8@181=2", true},
+        {"record 0 config 1 size=5", false},
+        {"disconnect 0", true},
+        {"bogus 1", false},
+        {"fault dup", true},
+    };
+    for (const auto& c : cases) {
+        size_t executed = 0;
+        std::string error;
+        EXPECT_EQ(sim.applyControl(c.line, &executed, &error), c.ok) << c.line << ": " << error;
+    }
+}
+
+}  // namespace
