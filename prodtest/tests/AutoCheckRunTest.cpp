@@ -5,15 +5,11 @@
 // password prompt. The check's fixed pauses are made short; its waits are
 // the settings of the ini.
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "PageStation.h"
-#include "WorkbookSupport.h"
+#include "AutoCheckStation.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/AutoCheckResult.h"
@@ -23,7 +19,6 @@
 #include "prodtest/CheckerPassword.h"
 #include "prodtest/ResultWorkbook.h"
 #include "prodtest/Resource.h"
-#include "testing/Files.h"
 
 namespace {
 
@@ -31,83 +26,8 @@ using mfc::CControlsDriver;
 using mfc::CUiDriver;
 using orlextest::NetnsLab;
 
-constexpr const char* kIperf = "/usr/bin/iperf";
-
-// The page with a record of its captions (the check's status texts).
-class CheckPage : public corvalatest::TestPage {
-public:
-    using TestPage::TestPage;
-    std::vector<std::string> m_captions;  // UI thread
-
+class AutoCheckRun : public corvalatest::AutoCheckStationTest {
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_SETTEXT && lParam != 0) {
-            m_captions.push_back(reinterpret_cast<const char*>(lParam));
-        }
-        return TestPage::WindowProc(message, wParam, lParam);
-    }
-};
-
-class AutoCheckRun : public corvalatest::PageStationTest {
-protected:
-    void SetUp() override {
-        if (access(kIperf, X_OK) != 0) {
-            GTEST_SKIP() << "iperf (2) is not installed";
-        }
-        PageStationTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        std::filesystem::create_symlink(kIperf, ProgramDir() + "iperfq");
-        // The audio test configuration and a broadcast file beside the program.
-        orlextest::writeFile(ProgramDir() + "QelAudioCfg.ini",
-                             std::string("[configuration]\nTYPE=HW2\n[HW2]\n"
-                                         "regex=HW2\\.[0-9]\ndevice=G711A:8000:16:1\n"));
-        orlextest::writeFile(ProgramDir() + "Broadcast.ulaw", std::string(2000, '\x7f'));
-    }
-    void TearDown() override {
-        for (pid_t pid : m_clients) {
-            NetnsLab::stopProcess(pid);
-        }
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        m_page.reset();
-        m_office.reset();
-        QCHELPER::SetResultWorkbookPath("");
-        g_AutoCheckResult.Clear();
-        PageStationTest::TearDown();
-    }
-    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keys) {
-        for (const auto& [key, value] : keys) {
-            WriteIni("autoCheck", key, value);
-        }
-    }
-    // The station, then the page on list row 0 (cam-b, the device namespace's
-    // own address) with a result workbook chosen.
-    void OpenCheckPage() {
-        StartStation();
-        ASSERT_TRUE(CControlsDriver::ClickListItem(List(), 0, 1));
-        m_checkPage = new CheckPage(m_dlg.get());
-        m_page.reset(m_checkPage);
-        ASSERT_TRUE(m_driver->OpenModeless(*m_page, IDD_CONFIGURATION, m_dlg.get()));
-        m_driver->PumpUntilIdle();
-        EXPECT_EQ(m_page->GetLoginHandle(), 0);  // autoRunEnable: nothing until a double-click
-        m_page->SetCheckPause([](DWORD ms) { ::Sleep(std::min<DWORD>(ms, 20)); });
-        m_office = std::make_unique<corvalatest::OfficeRegistration>();
-        ASSERT_TRUE(m_office->ok());
-        m_book = m_folder->path() + "/results.xlsx";
-        corvalatest::MakeWorkbook(m_book, {"No.", "MAC"});
-        QCHELPER::SetResultWorkbookPath(m_book);
-        m_page->CheckDlgButton(IDC_SAVE_RESULT, BST_CHECKED);
-        // The verification kinds (the verification part fills them).
-        auto* kinds = static_cast<CComboBox*>(CUiDriver::Item(*m_page, IDC_VERIFY_KIND));
-        if (kinds->GetCount() == 0) {
-            kinds->AddString("移动");
-            kinds->AddString("中性");
-        }
-        kinds->SetCurSel(0);  // mobile
-    }
     void DoubleClickDevice() {
         ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(), TreeItem(0), false, true));
     }
@@ -119,18 +39,6 @@ protected:
         const std::vector<std::string>& c = m_checkPage->m_captions;
         return std::find(c.begin(), c.end(), g_SavedPageTitle + "     " + status) != c.end();
     }
-    int Asked(const std::string& text) {
-        int n = 0;
-        for (const mfc::PromptRequest& p : Prompts()) {
-            n += p.text == text ? 1 : 0;
-        }
-        return n;
-    }
-
-    CheckPage* m_checkPage = nullptr;
-    std::vector<pid_t> m_clients;
-    std::unique_ptr<corvalatest::OfficeRegistration> m_office;
-    std::string m_book;
 };
 
 TEST_F(AutoCheckRun, EveryItemOfADeviceIsJudgedAndItsRowWritten) {
@@ -157,6 +65,7 @@ TEST_F(AutoCheckRun, EveryItemOfADeviceIsJudgedAndItsRowWritten) {
                    {"autoCloseEnable", "1"},
                    {"autoCloseTime", "1"}});
     OpenCheckPage();
+    EXPECT_EQ(m_page->GetLoginHandle(), 0);  // autoRunEnable: nothing until a double-click
     QCHELPER::CSecretsStore::Instance()->Set("autoCheck", "checkerPwd",
                                              MakeCheckerPasswordForm("station-7"));
     m_driver->Prompter().SetResponder([](mfc::PromptRequest& r) {
@@ -165,21 +74,8 @@ TEST_F(AutoCheckRun, EveryItemOfADeviceIsJudgedAndItsRowWritten) {
 
     // The Wi-Fi test: the device's iperf client sends at 20 Mbit/s.
     bool measured = false;
-    m_driver->ExpectModal(IDD_BANDWIDTH, [&](CDialog& d) {
-        ASSERT_TRUE(m_driver->PumpUntil(
-            [&] {
-                return CUiDriver::Text(d, IDC_BANDWIDTH_OUTPUT).str().find("Server listening") !=
-                       std::string::npos;
-            },
-            10000));
-        pid_t pid = m_lab->spawnInDevice(0, kIperf,
-                                         {"-c", NetnsLab::stationAddr(), "-p", "5001", "-t", "8",
-                                          "-i", "1", "-b", "20M", "-o",
-                                          m_folder->path() + "/client.txt"});
-        ASSERT_GT(pid, 0);
-        m_clients.push_back(pid);
-        measured = m_driver->PumpUntil([&] { return !d.IsModal(); }, 15000);
-    });
+    m_driver->ExpectModal(IDD_BANDWIDTH,
+                          [&](CDialog& d) { measured = MeasureFrom(d, NetnsLab::deviceAddr(0)); });
     // The result window, behind the password prompt.
     m_driver->ExpectModal(IDD_AUTHENTICATION, [&](CDialog& d) {
         ASSERT_TRUE(m_driver->Type(d, IDC_AUTH_PASSWORD, "station-7"));
@@ -212,12 +108,11 @@ TEST_F(AutoCheckRun, EveryItemOfADeviceIsJudgedAndItsRowWritten) {
     // Nothing reached the device's PTZ and no broadcast started: not asked.
     EXPECT_EQ(Asked("云台是否正常转动?"), 0);
     EXPECT_EQ(Asked("设备是否正在广播?"), 0);
-    for (const char* status : {"正在测试:登录中...", "正在测试:打开视频...", "正在测试:云台->左",
-                               "正在测试:云台->上", "正在测试:云台控制不支持",
-                               "正在测试:广播失败... 设备库不支持此操作", "正在测试:监听结束",
-                               "正在测试:Wifi测试中(剩余2秒)...",
-                               "正在测试:Wifi测试中(剩余1秒)...", "正在测试:获取结果...",
-                               "正在测试:开始写入测试结果...", "正在测试:写入完毕!"}) {
+    for (const char* status :
+         {"正在测试:登录中...", "正在测试:打开视频...", "正在测试:云台->左", "正在测试:云台->上",
+          "正在测试:云台控制不支持", "正在测试:广播失败... 设备库不支持此操作", "正在测试:监听结束",
+          "正在测试:Wifi测试中(剩余2秒)...", "正在测试:Wifi测试中(剩余1秒)...",
+          "正在测试:获取结果...", "正在测试:开始写入测试结果...", "正在测试:写入完毕!"}) {
         EXPECT_TRUE(Captioned(status)) << status;
     }
     EXPECT_FALSE(Captioned("正在测试:云台->右"));  // time 0: no move
@@ -243,11 +138,11 @@ TEST_F(AutoCheckRun, EveryItemOfADeviceIsJudgedAndItsRowWritten) {
     EXPECT_EQ(m_page->ColourRules().StateOf(IDC_WIFI_SIGNAL), PASS);
     ScreenshotOf(*m_page, "corvala_page_after_autocheck.png");
     QImage shot = corvalatest::LoadShot("corvala_page_after_autocheck.png");
-    EXPECT_GT(corvalatest::ShareOfColour(shot, corvalatest::RectInPage(*m_page, IDC_SOFTWARE_VERSION),
-                                         qRgb(0, 255, 0)),
+    EXPECT_GT(corvalatest::ShareOfColour(
+                  shot, corvalatest::RectInPage(*m_page, IDC_SOFTWARE_VERSION), qRgb(0, 255, 0)),
               0.5);
-    EXPECT_GT(corvalatest::ShareOfColour(shot, corvalatest::RectInPage(*m_page, IDC_HARDWARE_VERSION),
-                                         qRgb(255, 0, 0)),
+    EXPECT_GT(corvalatest::ShareOfColour(
+                  shot, corvalatest::RectInPage(*m_page, IDC_HARDWARE_VERSION), qRgb(255, 0, 0)),
               0.5);
 
     // The row of the unit, read back.
