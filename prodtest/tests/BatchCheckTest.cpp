@@ -191,6 +191,15 @@ TEST_F(BatchCheck, TheSelectedDeviceAloneWithTheNetworkFirst) {
     m_driver->Prompter().SetResponder([](mfc::PromptRequest& r) {
         return r.text == kListen ? IDNO : mfc::FirstButtonResult(r.style);
     });
+    // The window lists the selected device alone.
+    CDlgAutoCheck window(m_page.get());
+    m_driver->RunModal(window, [&](CDialog& d) {
+        auto& list = *static_cast<CListCtrl*>(d.GetDlgItem(IDC_ACHK_LIST));
+        ASSERT_EQ(list.GetItemCount(), 1);
+        EXPECT_EQ(list.GetItemText(0, 0).str(), "0");
+        EXPECT_EQ(list.GetItemText(0, 1).str(), "10.99.1.1");
+        d.SendMessage(WM_CLOSE);
+    });
     CloseWifiWindow();
 
     std::vector<Report> reports = RunRecorded();
