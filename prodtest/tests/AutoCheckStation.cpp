@@ -1,9 +1,6 @@
 #include "AutoCheckStation.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/win32/WinBase.h"
@@ -15,7 +12,6 @@
 namespace corvalatest {
 
 namespace {
-constexpr const char* kIperf = "/usr/bin/iperf";
 constexpr DWORD kLongestPauseMs = 20;
 }  // namespace
 
@@ -27,14 +23,10 @@ LRESULT CheckPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void AutoCheckStationTest::SetUp() {
-    if (access(kIperf, X_OK) != 0) {
-        GTEST_SKIP() << "iperf (2) is not installed";
-    }
-    PageStationTest::SetUp();
+    IperfStationTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) {
         return;
     }
-    std::filesystem::create_symlink(kIperf, ProgramDir() + "iperfq");
     orlextest::writeFile(ProgramDir() + "QelAudioCfg.ini",
                          std::string("[configuration]\nTYPE=HW2\n[HW2]\n"
                                      "regex=HW2\\.[0-9]\ndevice=G711A:8000:16:1\n"));
@@ -42,17 +34,8 @@ void AutoCheckStationTest::SetUp() {
 }
 
 void AutoCheckStationTest::TearDown() {
-    for (pid_t pid : m_clients) {
-        orlextest::NetnsLab::stopProcess(pid);
-    }
-    if (m_page && m_page->GetSafeHwnd()) {
-        m_page->DestroyWindow();
-    }
-    m_page.reset();
-    m_office.reset();
-    QCHELPER::SetResultWorkbookPath("");
+    IperfStationTest::TearDown();
     g_AutoCheckResult.Clear();
-    PageStationTest::TearDown();
 }
 
 void AutoCheckStationTest::WriteSettings(
@@ -82,24 +65,13 @@ void AutoCheckStationTest::OpenCheckPage(const std::vector<std::string>& lines) 
 }
 
 bool AutoCheckStationTest::MeasureFrom(CDialog& d, const std::string& address) {
-    bool listening = m_driver->PumpUntil(
-        [&] {
-            return mfc::CUiDriver::Text(d, IDC_BANDWIDTH_OUTPUT).str().find("Server listening") !=
-                   std::string::npos;
-        },
-        10000);
-    if (!listening) {
+    if (!WaitForServer(d)) {
         return false;
     }
-    pid_t pid = m_lab->spawnInDevice(
-        0, kIperf,
-        {"-c", orlextest::NetnsLab::stationAddr(), "-B", address, "-p", "5001", "-t", "8", "-i",
-         "1", "-b", "20M", "-o", m_folder->path() + "/client-" + address + ".txt"});
-    if (pid <= 0) {
-        return false;
-    }
-    m_clients.push_back(pid);
-    return m_driver->PumpUntil([&] { return !d.IsModal(); }, 15000);
+    pid_t pid = StartIperf({"-c", orlextest::NetnsLab::stationAddr(), "-B", address, "-p", "5001",
+                            "-t", "8", "-i", "1", "-b", "20M", "-o",
+                            m_folder->path() + "/client-" + address + ".txt"});
+    return pid > 0 && m_driver->PumpUntil([&] { return !d.IsModal(); }, 15000);
 }
 
 int AutoCheckStationTest::Asked(const std::string& text) {

@@ -6,15 +6,11 @@
 // configuration beside the program, and the real iperf 2 client that a
 // device runs for the Wi-Fi window. SetUp skips without iperf.
 
-#include <sys/types.h>
-
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "PageStation.h"
-#include "WorkbookSupport.h"
+#include "IperfStation.h"
 
 namespace corvalatest {
 
@@ -28,7 +24,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class AutoCheckStationTest : public PageStationTest {
+class AutoCheckStationTest : public IperfStationTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,8 +42,6 @@ protected:
     int Asked(const std::string& text);
 
     CheckPage* m_checkPage = nullptr;  // m_page
-    std::vector<pid_t> m_clients;
-    std::unique_ptr<OfficeRegistration> m_office;
     std::string m_book;
 };
 
