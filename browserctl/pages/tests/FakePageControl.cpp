@@ -1,6 +1,8 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/mfc/Mfc.h"
 
@@ -139,6 +141,35 @@ void FakePageControl::TranslateDialog(CWnd& dialog) {
             child->SetWindowText(GetLangString(text));
         }
     }
+}
+
+int FakePageControl::AdapterSetChannelColor(int, int channel, int brightness, int hue, int contrast,
+                                            int saturation, int gainEnable, int gain) {
+    std::vector<uint8_t> args;
+    for (int v : {channel, brightness, hue, contrast, saturation, gainEnable, gain}) {
+        args.push_back(static_cast<uint8_t>(v));
+    }
+    calls.push_back(DeviceCall{"colour", 0, channel, 0, args});
+    return failColour ? -1 : 1;
+}
+
+int FakePageControl::AdapterGetEncodeInfo(int, void* buffer, int size, int* count, int) {
+    calls.push_back(DeviceCall{"encode-info", 0, 0, size, {}});
+    if (failEncodeInfo || !buffer || size < 0) {
+        return -1;
+    }
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    std::memcpy(buffer, encodeNames.data(),
+                std::min(encodeNames.size(), static_cast<size_t>(size)));
+    if (count) {
+        *count = encodeCount;
+    }
+    return 1;
+}
+
+void FakePageControl::FireEventNotify(int a, int b, int c, const CString& text) {
+    notifies.push_back(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                       text.str());
 }
 
 }  // namespace pagestest

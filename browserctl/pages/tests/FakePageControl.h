@@ -64,6 +64,18 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
     void Pause(int) override { ++pauses; }
+    // Journalled as "colour" calls (bytes: the eight arguments after the login, low bytes).
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override;
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override;
+    void FireEventNotify(int a, int b, int c, const CString& text) override;
+
+    // The encoding page's extras.
+    bool failColour = false;
+    bool failEncodeInfo = false;
+    std::vector<uint8_t> encodeNames;  // 32 bytes per channel
+    int encodeCount = 0;
+    std::vector<std::string> notifies;  // "a,b,c,text"
 
 private:
     int Read(const std::string& what,

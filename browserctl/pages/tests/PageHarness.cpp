@@ -110,6 +110,9 @@ Action SetCheck(int control, bool checked) {
 Action ClickOn(int control) {
     return Action{Action::Click, control, "", 0};
 }
+Action LeaveControl(int control) {
+    return Action{Action::Leave, control, "", 0};
+}
 
 void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     SCOPED_TRACE(c.name);
@@ -126,7 +129,7 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     CRecordingConfig window;
     window.SetLogin(device.Login());
     uint8_t info[53] = {};
-    info[52] = 4;
+    info[52] = c.channels;
     window.SetDeviceInfo(info);
     window.SetControl(&device.Control());
     // Rights that open no first page: the case's page is the first shown.
@@ -198,6 +201,10 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
             case Action::Click:
                 EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
                 break;
+            case Action::Leave:
+                EXPECT_TRUE(driver.Focus(page, a.control) && driver.KillFocus(page, a.control))
+                    << a.control;
+                break;
         }
     }
     check(c.edited);
@@ -223,6 +230,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     }
     check(c.afterSave);
     EXPECT_EQ(Prompts(), c.boxes);
+    if (c.finally) {
+        c.finally(device);
+    }
     window.DestroyWindow();
 }
 

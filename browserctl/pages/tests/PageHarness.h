@@ -68,7 +68,7 @@ Expect ExpectCell(int list, int row, int column, std::string text);
 
 // What a case does as the user.
 struct Action {
-    enum Kind { Type, Paste, Select, Check, Click } kind;
+    enum Kind { Type, Paste, Select, Check, Click, Leave } kind;
     int control = 0;
     std::string text;
     int value = 0;
@@ -78,6 +78,7 @@ Action PasteInto(int control, std::string text);  // replaces the text in one ch
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
 Action ClickOn(int control);
+Action LeaveControl(int control);  // the focus leaves it (EN_KILLFOCUS)
 
 // A write the case expects: the command, the channel, and the offsets where
 // it differs from the record seeded for (command, channel) (none: the same
@@ -105,7 +106,9 @@ struct PageCase {
     std::vector<std::string> progress;
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
-    const char* screenshot = nullptr;  // a picture of the window once the page opened
+    const char* screenshot = nullptr;             // a picture of the window once the page opened
+    uint8_t channels = 4;                         // byte 52 of the device information
+    std::function<void(HarnessDevice&)> finally;  // last checks of the case
 };
 
 // Runs cases through one fixture.
