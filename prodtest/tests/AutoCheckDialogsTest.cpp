@@ -44,58 +44,6 @@ const int kResultValues[] = {IDC_ACFG_PTZ_RESULT,      IDC_ACFG_SPEAKER_RESULT,
                              IDC_ACFG_WIFI_RESULT,     IDC_ACFG_UUID_RESULT,
                              IDC_ACFG_CMEI_RESULT,     IDC_ACFG_KEY_RESULT};
 
-// Every visible control inside the dialog, none over another (group boxes
-// hold others), and every label, button and combo text within its control.
-void ExpectOrderly(CWnd& dialog) {
-    CRect client;
-    dialog.GetClientRect(&client);
-    CRect window;
-    dialog.GetWindowRect(&window);
-    EXPECT_LE(window.Width(), 1366);
-    EXPECT_LE(window.Height(), 768 - 40 - 30);
-    std::vector<std::pair<CWnd*, CRect>> placed;
-    for (CWnd* c : corvalatest::VisibleControls(dialog)) {
-        CRect r;
-        c->GetWindowRect(&r);
-        dialog.ScreenToClient(&r);
-        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
-                    r.bottom <= client.bottom)
-            << c->GetDlgCtrlID();
-        CString cls = c->GetClassName();
-        CString text;
-        c->GetWindowText(text);
-        DWORD type = c->GetStyle() & BS_TYPEMASK;
-        bool group = cls == "Button" && type == BS_GROUPBOX;
-        CClientDC dc(c);
-        dc.SelectObject(c->GetFont());
-        if (!text.IsEmpty() && (cls == "Static" || cls == "Button")) {
-            int frame = cls == "Static" ? 0 : (type == BS_AUTOCHECKBOX || group) ? 20 : 8;
-            EXPECT_LE(dc.GetTextExtent(text).cx + frame, r.Width())
-                << c->GetDlgCtrlID() << " " << text.str();
-        }
-        if (cls == "ComboBox") {
-            auto* combo = static_cast<CComboBox*>(c);
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString item;
-                combo->GetLBText(i, item);
-                EXPECT_LE(dc.GetTextExtent(item).cx + 24, r.Width()) << item.str();
-            }
-        }
-        if (!group) {
-            placed.emplace_back(c, r);
-        }
-    }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            const CRect& a = placed[i].second;
-            const CRect& b = placed[j].second;
-            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom &&
-                         b.top < a.bottom)
-                << placed[i].first->GetDlgCtrlID() << " and " << placed[j].first->GetDlgCtrlID();
-        }
-    }
-}
-
 class AutoCheckDialogs : public corvalatest::ProgramFolderTest {
 protected:
     void TearDown() override {
@@ -163,7 +111,7 @@ TEST_F(AutoCheckDialogs, AFreshIniShowsNothingCheckedAndNoResults) {
         EXPECT_TRUE(m_driver->PressKey(d, 0, VK_ESCAPE));
         m_driver->PumpUntilIdle();
         EXPECT_TRUE(d.IsModal());
-        ExpectOrderly(d);
+        corvalatest::ExpectOrderlyLayout(d);
         ScreenshotOf(d, "corvala_autocheck_settings.png");
         d.SendMessage(WM_CLOSE);
     });
@@ -355,7 +303,7 @@ TEST_F(AutoCheckDialogs, AfterARunTheResultsShowInTheirColoursAndTheCountdownClo
         // The labels' font: 13 pixels.
         QWidget* label = mfc::FindRecord(d.GetDlgItem(IDC_ACFG_TXT_PTZ)->m_hWnd)->widget;
         EXPECT_EQ(label->font().pixelSize(), 13);
-        ExpectOrderly(d);
+        corvalatest::ExpectOrderlyLayout(d);
         ScreenshotOf(d, "corvala_autocheck_results.png");
         QImage shot = corvalatest::LoadShot("corvala_autocheck_results.png");
         auto textColour = [&](int id, int state) {
@@ -481,7 +429,7 @@ TEST_F(SettingsLock, ShowPasswordTogglesTheMask) {
         ASSERT_TRUE(m_driver->Click(d, IDC_AUTH_SHOW_PASSWORD));
         EXPECT_TRUE(box->GetStyle() & ES_PASSWORD);
         EXPECT_EQ(CUiDriver::Text(d, IDC_AUTH_PASSWORD).str(), "secret");
-        ExpectOrderly(d);
+        corvalatest::ExpectOrderlyLayout(d);
         ScreenshotOf(d, "corvala_autocheck_password.png");
         // Escape cancels.
         ASSERT_TRUE(m_driver->PressKey(d, IDC_AUTH_PASSWORD, VK_ESCAPE));
@@ -517,7 +465,7 @@ TEST_F(AutoCheckDialogs, AnEmptyTreeGivesNoRowsAndAStartEndsAtOnce) {
         ASSERT_TRUE(m_driver->PumpUntil(
             [&] { return m_driver->Prompter().Count() == 1 && !m_page->IsPageCheckRunning(); },
             5000));
-        ExpectOrderly(d);
+        corvalatest::ExpectOrderlyLayout(d);
         d.SendMessage(WM_CLOSE);
     });
     ASSERT_EQ(m_driver->Prompter().Count(), 1u);
