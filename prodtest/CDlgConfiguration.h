@@ -50,6 +50,12 @@ extern int g_RememberAutoCheck;
 
 class CDlgConfiguration : public CDialogEx, public IPtzButtonPage {
 public:
+    // Entries of the audio mode box 1053, and the PTZ speed box's "5" (1005).
+    static constexpr int kAudioModeTalk = 0;
+    static constexpr int kAudioModeBroadcast = 1;
+    static constexpr int kAudioModeListen = 2;
+    static constexpr int kPtzSpeedEntry = 4;
+
     explicit CDlgConfiguration(CWnd* parent = nullptr);
     ~CDlgConfiguration() override;
 

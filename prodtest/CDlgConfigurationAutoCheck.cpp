@@ -26,10 +26,6 @@
 namespace {
 
 constexpr const char* kSection = "autoCheck";
-constexpr int kPtzSpeedEntry = 4;  // "5"
-constexpr int kModeTalk = 0;
-constexpr int kModeBroadcast = 1;
-constexpr int kModeListen = 2;
 constexpr DWORD kVideoFailPauseMs = 1000;
 constexpr DWORD kAudioPauseMs = 100;
 constexpr DWORD kCountdownStepMs = 1000;
@@ -74,10 +70,19 @@ struct AudioStep {
     const char* noHandle;
     AutoCheckItem item;
 };
-const AudioStep kBroadcastStep = {kModeBroadcast, "广播测试...", "设备是否正在广播?", "广播正常",
-                                  "广播异常",     "广播失败...", kCheckBroadcast};
-const AudioStep kListenStep = {kModeListen, "监听测试...", "是否监听到设备的音频?",
-                               "监听结束",  "监听异常",    "监听失败...",
+const AudioStep kBroadcastStep = {CDlgConfiguration::kAudioModeBroadcast,
+                                  "广播测试...",
+                                  "设备是否正在广播?",
+                                  "广播正常",
+                                  "广播异常",
+                                  "广播失败...",
+                                  kCheckBroadcast};
+const AudioStep kListenStep = {CDlgConfiguration::kAudioModeListen,
+                               "监听测试...",
+                               "是否监听到设备的音频?",
+                               "监听结束",
+                               "监听异常",
+                               "监听失败...",
                                kCheckListen};
 
 // A time of the ini as a wait: a negative value waits nothing.
@@ -289,7 +294,7 @@ void CDlgConfiguration::RunAutoCheck() {
                 }
                 g_AutoCheckResult.Set(step->item, verdict);
             }
-            m_comboAudioMode.SetCurSel(kModeTalk);
+            m_comboAudioMode.SetCurSel(kAudioModeTalk);
         }
 
         if (settings.version.enable) {

@@ -20,10 +20,6 @@ constexpr int kAudioColumn = 4;
 constexpr int kPtzColumn = 5;
 constexpr int kStorageColumn = 6;
 constexpr int kNetworkColumn = 7;
-constexpr int kModeTalk = 0;
-constexpr int kModeBroadcast = 1;
-constexpr int kModeListen = 2;
-constexpr int kPtzSpeedEntry = 4;  // "5"
 constexpr DWORD kAudioPauseMs = 500;
 constexpr DWORD kTalkOfferMs = 3000;
 constexpr int kNetworkCountdown = 15;
@@ -62,11 +58,11 @@ struct AudioTest {
     const char* failed;
     const char* noHandle;
 };
-const AudioTest kBroadcastTest = {kModeBroadcast, "广播测试...", "设备是否正在广播?", "广播异常",
-                                  "广播失败..."};
-const AudioTest kListenTest = {kModeListen, "监听测试...", "是否监听到设备的音频?", "监听异常",
-                               "监听失败..."};
-const AudioTest kTalkTest = {kModeTalk, "对讲测试...",
+const AudioTest kBroadcastTest = {CDlgConfiguration::kAudioModeBroadcast, "广播测试...",
+                                  "设备是否正在广播?", "广播异常", "广播失败..."};
+const AudioTest kListenTest = {CDlgConfiguration::kAudioModeListen, "监听测试...",
+                               "是否监听到设备的音频?", "监听异常", "监听失败..."};
+const AudioTest kTalkTest = {CDlgConfiguration::kAudioModeTalk, "对讲测试...",
                              "是否听到来自设备的语音,并且设备播放发送的语音?", "对讲异常",
                              "对讲失败..."};
 
@@ -102,7 +98,7 @@ void CDlgConfiguration::RunBatchCheck(std::unique_ptr<BatchCheckTask> task) {
         CheckPause(kAudioPauseMs);
         if (StartCheckAudio(test.mode) == 0) {
             std::string text = test.noHandle;
-            if (test.mode == kModeBroadcast &&
+            if (test.mode == kAudioModeBroadcast &&
                 m_broadcastOutcome == QCHELPER::CallOutcome::NotSupported) {
                 text += " " + QCHELPER::UnsupportedText();
             }
@@ -152,7 +148,7 @@ void CDlgConfiguration::RunBatchCheck(std::unique_ptr<BatchCheckTask> task) {
                     audioTest(row, kTalkTest);
                 }
             }
-            m_comboAudioMode.SetCurSel(kModeTalk);
+            m_comboAudioMode.SetCurSel(kAudioModeTalk);
             if (settings.bandwidthPreproccess) {
                 progress(row, kNetworkColumn, CHECKING, "测试中...");
                 PostMessage(WM_COMMAND, MAKEWPARAM(IDC_WIFI_TEST, BN_CLICKED), 0);
