@@ -5,6 +5,7 @@
 #include "bedrock/Logging.h"
 #include "browserctl/pages/engine/DescriptionUi.h"
 #include "browserctl/pages/engine/FieldBinder.h"
+#include "browserctl/pages/engine/FormCopies.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 
 using namespace pages;
@@ -219,8 +220,11 @@ int CFixedCfgPage::Save() {
 
 CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving, int& writes) {
     writes = 1;
+    bool confirmed = false;
     for (const Step& step : cycle.steps) {
-        if (!InActiveForm(step.form, Newer())) {
+        if (!InActiveForm(step.form, Newer()) || (step.when && !step.when(*this)) ||
+            (step.confirmed == Confirmed::Yes && !confirmed) ||
+            (step.confirmed == Confirmed::NotAsked && confirmed)) {
             continue;
         }
         switch (step.op) {
@@ -278,6 +282,7 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                     Refresh();
                     return CycleEnd::Stopped;
                 }
+                confirmed = true;
                 break;
             }
             case Op::Write:
@@ -297,16 +302,36 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
             case Op::Refresh:
                 Refresh();
                 break;
+            case Op::Stop:
+                return CycleEnd::Stopped;
+            case Op::Reboot:
+                if (writes == 1 && Control()) {
+                    Control()->RebootDevice(Login());
+                }
+                break;
+            case Op::ToOlder:
+            case Op::ToNewer:
+                CopyForms(step.op == Op::ToOlder);
+                break;
         }
     }
     return CycleEnd::Done;
+}
+
+void CFixedCfgPage::CopyForms(bool toOlder) {
+    ApplyFormCopies(
+        m_description->copies,
+        [this](int index) {
+            return std::make_pair(RecordData(index), static_cast<size_t>(RecordSize(index)));
+        },
+        toOlder ? CopyWay::ToOlder : CopyWay::ToNewer);
 }
 
 std::vector<std::pair<int, tagCfgFieldBind>> CFixedCfgPage::ActiveBindings(Direction skip) {
     std::vector<std::pair<int, tagCfgFieldBind>> out;
     for (const Binding& b : m_description->bindings) {
         if (b.direction == skip || !InActiveForm(b.form, Newer()) ||
-            !RecordActive(b.field.record)) {
+            !RecordActive(b.field.record) || (b.when && !b.when(*this))) {
             continue;
         }
         tagCfgFieldBind bind;

@@ -108,6 +108,8 @@ protected:
     // Reads one record (cleared first); 1 or -1.
     int ReadRecord(int index);
     int WriteRecord(int index);
+    // The description's form copies: newer record into the older layout, or back.
+    void CopyForms(bool toOlder);
 
     const pages::PageDescription* m_description;  // static storage, may be null
     int m_login = 0;

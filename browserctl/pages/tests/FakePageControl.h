@@ -63,6 +63,10 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
+    int RebootDevice(int) override {
+        calls.push_back(DeviceCall{"reboot", 0, 0, 0, {}});
+        return 1;
+    }
     void Pause(int) override { ++pauses; }
 
 private:

@@ -31,6 +31,8 @@ public:
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
         return r ? *r : std::vector<uint8_t>();
     }
+    std::vector<int> ClosedWith() override { return m_control.closedWith; }
+    int Reboots() override { return static_cast<int>(m_control.CallsOf("reboot").size()); }
     std::vector<DeviceWrite> NewWrites() override {
         std::vector<DeviceWrite> out;
         for (; m_seen < m_control.calls.size(); ++m_seen) {
@@ -110,10 +112,16 @@ Action SetCheck(int control, bool checked) {
 Action ClickOn(int control) {
     return Action{Action::Click, control, "", 0};
 }
+Action LeaveEdit(int control) {
+    return Action{Action::Leave, control, "", 0};
+}
 
 void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     SCOPED_TRACE(c.name);
     driver.Prompter().Clear();
+    for (int answer : c.answers) {
+        driver.Prompter().Answer(answer);
+    }
     if (c.seed) {
         c.seed(device);
     }
@@ -126,7 +134,7 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     CRecordingConfig window;
     window.SetLogin(device.Login());
     uint8_t info[53] = {};
-    info[52] = 4;
+    info[52] = c.channels;
     window.SetDeviceInfo(info);
     window.SetControl(&device.Control());
     // Rights that open no first page: the case's page is the first shown.
@@ -198,6 +206,10 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
             case Action::Click:
                 EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
                 break;
+            case Action::Leave:
+                EXPECT_TRUE(driver.Focus(page, a.control)) << a.control;
+                EXPECT_TRUE(driver.KillFocus(page, a.control)) << a.control;
+                break;
         }
     }
     check(c.edited);
@@ -223,6 +235,8 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     }
     check(c.afterSave);
     EXPECT_EQ(Prompts(), c.boxes);
+    EXPECT_EQ(device.ClosedWith(), c.closedWith);
+    EXPECT_EQ(device.Reboots(), c.reboots);
     window.DestroyWindow();
 }
 

@@ -46,6 +46,9 @@ public:
     virtual std::vector<uint8_t> Stored(uint32_t command, int channel) = 0;
     // The configuration writes since the last call, oldest first.
     virtual std::vector<DeviceWrite> NewWrites() = 0;
+    // The CloseIE codes the pages fired, and the reboots the device was asked for.
+    virtual std::vector<int> ClosedWith() = 0;
+    virtual int Reboots() = 0;
 };
 
 // The in-memory device (FakePageControl).
@@ -68,7 +71,7 @@ Expect ExpectCell(int list, int row, int column, std::string text);
 
 // What a case does as the user.
 struct Action {
-    enum Kind { Type, Paste, Select, Check, Click } kind;
+    enum Kind { Type, Paste, Select, Check, Click, Leave } kind;
     int control = 0;
     std::string text;
     int value = 0;
@@ -78,6 +81,7 @@ Action PasteInto(int control, std::string text);  // replaces the text in one ch
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
 Action ClickOn(int control);
+Action LeaveEdit(int control);  // the control loses the focus
 
 // A write the case expects: the command, the channel, and the offsets where
 // it differs from the record seeded for (command, channel) (none: the same
@@ -106,6 +110,10 @@ struct PageCase {
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
     const char* screenshot = nullptr;  // a picture of the window once the page opened
+    uint8_t channels = 4;              // byte 52 of the device information the window hands
+    std::vector<int> answers;          // the answers of the case's Yes/No boxes, in order
+    std::vector<int> closedWith;       // the CloseIE codes fired
+    int reboots = 0;                   // the reboots asked
 };
 
 // Runs cases through one fixture.

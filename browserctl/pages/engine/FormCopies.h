@@ -1,0 +1,33 @@
+#pragma once
+
+// The copies between a page's newer record and the older layout its controls
+// are bound to (PageDescription.h's FormCopy rows), as one pure function over
+// the page's records. Every access is bounded by the record it touches: a row
+// whose field does not lie inside its record (a record of another length than
+// the description's) copies nothing. Any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "browserctl/core/Kq410Export.h"
+#include "browserctl/pages/engine/PageDescription.h"
+
+namespace pages {
+
+// The bytes and length of record index (null, 0: none).
+using RecordAt = std::function<std::pair<uint8_t*, size_t>(int index)>;
+
+enum class CopyWay { ToOlder, ToNewer };
+
+// Runs every row of copies in the given direction.
+KQ410_API void ApplyFormCopies(Span<FormCopy> copies, const RecordAt& records, CopyWay way);
+
+// Copies a text field's bytes up to its terminator into another text field:
+// unchanged when it fits (a text that fills the destination keeps no
+// terminator), else cut at a character boundary of the destination's
+// encoding; the rest of the destination zero-filled.
+KQ410_API void CopyTextField(const FieldRef& from, FieldRef& to);
+
+}  // namespace pages

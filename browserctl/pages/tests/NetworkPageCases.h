@@ -1,0 +1,15 @@
+#pragma once
+
+// The harness rows of the network pages: NTP (18), network settings (11),
+// DNS (35), DDNS (14), multi-DDNS (13), PPPoE (15) and e-mail (12), each in
+// both record forms, run against the memory device and devsim.
+
+#include <vector>
+
+#include "browserctl/pages/tests/PageHarness.h"
+
+namespace pagestest {
+
+std::vector<PageCase> NtpPageCases();
+
+}  // namespace pagestest
