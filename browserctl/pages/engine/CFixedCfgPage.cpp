@@ -229,12 +229,7 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
         }
         switch (step.op) {
             case Op::AskNewer:
-                if (m_description->formRule == FormRule::Ability53 && !m_newer && Control()) {
-                    uint8_t answer = 0;
-                    int returned = 0;
-                    m_newer = Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 &&
-                              answer != 0;
-                }
+                AskNewer();
                 break;
             case Op::Begin:
                 ReportProgress(1, 0);
@@ -244,7 +239,8 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                     break;
                 }
                 if (ReadRecord(step.arg) != 1) {
-                    if (!saving && m_description->disableSaveOnFailedRead) {
+                    if (saving ? m_description->disableSaveOnFailedReRead
+                               : m_description->disableSaveOnFailedRead) {
                         SetSaveEnabled(false);
                     }
                     ReportProgress(3, saving ? -1 : cycle.failCode);
@@ -318,6 +314,15 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
     return CycleEnd::Done;
 }
 
+void CFixedCfgPage::AskNewer() {
+    if (m_description && m_description->formRule == FormRule::Ability53 && !m_newer && Control()) {
+        uint8_t answer = 0;
+        int returned = 0;
+        m_newer =
+            Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 && answer != 0;
+    }
+}
+
 void CFixedCfgPage::CopyForms(bool toOlder) {
     ApplyFormCopies(
         m_description->copies,
@@ -369,6 +374,32 @@ void CFixedCfgPage::GatherRecords() {
         ReadBinding(*this, control, bind);
     }
     AfterGather();
+}
+
+bool CFixedCfgPage::FieldAt(int record, size_t offset, int type, int size, tagCfgFieldBind& bind) {
+    const int width = FieldWidth(type, size);
+    if (!FieldFits(static_cast<size_t>(RecordSize(record)), static_cast<long>(offset), width) ||
+        !RecordData(record)) {
+        return false;
+    }
+    bind.field.address = RecordData(record) + offset;
+    bind.field.type = type;
+    bind.field.size = size;
+    return true;
+}
+
+bool CFixedCfgPage::ShowFieldAt(int control, int kind, int record, size_t offset, int type,
+                                int size) {
+    tagCfgFieldBind bind;
+    bind.kind = kind;
+    return FieldAt(record, offset, type, size, bind) && ShowBinding(*this, control, bind) == 1;
+}
+
+bool CFixedCfgPage::ReadFieldAt(int control, int kind, int record, size_t offset, int type,
+                                int size) {
+    tagCfgFieldBind bind;
+    bind.kind = kind;
+    return FieldAt(record, offset, type, size, bind) && ReadBinding(*this, control, bind) == 1;
 }
 
 void CFixedCfgPage::SetSaveEnabled(bool enabled) {

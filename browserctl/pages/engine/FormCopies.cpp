@@ -35,11 +35,18 @@ void CopyTextField(const FieldRef& from, FieldRef& to) {
     if (!from.Valid() || !to.Valid() || !IsTextType(from.type) || !IsTextType(to.type)) {
         return;
     }
+    const size_t room = static_cast<size_t>(to.size);
+    uint8_t* out = to.Bytes();
+    // A field that fits goes over byte for byte (a round trip keeps every byte).
+    if (static_cast<size_t>(from.size) <= room) {
+        std::memmove(out, from.Bytes(), static_cast<size_t>(from.size));
+        std::memset(out + from.size, 0, room - static_cast<size_t>(from.size));
+        return;
+    }
     const char* p = reinterpret_cast<const char*>(from.Bytes());
     const void* zero = std::memchr(p, 0, static_cast<size_t>(from.size));
     std::string text(p, zero ? static_cast<size_t>(static_cast<const char*>(zero) - p)
                              : static_cast<size_t>(from.size));
-    const size_t room = static_cast<size_t>(to.size);
     if (text.size() > room) {
         if (to.type == kFieldUtf8) {
             text.resize(Utf8Cut(text, room));
@@ -47,7 +54,6 @@ void CopyTextField(const FieldRef& from, FieldRef& to) {
             text = EncodeCut(CString(ORLEX::fromAnsi(text)), true, room);
         }
     }
-    uint8_t* out = to.Bytes();
     std::memset(out, 0, room);
     std::memcpy(out, text.data(), text.size());
 }

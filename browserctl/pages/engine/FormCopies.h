@@ -24,10 +24,10 @@ enum class CopyWay { ToOlder, ToNewer };
 // Runs every row of copies in the given direction.
 KQ410_API void ApplyFormCopies(Span<FormCopy> copies, const RecordAt& records, CopyWay way);
 
-// Copies a text field's bytes up to its terminator into another text field:
-// unchanged when it fits (a text that fills the destination keeps no
-// terminator), else cut at a character boundary of the destination's
-// encoding; the rest of the destination zero-filled.
+// Copies a text field into another: byte for byte when the source field is
+// no larger; else its text up to the terminator, cut at a character boundary
+// of the destination's encoding when longer (a text that fills the
+// destination keeps no terminator). The rest of the destination is zero-filled.
 KQ410_API void CopyTextField(const FieldRef& from, FieldRef& to);
 
 }  // namespace pages

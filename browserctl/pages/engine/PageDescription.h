@@ -338,8 +338,8 @@ constexpr CellSpec Cell(int control, int row, int column, const char* format, A.
 // One field of the newer record and its place in the older layout, which
 // the controls are bound to; repeated count times, newerStride and
 // olderStride bytes apart (entry tables). Numbers copy their value (cut to
-// the destination's width), texts their bytes up to the terminator, cut at a
-// character boundary to the destination and zero-filled behind.
+// the destination's width), texts as CopyTextField (FormCopies.h) does:
+// byte for byte into a field as large, else cut at a character boundary.
 struct FormCopy {
     FieldSpec newer;
     FieldSpec older;
@@ -672,6 +672,7 @@ struct PageDescription {
     int saveButton = 0;     // runs the save cycle (0: none)
     int refreshButton = 0;  // runs the refresh cycle (0: none)
     bool disableSaveOnFailedRead = false;
+    bool disableSaveOnFailedReRead = false;  // a save's failed read disables it too
     bool translateDialog = false;  // CLangIni::TranslateDialog before the texts
     unsigned startMessage = 0;     // posted by the window after it shows the page
     int startFocus = 0;            // control that takes the focus on it (0: the page refreshes)
@@ -719,6 +720,11 @@ struct PageDescription {
     constexpr PageDescription DisableSaveOnFailedRead() const {
         PageDescription d = *this;
         d.disableSaveOnFailedRead = true;
+        return d;
+    }
+    constexpr PageDescription DisableSaveOnFailedReRead() const {
+        PageDescription d = *this;
+        d.disableSaveOnFailedReRead = true;
         return d;
     }
     constexpr PageDescription Translated() const {

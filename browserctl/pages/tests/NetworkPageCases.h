@@ -11,5 +11,11 @@
 namespace pagestest {
 
 std::vector<PageCase> NtpPageCases();
+std::vector<PageCase> DnsPageCases();
+std::vector<PageCase> PppoePageCases();
+std::vector<PageCase> DdnsPageCases();
+std::vector<PageCase> MultiDdnsPageCases();
+std::vector<PageCase> MailPageCases();
+std::vector<PageCase> NetworkPageCases();
 
 }  // namespace pagestest

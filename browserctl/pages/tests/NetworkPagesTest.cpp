@@ -18,7 +18,9 @@ protected:
             Run(c, *device);
         }
         for (const PageCase& c : cases) {
-            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+            // Ability 35 offered (the PPPoE rows make it fail where they want the older record).
+            DevsimDevice device("channels=4 profile=recorder,mask-rights,pppoe-extended",
+                                Host().GetSafeHwnd());
             ASSERT_TRUE(device.ok());
             Run(c, device);
         }
@@ -27,6 +29,30 @@ protected:
 
 TEST_F(NetworkPagesTest, NtpPage) {
     RunBoth(NtpPageCases());
+}
+
+TEST_F(NetworkPagesTest, NetworkPage) {
+    RunBoth(NetworkPageCases());
+}
+
+TEST_F(NetworkPagesTest, DnsPage) {
+    RunBoth(DnsPageCases());
+}
+
+TEST_F(NetworkPagesTest, DdnsPage) {
+    RunBoth(DdnsPageCases());
+}
+
+TEST_F(NetworkPagesTest, MultiDdnsPage) {
+    RunBoth(MultiDdnsPageCases());
+}
+
+TEST_F(NetworkPagesTest, PppoePage) {
+    RunBoth(PppoePageCases());
+}
+
+TEST_F(NetworkPagesTest, MailPage) {
+    RunBoth(MailPageCases());
 }
 
 }  // namespace

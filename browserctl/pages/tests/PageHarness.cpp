@@ -182,6 +182,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         }
     };
     check(c.shown);
+    if (c.inspect) {
+        c.inspect(page);
+    }
     if (c.screenshot) {
         Screenshot(window, c.screenshot);
     }

@@ -98,6 +98,7 @@ struct PageCase {
     bool maskMode = false;  // the window's rights mode (the version page's form)
     std::function<void(HarnessDevice&)> seed;
     std::vector<Expect> shown;                       // after the page opened
+    std::function<void(CWnd& page)> inspect;         // and whatever the rows cannot say
     std::function<void(HarnessDevice&)> afterOpen;   // device changes before the edits
     std::function<void(HarnessDevice&)> beforeSave;  // and before the save
     std::vector<Action> edits;                       // then these
