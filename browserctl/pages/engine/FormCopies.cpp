@@ -14,7 +14,8 @@ FieldRef At(const RecordAt& records, const FieldSpec& f, int repeat, int stride)
     std::pair<uint8_t*, size_t> rec = records(f.record);
     r.record = rec.first;
     r.recordSize = rec.first ? rec.second : 0;
-    r.offset = static_cast<size_t>(f.offset) + static_cast<size_t>(repeat) * static_cast<size_t>(stride);
+    r.offset =
+        static_cast<size_t>(f.offset) + static_cast<size_t>(repeat) * static_cast<size_t>(stride);
     r.type = f.type;
     r.size = f.size;
     return r;

@@ -501,8 +501,8 @@ constexpr ControlRule EnableWhile(Predicate when, C... controls) {
 // ---- Edit rules ----
 
 enum class EditOp : uint8_t {
-    ClampOnChange,     // ClampEditNumber(a, b) on every change
-    ClampOnLeave,      // ClampEditNumber(a, b) when the edit loses the focus
+    ClampOnChange,      // ClampEditNumber(a, b) on every change
+    ClampOnLeave,       // ClampEditNumber(a, b) when the edit loses the focus
     AnsiLimitOnChange,  // TruncateEditText(a) on every change
     CharLimitOnChange,  // LimitEditCharCount(a) on every change
     Utf8LimitOnChange,  // LimitEditUtf8Length(a) on every change
@@ -672,11 +672,13 @@ struct PageDescription {
     int saveButton = 0;     // runs the save cycle (0: none)
     int refreshButton = 0;  // runs the refresh cycle (0: none)
     bool disableSaveOnFailedRead = false;
-    bool disableSaveOnFailedReRead = false;  // a save's failed read disables it too
     bool translateDialog = false;  // CLangIni::TranslateDialog before the texts
     unsigned startMessage = 0;     // posted by the window after it shows the page
     int startFocus = 0;            // control that takes the focus on it (0: the page refreshes)
     bool ownProgress = false;      // page-base pages: the own progress bar
+
+    // A save's failed read disables the save button too.
+    bool disableSaveOnFailedReRead = false;
 
     constexpr PageDescription(const char* name, int dialog) : className(name), dialogId(dialog) {}
 

@@ -12,7 +12,7 @@
 namespace pages {
 
 // The code pages the conversion knows (the Windows numbers).
-constexpr unsigned kCodePageAnsi = 0;     // CP_ACP
+constexpr unsigned kCodePageAnsi = 0;      // CP_ACP
 constexpr unsigned kCodePageUtf8 = 65001;  // CP_UTF8
 
 // Converts text with its terminator into buffer (size bytes). Null when the

@@ -30,9 +30,9 @@ std::string Records(char selector, std::initializer_list<size_t> units) {
 int main(int argc, char** argv) {
     return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& w) {
         w.add(Records(0, {116, 1, 1, 15, 3, 14}));  // network: 2, 18, 19, 81, 83, 1
-        w.add(Records(1, {213, 213}));               // DDNS: 86, 38 (cut to 3408)
-        w.add(Records(2, {34, 88, 8}));              // e-mail: 82, 48, ability 48
-        w.add(Records(3, {3, 18, 18}));              // DNS: 83, 28, the copy
+        w.add(Records(1, {213, 213}));              // DDNS: 86, 38 (cut to 3408)
+        w.add(Records(2, {34, 88, 8}));             // e-mail: 82, 48, ability 48
+        w.add(Records(3, {3, 18, 18}));             // DNS: 83, 28, the copy
         std::string ddns(3396, '\0');
         ddns[0] = 3;
         ddns[8] = 2;

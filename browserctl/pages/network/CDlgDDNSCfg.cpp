@@ -34,30 +34,32 @@ constexpr FormCopy kCopies[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(355, 985),     TextId(304, 992), TextId(kEnable, 189), TextId(554, 190),
-    TextId(393, 183),     TextId(406, 185), TextId(321, 409),     TextId(322, 410),
+    TextId(355, 985), TextId(304, 992), TextId(kEnable, 189), TextId(554, 190),
+    TextId(393, 183), TextId(406, 185), TextId(321, 409),     TextId(322, 410),
 };
 
 constexpr ComboItem kTypes[] = {
-    ItemText("Topsddns", 0), ItemText("Oray", 1), ItemText("DynDns", 2),
+    ItemText("Topsddns", 0), ItemText("Oray", 1),  ItemText("DynDns", 2),
     ItemText("CN99", 3),     ItemText("NOI-P", 4),
 };
 constexpr ComboSpec kCombos[] = {ComboItems(kType, kTypes)};
 
 constexpr EditRule kEdits[] = {
-    Utf8Limit(kDomain, 64), Utf8Limit(kUser, 64), Utf8Limit(kPassword, 64),
+    Utf8Limit(kDomain, 64),
+    Utf8Limit(kUser, 64),
+    Utf8Limit(kPassword, 64),
     ClampWhileTyping(588, 0, 65500),
 };
 
 constexpr Step kRefresh[] = {
-    AskNewer(),    Begin(),       Read(kNewer), Read(kOlder).InForm(Form::Older),
-    CopyToOlder(), Progress(50),  ShowRecords(), Progress(100),
+    AskNewer(),    Begin(),      Read(kNewer),  Read(kOlder).InForm(Form::Older),
+    CopyToOlder(), Progress(50), ShowRecords(), Progress(100),
     End(),
 };
 
 // No re-read: the entries go back as the last refresh left them.
 constexpr Step kSave[] = {
-    Begin(),       CopyToNewer(), Write(kNewer), Write(kOlder).InForm(Form::Older),
+    Begin(),       CopyToNewer(), Write(kNewer),  Write(kOlder).InForm(Form::Older),
     Progress(100), End(),         RefreshAgain(),
 };
 

@@ -47,8 +47,8 @@ constexpr TextSpec kTexts[] = {
 };
 
 constexpr Step kRefresh[] = {
-    AskNewer(),    Begin(),       Read(kNewer), Read(kOlder).InForm(Form::Older),
-    Progress(50),  CopyToOlder(), ShowRecords(), Progress(100),
+    AskNewer(),   Begin(),       Read(kNewer),  Read(kOlder).InForm(Form::Older),
+    Progress(50), CopyToOlder(), ShowRecords(), Progress(100),
     End(),
 };
 

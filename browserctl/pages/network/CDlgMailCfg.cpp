@@ -12,9 +12,9 @@ using namespace pages;
 
 // The controls are bound to the older layout in both forms.
 enum Record : int { kNewer, kOlder, kAttachments };
-constexpr int kEnable = 585, kServer = 586, kPort = 588, kSsl = 715, kUser = 590,
-              kPassword = 309, kSender = 594, kSubject = 596, kReceiver1 = 598, kReceiver2 = 602,
-              kReceiver3 = 601, kAttachLabel = 1006;
+constexpr int kEnable = 585, kServer = 586, kPort = 588, kSsl = 715, kUser = 590, kPassword = 309,
+              kSender = 594, kSubject = 596, kReceiver1 = 598, kReceiver2 = 602, kReceiver3 = 601,
+              kAttachLabel = 1006;
 constexpr size_t kPasswordAt = 678, kMaskAt = 1144;
 
 bool Enabled(const PageFacts& f) {
@@ -48,12 +48,18 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr FormCopy kCopies[] = {
-    Copy(U8(kNewer, 4), U8(kOlder, 1142)),          Copy(Utf8(kNewer, 12, 64), Utf8(kOlder, 0, 64)),
-    Copy(U16(kNewer, 80), U16(kOlder, 512)),        Copy(Utf8(kNewer, 84, 32), Utf8(kOlder, 646, 32)),
-    Copy(Utf8(kNewer, 148, 16), Utf8(kOlder, 678, 16)), Copy(U8(kNewer, 216), U8(kOlder, 1148)),
-    Copy(Utf8(kNewer, 220, 32), Utf8(kOlder, 518, 32)), Copy(Utf8(kNewer, 252, 32), Utf8(kOlder, 694, 32)),
-    Copy(Utf8(kNewer, 284, 32), Utf8(kOlder, 822, 32)), Copy(Utf8(kNewer, 316, 32), Utf8(kOlder, 950, 32)),
-    Copy(Utf8(kNewer, 412, 64), Utf8(kOlder, 1078, 64)), Copy(U32(kNewer, 504), U32(kOlder, 1144)),
+    Copy(U8(kNewer, 4), U8(kOlder, 1142)),
+    Copy(Utf8(kNewer, 12, 64), Utf8(kOlder, 0, 64)),
+    Copy(U16(kNewer, 80), U16(kOlder, 512)),
+    Copy(Utf8(kNewer, 84, 32), Utf8(kOlder, 646, 32)),
+    Copy(Utf8(kNewer, 148, 16), Utf8(kOlder, 678, 16)),
+    Copy(U8(kNewer, 216), U8(kOlder, 1148)),
+    Copy(Utf8(kNewer, 220, 32), Utf8(kOlder, 518, 32)),
+    Copy(Utf8(kNewer, 252, 32), Utf8(kOlder, 694, 32)),
+    Copy(Utf8(kNewer, 284, 32), Utf8(kOlder, 822, 32)),
+    Copy(Utf8(kNewer, 316, 32), Utf8(kOlder, 950, 32)),
+    Copy(Utf8(kNewer, 412, 64), Utf8(kOlder, 1078, 64)),
+    Copy(U32(kNewer, 504), U32(kOlder, 1144)),
 };
 
 constexpr Binding kBindings[] = {
@@ -72,10 +78,10 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 387), TextId(303, 387),    TextId(kEnable, 189), TextId(584, 993),
-    TextId(587, 181),      TextId(393, 183),    TextId(406, 185),     TextId(593, 994),
-    TextId(595, 995),      TextId(597, 996),    TextId(599, 996).Plus("2"),
-    TextId(600, 996).Plus("3"), TextId(321, 409), TextId(322, 410),
+    TextId(kCaption, 387), TextId(303, 387), TextId(kEnable, 189),       TextId(584, 993),
+    TextId(587, 181),      TextId(393, 183), TextId(406, 185),           TextId(593, 994),
+    TextId(595, 995),      TextId(597, 996), TextId(599, 996).Plus("2"), TextId(600, 996).Plus("3"),
+    TextId(321, 409),      TextId(322, 410),
 };
 
 constexpr ControlRule kRules[] = {
@@ -97,15 +103,15 @@ constexpr Validation kChecks[] = {
 };
 
 constexpr Step kRefresh[] = {
-    AskNewer(),    Begin(),      Read(kNewer), Read(kOlder).InForm(Form::Older),
+    AskNewer(),    Begin(),      Read(kNewer),  Read(kOlder).InForm(Form::Older),
     CopyToOlder(), Progress(50), ShowRecords(), Progress(100),
     End(),
 };
 
 constexpr Step kSave[] = {
-    CheckControls(), Begin(),       Read(kOlder).InForm(Form::Older), Progress(50),
-    Gather(),        CopyToNewer(), Write(kNewer),                    Write(kOlder).InForm(Form::Older),
-    Progress(100),   End(),         RefreshAgain(),
+    CheckControls(), Begin(),       Read(kOlder).InForm(Form::Older),  Progress(50),  Gather(),
+    CopyToNewer(),   Write(kNewer), Write(kOlder).InForm(Form::Older), Progress(100), End(),
+    RefreshAgain(),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgMailCfg", CDlgMailCfg::IDD)

@@ -9,8 +9,8 @@ namespace {
 using namespace pages;
 
 enum Record : int { kServers };
-constexpr int kEntries = 305, kEnable = 585, kServer = 589, kPort = 588, kDomain = 591,
-              kUser = 590, kPassword = 309, kKeepAlive = 594;
+constexpr int kEntries = 305, kEnable = 585, kServer = 589, kPort = 588, kDomain = 591, kUser = 590,
+              kPassword = 309, kKeepAlive = 594;
 
 // One row per entry field: control, kind, offset in the entry, type, size.
 struct EntryField {
@@ -21,9 +21,9 @@ struct EntryField {
     int size;
 };
 constexpr EntryField kFields[] = {
-    {kEnable, kBindCheckNonZero, 4, kFieldI32, 0},  {kServer, kBindText, 40, kFieldUtf8, 256},
-    {kPort, kBindText, 296, kFieldI32, 0},           {kDomain, kBindText, 300, kFieldUtf8, 256},
-    {kUser, kBindText, 556, kFieldUtf8, 64},         {kPassword, kBindText, 620, kFieldUtf8, 32},
+    {kEnable, kBindCheckNonZero, 4, kFieldI32, 0}, {kServer, kBindText, 40, kFieldUtf8, 256},
+    {kPort, kBindText, 296, kFieldI32, 0},         {kDomain, kBindText, 300, kFieldUtf8, 256},
+    {kUser, kBindText, 556, kFieldUtf8, 64},       {kPassword, kBindText, 620, kFieldUtf8, 32},
     {kKeepAlive, kBindText, 684, kFieldI32, 0},
 };
 
@@ -37,7 +37,9 @@ constexpr TextSpec kTexts[] = {
 
 // Each text keeps its terminator inside its field.
 constexpr EditRule kEdits[] = {
-    Utf8Limit(kServer, 255), Utf8Limit(kDomain, 255), Utf8Limit(kUser, 63),
+    Utf8Limit(kServer, 255),
+    Utf8Limit(kDomain, 255),
+    Utf8Limit(kUser, 63),
     Utf8Limit(kPassword, 31),
 };
 
@@ -46,8 +48,8 @@ constexpr Step kRefresh[] = {
 };
 
 constexpr Step kSave[] = {
-    Begin(), Read(kServers), Progress(50), Gather(), Write(kServers), Progress(100), End(),
-    RefreshAgain(),
+    Begin(),         Read(kServers), Progress(50), Gather(),
+    Write(kServers), Progress(100),  End(),        RefreshAgain(),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgMulDDNS", CDlgMulDDNS::IDD)

@@ -43,10 +43,11 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 390),     TextId(303, 390), TextId(585, 189),
-    TextId(552, 182).Plus("IP"), TextId(587, 181), TextId(554, 191),
-    TextId(555, 192).Then(122), TextId(592, 193), TextId(321, 409),
-    TextId(322, 410),
+    TextId(kCaption, 390),      TextId(303, 390),
+    TextId(585, 189),           TextId(552, 182).Plus("IP"),
+    TextId(587, 181),           TextId(554, 191),
+    TextId(555, 192).Then(122), TextId(592, 193),
+    TextId(321, 409),           TextId(322, 410),
 };
 
 template <size_t... I>
@@ -61,18 +62,18 @@ constexpr ComboSpec kCombos[] = {
 
 // The port is kept to 1..65535 (a port of 0 or above 65535 is no port).
 constexpr EditRule kEdits[] = {
-    AnsiLimit(kServer, 63), CharLimit(588, 9),          CharLimit(591, 9),
+    AnsiLimit(kServer, 63),      CharLimit(588, 9),           CharLimit(591, 9),
     ClampOnLeave(588, 1, 65535), ClampOnLeave(591, 1, 65535),
 };
 
 constexpr Step kRefresh[] = {
-    AskNewer(),    Begin(),       Read(kNewer), Read(kOlder),
-    Progress(50),  ShowRecords(), Progress(100), End(),
+    AskNewer(),   Begin(),       Read(kNewer),  Read(kOlder),
+    Progress(50), ShowRecords(), Progress(100), End(),
 };
 
 constexpr Step kSave[] = {
-    Begin(),       Read(kNewer), Read(kOlder), Progress(50), Gather(),
-    Write(kNewer), Write(kOlder), Progress(100), End(),     RefreshAgain(),
+    Begin(),       Read(kNewer),  Read(kOlder),  Progress(50), Gather(),
+    Write(kNewer), Write(kOlder), Progress(100), End(),        RefreshAgain(),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgNTPCfg", CDlgNTPCfg::IDD)

@@ -66,7 +66,10 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 550), TextKey(634, "backupstr"), TextId(321, 409), TextId(322, 410),
+    TextId(kCaption, 550),
+    TextKey(634, "backupstr"),
+    TextId(321, 409),
+    TextId(322, 410),
 };
 
 constexpr ComboItem kModes[] = {ItemId(1023, 0), ItemId(1024, 1), ItemId(296, 2)};
@@ -255,7 +258,7 @@ void CDlgNetCfg::AfterGather() {
     }
     uint8_t& flags = RecordData(kNet)[EntryAt(card, 50)];
     flags = IsDlgButtonChecked(kDhcp) == BST_CHECKED ? (flags | kDhcpBit)
-                                                      : static_cast<uint8_t>(flags & ~kDhcpBit);
+                                                     : static_cast<uint8_t>(flags & ~kDhcpBit);
     ReadFieldAt(kAddress, kBindIpAddress, kNet, EntryAt(card, 0), kFieldAnsi, 16);
     ReadFieldAt(kMask, kBindIpAddress, kNet, EntryAt(card, 16), kFieldAnsi, 16);
     ReadFieldAt(kGateway, kBindIpAddress, kNet, EntryAt(card, 32), kFieldAnsi, 16);

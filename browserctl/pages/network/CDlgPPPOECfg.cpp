@@ -82,15 +82,14 @@ constexpr Validation kChecks[] = {
 };
 
 constexpr Step kRefresh[] = {
-    AskNewer(),    Begin(), Read(kNewer), Read(kExtended), Read(kNetwork), ShowRecords(),
-    Progress(100), End(),
+    AskNewer(),     Begin(),       Read(kNewer),  Read(kExtended),
+    Read(kNetwork), ShowRecords(), Progress(100), End(),
 };
 
 // No refresh follows: the address keeps the value read before the save.
 constexpr Step kSave[] = {
-    CheckControls(),  Begin(),      Read(kExtended), Read(kNetwork), Progress(17),
-    Gather(),         Progress(50), Write(kNewer),   Write(kExtended),
-    Write(kNetwork),  Progress(100), End(),
+    CheckControls(), Begin(),       Read(kExtended),  Read(kNetwork),  Progress(17),  Gather(),
+    Progress(50),    Write(kNewer), Write(kExtended), Write(kNetwork), Progress(100), End(),
 };
 
 constexpr PageDescription kDescription = PageDescription("CDlgPPPOECfg", CDlgPPPOECfg::IDD)

@@ -45,8 +45,7 @@ KQ410_API int FindEntryByType(const uint8_t* record, size_t size, const EntryTab
                               size_t typeOffset, int type);
 // The UTF-8 text of every entry's nameSize-byte field at nameOffset.
 KQ410_API std::vector<CString> EntryNames(const uint8_t* record, size_t size,
-                                          const EntryTable& table, size_t nameOffset,
-                                          int nameSize);
+                                          const EntryTable& table, size_t nameOffset, int nameSize);
 
 // The DDNS records (older and newer) and the multi-DDNS record.
 constexpr EntryTable kDdnsOlder = {0, 4, 212, 16};

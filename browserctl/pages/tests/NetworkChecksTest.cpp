@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/FormCopies.h"
 #include "browserctl/pages/engine/WideToMultiByteBuf.h"
 #include "browserctl/pages/network/CDlgNTPCfg.h"
@@ -55,9 +56,16 @@ TEST(NetworkChecks, MailAddresses) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"", true},        {"a@b", true},      {"@ab", false},         {"ab@", false},
-        {"abc", false},    {"a@", false},      {"ops@example.com", true}, {"a@@b", true},
-        {"中@文", true},   {"@中文", false},
+        {"", true},
+        {"a@b", true},
+        {"@ab", false},
+        {"ab@", false},
+        {"abc", false},
+        {"a@", false},
+        {"ops@example.com", true},
+        {"a@@b", true},
+        {"中@文", true},
+        {"@中文", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MailAddressOk(CString(c.text)), c.ok) << c.text;
@@ -71,10 +79,12 @@ TEST(NetworkChecks, AnsiToUtf8Measure) {
     } cases[] = {
         {"", 0},
         {"user", 4},
-        {"\xD6\xD0", 3},          // one two-byte unit
-        {"a\xD6\xD0" "b", 5},
-        {"\xE4\xB8\xAD", 6},      // three UTF-8 bytes: a unit of two, then one more of 128+
-        {"\x80", 3},              // a lone high byte still starts a unit
+        {"\xD6\xD0", 3},  // one two-byte unit
+        {"a\xD6\xD0"
+         "b",
+         5},
+        {"\xE4\xB8\xAD", 6},  // three UTF-8 bytes: a unit of two, then one more of 128+
+        {"\x80", 3},          // a lone high byte still starts a unit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnsiToUtf8Measure(c.bytes), c.measure) << c.bytes.size();
@@ -147,7 +157,8 @@ TEST(FormCopies, NumbersTextsAndRepeatsBothWays) {
     older[40] = 9;
     ApplyFormCopies(copies, records, CopyWay::ToNewer);
     EXPECT_EQ(ORLEX::Bytes::loadLE32(newer.data()), 70000U & 0xFFFF);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(newer.data() + 4), 8), std::string("ab\0\0\0\0\0\0", 8));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(newer.data() + 4), 8),
+              std::string("ab\0\0\0\0\0\0", 8));
     EXPECT_EQ(newer[20], 9);
 }
 
@@ -163,6 +174,38 @@ TEST(FormCopies, AnsiTextsCutAtACharacter) {
     CopyTextField(f, outside);  // does not fit its record: nothing
     EXPECT_EQ(to[1], 0xD6);
 }
+
+// The copy rows' compile-time check: fields inside their records at every
+// repeat, each side in its form, numbers with numbers, nothing into an ability;
+// and the e-mail record's buffer that runs past the adapter's record.
+constexpr RecordSpec kFormRecords[] = {
+    AdapterRecord("newer", 83, 36).InForm(Form::Newer),
+    AdapterRecord("older", 28, 288).InForm(Form::Older),
+    Ability("flags", 41, 24),
+};
+constexpr FormCopy kGoodCopies[] = {Copy(Ansi(0, 4, 16), Ansi(1, 0, 16)),
+                                    Copy(U8(0, 0), U32(1, 32)).Repeat(4, 8, 64)};
+constexpr FormCopy kBadCopies[] = {Copy(Ansi(0, 4, 16), Ansi(1, 0, 16)),
+                                   Copy(U8(0, 0), U32(1, 32)).Repeat(5, 8, 64)};
+constexpr FormCopy kTextToNumber[] = {Copy(Ansi(0, 4, 16), U32(1, 0))};
+constexpr FormCopy kSidesSwapped[] = {Copy(U8(1, 0), U8(0, 0))};
+constexpr FormCopy kIntoAbility[] = {Copy(U8(0, 0), U8(2, 0))};
+constexpr PageDescription CopyBase() {
+    return PageDescription("CTest", 9100).Records(kFormRecords);
+}
+static_assert(FirstBadCopy(CopyBase().Copies(kGoodCopies)) < 0, "copies inside their records");
+static_assert(FirstBadCopy(CopyBase().Copies(kBadCopies)) == 1, "the fifth repeat runs past");
+static_assert(FirstBadCopy(CopyBase().Copies(kTextToNumber)) == 0, "a text into a number");
+static_assert(FirstBadCopy(CopyBase().Copies(kSidesSwapped)) == 0, "the older field first");
+static_assert(FirstBadCopy(CopyBase().Copies(kIntoAbility)) == 0, "abilities are read only");
+constexpr RecordSpec kTail[] = {AdapterRecord("mail", 48, 1400).KeepsTail()};
+constexpr RecordSpec kShortTail[] = {AdapterRecord("mail", 48, 1396).KeepsTail()};
+constexpr RecordSpec kNoTail[] = {AdapterRecord("mail", 48, 1400)};
+static_assert(FirstBadRecord(PageDescription("CTest", 9100).Records(kTail)) < 0, "a longer buffer");
+static_assert(FirstBadRecord(PageDescription("CTest", 9100).Records(kShortTail)) == 0,
+              "never a shorter one");
+static_assert(FirstBadRecord(PageDescription("CTest", 9100).Records(kNoTail)) == 0,
+              "and only when asked");
 
 TEST(WideToMultiByteBuf, FitsOrFails) {
     char buffer[8];

@@ -135,13 +135,12 @@ std::vector<PageCase> NtpPageCases() {
         cases.push_back(c);
     }
     {
-        PageCase c = Ntp("older record, long names: the 128-byte field, the short one kept", false,
-                         true);
+        PageCase c =
+            Ntp("older record, long names: the 128-byte field, the short one kept", false, true);
         c.shown = {ExpectText(kServer, "long.example.com")};
         c.edits = {PasteInto(kServer, "a-much-longer-time-server.example.net")};
         c.saveButton = kSave;
-        Bytes after =
-            PutText(NtpOlder(true), 40, 128, "a-much-longer-time-server.example.net");
+        Bytes after = PutText(NtpOlder(true), 40, 128, "a-much-longer-time-server.example.net");
         c.writes = {Becomes(29, NtpOlder(true), after)};
         c.boxes = {kSuccessBox};
         cases.push_back(c);
@@ -156,22 +155,54 @@ std::vector<PageCase> NtpPageCases() {
     };
     const std::string forty(40, 'n');
     const Typed typed[] = {
-        {"a period of 0 becomes 1", true, false, {PasteInto(kPeriod, "0"), LeaveEdit(kPeriod)},
-         kPeriod, "1"},
-        {"a period above 65535 becomes 65535", true, false,
-         {PasteInto(kPeriod, "70000"), LeaveEdit(kPeriod)}, kPeriod, "65535"},
-        {"a port of 0 becomes 1", true, false, {PasteInto(kPort, "0"), LeaveEdit(kPort)}, kPort,
+        {"a period of 0 becomes 1",
+         true,
+         false,
+         {PasteInto(kPeriod, "0"), LeaveEdit(kPeriod)},
+         kPeriod,
          "1"},
-        {"a port above 65535 becomes 65535", true, false,
-         {PasteInto(kPort, "70000"), LeaveEdit(kPort)}, kPort, "65535"},
-        {"the port keeps nine characters", true, false, {PasteInto(kPort, "1234567890")}, kPort,
+        {"a period above 65535 becomes 65535",
+         true,
+         false,
+         {PasteInto(kPeriod, "70000"), LeaveEdit(kPeriod)},
+         kPeriod,
+         "65535"},
+        {"a port of 0 becomes 1",
+         true,
+         false,
+         {PasteInto(kPort, "0"), LeaveEdit(kPort)},
+         kPort,
+         "1"},
+        {"a port above 65535 becomes 65535",
+         true,
+         false,
+         {PasteInto(kPort, "70000"), LeaveEdit(kPort)},
+         kPort,
+         "65535"},
+        {"the port keeps nine characters",
+         true,
+         false,
+         {PasteInto(kPort, "1234567890")},
+         kPort,
          "123456789"},
-        {"newer: the server keeps 63 bytes", true, false, {PasteInto(kServer, forty + forty)},
-         kServer, std::string(63, 'n')},
-        {"older short names: the server keeps 31 bytes", false, false,
-         {PasteInto(kServer, forty)}, kServer, std::string(31, 'n')},
-        {"older long names: the server keeps 63 bytes", false, true,
-         {PasteInto(kServer, forty + forty)}, kServer, std::string(63, 'n')},
+        {"newer: the server keeps 63 bytes",
+         true,
+         false,
+         {PasteInto(kServer, forty + forty)},
+         kServer,
+         std::string(63, 'n')},
+        {"older short names: the server keeps 31 bytes",
+         false,
+         false,
+         {PasteInto(kServer, forty)},
+         kServer,
+         std::string(31, 'n')},
+        {"older long names: the server keeps 63 bytes",
+         false,
+         true,
+         {PasteInto(kServer, forty + forty)},
+         kServer,
+         std::string(63, 'n')},
     };
     for (const Typed& t : typed) {
         PageCase c = Ntp(t.name, t.newer, t.longNames);
@@ -222,7 +253,6 @@ std::vector<PageCase> NtpPageCases() {
     }
     return cases;
 }
-
 
 // ---- DNS ----
 
@@ -393,8 +423,7 @@ std::vector<PageCase> PppoePageCases() {
                    ExpectText(kPppAddress, "10.1.2.3"), ExpectEnabled(kPppAddress, false)};
         c.edits = {PasteInto(kPppUser, "new-user"), SetCheck(585, false)};
         c.saveButton = kSave;
-        c.writes = {
-            Becomes(85, PppNewer(), Put32(PutText(PppNewer(), 40, 64, "new-user"), 4, 0))};
+        c.writes = {Becomes(85, PppNewer(), Put32(PutText(PppNewer(), 40, 64, "new-user"), 4, 0))};
         c.progress = kPppSaved;
         c.boxes = {kSuccessBox};
         c.screenshot = "pppoe_page";
@@ -539,8 +568,8 @@ std::vector<PageCase> DdnsPageCases() {
         cases.push_back(c);
     }
     {
-        PageCase c = Ddns("newer: record 86, its size word, a 64-byte domain without terminator",
-                          true);
+        PageCase c =
+            Ddns("newer: record 86, its size word, a 64-byte domain without terminator", true);
         const std::string domain(64, 'd');
         c.edits = {SelectItem(kDdnsType, 4), PasteInto(kDomain, domain + "x")};
         c.edited = {ExpectText(kDomain, domain)};
@@ -610,10 +639,10 @@ std::vector<PageCase> MultiDdnsPageCases() {
     std::vector<PageCase> cases;
     {
         PageCase c = Multi("entry 0 shown, edited; the keep-alive goes back unchanged");
-        c.shown = {ExpectSelection(305, 0), ExpectVisible(305, false), ExpectChecked(585, true),
-                   ExpectText(589, "server0.example"), ExpectText(588, "80"),
-                   ExpectText(591, "domain0.example"), ExpectText(590, "user0"),
-                   ExpectText(594, "60")};
+        c.shown = {ExpectSelection(305, 0),  ExpectVisible(305, false),
+                   ExpectChecked(585, true), ExpectText(589, "server0.example"),
+                   ExpectText(588, "80"),    ExpectText(591, "domain0.example"),
+                   ExpectText(590, "user0"), ExpectText(594, "60")};
         c.edits = {PasteInto(589, "ddns.example.org"), PasteInto(588, "8080")};
         c.saveButton = kSave;
         Bytes after = Put32(PutText(MultiDdns(), 48, 256, "ddns.example.org"), 304, 8080);
@@ -629,8 +658,8 @@ std::vector<PageCase> MultiDdnsPageCases() {
         c.edited = {ExpectText(589, "server1.example"), ExpectText(594, "120"),
                     ExpectText(590, std::string(63, 'u'))};
         c.saveButton = kSave;
-        c.writes = {Becomes(12, MultiDdns(), PutText(MultiDdns(), 952 + 556, 64,
-                                                      std::string(63, 'u')))};
+        c.writes = {
+            Becomes(12, MultiDdns(), PutText(MultiDdns(), 952 + 556, 64, std::string(63, 'u')))};
         c.boxes = {kSuccessBox};
         cases.push_back(c);
     }
@@ -705,11 +734,16 @@ std::vector<PageCase> MailPageCases() {
     std::vector<PageCase> cases;
     {
         PageCase c = Mail("older: shown, edited, saved in 1398 bytes", false);
-        c.shown = {ExpectChecked(585, true), ExpectText(586, "smtp.example.com"),
-                   ExpectText(kMailPort, "25"), ExpectChecked(715, true),
-                   ExpectText(kSender, "cam@example.com"), ExpectChecked(1124, true),
-                   ExpectChecked(1125, false), ExpectChecked(1126, true),
-                   ExpectVisible(1006, true), ExpectVisible(602, false)};
+        c.shown = {ExpectChecked(585, true),
+                   ExpectText(586, "smtp.example.com"),
+                   ExpectText(kMailPort, "25"),
+                   ExpectChecked(715, true),
+                   ExpectText(kSender, "cam@example.com"),
+                   ExpectChecked(1124, true),
+                   ExpectChecked(1125, false),
+                   ExpectChecked(1126, true),
+                   ExpectVisible(1006, true),
+                   ExpectVisible(602, false)};
         c.edits = {PasteInto(kSender, "dvr@example.org"), ClickOn(1125), ClickOn(715)};
         c.saveButton = kSave;
         Bytes after = Put32(PutText(MailOlder(), 518, 128, "dvr@example.org"), 1144, 0x7);
@@ -726,7 +760,8 @@ std::vector<PageCase> MailPageCases() {
         c.edited = {ExpectText(309, std::string(16, 'p'))};
         c.saveButton = kSave;
         // SSL 2 showed unchecked and goes back as 0; the password fills its 16 bytes.
-        Bytes after = PutText(PutText(MailNewer(), 412, 64, "Motion"), 148, 16, std::string(16, 'p'));
+        Bytes after =
+            PutText(PutText(MailNewer(), 412, 64, "Motion"), 148, 16, std::string(16, 'p'));
         c.writes = {Becomes(82, MailNewer(), Put8(after, 216, 0))};
         c.boxes = {kSuccessBox};
         cases.push_back(c);
@@ -754,8 +789,8 @@ std::vector<PageCase> MailPageCases() {
         cases.push_back(c);
     }
     {
-        PageCase c = Mail("a port typed as 70000 becomes 65500; unchecking disables the fields",
-                          false);
+        PageCase c =
+            Mail("a port typed as 70000 becomes 65500; unchecking disables the fields", false);
         c.edits = {TypeInto(kMailPort, "70000"), SetCheck(585, false)};
         c.edited = {ExpectText(kMailPort, "65500"), ExpectEnabled(586, false),
                     ExpectEnabled(kReceiver, false)};
@@ -774,7 +809,7 @@ std::vector<PageCase> MailPageCases() {
             page.GetDlgItem(1124 + 31)->GetWindowRect(&last);
             EXPECT_EQ(first.Width(), 22);
             EXPECT_EQ(first.Height(), 22);
-            EXPECT_EQ(last.left - first.left, 25);   // box 32: second of the fourth row
+            EXPECT_EQ(last.left - first.left, 25);  // box 32: second of the fourth row
             EXPECT_EQ(last.top - first.top, 75);
         };
         c.screenshot = "mail_page_32_boxes";
@@ -847,8 +882,8 @@ PageCase Network(const char* name, bool newer, int cards = 2) {
     return c;
 }
 
-const std::vector<std::string> kNetOlderSaved = {"1,0",  "2,17", "2,34", "2,50", "2,100", "3,1",
-                                                 "1,0",  "2,17", "2,34", "2,50", "2,100", "3,0"};
+const std::vector<std::string> kNetOlderSaved = {"1,0", "2,17", "2,34", "2,50", "2,100", "3,1",
+                                                 "1,0", "2,17", "2,34", "2,50", "2,100", "3,0"};
 // The writes of an older save that changed only the fields in after.
 std::vector<ExpectedWrite> OlderWrites(const Bytes& after) {
     return {Becomes(83, NetDns(), NetDns()), Becomes(2, Net(), Marked(after)),
@@ -861,13 +896,20 @@ std::vector<PageCase> NetworkPageCases() {
     std::vector<PageCase> cases;
     {
         PageCase c = Network("older with two cards: each card's entry", false);
-        c.shown = {ExpectSelection(kCard, 0),       ExpectText(kCard, "T292 1"),
-                   ExpectText(kIp, "192.168.1.10"), ExpectText(kMask, "255.255.255.0"),
-                   ExpectText(kGateway, "192.168.1.1"), ExpectChecked(kDhcp, false),
-                   ExpectText(kMacEdit, "02-00-00-00-00-01"), ExpectText(kName, "cam-one"),
-                   ExpectText(kTcp, "34567"),       ExpectText(kHttp, "80"),
-                   ExpectText(kUdp, "34568"),       ExpectText(635, "192.168.1.1"),
-                   ExpectChecked(570, true),        ExpectSelection(571, 2),
+        c.shown = {ExpectSelection(kCard, 0),
+                   ExpectText(kCard, "T292 1"),
+                   ExpectText(kIp, "192.168.1.10"),
+                   ExpectText(kMask, "255.255.255.0"),
+                   ExpectText(kGateway, "192.168.1.1"),
+                   ExpectChecked(kDhcp, false),
+                   ExpectText(kMacEdit, "02-00-00-00-00-01"),
+                   ExpectText(kName, "cam-one"),
+                   ExpectText(kTcp, "34567"),
+                   ExpectText(kHttp, "80"),
+                   ExpectText(kUdp, "34568"),
+                   ExpectText(635, "192.168.1.1"),
+                   ExpectChecked(570, true),
+                   ExpectSelection(571, 2),
                    ExpectEnabled(321, true)};
         c.screenshot = "network_page_older";
         c.edits = {SelectItem(kCard, 1)};
@@ -974,20 +1016,23 @@ std::vector<PageCase> NetworkPageCases() {
     }
     {
         PageCase c = Network("newer: the card name, the 81 round trip keeps unknown bytes", true);
-        c.shown = {ExpectText(kCard, "eth0"), ExpectText(kIp, "192.168.5.20"),
+        c.shown = {ExpectText(kCard, "eth0"),    ExpectText(kIp, "192.168.5.20"),
                    ExpectText(kName, "cam-new"), ExpectText(kMacEdit, "02-00-00-00-00-81"),
-                   ExpectChecked(570, true), ExpectSelection(571, 1), ExpectChecked(572, false)};
+                   ExpectChecked(570, true),     ExpectSelection(571, 1),
+                   ExpectChecked(572, false)};
         c.screenshot = "network_page_newer";
         c.edits = {PasteInto(kName, "cam-renamed")};
         c.saveButton = kSave;
-        c.writes = {Becomes(83, NetDns(), NetDns()),
-                    Becomes(81, NetNewer(), Put32(PutText(NetNewer(), 4, 16, "cam-renamed"), 0, 232))};
+        c.writes = {
+            Becomes(83, NetDns(), NetDns()),
+            Becomes(81, NetNewer(), Put32(PutText(NetNewer(), 4, 16, "cam-renamed"), 0, 232))};
         c.progress = {"1,0", "2,50", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
         c.boxes = {kSuccessBox};
         cases.push_back(c);
     }
     {
-        PageCase c = Network("newer: a new HTTP port is confirmed, written, rebooted, closed", true);
+        PageCase c =
+            Network("newer: a new HTTP port is confirmed, written, rebooted, closed", true);
         c.edits = {PasteInto(kHttp, "8081")};
         c.saveButton = kSave;
         c.answers = {IDYES};
