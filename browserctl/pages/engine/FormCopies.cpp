@@ -59,6 +59,13 @@ void CopyTextField(const FieldRef& from, FieldRef& to) {
     std::memcpy(out, text.data(), text.size());
 }
 
+void FillTextField(FieldRef& to, const CString& text) {
+    const std::string& bytes = text.str();
+    FieldRef from{const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(bytes.c_str())),
+                  bytes.size() + 1, 0, kFieldUtf8, static_cast<int>(bytes.size()) + 1};
+    CopyTextField(from, to);
+}
+
 void ApplyFormCopies(Span<FormCopy> copies, const RecordAt& records, CopyWay way) {
     for (const FormCopy& c : copies) {
         for (int i = 0; i < c.count; ++i) {

@@ -29,5 +29,8 @@ KQ410_API void ApplyFormCopies(Span<FormCopy> copies, const RecordAt& records, C
 // of the destination's encoding when longer (a text that fills the
 // destination keeps no terminator). The rest of the destination is zero-filled.
 KQ410_API void CopyTextField(const FieldRef& from, FieldRef& to);
+// Puts a UTF-8 text into a text field the same way: zero-filled, cut at a
+// character boundary, no terminator when the text fills the field.
+KQ410_API void FillTextField(FieldRef& to, const CString& text);
 
 }  // namespace pages

@@ -84,13 +84,10 @@ size_t EntryAt(int entry, size_t offset) {
     return kDdnsOlder.firstEntry + kDdnsOlder.entrySize * static_cast<size_t>(entry) + offset;
 }
 
-// Zero-fills a text field and puts the text's UTF-8 bytes into it, cut at a
-// character boundary: a text of the field's size keeps no terminator.
+// The text's UTF-8 bytes, zero-filled; a text of 64 bytes keeps no terminator.
 void FillText(uint8_t* record, size_t size, size_t at, int fieldSize, const CString& text) {
-    FieldRef from{const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(text.GetString())),
-                  text.str().size() + 1, 0, kFieldUtf8, static_cast<int>(text.str().size()) + 1};
     FieldRef to{record, size, at, kFieldUtf8, fieldSize};
-    CopyTextField(from, to);
+    FillTextField(to, text);
 }
 
 }  // namespace

@@ -197,12 +197,8 @@ void CDlgMailCfg::AfterShow() {
 void CDlgMailCfg::AfterGather() {
     uint8_t* older = RecordData(kOlder);
     // The password's bytes, cut to 16 at a character boundary, the rest zero.
-    const CString password = ControlText(kPassword);
-    FieldRef from{const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(password.GetString())),
-                  password.str().size() + 1, 0, kFieldUtf8,
-                  static_cast<int>(password.str().size()) + 1};
     FieldRef to{older, static_cast<size_t>(RecordSize(kOlder)), kPasswordAt, kFieldUtf8, 16};
-    CopyTextField(from, to);
+    FillTextField(to, ControlText(kPassword));
     // Channels without a box keep their bits.
     uint32_t mask = ORLEX::Bytes::loadLE32(older + kMaskAt);
     for (size_t i = 0; i < m_boxes.size(); ++i) {
