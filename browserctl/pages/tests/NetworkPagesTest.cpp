@@ -56,3 +56,39 @@ TEST_F(NetworkPagesTest, MailPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// devsim's own records of the network pages, drawn from the device line, with
+// the engine's Chinese texts: an older device with two cards, and a newer one.
+TEST_F(NetworkPagesTest, DevsimDefaultsInChinese) {
+    {
+        DevsimDevice device(
+            "channels=4 ip=192.168.7.64 mask=255.255.255.0 gateway=192.168.7.1 "
+            "profile=recorder,mask-rights,older-records,two-cards",
+            Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        PageCase c;
+        c.name = "older network page from devsim's records";
+        c.pageId = 11;
+        c.shown = {ExpectText(555, "192.168.7.64"), ExpectText(558, "192.168.7.1"),
+                   ExpectText(561, "kq410-page-test"), ExpectText(563, "34567")};
+        c.edits = {SelectItem(550, 1)};
+        c.edited = {ExpectText(555, "10.0.0.10"), ExpectChecked(551, true)};
+        c.screenshot = "network_page_devsim_chs";
+        Run(c, device);
+    }
+    {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        PageCase c;
+        c.name = "newer e-mail page from devsim's records";
+        c.pageId = 12;
+        c.shown = {ExpectText(586, "smtp.example.com"), ExpectText(598, "ops@example.com"),
+                   ExpectChecked(1124, true), ExpectChecked(1125, false)};
+        c.screenshot = "mail_page_devsim_chs";
+        Run(c, device);
+    }
+}
+
+}  // namespace
