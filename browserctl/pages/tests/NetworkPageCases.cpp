@@ -928,6 +928,17 @@ std::vector<PageCase> NetworkPageCases() {
         cases.push_back(c);
     }
     {
+        PageCase c =
+            Network("QoS on without a listed mode: the re-read mode stays, never -1", false);
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.SeedRecord(18, -1, Put32(Qos(), 8, 7)); });
+        c.shown = {ExpectChecked(570, true), ExpectSelection(571, -1)};
+        c.saveButton = kSave;
+        c.writes = {Becomes(83, NetDns(), NetDns()), Becomes(2, Net(), Marked(Net())),
+                    ExpectedWrite{18, -1, {}}, Becomes(19, Download(), Download())};
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
         PageCase c = Network("older: DHCP on keeps the entry's other flag bits", false);
         c.edits = {SetCheck(kDhcp, true)};
         c.edited = {ExpectEnabled(kIp, false)};
