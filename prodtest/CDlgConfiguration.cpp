@@ -9,7 +9,7 @@
 #include "camclient/QELSdkApi.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/CConfigIni.h"
-#include "prodtest/CSecretsStore.h"
+#include "prodtest/DevicePassword.h"
 #include "prodtest/ControlStates.h"
 #include "prodtest/ProgramPaths.h"
 #include "prodtest/Resource.h"
@@ -30,6 +30,7 @@ ON_STN_DBLCLK(IDC_VIDEO, &CDlgConfiguration::OnVideoDblClk)
 ON_COMMAND(IDC_OPEN_DEVICE, &CDlgConfiguration::OnOpenDevice)
 ON_BN_CLICKED(IDC_FEEDER_CALIBRATION, &CDlgConfiguration::OnFeederCalibration)
 ON_BN_CLICKED(IDC_TEMP_CALIBRATION, &CDlgConfiguration::OnTempCalibration)
+ON_BN_CLICKED(IDC_ENCODE_CONFIG, &CDlgConfiguration::OnEncodeConfig)
 ON_EN_CHANGE(IDC_LOGIN_ACCOUNT, &CDlgConfiguration::OnAccountChanged)
 ON_EN_CHANGE(IDC_LOGIN_PORT, &CDlgConfiguration::OnPortChanged)
 ON_NOTIFY(TVN_SELCHANGED, IDC_DEVICE_TREE, &CDlgConfiguration::OnTreeSelChanged)
@@ -84,9 +85,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     // secret, masked in its box).
     const QCHELPER::CConfigIni* config = QCHELPER::CConfigIni::Instance();
     SetDlgItemText(IDC_LOGIN_ACCOUNT, config->ReadString("public", "UserName", "admin").c_str());
-    SetDlgItemText(
-        IDC_LOGIN_PASSWORD,
-        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
+    SetDlgItemText(IDC_LOGIN_PASSWORD, QCHELPER::DevicePassword().c_str());
     SetDlgItemText(IDC_LOGIN_PORT, config->ReadString("public", "TcpPort", "9008").c_str());
 
     LoadCaptions();

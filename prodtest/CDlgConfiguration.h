@@ -22,12 +22,12 @@
 #include <thread>
 
 #include "platform/mfc/Mfc.h"
-#include "platform/mfc/WindowPlacement.h"
 #include "prodtest/CControlColourRules.h"
 #include "prodtest/CQelPTZButton.h"
 #include "prodtest/CSilentCommands.h"
 #include "prodtest/CVerifyWorkbook.h"
 #include "prodtest/DeviceContext.h"
+#include "prodtest/PageVideo.h"
 #include "prodtest/ResultWorkbook.h"
 
 // Posted by the Wi-Fi test to the page: a measurement is done.
@@ -233,6 +233,10 @@ protected:
     // A calibration command through QELSDK_DeviceCtrl with its two texts.
     void RunCalibration(int command, const std::string& success, const std::string& failure);
 
+    // ---- Encoding page (CDlgConfigurationEncode.cpp) ----
+    // Button 1122: the encoding page, modally, with the page's login handle.
+    void OnEncodeConfig();
+
     // ---- Device tree (CDlgConfigurationDevice.cpp) ----
     void FillDeviceTree();
     void OnTreeSelChanged(NMHDR* hdr, LRESULT* result);
@@ -300,8 +304,7 @@ protected:
     std::string m_deviceType;       // the hardware version after the last login
     std::thread m_autoCheckWorker;  // the check's worker slot
     CPoint m_treeClickPoint;        // where the last press on the tree was (tree pixels)
-    WINDOWPLACEMENT m_pagePlacement{};
-    WINDOWPLACEMENT m_videoPlacement{};
+    QCHELPER::CPageFullScreen m_fullScreenVideo;
     QCHELPER::CControlColourRules m_colourRules;
     // The verification services' sessions (a new page starts logged out).
     int m_mobileLoggedIn = 0;

@@ -2,47 +2,22 @@
 // record, live video), logout, device buttons and the full-screen video.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkApi.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CDlgConfiguration.h"
-#include "prodtest/CQelCfgHelperDlg.h"
-#include "prodtest/CSecretsStore.h"
 #include "prodtest/CallResult.h"
+#include "prodtest/DevicePassword.h"
 #include "prodtest/DeviceRecords.h"
+#include "prodtest/DeviceTree.h"
+#include "prodtest/PageVideo.h"
 #include "prodtest/Resource.h"
 #include "prodtest/TextConvert.h"
 
 namespace {
-
-// The boxes a tree selection fills from the device's search record
-// (payload offsets and field widths).
-struct RecordField {
-    int id;
-    std::size_t offset;
-    std::size_t width;
-};
-const RecordField kRecordFields[] = {
-    {IDC_SOFTWARE_VERSION, 320, 32},
-    {IDC_HARDWARE_VERSION, 288, 32},
-    {IDC_DEVICE_NAME, 222, 24},
-    {IDC_DEVICE_NUMBER, 132, 64},
-    {IDC_MANUFACTURER, 246, 32},
-    {IDC_MODEL, 112, 20},
-    {IDC_UUID, 412, 32},
-    {IDC_MAC, 56, 24},
-    {IDC_CMEI, 456, 32},
-    {IDC_IP_ADDRESS, 8, 16},
-    {IDC_SUBNET_MASK, 40, 16},
-    {IDC_GATEWAY, 24, 16},
-    {IDC_DNS1, 80, 16},
-    {IDC_DNS2, 96, 16},
-};
 
 // The buttons that work only while a device is logged in.
 const int kDeviceButtons[] = {IDC_AUDIO, IDC_SWITCH_IRCUT, IDC_SWITCH_LIGHT, IDC_RESET_DEVICE};
@@ -134,38 +109,11 @@ constexpr std::size_t kVersionSize = 64;
 // ---- Tree --------------------------------------------------------------------------------
 
 void CDlgConfiguration::FillDeviceTree() {
-    int wanted = -1;
-    if (auto* main = dynamic_cast<CQelCfgHelperDlg*>(GetParent())) {
-        bool checkedOnly =
-            QCHELPER::CConfigIni::Instance()->ReadInt("configuration", "showAll", 0) != 0;
-        main->GetDeviceContexts(m_devices, checkedOnly);
-        wanted = main->GetSelectedDeviceIndex(checkedOnly);
-    }
-    m_treeDevices.SetRedraw(FALSE);
-    m_treeDevices.DeleteAllItems();
-    for (std::size_t i = 0; i < m_devices.size(); ++i) {
-        if (!m_devices[i]) {
-            continue;
-        }
-        std::string address = QCHELPER::DeviceAddress(m_devices[i]->record);
-        HTREEITEM item = m_treeDevices.InsertItem(
-            TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, address.c_str(), 0, 0, 0, 0,
-            static_cast<LPARAM>(i), TVI_ROOT, TVI_LAST);
-        if (static_cast<int>(i) == wanted) {
-            m_treeDevices.SelectItem(item);
-            m_treeDevices.SetFocus();
-        }
-    }
-    m_treeDevices.SetRedraw(TRUE);
+    QCHELPER::FillDeviceTree(GetParent(), m_treeDevices, m_devices);
 }
 
 QCHELPER::DeviceContextPtr CDlgConfiguration::GetSelectedDevice() const {
-    HTREEITEM item = m_treeDevices.GetSelectedItem();
-    if (!item) {
-        return {};
-    }
-    std::size_t index = m_treeDevices.GetItemData(item);
-    return index < m_devices.size() ? m_devices[index] : QCHELPER::DeviceContextPtr();
+    return QCHELPER::SelectedDevice(m_treeDevices, m_devices);
 }
 
 void CDlgConfiguration::OnTreeSelChanged(NMHDR*, LRESULT* result) {
@@ -176,15 +124,7 @@ void CDlgConfiguration::OnTreeSelChanged(NMHDR*, LRESULT* result) {
 }
 
 void CDlgConfiguration::ShowDevice(const QCHELPER::QELDEVCONTEXT& context) {
-    const auto* payload = reinterpret_cast<const char*>(&context.record.payload);
-    for (const RecordField& f : kRecordFields) {
-        SetDlgItemText(f.id, QCHELPER::FieldText(payload + f.offset, f.width).c_str());
-    }
-    char port[16];
-    std::snprintf(
-        port, sizeof port, "%d",
-        static_cast<int32_t>(ORLEX::Bytes::loadLE32(reinterpret_cast<const uint8_t*>(payload))));
-    SetDlgItemText(IDC_NET_PORT, port);
+    QCHELPER::ShowSearchRecord(*this, context.record);
     SetDlgItemText(IDC_STORAGE,
                    QCHELPER::FieldText(context.storage, sizeof context.storage).c_str());
     SetDlgItemText(IDC_WIFI_SIGNAL, "");
@@ -221,14 +161,7 @@ void CDlgConfiguration::OnTreeDblClk(NMHDR*, LRESULT* result) {
 }
 
 void CDlgConfiguration::OnTreeCustomDraw(NMHDR* hdr, LRESULT* result) {
-    auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(hdr);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && m_activeItem &&
-               reinterpret_cast<HTREEITEM>(draw->nmcd.dwItemSpec) == m_activeItem) {
-        draw->clrText = RGB(255, 0, 0);
-    }
+    QCHELPER::DrawActiveItemRed(hdr, result, m_activeItem);
 }
 
 // ---- Activation --------------------------------------------------------------------------
@@ -281,11 +214,7 @@ void CDlgConfiguration::LoginDevice(const std::string& address, const std::strin
     if (m_loginHandle != 0) {
         EnableDeviceButtons(true);
         // The password proved itself: it becomes the device-password setting.
-        QCHELPER::CSecretsStore* secrets = QCHELPER::CSecretsStore::Instance();
-        if (secrets->Get("public", "Password", "morvu462") != password) {
-            secrets->Set("public", "Password", password);
-            secrets->Save();
-        }
+        QCHELPER::KeepProvenDevicePassword(password);
         char version[kVersionSize] = {};
         if (QCHELPER::IsDone(QCHELPER::QelCall::QueryDevVersion,
                              QELSDK_QueryDevVersion(m_loginHandle, version, sizeof version))) {
@@ -321,24 +250,11 @@ void CDlgConfiguration::LogoutDevice() {
 }
 
 void CDlgConfiguration::StartLiveVideo() {
-    if (m_loginHandle == 0) {
-        return;
-    }
-    m_playHandle =
-        QELSDK_VideoRealPlay(m_loginHandle, 0, 0, 0, ::GetDlgItem(m_hWnd, IDC_VIDEO), 0, 0);
+    m_playHandle = QCHELPER::StartPageVideo(m_loginHandle, *this);
 }
 
 void CDlgConfiguration::StopLiveVideo() {
-    if (m_playHandle == 0) {
-        return;
-    }
-    QELSDK_VideoStopRealPlay(m_playHandle);
-    m_playHandle = 0;
-    if (CWnd* video = GetDlgItem(IDC_VIDEO)) {
-        mfc::CVideoSurface::Clear(video->m_hWnd);
-        video->Invalidate();
-        video->UpdateWindow();
-    }
+    QCHELPER::StopPageVideo(m_playHandle, *this);
 }
 
 void CDlgConfiguration::EnableDeviceButtons(bool enable) {
@@ -365,27 +281,10 @@ void CDlgConfiguration::SetFullScreen(bool on) {
         return;
     }
     if (!on) {
-        ::SetWindowPlacement(video->m_hWnd, &m_videoPlacement);
-        ::SetWindowPlacement(m_hWnd, &m_pagePlacement);
+        m_fullScreenVideo.Leave(*this, *video);
         ShowPageControls(false);
         return;
     }
     ShowPageControls(true);
-    ::GetWindowPlacement(video->m_hWnd, &m_videoPlacement);
-    ::GetWindowPlacement(m_hWnd, &m_pagePlacement);
-    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    CRect window;
-    CRect client;
-    GetWindowRect(&window);
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    // The page's client area covers the whole screen; its frame lies outside.
-    WINDOWPLACEMENT page = m_pagePlacement;
-    page.showCmd = SW_SHOWNORMAL;
-    page.rcNormalPosition = RECT{window.left - client.left, window.top - client.top,
-                                 window.right + screenWidth - client.right,
-                                 window.bottom + screenHeight - client.bottom};
-    ::SetWindowPlacement(m_hWnd, &page);
-    video->MoveWindow(0, 0, screenWidth, screenHeight);
+    m_fullScreenVideo.Enter(*this, *video);
 }

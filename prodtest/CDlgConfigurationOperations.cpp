@@ -16,6 +16,7 @@
 #include "prodtest/DeviceRecords.h"
 #include "prodtest/LangText.h"
 #include "prodtest/Resource.h"
+#include "prodtest/StorageRead.h"
 #include "prodtest/TextConvert.h"
 
 namespace {
@@ -123,13 +124,9 @@ void CDlgConfiguration::ReadStorageInfo() {
     if (m_loginHandle == 0) {
         return;
     }
-    uint8_t record[QCHELPER::kStorageRecordSize] = {};
-    ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(sizeof record));
-    int rc = QELSDK_GetDeviceConfig(m_loginHandle, QCHELPER::kStorageConfig, 0, record,
-                                    sizeof record, nullptr);
-    switch (QCHELPER::ReadCallResult(QCHELPER::GetConfigCall(QCHELPER::kStorageConfig), rc)) {
+    std::string text;
+    switch (QCHELPER::ReadStorageText(m_loginHandle, QCHELPER::StorageUnits::Joined, text)) {
         case CallOutcome::Done: {
-            std::string text = QCHELPER::StorageText(record, sizeof record);
             SetDlgItemText(IDC_STORAGE, text.c_str());
             if (QCHELPER::DeviceContextPtr device = GetSelectedDevice()) {
                 QCHELPER::PutAnsiField(device->storage, sizeof device->storage, text);

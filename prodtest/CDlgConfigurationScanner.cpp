@@ -17,8 +17,6 @@
 namespace {
 
 constexpr const char* kExcelFilter = "Excel File(*.xlsx)|*.xlsx|Excel 97-2003 File(*.xls)|*.xls||";
-constexpr int kNetworkParams = 1027;  // search-channel command
-constexpr int kSearchChannelMs = 2000;
 
 std::string Text(const char* key, unsigned resId) {
     return GetLangTextOrString("configuration", key, resId);
@@ -191,20 +189,7 @@ void CDlgConfiguration::OnSetFactoryInfo() {
 }
 
 void CDlgConfiguration::OnSetNetInfo() {
-    QCHELPER::DeviceContextPtr device = GetSelectedDevice();
-    QCHELPER::NetworkFields fields;
-    fields.port = ItemText(IDC_NET_PORT);
-    fields.address = ItemText(IDC_IP_ADDRESS);
-    fields.gateway = ItemText(IDC_GATEWAY);
-    fields.netmask = ItemText(IDC_SUBNET_MASK);
-    fields.dns1 = ItemText(IDC_DNS1);
-    fields.dns2 = ItemText(IDC_DNS2);
-    QELSDK::QELDEVPAYLOAD own{};
-    const QELSDK::QELDEVPAYLOAD record =
-        QCHELPER::NetworkRecord(fields, device ? device->record.payload : own);
-    // Without a selected device no ids go out: the library sends nothing (-1003).
-    const int rc = QELSDK_AdvDeviceConfig(device ? &device->record.id0 : nullptr, kNetworkParams,
-                                          &record, sizeof record, nullptr, 0, kSearchChannelMs);
+    const int rc = QCHELPER::WriteNetworkBoxes(*this, GetSelectedDevice());
     if (QCHELPER::IsDone(QCHELPER::QelCall::AdvDeviceConfig, rc)) {
         ShowBox(Text("msgSetNetInfoSuccess", IDS_SET_NET_INFO_SUCCESS), "SetNetInfo",
                 MB_ICONINFORMATION);

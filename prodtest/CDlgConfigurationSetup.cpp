@@ -90,13 +90,6 @@ const ComboItems kResourceComboItems[] = {
     {IDC_LED_STATE, {"close", "open"}},
 };
 
-// The PTZ buttons' controls in the buttons' construction order (index 0..13).
-const int kPtzButtonIds[] = {
-    IDC_PTZ_UP,       IDC_PTZ_DOWN,       IDC_PTZ_LEFT,      IDC_PTZ_RIGHT,      IDC_PTZ_ZOOM_IN,
-    IDC_PTZ_ZOOM_OUT, IDC_PTZ_FOCUS_NEAR, IDC_PTZ_FOCUS_FAR, IDC_PTZ_IRIS_OPEN,  IDC_PTZ_IRIS_CLOSE,
-    IDC_PTZ_UP_LEFT,  IDC_PTZ_UP_RIGHT,   IDC_PTZ_DOWN_LEFT, IDC_PTZ_DOWN_RIGHT,
-};
-static_assert(sizeof kPtzButtonIds / sizeof kPtzButtonIds[0] == 14, "fourteen PTZ buttons");
 constexpr int kDefaultSpeedEntry = 4;  // "5"
 
 constexpr int kFeederCalibration = 0xC003;
@@ -137,7 +130,7 @@ void CDlgConfiguration::FillResourceLists() {
 void CDlgConfiguration::BindPtzButtons() {
     m_comboPtzSpeed.SetCurSel(kDefaultSpeedEntry);
     for (int i = 0; i < 14; ++i) {
-        m_ptzButtons[i].SubclassDlgItem(static_cast<UINT>(kPtzButtonIds[i]), this);
+        m_ptzButtons[i].SubclassDlgItem(static_cast<UINT>(CQelPTZButton::ControlOfIndex(i)), this);
     }
 }
 

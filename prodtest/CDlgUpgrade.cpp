@@ -9,7 +9,7 @@
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CLiveDialogRegistry.h"
-#include "prodtest/CSecretsStore.h"
+#include "prodtest/DevicePassword.h"
 #include "prodtest/CallResult.h"
 #include "prodtest/LangFormat.h"
 #include "prodtest/LangText.h"
@@ -109,9 +109,7 @@ BOOL CDlgUpgrade::OnInitDialog() {
     SetDlgItemText(
         IDC_UPGRADE_ACCOUNT,
         QCHELPER::CConfigIni::Instance()->ReadString("public", "UserName", "admin").c_str());
-    SetDlgItemText(
-        IDC_UPGRADE_PASSWORD,
-        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462").c_str());
+    SetDlgItemText(IDC_UPGRADE_PASSWORD, QCHELPER::DevicePassword().c_str());
     // The window title and these controls take their texts from section upgrade.
     LoadLangCaptions(*this, "upgrade",
                      {

@@ -11,6 +11,7 @@
 #include "prodtest/CAboutDlg.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CSecretsStore.h"
+#include "prodtest/DevicePassword.h"
 #include "prodtest/LangText.h"
 #include "prodtest/LocalAddresses.h"
 #include "prodtest/ProgramPaths.h"
@@ -140,8 +141,7 @@ void CQelCfgHelperDlg::LoadAccount() {
     const QCHELPER::CConfigIni* ini = QCHELPER::CConfigIni::Instance();
     SetDlgItemText(IDC_ACCOUNT, ini->ReadString("public", "UserName", "admin").c_str());
     // The device password is a secret: the store keeps it, the box masks it.
-    std::string password =
-        QCHELPER::CSecretsStore::Instance()->Get("public", "Password", "morvu462");
+    std::string password = QCHELPER::DevicePassword();
     SetDlgItemText(IDC_PASSWORD, password.c_str());
 }
 

@@ -10,6 +10,8 @@
 #include "camclient/QELSdkApi.h"
 #include "prodtest/CDlgBatchIP.h"
 #include "prodtest/CDlgConfiguration.h"
+#include "prodtest/CDlgDebuger.h"
+#include "prodtest/CDlgDeviceMonitor.h"
 #include "prodtest/CDlgUpgrade.h"
 #include "prodtest/CQelCfgHelperDlg.h"
 #include "prodtest/CallResult.h"
@@ -238,14 +240,18 @@ void CQelCfgHelperDlg::OnOpenDevicePage(NMHDR* hdr, LRESULT* result) {
     int mode = m_comboPageMode.GetCurSel();
     g_PageMode = mode == DEBUGER ? DEBUGER : mode == DEVICEMONITOR ? DEVICEMONITOR : CONFIGURATION;
     // Each page finds its devices through GetDeviceContexts and
-    // GetSelectedDeviceIndex. (The engineering and preview pages run here
-    // for their modes once they exist.)
-    if (g_PageMode == CONFIGURATION) {
+    // GetSelectedDeviceIndex.
+    ORLEX_LOG_DEBUG("device page " << static_cast<int>(g_PageMode) << " for row " << row);
+    if (g_PageMode == DEBUGER) {
+        CDlgDebuger page(this);
+        page.DoModal();
+    } else if (g_PageMode == DEVICEMONITOR) {
+        CDlgDeviceMonitor page(this);
+        page.DoModal();
+    } else {
         CDlgConfiguration page(this);
         page.DoModal();
-        return;
     }
-    ORLEX_LOG_DEBUG("device page " << static_cast<int>(g_PageMode) << " for row " << row);
 }
 
 void CQelCfgHelperDlg::OnOpenWebPage(NMHDR* hdr, LRESULT* result) {

@@ -15,6 +15,12 @@ constexpr int kPtzChannel = 1;
 // iris open/close, up-left, up-right, down-left, down-right.
 const int kCommandOfIndex[] = {1, 2, 3, 4, 257, 258, 259, 260, 261, 262, 5, 6, 7, 8};
 constexpr int kButtonCount = static_cast<int>(sizeof kCommandOfIndex / sizeof kCommandOfIndex[0]);
+// Index -> control: up, down, left, right, zoom in/out (缩/伸), focus near/far,
+// iris open/close, up-left, up-right, down-left, down-right.
+const int kControlOfIndex[] = {1021, 1020, 1019, 1022, 1024, 1027, 1025,
+                               1028, 1026, 1029, 1033, 1034, 1035, 1036};
+static_assert(sizeof kControlOfIndex / sizeof kControlOfIndex[0] == kButtonCount,
+              "a control for every button");
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQelPTZButton, CButton)
@@ -30,6 +36,10 @@ CQelPTZButton::~CQelPTZButton() {
 
 int CQelPTZButton::CommandOfIndex(int index) {
     return index >= 0 && index < kButtonCount ? kCommandOfIndex[index] : 0;
+}
+
+int CQelPTZButton::ControlOfIndex(int index) {
+    return index >= 0 && index < kButtonCount ? kControlOfIndex[index] : 0;
 }
 
 IPtzButtonPage* CQelPTZButton::Page() const {

@@ -50,6 +50,9 @@ public:
     int Index() const { return m_index; }
     // The PTZ command of a button index (0..13), 0 for any other index.
     static int CommandOfIndex(int index);
+    // The control a device page binds the button of index 0..13 to (the same
+    // ids on every page: 1021 up, 1020 down, ...), 0 for any other index.
+    static int ControlOfIndex(int index);
 
     // Logs the command (debug level) and sends it with QELSDK_PTZControl.
     void SendPtzCommand(int handle, int channel, int command, int stop, int speed);

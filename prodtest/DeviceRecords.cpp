@@ -45,7 +45,7 @@ const char* UnitText(uint8_t unitByte) {
 
 }  // namespace
 
-std::string StorageText(const uint8_t* record, std::size_t size) {
+std::string StorageText(const uint8_t* record, std::size_t size, StorageUnits units) {
     uint32_t count = 0;
     if (!ORLEX::Bytes::loadLE32(record, size, kEntryCountOffset, count)) {
         return "0";
@@ -56,13 +56,18 @@ std::string StorageText(const uint8_t* record, std::size_t size) {
         size < kStorageEntryOffset ? 0 : (size - kStorageEntryOffset) / kStorageEntrySize;
     std::size_t entries = std::min<std::size_t>({count, held, kStorageEntries});
     uint64_t total = 0;
-    std::string units;
+    std::string unitText;
     for (std::size_t i = 0; i < entries; ++i) {
         const uint8_t* entry = record + kStorageEntryOffset + i * kStorageEntrySize;
         total += ORLEX::Bytes::loadLE32(entry + kEntryCapacity);
-        units += UnitText(entry[kEntryUnit]);
+        std::string unit = UnitText(entry[kEntryUnit]);
+        if (units == StorageUnits::Joined) {
+            unitText += unit;
+        } else if (!unit.empty()) {
+            unitText = unit;
+        }
     }
-    return std::to_string(total) + units;
+    return std::to_string(total) + unitText;
 }
 
 void PutAnsiField(char* field, std::size_t width, const std::string& uiText) {
@@ -103,6 +108,17 @@ QELSDK::QELDEVPAYLOAD RebootRecord(const QELSDK::QELDEVPAYLOAD& device) {
     std::memset(&r, 0, sizeof r);
     std::memcpy(reinterpret_cast<uint8_t*>(&r) + kFrom,
                 reinterpret_cast<const uint8_t*>(&device) + kFrom, kTo - kFrom);
+    return r;
+}
+
+DeviceIdentityRecord IdentityRecord(const std::string& productId,
+                                    const std::string& registrationCode,
+                                    const std::string& deviceIdentifier) {
+    DeviceIdentityRecord r;
+    std::memset(&r, 0, sizeof r);
+    PutAnsiField(r.productId, sizeof r.productId, productId);
+    PutAnsiField(r.registrationCode, sizeof r.registrationCode, registrationCode);
+    PutAnsiField(r.deviceIdentifier, sizeof r.deviceIdentifier, deviceIdentifier);
     return r;
 }
 

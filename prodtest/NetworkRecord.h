@@ -2,11 +2,15 @@
 
 // The network-parameters record of search-channel command 1027 (the
 // 488-byte payload layout of the search record), built from the page's
-// network boxes. Any thread.
+// network boxes (any thread), and the write of those boxes that the
+// configuration and engineering pages share (UI thread).
 
 #include <string>
 
 #include "camclient/QELSdkTypes.h"
+#include "prodtest/DeviceContext.h"
+
+class CWnd;
 
 namespace QCHELPER {
 
@@ -25,5 +29,10 @@ struct NetworkFields {
 // own record.
 QELSDK::QELDEVPAYLOAD NetworkRecord(const NetworkFields& fields,
                                     const QELSDK::QELDEVPAYLOAD& device);
+
+// The page's network boxes (1013 to 1018, the same ids on every page) to
+// device with command 1027 (2000 ms); without a device no ids go out and
+// the library refuses at once (-1003). QELSDK_AdvDeviceConfig's result.
+int WriteNetworkBoxes(const CWnd& page, const DeviceContextPtr& device);
 
 }  // namespace QCHELPER

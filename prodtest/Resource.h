@@ -224,3 +224,96 @@ constexpr unsigned IDS_SET_LED_FAILED = 2041;          // "设置补光灯状态
 constexpr unsigned IDS_GET_LED_FAILED = 2042;          // "获取补光灯状态失败"
 constexpr unsigned IDS_LIGHT_MODE_TIP = 2048;          // "镜头灯光"
 constexpr unsigned IDS_SET_LIGHT_MODE_RESULT = 2049;  // "灯光模式切换成功,已切换模式为:"
+
+// ---- The engineering page (141), the preview page (142) and the encoding
+// page (228): debuger.rc, devmonitor.rc, encodecfg.rc. Controls that mean
+// what they mean on page 129 keep its ids above (tree, video, PTZ, login,
+// versions, network, device fields and buttons).
+
+constexpr unsigned IDD_DEBUGER = 141;
+constexpr unsigned IDD_DEVICEMONITOR = 142;
+constexpr unsigned IDD_ENCODECFG = 228;
+
+// String resources of the device pages (besides those above).
+constexpr unsigned IDS_EXIT_CONFIGURATION = 2011;      // "确定要退出[设备配置]吗？"
+constexpr unsigned IDS_EXIT_CONFIGURATION_TIP = 2012;  // "退出提示"
+
+// Controls of the engineering page 141 (besides those of page 129).
+constexpr int IDC_DBG_PRODUCT_ID = 1051;
+constexpr int IDC_DBG_REGISTRATION_CODE = 1052;
+constexpr int IDC_DBG_DEVICE_IDENTIFIER = 1053;
+constexpr int IDC_DBG_TXT_PRODUCT_ID = 1088;
+constexpr int IDC_DBG_TXT_REGISTRATION_CODE = 1089;
+constexpr int IDC_DBG_TXT_DEVICE_IDENTIFIER = 1090;
+constexpr int IDC_DBG_SET_IDENTITY = 1116;
+constexpr int IDC_DBG_GET_IDENTITY = 1117;
+
+// Controls of the encoding page 228.
+constexpr int IDC_ENC_FRAME = 303;
+constexpr int IDC_ENC_CHANNEL_NAME = 307;
+constexpr int IDC_ENC_BITRATE_MAIN = 308;
+constexpr int IDC_ENC_BITRATE_SECOND = 309;
+constexpr int IDC_ENC_IFRAME_MAIN = 310;
+constexpr int IDC_ENC_IFRAME_SECOND = 311;
+constexpr int IDC_ENC_SAVE = 321;
+constexpr int IDC_ENC_REFRESH = 322;
+constexpr int IDC_ENC_CHANNEL = 333;
+constexpr int IDC_ENC_VIDEO_MAIN = 334;
+constexpr int IDC_ENC_CODEC = 335;
+constexpr int IDC_ENC_SECOND_STREAM = 336;
+constexpr int IDC_ENC_AUDIO_MAIN = 337;
+constexpr int IDC_ENC_VIDEO_SECOND = 338;
+constexpr int IDC_ENC_AUDIO_SECOND = 339;
+constexpr int IDC_ENC_RESOLUTION_MAIN = 340;
+constexpr int IDC_ENC_RESOLUTION_SECOND = 341;
+constexpr int IDC_ENC_FPS_MAIN = 342;
+constexpr int IDC_ENC_FPS_SECOND = 343;
+constexpr int IDC_ENC_BRCTL_MAIN = 344;
+constexpr int IDC_ENC_BRCTL_SECOND = 345;
+constexpr int IDC_ENC_QUALITY_MAIN = 346;
+constexpr int IDC_ENC_QUALITY_SECOND = 347;
+constexpr int IDC_ENC_BITRATES_MAIN = 348;
+constexpr int IDC_ENC_BITRATES_SECOND = 349;
+constexpr int IDC_ENC_COLOUR_SET = 350;
+constexpr int IDC_ENC_COVER = 351;
+constexpr int IDC_ENC_COVER_SET = 352;
+constexpr int IDC_ENC_TXT_CHANNEL = 353;
+constexpr int IDC_ENC_TIME_TITLE = 354;
+constexpr int IDC_ENC_TIME_TITLE_SET = 355;
+constexpr int IDC_ENC_CHANNEL_TITLE = 356;
+constexpr int IDC_ENC_CHANNEL_TITLE_SET = 357;
+constexpr int IDC_ENC_VOLUME_MAIN_SET = 358;
+constexpr int IDC_ENC_VOLUME_SECOND_SET = 359;
+constexpr int IDC_ENC_COPY = 360;
+constexpr int IDC_ENC_TXT_CHANNEL_NAME = 361;
+constexpr int IDC_ENC_TXT_CODEC = 362;
+constexpr int IDC_ENC_TXT_SECOND_STREAM = 363;
+constexpr int IDC_ENC_TXT_ENABLE_MAIN = 364;
+constexpr int IDC_ENC_TXT_ENABLE_SECOND = 365;
+constexpr int IDC_ENC_TXT_RESOLUTION_MAIN = 366;
+constexpr int IDC_ENC_TXT_RESOLUTION_SECOND = 367;
+constexpr int IDC_ENC_TXT_FPS_MAIN = 368;
+constexpr int IDC_ENC_TXT_FPS_SECOND = 369;
+constexpr int IDC_ENC_TXT_BRCTL_MAIN = 370;
+constexpr int IDC_ENC_TXT_BRCTL_SECOND = 371;
+constexpr int IDC_ENC_TXT_QUALITY_MAIN = 372;
+constexpr int IDC_ENC_TXT_QUALITY_SECOND = 373;
+constexpr int IDC_ENC_TXT_BITRATE_MAIN = 374;
+constexpr int IDC_ENC_TXT_BITRATE_SECOND = 375;
+constexpr int IDC_ENC_TXT_RECOMMENDED_MAIN = 376;
+constexpr int IDC_ENC_TXT_RECOMMENDED_SECOND = 377;
+constexpr int IDC_ENC_TXT_IFRAME_MAIN = 378;
+constexpr int IDC_ENC_TXT_IFRAME_SECOND = 379;
+constexpr int IDC_ENC_TXT_COLOUR = 380;
+constexpr int IDC_ENC_OVERLAY_GROUP = 381;
+constexpr int IDC_ENC_TXT_COVER = 382;
+constexpr int IDC_ENC_TXT_VOLUME_MAIN = 383;
+constexpr int IDC_ENC_TXT_VOLUME_SECOND = 384;
+constexpr int IDC_ENC_RANGE_MAIN = 707;
+constexpr int IDC_ENC_RANGE_SECOND = 708;
+constexpr int IDC_ENC_TXT_FONT_SIZE = 977;
+constexpr int IDC_ENC_FONT_SIZE = 978;
+constexpr int IDC_ENC_IFRAME_SPAN_SECOND = 1058;
+constexpr int IDC_ENC_IFRAME_SPAN_MAIN = 1090;
+constexpr int IDC_ENC_OPTIMISE = 1123;
+constexpr int IDC_ENC_OSD_SET = 1245;

@@ -61,12 +61,13 @@ TEST_F(ThreadTest, LogoutRacesReconnect) {
         EXPECT_EQ(m_sdk->Logout(login), 1) << round;
     }
     EXPECT_EQ(TESSERA_GetCounter("logins"), logins);
-    // The fixture's own login of device 0 comes back.
+    // The fixture's own login of device 0 comes back, even when the device dropped a
+    // reconnected session before the library had marked it found again.
     std::vector<uint8_t> buf(212);
     unsigned returned = 0;
-    EXPECT_TRUE(waitFor([&] {
-        return m_sdk->GetDevConfig(m_login, 1, 0, buf.data(), 212, &returned, 0, 0, 0) == 1;
-    }));
+    EXPECT_TRUE(waitFor(
+        [&] { return m_sdk->GetDevConfig(m_login, 1, 0, buf.data(), 212, &returned, 0, 0, 0) == 1; },
+        std::chrono::seconds(10)));
 }
 
 }  // namespace

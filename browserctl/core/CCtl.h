@@ -212,6 +212,12 @@ public:
     // Always alarm-output type 7.
     int SetAlarmOutState(int login, int ignored, void* buffer, int size);
     int QueryRecordState(int login, void* buffer, int size, int* returned, int ignored = 0);
+    // The encoding page's adapter calls (CSDKBase::SetChannelColorEx with
+    // brightness, hue, contrast, saturation, gain enable 0/1 and gain;
+    // CSDKBase::GetEncodeInfo, 32-byte channel names, *count names). 1 or -1.
+    int SetChannelColorEx(int login, int channel, int brightness, int hue, int contrast,
+                          int saturation, int gainEnable, int gain);
+    int GetEncodeInfo(int login, void* buffer, int size, int* count, int wait);
 
     // ---- under the SDK lock ----
 

@@ -231,6 +231,11 @@ void TesseraConnection::readLoop() {
     }
 }
 
+bool TesseraConnection::alive() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_dead && !m_closing;
+}
+
 void TesseraConnection::close() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -43,6 +43,9 @@ public:
     // Sends a frame that has no reply. False when the connection is gone.
     bool post(uint16_t command, int32_t channel, const std::string& payload);
 
+    // False once the peer ended the connection or close() began.
+    bool alive() const;
+
     // Shuts the socket down and joins the reader (detaches when called on the reader
     // thread itself). The close sink is not called. Idempotent.
     void close();

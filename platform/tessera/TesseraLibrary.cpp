@@ -809,11 +809,15 @@ void TesseraLibrary::reconnectLoop() {
             fHaveReConnect cb = nullptr;
             void* user = nullptr;
             bool registered;
+            bool alive;
             {
                 std::lock_guard<std::mutex> relock(m_mutex);
                 // A logout while we logged in again: the new connection goes too.
                 registered = m_logins.count(l->id) > 0 && m_reconnectRun;
-                if (registered) {
+                // A new connection the device ended already was not reported (the login
+                // was still lost): the login stays lost and is tried again.
+                alive = registered && fresh->alive();
+                if (alive) {
                     l->lost = false;
                     cb = m_reconnectCb;
                     user = m_reconnectUser;
@@ -824,6 +828,9 @@ void TesseraLibrary::reconnectLoop() {
             }
             if (!registered) {
                 fresh->close();
+                continue;
+            }
+            if (!alive) {
                 continue;
             }
             ++reconnects;

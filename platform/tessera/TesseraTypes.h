@@ -109,19 +109,21 @@ static_assert(sizeof(SDK_FRAMEINFO) == 12, "SDK_FRAMEINFO is 12 bytes");
 // Wait used wherever a caller asks for "no limit" (negative time-out).
 #define SDK_DEFAULT_WAIT_MS 10000
 
-// Error codes of SDK_GetLastError.
+// Error codes of SDK_GetLastError: the device library's codes (0x80000001..,
+// read as signed 32-bit), which the control's error texts are keyed by.
+#define SDK_ERROR_CODE(code) ((int32_t)(code))
 #define SDK_ERR_NONE 0
-#define SDK_ERR_NOT_INIT 1       // SDK_Init not called
-#define SDK_ERR_BAD_ARGUMENT 2   // null pointer, bad size or unknown handle
-#define SDK_ERR_CONNECT 3        // TCP connect to the device failed
-#define SDK_ERR_TIMEOUT 4        // no reply in time
-#define SDK_ERR_PASSWORD 5       // login refused: wrong user or password
-#define SDK_ERR_DISCONNECTED 6   // the login's connection is gone
-#define SDK_ERR_DEVICE 7         // the device answered with an error status
-#define SDK_ERR_NOT_SUPPORTED 8  // the device does not know the operation
-#define SDK_ERR_BUFFER_SMALL 9   // the answer does not fit the caller's buffer
-#define SDK_ERR_NO_DEVICE 10     // audio capture or sound output not available
-#define SDK_ERR_FILE 11          // a local file cannot be read or written
+#define SDK_ERR_NOT_INIT SDK_ERROR_CODE(0x8000001DU)       // SDK_Init not called
+#define SDK_ERR_BAD_ARGUMENT SDK_ERROR_CODE(0x80000007U)   // null pointer, bad size or unknown handle
+#define SDK_ERR_CONNECT SDK_ERROR_CODE(0x8000006BU)        // TCP connect to the device failed
+#define SDK_ERR_TIMEOUT SDK_ERROR_CODE(0x80000002U)        // no reply in time
+#define SDK_ERR_PASSWORD SDK_ERROR_CODE(0x80000064U)       // login refused: wrong user or password
+#define SDK_ERR_DISCONNECTED SDK_ERROR_CODE(0x8000006CU)   // the login's connection is gone
+#define SDK_ERR_DEVICE SDK_ERROR_CODE(0x80000001U)         // the device answered with an error status
+#define SDK_ERR_NOT_SUPPORTED SDK_ERROR_CODE(0x80000048U)  // the device does not know the operation
+#define SDK_ERR_BUFFER_SMALL SDK_ERROR_CODE(0x80000016U)   // the answer does not fit the caller's buffer
+#define SDK_ERR_NO_DEVICE SDK_ERROR_CODE(0x8000001CU)      // audio capture or sound output not available
+#define SDK_ERR_FILE SDK_ERROR_CODE(0x80000013U)           // a local file cannot be read or written
 
 // Message types of the message callback. Alarm types carry 32 bytes, one per channel or
 // input (1 = active); SDK_MSG_DISK_FULL carries one byte.

@@ -427,8 +427,10 @@ TEST_P(PageVideoLanguage, TheDevicesMovingPictureFillsTheVideoArea) {
     HWND area = ::GetDlgItem(m_page->m_hWnd, IDC_VIDEO);
     uint64_t before = mfc::CVideoSurface::Stats(area).presented;
     WaitForPictures(static_cast<int>(before) + 10);
-    ScreenshotOf(*m_page, "corvala_page_video_later.png");
-    QImage later = corvalatest::LoadShot("corvala_page_video_later.png");
+    // Each language's own file names: ctest runs both cases at once.
+    const std::string laterShot = std::string("corvala_page_video_later_") + GetParam().name + ".png";
+    ScreenshotOf(*m_page, laterShot);
+    QImage later = corvalatest::LoadShot(laterShot);
     int moved = 0;
     for (int y = middle.top; y < middle.bottom; ++y) {
         for (int x = middle.left; x < middle.right; ++x) {
@@ -450,8 +452,10 @@ TEST_P(PageVideoLanguage, TheDevicesMovingPictureFillsTheVideoArea) {
     // Closing the device stops the picture: the area turns black.
     ASSERT_TRUE(CControlsDriver::ClickTreeItem(Tree(), TreeItem(0), false, true));
     m_driver->PumpUntilIdle();
-    ScreenshotOf(*m_page, "corvala_page_video_stopped.png");
-    QImage stopped = corvalatest::LoadShot("corvala_page_video_stopped.png");
+    const std::string stoppedShot =
+        std::string("corvala_page_video_stopped_") + GetParam().name + ".png";
+    ScreenshotOf(*m_page, stoppedShot);
+    QImage stopped = corvalatest::LoadShot(stoppedShot);
     EXPECT_GT(corvalatest::ShareOfColour(stopped, video, qRgb(0, 0, 0), 8), 0.99);
 }
 

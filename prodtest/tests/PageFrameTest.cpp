@@ -24,15 +24,7 @@ using mfc::CUiDriver;
 class PageAlone : public corvalatest::ProgramFolderTest {
 protected:
     void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) {
-            m_page->DestroyWindow();
-        }
-        if (m_driver) {
-            m_driver->PumpUntilIdle();
-            for (const auto& f : m_driver->Failures()) {
-                ADD_FAILURE() << f;
-            }
-        }
+        corvalatest::CloseTestDialog(m_driver.get(), m_page.get());
         m_page.reset();
         g_AutoCheckRunning = 0;
         g_PageMode = CONFIGURATION;
@@ -204,59 +196,7 @@ TEST_P(PageLayout, OrderlyAndNothingClipped) {
     WriteIni("language", "LangContext", GetParam().language);
     OpenPage();
     CDialog& page = *m_page;
-    CRect window;
-    page.GetWindowRect(&window);
-    EXPECT_LE(window.Width(), 1366);
-    EXPECT_LE(window.Height(), 768 - 40 - 30);  // task bar and title bar
-    CRect client;
-    page.GetClientRect(&client);
-
-    std::vector<CWnd*> controls = corvalatest::VisibleControls(page);
-    ASSERT_GT(controls.size(), 100u);
-    CClientDC dc(&page);
-    dc.SelectObject(page.GetFont());
-    std::vector<std::pair<CWnd*, CRect>> placed;
-    for (CWnd* c : controls) {
-        CRect r;
-        c->GetWindowRect(&r);
-        page.ScreenToClient(&r);
-        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
-                    r.bottom <= client.bottom)
-            << c->GetDlgCtrlID();
-        CString cls = c->GetClassName();
-        CString text;
-        c->GetWindowText(text);
-        DWORD type = c->GetStyle() & BS_TYPEMASK;
-        bool group = cls == "Button" && type == BS_GROUPBOX;
-        if (!text.IsEmpty() && (cls == "Static" || cls == "Button")) {
-            // Room a check box's mark or a button's frame takes.
-            int frame = cls == "Static" ? 0 : (type == BS_AUTOCHECKBOX || group) ? 20 : 8;
-            EXPECT_LE(dc.GetTextExtent(text).cx + frame, r.Width())
-                << c->GetDlgCtrlID() << " " << text.str();
-        }
-        if (cls == "ComboBox") {
-            auto* combo = static_cast<CComboBox*>(c);
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString item;
-                combo->GetLBText(i, item);
-                EXPECT_LE(dc.GetTextExtent(item).cx + 24, r.Width())  // the arrow's room
-                    << c->GetDlgCtrlID() << " " << item.str();
-            }
-        }
-        if (!group) {
-            placed.emplace_back(c, r);
-        }
-    }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = i + 1; j < placed.size(); ++j) {
-            const CRect& a = placed[i].second;
-            const CRect& b = placed[j].second;
-            bool overlap =
-                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            EXPECT_FALSE(overlap) << placed[i].first->GetDlgCtrlID() << " and "
-                                  << placed[j].first->GetDlgCtrlID();
-        }
-    }
+    EXPECT_GT(corvalatest::ExpectOrderlyLayout(page), 100u);
     ScreenshotOf(page, std::string("corvala_page_layout_") + GetParam().name + ".png");
 }
 

@@ -1,5 +1,7 @@
 #include "PageTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -81,6 +83,75 @@ std::vector<CWnd*> VisibleControls(CWnd& page) {
         }
     }
     return out;
+}
+
+size_t ExpectOrderlyLayout(CWnd& dialog) {
+    CRect window;
+    dialog.GetWindowRect(&window);
+    EXPECT_LE(window.Width(), 1366);
+    EXPECT_LE(window.Height(), 768 - 40 - 30);  // task bar and title bar
+    CRect client;
+    dialog.GetClientRect(&client);
+
+    std::vector<CWnd*> controls = VisibleControls(dialog);
+    CClientDC dc(&dialog);
+    dc.SelectObject(dialog.GetFont());
+    std::vector<std::pair<CWnd*, CRect>> placed;
+    for (CWnd* c : controls) {
+        CRect r;
+        c->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
+                    r.bottom <= client.bottom)
+            << c->GetDlgCtrlID();
+        CString cls = c->GetClassName();
+        CString text;
+        c->GetWindowText(text);
+        DWORD type = c->GetStyle() & BS_TYPEMASK;
+        bool group = cls == "Button" && type == BS_GROUPBOX;
+        if (!text.IsEmpty() && (cls == "Static" || cls == "Button")) {
+            // Room a check box's mark or a button's frame takes.
+            int frame = cls == "Static" ? 0 : (type == BS_AUTOCHECKBOX || group) ? 20 : 8;
+            EXPECT_LE(dc.GetTextExtent(text).cx + frame, r.Width())
+                << c->GetDlgCtrlID() << " " << text.str();
+        }
+        if (cls == "ComboBox") {
+            auto* combo = static_cast<CComboBox*>(c);
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString item;
+                combo->GetLBText(i, item);
+                EXPECT_LE(dc.GetTextExtent(item).cx + 24, r.Width())  // the arrow's room
+                    << c->GetDlgCtrlID() << " " << item.str();
+            }
+        }
+        if (!group) {
+            placed.emplace_back(c, r);
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const CRect& a = placed[i].second;
+            const CRect& b = placed[j].second;
+            bool overlap =
+                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            EXPECT_FALSE(overlap) << placed[i].first->GetDlgCtrlID() << " and "
+                                  << placed[j].first->GetDlgCtrlID();
+        }
+    }
+    return controls.size();
+}
+
+void CloseTestDialog(mfc::CUiDriver* driver, CWnd* dialog) {
+    if (dialog && dialog->GetSafeHwnd()) {
+        dialog->DestroyWindow();
+    }
+    if (!driver) {
+        return;
+    }
+    driver->PumpUntilIdle();
+    for (const auto& f : driver->Failures()) {
+        ADD_FAILURE() << f;
+    }
 }
 
 }  // namespace corvalatest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/CUiDriver.h"
 #include "prodtest/CDlgConfiguration.h"
 
 namespace corvalatest {
@@ -54,5 +55,16 @@ double ShareOfColour(const QImage& shot, const RECT& rect, QRgb colour, int tole
 // The page's visible controls (all children, also group boxes) by id, in
 // creation order; id -1 for the unnamed ones.
 std::vector<CWnd*> VisibleControls(CWnd& page);
+
+// A dialog laid out in order (gtest expectations): it fits a 1366 x 768
+// screen with a task bar and a title bar, every visible control lies in it,
+// no two overlap (group boxes hold others), every text of a label, button or
+// combo entry fits its control. Returns the number of visible controls.
+size_t ExpectOrderlyLayout(CWnd& dialog);
+
+// The end of a test's dialog: destroys it when it is still open, lets the
+// driver finish and reports what the driver saw (dialogs left open,
+// unexpected modal dialogs) as failures. Either may be null.
+void CloseTestDialog(mfc::CUiDriver* driver, CWnd* dialog);
 
 }  // namespace corvalatest

@@ -1,10 +1,13 @@
 #include "tools/devsim/RecordStore.h"
 
+#include "tools/devsim/EncodeSlices.h"
+
 namespace devsim {
 
 RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel) const {
     const RecordRule* rule = recordRule(space, number);
-    if (rule && rule->addressing == RecordRule::kDevice) {
+    if (rule && (rule->addressing == RecordRule::kDevice ||
+                 rule->addressing == RecordRule::kChannelSlices)) {
         channel = -1;
     }
     return Key{static_cast<uint32_t>(space), number, channel};
@@ -33,6 +36,13 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     }
     const size_t size =
         rule->writes == RecordRule::kChannels ? static_cast<size_t>(m_channels) : rule->readSize;
+    if (rule->addressing == RecordRule::kEveryChannel) {
+        if (channel >= m_channels || channel < -1) {
+            return kBadChannel;
+        }
+        *out = storedOr(key(space, number, channel < 0 ? 0 : channel), size);
+        return kOk;
+    }
     if (rule->addressing == RecordRule::kPerChannel) {
         if (channel >= m_channels || channel < -1) {
             return kBadChannel;
@@ -65,6 +75,17 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
             }
             if (bytes.size() != size) {
                 return kWrongSize;
+            }
+            if (rule->addressing == RecordRule::kEveryChannel) {
+                return writeEveryChannel(space, number, channel, bytes);
+            }
+            if (rule->addressing == RecordRule::kChannelSlices && channel >= 0) {
+                if (channel >= kEncodeChannels) {
+                    return kBadChannel;
+                }
+                std::string stored = storedOr(key(space, number, channel), size);
+                mergeChannelSlices(&stored, bytes, channel);
+                return put(space, number, channel, stored);
             }
             return put(space, number, channel, bytes);
         case RecordRule::kAtLeast:
@@ -106,6 +127,20 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     }
     for (size_t c = 0; c < records; ++c) {
         put(space, number, static_cast<int32_t>(c), bytes.substr(c * size, size));
+    }
+    return kOk;
+}
+
+RecordStore::Result RecordStore::writeEveryChannel(Space space, uint32_t number, int32_t channel,
+                                                   const std::string& bytes) {
+    if (channel >= m_channels || channel < -1) {
+        return kBadChannel;
+    }
+    if (channel >= 0) {
+        return put(space, number, channel, bytes);
+    }
+    for (int32_t c = 0; c < m_channels; ++c) {
+        put(space, number, c, bytes);
     }
     return kOk;
 }

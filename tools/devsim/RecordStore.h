@@ -51,6 +51,9 @@ private:
     Key key(Space space, uint32_t number, int32_t channel) const;
     // The stored record, or zeros of size when there is none.
     std::string storedOr(const Key& k, size_t size) const;
+    // A record of kEveryChannel: one channel's, or with -1 every channel's.
+    Result writeEveryChannel(Space space, uint32_t number, int32_t channel,
+                             const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

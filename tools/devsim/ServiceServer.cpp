@@ -142,6 +142,8 @@ void ServiceServer::acceptLoop() {
             m_conns.push_back(std::move(c));
             raw->thread = std::thread([this, raw] {
                 serve(*raw);
+                // The peer sees the end now; the descriptor is closed when reaped.
+                ::shutdown(raw->fd, SHUT_RDWR);
                 raw->done = true;
             });
         }

@@ -76,3 +76,21 @@ void CCtlPageControl::Pause(int ms) {
         ::Sleep(static_cast<DWORD>(ms));
     }
 }
+
+int CCtlPageControl::AdapterSetChannelColor(int login, int channel, int brightness, int hue,
+                                            int contrast, int saturation, int gainEnable,
+                                            int gain) {
+    return m_engine.SetChannelColorEx(login, channel, brightness, hue, contrast, saturation,
+                                      gainEnable, gain);
+}
+
+int CCtlPageControl::AdapterGetEncodeInfo(int login, void* buffer, int size, int* count,
+                                          int waitMs) {
+    return m_engine.GetEncodeInfo(login, buffer, size, count, waitMs);
+}
+
+void CCtlPageControl::FireEventNotify(int a, int b, int c, const CString& text) {
+    if (m_fireEventNotify) {
+        m_fireEventNotify(a, b, c, text);
+    }
+}

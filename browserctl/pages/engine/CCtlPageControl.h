@@ -39,9 +39,18 @@ public:
     void FireCloseIE(int code) override;
     int RebootDevice(int login) override;
     void Pause(int ms) override;
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override;
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override;
+    void FireEventNotify(int a, int b, int c, const CString& text) override;
+    // The owning control's OnEventNotify (empty: nothing happens).
+    void SetEventNotify(std::function<void(int, int, int, const CString&)> fire) {
+        m_fireEventNotify = std::move(fire);
+    }
 
 private:
     CCtl& m_engine;
     std::function<void(int)> m_fireCloseIE;
     std::function<void(int)> m_pause;
+    std::function<void(int, int, int, const CString&)> m_fireEventNotify;
 };

@@ -58,4 +58,19 @@ public:
     // The pause a page makes after showing a progress position (the page
     // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
     virtual void Pause(int ms) = 0;
+
+    // ---- The encoding page's calls (a control without them answers -1 / does nothing) ----
+    // CSDKBase::SetChannelColorEx on the engine's adapter.
+    virtual int AdapterSetChannelColor(int /*login*/, int /*channel*/, int /*brightness*/,
+                                       int /*hue*/, int /*contrast*/, int /*saturation*/,
+                                       int /*gainEnable*/, int /*gain*/) {
+        return -1;
+    }
+    // CSDKBase::GetEncodeInfo on the engine's adapter: 32-byte names, *count of them.
+    virtual int AdapterGetEncodeInfo(int /*login*/, void* /*buffer*/, int /*size*/, int* /*count*/,
+                                     int /*waitMs*/) {
+        return -1;
+    }
+    // CKQ410Ctrl::FireOnEventNotify: the script event OnEventNotify(a, b, c, text).
+    virtual void FireEventNotify(int /*a*/, int /*b*/, int /*c*/, const CString& /*text*/) {}
 };

@@ -54,6 +54,17 @@ public:
     void FireCloseIE(int code) override { m_inner.FireCloseIE(code); }
     int RebootDevice(int login) override { return m_inner.RebootDevice(login); }
     void Pause(int ms) override { m_inner.Pause(ms); }
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override {
+        return m_inner.AdapterSetChannelColor(login, channel, brightness, hue, contrast, saturation,
+                                              gainEnable, gain);
+    }
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override {
+        return m_inner.AdapterGetEncodeInfo(login, buffer, size, count, waitMs);
+    }
+    void FireEventNotify(int a, int b, int c, const CString& text) override {
+        m_inner.FireEventNotify(a, b, c, text);
+    }
 
 private:
     IPageControl& m_inner;

@@ -1,6 +1,8 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "browserctl/pages/engine/AdapterRecordSizes.h"
 #include "platform/mfc/Mfc.h"
@@ -75,8 +77,9 @@ int FakePageControl::AdapterGetDevConfig(int, uint32_t command, int channel, voi
 int FakePageControl::SetDevConfig(int, uint32_t command, int channel, const void* buffer,
                                   int size) {
     const auto* p = static_cast<const uint8_t*>(buffer);
-    // As the adapter: a record of a fixed size leaves with that size, a longer buffer's tail stays.
-    const int known = pages::AdapterConfigSize(command);
+    // As the adapter when asked: a record of a fixed size leaves with that size, a longer
+    // buffer's tail stays.
+    const int known = adapterSizes ? pages::AdapterConfigSize(command) : 0;
     const int sent = known > 0 && size > known ? known : size;
     std::vector<uint8_t> bytes(p, p + (sent > 0 ? sent : 0));
     calls.push_back(DeviceCall{"set", command, channel, size, bytes});
@@ -143,6 +146,35 @@ void FakePageControl::TranslateDialog(CWnd& dialog) {
             child->SetWindowText(GetLangString(text));
         }
     }
+}
+
+int FakePageControl::AdapterSetChannelColor(int, int channel, int brightness, int hue, int contrast,
+                                            int saturation, int gainEnable, int gain) {
+    std::vector<uint8_t> args;
+    for (int v : {channel, brightness, hue, contrast, saturation, gainEnable, gain}) {
+        args.push_back(static_cast<uint8_t>(v));
+    }
+    calls.push_back(DeviceCall{"colour", 0, channel, 0, args});
+    return failColour ? -1 : 1;
+}
+
+int FakePageControl::AdapterGetEncodeInfo(int, void* buffer, int size, int* count, int) {
+    calls.push_back(DeviceCall{"encode-info", 0, 0, size, {}});
+    if (failEncodeInfo || !buffer || size < 0) {
+        return -1;
+    }
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    std::memcpy(buffer, encodeNames.data(),
+                std::min(encodeNames.size(), static_cast<size_t>(size)));
+    if (count) {
+        *count = encodeCount;
+    }
+    return 1;
+}
+
+void FakePageControl::FireEventNotify(int a, int b, int c, const CString& text) {
+    notifies.push_back(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                       text.str());
 }
 
 }  // namespace pagestest

@@ -43,6 +43,7 @@ public:
     std::string userName = "admin";
     std::map<int, std::string> texts;         // id -> text
     std::map<std::string, std::string> keys;  // key -> text
+    bool adapterSizes = false;  // writes leave at the adapter's record size (its scratch copy)
 
     // The calls of one kind, in order.
     std::vector<DeviceCall> CallsOf(const std::string& what) const;
@@ -68,6 +69,18 @@ public:
         return 1;
     }
     void Pause(int) override { ++pauses; }
+    // Journalled as "colour" calls (bytes: the eight arguments after the login, low bytes).
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override;
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override;
+    void FireEventNotify(int a, int b, int c, const CString& text) override;
+
+    // The encoding page's extras.
+    bool failColour = false;
+    bool failEncodeInfo = false;
+    std::vector<uint8_t> encodeNames;  // 32 bytes per channel
+    int encodeCount = 0;
+    std::vector<std::string> notifies;  // "a,b,c,text"
 
 private:
     int Read(const std::string& what,

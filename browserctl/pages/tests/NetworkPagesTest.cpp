@@ -14,7 +14,7 @@ class NetworkPagesTest : public PageHarnessTest {
 protected:
     void RunBoth(const std::vector<PageCase>& cases) {
         for (const PageCase& c : cases) {
-            auto device = MakeMemoryDevice();
+            auto device = MakeMemoryDevice(true);
             Run(c, *device);
         }
         for (const PageCase& c : cases) {

@@ -44,6 +44,8 @@ public:
         return out;
     }
 
+    FakePageControl& Fake() { return m_control; }
+
 private:
     FakePageControl m_control;
     size_t m_seen = 0;
@@ -75,8 +77,10 @@ std::string Describe(const Expect& e) {
 
 }  // namespace
 
-std::unique_ptr<HarnessDevice> MakeMemoryDevice() {
-    return std::make_unique<MemoryDevice>();
+std::unique_ptr<HarnessDevice> MakeMemoryDevice(bool adapterSizes) {
+    auto device = std::make_unique<MemoryDevice>();
+    device->Fake().adapterSizes = adapterSizes;
+    return device;
 }
 
 Expect ExpectText(int control, std::string text) {
@@ -112,7 +116,7 @@ Action SetCheck(int control, bool checked) {
 Action ClickOn(int control) {
     return Action{Action::Click, control, "", 0};
 }
-Action LeaveEdit(int control) {
+Action LeaveControl(int control) {
     return Action{Action::Leave, control, "", 0};
 }
 
@@ -210,8 +214,8 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
                 EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
                 break;
             case Action::Leave:
-                EXPECT_TRUE(driver.Focus(page, a.control)) << a.control;
-                EXPECT_TRUE(driver.KillFocus(page, a.control)) << a.control;
+                EXPECT_TRUE(driver.Focus(page, a.control) && driver.KillFocus(page, a.control))
+                    << a.control;
                 break;
         }
     }
@@ -240,6 +244,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     EXPECT_EQ(Prompts(), c.boxes);
     EXPECT_EQ(device.ClosedWith(), c.closedWith);
     EXPECT_EQ(device.Reboots(), c.reboots);
+    if (c.finally) {
+        c.finally(device);
+    }
     window.DestroyWindow();
 }
 

@@ -51,8 +51,9 @@ public:
     virtual int Reboots() = 0;
 };
 
-// The in-memory device (FakePageControl).
-std::unique_ptr<HarnessDevice> MakeMemoryDevice();
+// The in-memory device (FakePageControl); with adapterSizes its writes leave
+// at the adapter's record sizes, as they do through the real adapter.
+std::unique_ptr<HarnessDevice> MakeMemoryDevice(bool adapterSizes = false);
 
 // What a case checks on a control.
 struct Expect {
@@ -81,7 +82,7 @@ Action PasteInto(int control, std::string text);  // replaces the text in one ch
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
 Action ClickOn(int control);
-Action LeaveEdit(int control);  // the control loses the focus
+Action LeaveControl(int control);  // the focus leaves it (EN_KILLFOCUS)
 
 // A write the case expects: the command, the channel, and the offsets where
 // it differs from the record seeded for (command, channel) (none: the same
@@ -110,11 +111,12 @@ struct PageCase {
     std::vector<std::string> progress;
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
-    const char* screenshot = nullptr;  // a picture of the window once the page opened
-    uint8_t channels = 4;              // byte 52 of the device information the window hands
-    std::vector<int> answers;          // the answers of the case's Yes/No boxes, in order
-    std::vector<int> closedWith;       // the CloseIE codes fired
-    int reboots = 0;                   // the reboots asked
+    const char* screenshot = nullptr;             // a picture of the window once the page opened
+    uint8_t channels = 4;                         // byte 52 of the device information
+    std::function<void(HarnessDevice&)> finally;  // last checks of the case
+    std::vector<int> answers;     // the answers of the case's Yes/No boxes, in order
+    std::vector<int> closedWith;  // the CloseIE codes fired
+    int reboots = 0;              // the reboots asked
 };
 
 // Runs cases through one fixture.

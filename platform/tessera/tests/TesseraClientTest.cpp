@@ -90,10 +90,11 @@ TEST_F(TesseraClientTest, LoginChecksAccountAndAddress) {
         const char* password;
         int32_t error;
     } cases[] = {
-        {"bad password", "127.0.0.1", true, "admin", "wrong", SDK_ERR_PASSWORD},
-        {"bad user", "127.0.0.1", true, "root", "admin", SDK_ERR_PASSWORD},
-        {"nobody listening", "127.0.0.1", false, "admin", "admin", SDK_ERR_CONNECT},
-        {"not an address", "cam.example", true, "admin", "admin", SDK_ERR_BAD_ARGUMENT},
+        // The device library's codes, by which the control finds its error texts.
+        {"bad password", "127.0.0.1", true, "admin", "wrong", int32_t(0x80000064U)},
+        {"bad user", "127.0.0.1", true, "root", "admin", int32_t(0x80000064U)},
+        {"nobody listening", "127.0.0.1", false, "admin", "admin", int32_t(0x8000006BU)},
+        {"not an address", "cam.example", true, "admin", "admin", int32_t(0x80000007U)},
     };
     for (const auto& c : cases) {
         int32_t err = 0;

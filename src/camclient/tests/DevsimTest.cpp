@@ -344,12 +344,15 @@ TEST_F(Devsim, UpgradeFaultModes) {
         const char* fault;
         int rc;
         std::pair<unsigned, int> last;
+        std::pair<unsigned, int> orLast;  // another end the timing allows
     } cases[] = {
-        {"login reply of another type", "upgrade-login-type", -1, {1003, -2}},
-        {"closed during the file", "upgrade-close=100000", -1, {1015, -8}},
-        {"closed during progress", "progress-close=50", -1, {1015, -8}},
-        {"silent during progress", "progress-stall=40", -1, {1015, -8}},
-        {"progress skips to 50", "progress-skip", 0, {1017, 100}},
+        {"login reply of another type", "upgrade-login-type", -1, {1003, -2}, {1003, -2}},
+        // The device's close meets either a piece still being sent or, when every piece was
+        // already in the socket buffers, the wait for progress.
+        {"closed during the file", "upgrade-close=100000", -1, {1010, -7}, {1015, -8}},
+        {"closed during progress", "progress-close=50", -1, {1015, -8}, {1015, -8}},
+        {"silent during progress", "progress-stall=40", -1, {1015, -8}, {1015, -8}},
+        {"progress skips to 50", "progress-skip", 0, {1017, 100}, {1017, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +367,8 @@ TEST_F(Devsim, UpgradeFaultModes) {
         // Synchronous form with a callback of our own through the manager.
         EXPECT_EQ(mgr->_prepareUpgrade(t, fw, &Progress::cb, 0, &p), c.rc);
         ASSERT_FALSE(p.steps.empty());
-        EXPECT_EQ(p.steps.back(), c.last);
+        EXPECT_TRUE(p.steps.back() == c.last || p.steps.back() == c.orLast)
+            << p.steps.back().first << ", " << p.steps.back().second;
     }
 }
 
