@@ -41,6 +41,8 @@ public:
     //   fail-state=N          SDK queries of state N fail
     //   sdk-late=MS           every SDK request is answered MS milliseconds late (a device's
     //                         own answer time; keepalives and stream data included)
+    //   fail-reset=MASK       ResetDefault of exactly this mask fails (nothing restored)
+    //   refuse-import         configuration files are refused (nothing changes)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

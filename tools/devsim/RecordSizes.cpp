@@ -31,7 +31,9 @@ const std::map<uint32_t, R>& configRules() {
             {3, exact(372, R::kPerChannel)},
             {5, exact(1184, R::kPerChannel)},
             {6, exact(1916)},
-            {7, exact(142956)},
+            // The full alarm record and the exception record are the device's: the
+            // detection page writes command 7 with a channel argument.
+            {7, exact(142956, R::kDevice)},
             // The maintenance plan is the device's (channel -1 and 0 address it alike).
             {10, exact(20, R::kDevice)},
             {12, exact(9448)},
@@ -53,7 +55,7 @@ const std::map<uint32_t, R>& configRules() {
             {44, exact(648)},
             {45, exact(24452)},
             {46, exact(32)},
-            {47, exact(348)},
+            {47, exact(348, R::kDevice)},
             {48, exact(1398)},
             {49, exact(128)},
             {62, exact(134640)},

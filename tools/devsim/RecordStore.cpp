@@ -10,6 +10,11 @@ RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel)
                  rule->addressing == RecordRule::kChannelSlices)) {
         channel = -1;
     }
+    if (isCompactAlarm(space, number)) {
+        // Seeds of any of the compact alarm commands set the one record they share.
+        number = number == 0x8036 ? 0x8036 : 54;
+        channel = -1;
+    }
     return Key{static_cast<uint32_t>(space), number, channel};
 }
 
@@ -24,6 +29,9 @@ bool RecordStore::has(Space space, uint32_t number, int32_t channel) const {
 
 RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t channel,
                                       std::string* out) const {
+    if (isCompactAlarm(space, number)) {
+        return readCompactAlarm(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -63,6 +71,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
 
 RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t channel,
                                        const std::string& bytes) {
+    if (isCompactAlarm(space, number)) {
+        return writeCompactAlarm(number, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule) {
         return put(space, number, channel, bytes);
@@ -160,6 +171,34 @@ RecordStore::Result RecordStore::put(Space space, uint32_t number, int32_t chann
     m_free += free ? 1 : 0;
     m_records.emplace(k, bytes);
     return kOk;
+}
+
+void RecordStore::visit(
+    Space space, const std::function<void(uint32_t, int32_t, const std::string&)>& fn) const {
+    for (const auto& [k, bytes] : m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space)) {
+            fn(std::get<1>(k), std::get<2>(k), bytes);
+        }
+    }
+}
+
+void RecordStore::restoreFrom(const RecordStore& from, Space space, uint32_t number) {
+    const bool free = recordRule(space, number) == nullptr;
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (std::get<0>(it->first) == static_cast<uint32_t>(space) &&
+            std::get<1>(it->first) == number) {
+            m_free -= free ? 1 : 0;
+            it = m_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [k, bytes] : from.m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space) && std::get<1>(k) == number) {
+            m_records.emplace(k, bytes);
+            m_free += free ? 1 : 0;
+        }
+    }
 }
 
 }  // namespace devsim

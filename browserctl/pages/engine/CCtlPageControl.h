@@ -47,6 +47,11 @@ public:
     void SetEventNotify(std::function<void(int, int, int, const CString&)> fire) {
         m_fireEventNotify = std::move(fire);
     }
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    int QueryDiskState(int login, void* buffer128) override;
 
 private:
     CCtl& m_engine;

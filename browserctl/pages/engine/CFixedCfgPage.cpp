@@ -159,6 +159,15 @@ int CFixedCfgPage::WriteRecord(int index) {
     return result == 1 ? 1 : -1;
 }
 
+void CFixedCfgPage::AskNewer() {
+    if (m_description && m_description->formRule == FormRule::Ability53 && !m_newer &&
+        Control()) {
+        uint8_t answer = 0;
+        int returned = 0;
+        m_newer = Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 && answer != 0;
+    }
+}
+
 // ---- Start ----
 
 BOOL CFixedCfgPage::OnInitDialog() {
@@ -312,15 +321,6 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
         }
     }
     return CycleEnd::Done;
-}
-
-void CFixedCfgPage::AskNewer() {
-    if (m_description && m_description->formRule == FormRule::Ability53 && !m_newer && Control()) {
-        uint8_t answer = 0;
-        int returned = 0;
-        m_newer =
-            Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 && answer != 0;
-    }
 }
 
 void CFixedCfgPage::CopyForms(bool toOlder) {

@@ -107,6 +107,8 @@ protected:
     bool RecordActive(int index) const;
     // Reads one record (cleared first); 1 or -1.
     int ReadRecord(int index);
+    // Ability 53 asked while the newer form has not been found (forms by ability 53).
+    void AskNewer();
     int WriteRecord(int index);
     // The description's form copies: newer record into the older layout, or back.
     void CopyForms(bool toOlder);
@@ -117,8 +119,6 @@ protected:
     bool ShowFieldAt(int control, int kind, int record, size_t offset, int type, int size = 0);
     bool ReadFieldAt(int control, int kind, int record, size_t offset, int type, int size = 0);
     void SetSaveEnabled(bool enabled);
-    // Ability 53 while the newer flag is clear (the AskNewer step).
-    void AskNewer();
     // The bindings, cells and rules of the active form: records into the
     // controls (then AfterShow), and the controls into the records (between
     // BeforeGather and AfterGather).

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
+#include "platform/tessera/TesseraTypes.h"
 
 class CWnd;
 
@@ -73,4 +74,20 @@ public:
     }
     // CKQ410Ctrl::FireOnEventNotify: the script event OnEventNotify(a, b, c, text).
     virtual void FireEventNotify(int /*a*/, int /*b*/, int /*c*/, const CString& /*text*/) {}
+    // ---- Device operations of the system pages (1 success, -1 failure) ----
+    // CCtl::RestoreDefaults: the areas of mask (0x80000000: everything).
+    virtual int RestoreDefaults(int /*login*/, int /*mask*/) { return -1; }
+    // CCtl::ExportConfigFile: the configuration of area into the local file path.
+    virtual int ExportConfigFile(int /*login*/, int /*area*/, const char* /*path*/) { return -1; }
+    // CCtl::ImportConfigFile: the local file path into the device (which restarts).
+    virtual int ImportConfigFile(int /*login*/, const char* /*path*/) { return -1; }
+    // CCtl::DeviceTime: operation 1 reads the device clock into *time, 2 sets it.
+    virtual int DeviceTime(int /*operation*/, int /*login*/, SDK_TIME* /*time*/) { return -1; }
+    // CSDKBase::QueryDiskState: the 128-byte work-mode record (32 u32 words).
+    virtual int QueryDiskState(int /*login*/, void* /*buffer128*/) { return -1; }
+    // CCtl::ControlDisk with the address of a disk control record (older devices).
+    virtual int ControlDisk(int /*login*/, int /*operation*/, const void* /*record*/,
+                            int /*size*/) {
+        return -1;
+    }
 };

@@ -48,7 +48,13 @@ public:
     void ClearFaults() override;
     std::vector<uint8_t> Stored(uint32_t command, int channel) override;
     std::vector<DeviceWrite> NewWrites() override;
-    std::vector<int> ClosedWith() override { return m_closedWith; }
+    std::vector<std::string> NewOperations() override;
+    std::vector<int> CloseCodes() override { return m_closedWith; }
+    void FailRestore(int mask) override;
+    void RefuseImport() override;
+    void SetDeviceClock(const SDK_TIME& time) override;
+    bool DeviceClock(SDK_TIME* time) override;
+    void SeedWorkModes(const std::vector<uint8_t>& modes) override;
     int Reboots() override;
 
 private:
@@ -68,6 +74,7 @@ private:
     size_t m_writesSeen = 0;
     size_t m_writesSeen0 = 0;  // the requests of the login, before any page
     size_t m_requestsSeen = 0;
+    size_t m_operationsSeen = 0;
     std::vector<std::string> m_faults;
     std::vector<int> m_closedWith;
 };

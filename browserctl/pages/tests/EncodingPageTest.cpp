@@ -157,7 +157,7 @@ std::vector<PageCase> OlderCases() {
         c.writes = {{kCmdChannel, 0, {}}, {kCmdMask, 0, {mr::kSettingCopy}}};
         c.progress = {"1,0", "2,25", "2,50", "2,100", "3,1", "1,0", "2,25", "2,50", "2,100", "3,0"};
         c.boxes = {kSuccessBox};
-        c.finally = [](HarnessDevice& d) {
+        c.check = [](HarnessDevice& d) {
             std::vector<DeviceCall> colours = Fake(d).CallsOf("colour");
             ASSERT_EQ(colours.size(), 1u);
             std::vector<uint8_t> cr = ChannelRecord(0, "Cam1");
@@ -178,7 +178,7 @@ std::vector<PageCase> OlderCases() {
         c.writes = {{kCmdChannel, 0, {4, 6, 7, 74, 75}}, {kCmdMask, 0, {mr::kSettingCopy}}};
         c.boxes = {kSuccessBox};
         c.afterSave = {ExpectText(kName, "Gate"), ExpectText(348, "strZhidingyi")};
-        c.finally = [](HarnessDevice& d) {
+        c.check = [](HarnessDevice& d) {
             EXPECT_EQ(Fake(d).notifies, std::vector<std::string>{"1,0,0,"});
         };
         cases.push_back(c);
@@ -216,7 +216,7 @@ std::vector<PageCase> OlderCases() {
         c.progress = {"1,0", "2,25", "2,50", "2,100", "3,-1",
                       "1,0", "2,25", "2,50", "2,100", "3,0"};
         c.boxes = {kFailureBox};
-        c.finally = [](HarnessDevice& d) { EXPECT_TRUE(Fake(d).notifies.empty()); };
+        c.check = [](HarnessDevice& d) { EXPECT_TRUE(Fake(d).notifies.empty()); };
         cases.push_back(c);
     }
     {
@@ -410,7 +410,7 @@ std::vector<PageCase> NewerCases() {
                     {kStreamKinds[1], 0, {}},
                     {kStreamKinds[2], 0, {}}};
         c.boxes = {kSuccessBox};
-        c.finally = [](HarnessDevice& d) {
+        c.check = [](HarnessDevice& d) {
             EXPECT_EQ(Fake(d).notifies, std::vector<std::string>{"1,0,0,"});
         };
         cases.push_back(c);
@@ -523,7 +523,7 @@ TEST_F(EncodingPageTest, CopyOnOlderDevices) {
                 {kCmdMask, 2, {}},    {kCmdChannel, 3, {}}, {kCmdMask, 3, {}}};
     c.progress = {"2,0", "2,50", "2,100", "3,1"};
     c.boxes = {kSuccessBox};
-    c.finally = [](HarnessDevice& d) { EXPECT_EQ(Fake(d).CallsOf("colour").size(), 3u); };
+    c.check = [](HarnessDevice& d) { EXPECT_EQ(Fake(d).CallsOf("colour").size(), 3u); };
     auto device = MakeMemoryDevice();
     // The expected diffs: computed from the records the case seeds. What is
     // copied: channel 0's record with the name of the list's entry.

@@ -1,6 +1,7 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -172,9 +173,61 @@ int FakePageControl::AdapterGetEncodeInfo(int, void* buffer, int size, int* coun
     return 1;
 }
 
+int FakePageControl::RestoreDefaults(int, int mask) {
+    calls.push_back(DeviceCall{"restore", static_cast<uint32_t>(mask), 0, 0, {}});
+    return failRestores.count(mask) ? -1 : 1;
+}
+
+int FakePageControl::ExportConfigFile(int, int area, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"export", static_cast<uint32_t>(area), 0, 0, {p.begin(), p.end()}});
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) {
+        return -1;
+    }
+    const bool written =
+        std::fwrite(exportContents.data(), 1, exportContents.size(), f) == exportContents.size();
+    return std::fclose(f) == 0 && written ? 1 : -1;
+}
+
+int FakePageControl::ImportConfigFile(int, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"import", 0, 0, 0, {p.begin(), p.end()}});
+    return refuseImport ? -1 : 1;
+}
+
+int FakePageControl::DeviceTime(int operation, int, SDK_TIME* time) {
+    calls.push_back(DeviceCall{operation == 2 ? "time-set" : "time-get", 0, 0, 0, {}});
+    if (failTime || !time || (operation != 1 && operation != 2)) {
+        return -1;
+    }
+    if (operation == 1) {
+        *time = clock;
+    } else {
+        clock = *time;
+    }
+    return 1;
+}
+
 void FakePageControl::FireEventNotify(int a, int b, int c, const CString& text) {
     notifies.push_back(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
                        text.str());
+}
+
+int FakePageControl::QueryDiskState(int, void* buffer128) {
+    calls.push_back(DeviceCall{"disk-state", 0, 0, 128, {}});
+    if (failDiskState || !buffer128) {
+        return -1;
+    }
+    std::memcpy(buffer128, workModes.data(), 128);
+    return 1;
+}
+
+int FakePageControl::ControlDisk(int, int operation, const void* record, int size) {
+    const auto* p = static_cast<const uint8_t*>(record);
+    calls.push_back(DeviceCall{"disk-control", static_cast<uint32_t>(operation), 0, size,
+                               p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>()});
+    return failDiskControl ? -1 : 1;
 }
 
 }  // namespace pagestest

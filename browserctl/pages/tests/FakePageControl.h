@@ -82,6 +82,26 @@ public:
     int encodeCount = 0;
     std::vector<std::string> notifies;  // "a,b,c,text"
 
+    // Journalled as "restore" (id = mask), "export" (id = area) and "import",
+    // the path as the call's bytes. Export writes exportContents into the file.
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
+    // Journalled as "time-get" and "time-set"; reads clock, sets it.
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    SDK_TIME clock{2024, 5, 16, 10, 20, 30};
+    // "disk-state" reads workModes (128 bytes); "disk-control" journals the record (id = operation).
+    int QueryDiskState(int login, void* buffer128) override;
+    int ControlDisk(int login, int operation, const void* record, int size) override;
+    std::vector<uint8_t> workModes = std::vector<uint8_t>(128, 0);
+    bool failDiskState = false;
+    bool failDiskControl = false;
+    bool failTime = false;
+    std::set<int> failRestores;  // masks whose restore fails
+    bool refuseImport = false;
+    // An empty configuration file of the device's format.
+    std::string exportContents = std::string("DCOI\1\0\0\0", 8) + std::string(8, '\0');
+
 private:
     int Read(const std::string& what,
              const std::map<std::pair<uint32_t, int>, std::vector<uint8_t>>& store, uint32_t id,

@@ -50,6 +50,17 @@ void SeedForm(HarnessDevice& d, bool newer) {
     d.SeedAbility(53, {static_cast<uint8_t>(newer ? 1 : 0)});
 }
 
+}  // namespace
+
+std::function<void(HarnessDevice&)> Closes(std::vector<int> codes, int reboots) {
+    return [codes, reboots](HarnessDevice& d) {
+        EXPECT_EQ(d.CloseCodes(), codes);
+        EXPECT_EQ(d.Reboots(), reboots);
+    };
+}
+
+namespace {
+
 // A Yes/No or OK box of a text id with an empty caption.
 std::string Box(int id) {
     return "|T" + std::to_string(id) + "|0";
@@ -312,7 +323,7 @@ std::vector<PageCase> DnsPageCases() {
         c.writes = {Becomes(28, DnsOlder(), DnsOlder("10.0.0.53"))};
         c.progress = kDnsSaved;
         c.boxes = {Box(350), kSuccessBox};
-        c.closedWith = {11};
+        c.check = Closes({11});
         cases.push_back(c);
     }
     {
@@ -346,7 +357,7 @@ std::vector<PageCase> DnsPageCases() {
         Bytes after = PutText(DnsOlder("255.255.255.255"), 16, 16, "9.9.9.9");
         c.writes = {Becomes(28, DnsOlder("no-address"), after)};
         c.boxes = {Box(350), kSuccessBox};
-        c.closedWith = {11};
+        c.check = Closes({11});
         cases.push_back(c);
     }
     {
@@ -984,7 +995,7 @@ std::vector<PageCase> NetworkPageCases() {
         c.writes = OlderWrites(Put16(PutText(Net(), 32, 16, "192.168.1.20"), 22, 34568));
         c.progress = {"1,0", "2,17", "2,34", "2,50", "2,100", "3,1"};
         c.boxes = {Box(347), kSuccessBox};
-        c.closedWith = {5};
+        c.check = Closes({5});
         cases.push_back(c);
     }
     {
@@ -1013,7 +1024,7 @@ std::vector<PageCase> NetworkPageCases() {
         c.answers = {IDYES};
         c.writes = OlderWrites(Put16(Net(), 26, 8080));
         c.boxes = {Box(348), kSuccessBox};
-        c.closedWith = {5};
+        c.check = Closes({5});
         cases.push_back(c);
     }
     {
@@ -1050,8 +1061,7 @@ std::vector<PageCase> NetworkPageCases() {
         c.writes = {Becomes(83, NetDns(), NetDns()),
                     Becomes(81, NetNewer(), Put32(Put32(NetNewer(), 68, 8081), 0, 232))};
         c.boxes = {Box(348), kSuccessBox};
-        c.closedWith = {5};
-        c.reboots = 1;
+        c.check = Closes({5}, 1);
         cases.push_back(c);
     }
     {

@@ -12,7 +12,12 @@ using namespace pagestest;
 
 class NetworkPagesTest : public PageHarnessTest {
 protected:
-    void RunBoth(const std::vector<PageCase>& cases) {
+    void RunBoth(std::vector<PageCase> cases) {
+        for (PageCase& c : cases) {
+            if (!c.check) {
+                c.check = Closes({});
+            }
+        }
         for (const PageCase& c : cases) {
             auto device = MakeMemoryDevice(true);
             Run(c, *device);
