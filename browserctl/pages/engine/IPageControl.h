@@ -52,6 +52,10 @@ public:
     // CKQ410Ctrl::FireCloseIE: closes the configuration window and fires CloseIE(code).
     virtual void FireCloseIE(int code) = 0;
 
+    // CCtl::RebootDevice: 1 when the device took the reboot, -1 otherwise
+    // (also for controls without a device engine).
+    virtual int RebootDevice(int /*login*/) { return -1; }
+
     // The pause a page makes after showing a progress position (the page
     // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
     virtual void Pause(int ms) = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "browserctl/pages/engine/AdapterRecordSizes.h"
 #include "platform/mfc/Mfc.h"
 
 namespace pagestest {
@@ -77,7 +78,11 @@ int FakePageControl::AdapterGetDevConfig(int, uint32_t command, int channel, voi
 int FakePageControl::SetDevConfig(int, uint32_t command, int channel, const void* buffer,
                                   int size) {
     const auto* p = static_cast<const uint8_t*>(buffer);
-    std::vector<uint8_t> bytes(p, p + (size > 0 ? size : 0));
+    // As the adapter when asked: a record of a fixed size leaves with that size, a longer
+    // buffer's tail stays.
+    const int known = adapterSizes ? pages::AdapterConfigSize(command) : 0;
+    const int sent = known > 0 && size > known ? known : size;
+    std::vector<uint8_t> bytes(p, p + (sent > 0 ? sent : 0));
     calls.push_back(DeviceCall{"set", command, channel, size, bytes});
     if (m_failWrites.count(command) != 0 || !buffer) {
         return -1;

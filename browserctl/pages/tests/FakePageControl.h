@@ -43,6 +43,7 @@ public:
     std::string userName = "admin";
     std::map<int, std::string> texts;         // id -> text
     std::map<std::string, std::string> keys;  // key -> text
+    bool adapterSizes = false;  // writes leave at the adapter's record size (its scratch copy)
 
     // The calls of one kind, in order.
     std::vector<DeviceCall> CallsOf(const std::string& what) const;
@@ -63,6 +64,10 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
+    int RebootDevice(int) override {
+        calls.push_back(DeviceCall{"reboot", 0, 0, 0, {}});
+        return 1;
+    }
     void Pause(int) override { ++pauses; }
     // Journalled as "colour" calls (bytes: the eight arguments after the login, low bytes).
     int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
