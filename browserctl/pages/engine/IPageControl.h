@@ -36,6 +36,13 @@ public:
     // as the fixed pages read (channel, waitMs as given, no input word).
     virtual int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer,
                                     int size, int* returned, int waitMs) = 0;
+    // CCtl::QueryRecordState: the per-channel record mode bytes (0 stop, 1
+    // manual, 2 auto) into buffer, *returned their count; 1 or -1 (-1 where
+    // the control offers no record state).
+    virtual int QueryRecordState(int login, void* buffer, int size, int* returned) {
+        (void)login, (void)buffer, (void)size, (void)returned;
+        return -1;
+    }
     // CCtl::GetSDKVersion / GetPlayerVersion: 1 with *version set.
     virtual int GetSDKVersion(int* version) = 0;
     virtual int GetPlayerVersion(int* version) = 0;
