@@ -212,6 +212,8 @@ public:
     // Always alarm-output type 7.
     int SetAlarmOutState(int login, int ignored, void* buffer, int size);
     int QueryRecordState(int login, void* buffer, int size, int* returned, int ignored = 0);
+    // The adapter's record-mode write (one mode byte per local channel).
+    int SetRecordState(int login, const void* buffer, int size);
 
     // ---- under the SDK lock ----
 

@@ -39,6 +39,10 @@ int CCtlPageControl::QueryRecordState(int login, void* buffer, int size, int* re
     return m_engine.QueryRecordState(login, buffer, size, returned);
 }
 
+int CCtlPageControl::SetRecordState(int login, const void* buffer, int size) {
+    return m_engine.SetRecordState(login, buffer, size);
+}
+
 int CCtlPageControl::GetSDKVersion(int* version) {
     return m_engine.GetSDKVersion(version);
 }

@@ -43,6 +43,11 @@ public:
         (void)login, (void)buffer, (void)size, (void)returned;
         return -1;
     }
+    // CSDKBase::SetRecordState: the mode bytes of size channels; 1 or -1.
+    virtual int SetRecordState(int login, const void* buffer, int size) {
+        (void)login, (void)buffer, (void)size;
+        return -1;
+    }
     // CCtl::GetSDKVersion / GetPlayerVersion: 1 with *version set.
     virtual int GetSDKVersion(int* version) = 0;
     virtual int GetPlayerVersion(int* version) = 0;

@@ -1,5 +1,6 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/mfc/Mfc.h"
@@ -141,4 +142,29 @@ void FakePageControl::TranslateDialog(CWnd& dialog) {
     }
 }
 
+int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned) {
+    calls.push_back(DeviceCall{"record-state", 0, -1, size, {}});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    size_t n = std::min(recordModes.size(), static_cast<size_t>(size));
+    std::memcpy(buffer, recordModes.data(), n);
+    if (returned) {
+        *returned = static_cast<int>(n);
+    }
+    return 1;
+}
+
+int FakePageControl::SetRecordState(int, const void* buffer, int size) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    calls.push_back(DeviceCall{"set-record-state", 0, -1, size,
+                               std::vector<uint8_t>(bytes, bytes + std::max(size, 0))});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    recordModes.assign(bytes, bytes + size);
+    return 1;
+}
+
 }  // namespace pagestest
+

@@ -43,6 +43,9 @@ public:
     std::string userName = "admin";
     std::map<int, std::string> texts;         // id -> text
     std::map<std::string, std::string> keys;  // key -> text
+    // The record state: one mode byte per channel; writes replace it.
+    std::vector<uint8_t> recordModes;
+    bool recordStateAnswers = true;
 
     // The calls of one kind, in order.
     std::vector<DeviceCall> CallsOf(const std::string& what) const;
@@ -64,6 +67,8 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
     void Pause(int) override { ++pauses; }
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override;
+    int SetRecordState(int login, const void* buffer, int size) override;
 
 private:
     int Read(const std::string& what,
