@@ -101,6 +101,15 @@ TEST_F(RecordControlPageTest, InMemory) {
     }
 }
 
+TEST_F(RecordControlPageTest, OnDevsim) {
+    for (const PageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
+}
+
 TEST_F(RecordControlPageTest, RecordStateWithoutCommand101) {
     auto device = MakeMemoryDevice();
     auto& fake = dynamic_cast<FakePageControl&>(device->Control());

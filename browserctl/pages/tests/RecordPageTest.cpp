@@ -51,7 +51,15 @@ void SeedRecorder(HarnessDevice& d) {
     ORLEX::Bytes::storeLE16(a62.data() + 6, 60);
     a62[5] = 1;  // main and sub stream switches
     d.SeedAbility(62, a62);
-    d.SeedRecord(5, -1, RecordConfig());
+    // devsim keeps command 5 per channel; the in-memory device as the page reads it.
+    std::vector<uint8_t> all = RecordConfig();
+    if (dynamic_cast<DevsimDevice*>(&d)) {
+        for (int n = 0; n < kChannels; ++n) {
+            d.SeedRecord(5, n, std::vector<uint8_t>(all.begin() + n * kBytes, all.begin() + (n + 1) * kBytes));
+        }
+    } else {
+        d.SeedRecord(5, -1, all);
+    }
     std::vector<uint8_t> modes(CDlgRec::kModeBytes, 0);
     ORLEX::Bytes::storeLE32(modes.data() + 4, kChannels);
     const uint8_t m[kChannels] = {2, 1, 2, 0};  // auto, manual, auto, stop
@@ -209,6 +217,16 @@ TEST_F(RecordPageTest, InMemory) {
         SCOPED_TRACE(c.name);
         auto device = MakeMemoryDevice();
         Run(c, *device);
+    }
+}
+
+// The same rows on devsim's recorder, whose seeds the cases replace.
+TEST_F(RecordPageTest, OnDevsim) {
+    for (const PageCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
     }
 }
 
