@@ -53,7 +53,9 @@ int FakePageControl::Read(const std::string& what,
         return -1;
     }
     size_t n = std::min(it->second.size(), static_cast<size_t>(size));
-    std::memcpy(buffer, it->second.data(), n);
+    if (n > 0) {
+        std::memcpy(buffer, it->second.data(), n);
+    }
     if (returned) {
         *returned = static_cast<int>(n);
     }
@@ -148,7 +150,9 @@ int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned
         return -1;
     }
     size_t n = std::min(recordModes.size(), static_cast<size_t>(size));
-    std::memcpy(buffer, recordModes.data(), n);
+    if (n > 0) {
+        std::memcpy(buffer, recordModes.data(), n);
+    }
     if (returned) {
         *returned = static_cast<int>(n);
     }
