@@ -43,6 +43,10 @@ int CCtlPageControl::SetRecordState(int login, const void* buffer, int size) {
     return m_engine.SetRecordState(login, buffer, size);
 }
 
+int CCtlPageControl::RebootDevice(int login) {
+    return m_engine.RebootDevice(login);
+}
+
 int CCtlPageControl::GetSDKVersion(int* version) {
     return m_engine.GetSDKVersion(version);
 }

@@ -48,6 +48,11 @@ public:
         (void)login, (void)buffer, (void)size;
         return -1;
     }
+    // CCtl::RebootDevice: 1 or -1.
+    virtual int RebootDevice(int login) {
+        (void)login;
+        return -1;
+    }
     // CCtl::GetSDKVersion / GetPlayerVersion: 1 with *version set.
     virtual int GetSDKVersion(int* version) = 0;
     virtual int GetPlayerVersion(int* version) = 0;

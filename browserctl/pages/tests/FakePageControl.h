@@ -69,6 +69,10 @@ public:
     void Pause(int) override { ++pauses; }
     int QueryRecordState(int login, void* buffer, int size, int* returned) override;
     int SetRecordState(int login, const void* buffer, int size) override;
+    int RebootDevice(int login) override {
+        calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
+        return 1;
+    }
 
 private:
     int Read(const std::string& what,
