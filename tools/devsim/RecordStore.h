@@ -15,6 +15,9 @@ namespace devsim {
 
 class RecordStore {
 public:
+    // The serial port list (40-byte entries, each written alone).
+    static constexpr uint32_t kSerialPortList = 132705;
+
     // Outcome of a read or write.
     enum Result {
         kOk,
@@ -51,6 +54,7 @@ private:
     Key key(Space space, uint32_t number, int32_t channel) const;
     // The stored record, or zeros of size when there is none.
     std::string storedOr(const Key& k, size_t size) const;
+    Result writePortEntry(int32_t channel, const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

@@ -9,6 +9,7 @@
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/system/CDlgCfgHYComAttr.h"
 #include "browserctl/pages/system/CDlgCfgHYExComAttr.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -115,6 +116,26 @@ TEST_F(SerialPagesTest, NoPortsWriteNothing) {
     c.saveButton = X::kSaveId;
     c.boxes = {"Error|SaveFail|16"};
     Run(c, *device);
+}
+
+// devsim's camera keeps a list of two ports and replaces one entry per write.
+TEST_F(SerialPagesTest, PortListOnDevsim) {
+    DevsimDevice device("channels=4 profile=camera,mask-rights", Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    PageCase c;
+    c.name = "the second port's device number";
+    c.pageId = X::kPageId;
+    c.shown = {ExpectText(X::kPortCombo, "COM1"), ExpectText(307, "1"), ExpectSelection(978, 3)};
+    c.edits = {SelectItem(X::kPortCombo, 1), PasteInto(307, "42")};
+    c.edited = {ExpectText(307, "42")};
+    c.saveButton = X::kSaveId;
+    c.writes = {{X::kCommand, -1, {-1}}};  // one entry of the list
+    c.boxes = {"strTishi|SaveSucess|64"};
+    Run(c, device);
+    std::vector<uint8_t> list = device.Stored(X::kCommand, -1);
+    ASSERT_EQ(list.size(), 80u);
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(list.data() + 40 + 8), 42u);
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(list.data() + 8), 1u);
 }
 
 }  // namespace
