@@ -94,7 +94,8 @@ BOOL CDlgRec::OnInitDialog() {
     m_streams = false;
     std::memset(m_ability62, 0, sizeof(m_ability62));
     int returned = 0;
-    if (control && control->QueryDevAbility(login, 62, m_ability62, sizeof(m_ability62), &returned) == 1) {
+    if (control &&
+        control->QueryDevAbility(login, 62, m_ability62, sizeof(m_ability62), &returned) == 1) {
         m_use101 = (m_ability62[0] & 0x01) != 0;
         const uint16_t maximum = ORLEX::Bytes::loadLE16(m_ability62 + 6);
         if ((m_ability62[0] & 0x02) && maximum != 0) {
@@ -110,7 +111,8 @@ BOOL CDlgRec::OnInitDialog() {
     }
     uint8_t ability41[24] = {};
     m_remote = 0;
-    if (control && control->QueryDevAbility(login, 41, ability41, sizeof(ability41), &returned) == 1 &&
+    if (control &&
+        control->QueryDevAbility(login, 41, ability41, sizeof(ability41), &returned) == 1 &&
         (ability41[8] == 0 || ability41[8] == 1)) {
         m_remote = ORLEX::Bytes::loadLE16(ability41);
     }
@@ -181,7 +183,8 @@ int CDlgRec::ReadModes() {
             return -1;
         }
         std::memset(m_modes, 0, sizeof(m_modes));
-        const uint32_t count = std::min<uint32_t>(ORLEX::Bytes::loadLE32(m_rec101 + 4), kMaxChannels);
+        const uint32_t count =
+            std::min<uint32_t>(ORLEX::Bytes::loadLE32(m_rec101 + 4), kMaxChannels);
         std::memcpy(m_modes, m_rec101 + 8, count);
         return 1;
     }
@@ -363,15 +366,15 @@ int CDlgRec::Save() {
             const int id = word == 0 ? kMainStream : kSubStream;
             uint32_t bitsWord = ORLEX::Bytes::loadLE32(m_rec706 + word * 4);
             bitsWord = IsDlgButtonChecked(id) == BST_CHECKED ? (bitsWord | (1u << c))
-                                                            : (bitsWord & ~(1u << c));
+                                                             : (bitsWord & ~(1u << c));
             ORLEX::Bytes::storeLE32(m_rec706 + word * 4, bitsWord);
         }
         streams = WriteStreams();
     }
     ReportProgress(2, 50);
     std::memcpy(fresh.data() + static_cast<size_t>(c) * kChannelBytes, r, kChannelBytes);
-    const int result =
-        control->SetDevConfig(Login(), kRecordCommand, -1, fresh.data(), static_cast<int>(fresh.size()));
+    const int result = control->SetDevConfig(Login(), kRecordCommand, -1, fresh.data(),
+                                             static_cast<int>(fresh.size()));
     ReportProgress(2, 100);
     // The stream write used to go unchecked: either failure is reported.
     const bool ok = result == 1 && streams == 1;
@@ -452,20 +455,6 @@ LRESULT CDlgRec::OnStartFocus(WPARAM, LPARAM) {
     return 0;
 }
 
-namespace {
-
-pages::PageEntry RecordPageEntry() {
-    pages::PageEntry e;
-    e.pageId = CDlgRec::kPageId;
-    e.className = "CDlgRec";
-    e.kind = pages::PageKind::Fixed;
-    e.dialogId = CDlgRec::IDD;
-    e.startMessage = WM_REC_START;
-    e.handed = pages::kHandLogin | pages::kHandControl | pages::kHandOwner | pages::kHandInfo;
-    e.makeFixed = pages::MakeFixed<CDlgRec>;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(RecordPageEntry());
+PAGES_REGISTER_PAGE(pages::HandWrittenFixedEntry<CDlgRec>(
+    CDlgRec::kPageId, "CDlgRec", CDlgRec::IDD, WM_REC_START,
+    pages::kHandLogin | pages::kHandControl | pages::kHandOwner | pages::kHandInfo));

@@ -49,13 +49,15 @@ BOOL CDlgRecCtl::OnInitDialog() {
     uint8_t ability41[24] = {};
     m_remote = 0;
     m_remoteFlag = false;
-    if (control && control->QueryDevAbility(login, 41, ability41, sizeof(ability41), &returned) == 1 &&
+    if (control &&
+        control->QueryDevAbility(login, 41, ability41, sizeof(ability41), &returned) == 1 &&
         (ability41[8] == 0 || ability41[8] == 1)) {
         m_remote = ORLEX::Bytes::loadLE16(ability41);
         m_remoteFlag = true;
     }
     uint8_t ability62[20] = {};
-    m_use101 = control && control->QueryDevAbility(login, 62, ability62, sizeof(ability62), &returned) == 1 &&
+    m_use101 = control &&
+               control->QueryDevAbility(login, 62, ability62, sizeof(ability62), &returned) == 1 &&
                (ability62[0] & 0x01) != 0;
     const int total = m_remoteFlag && m_use101 ? m_channels + m_remote : m_channels;
     m_shown = std::clamp(total, 0, kMaxChannels);
@@ -169,7 +171,8 @@ int CDlgRecCtl::Save() {
     control->Pause(100);
     int result = -1;
     if (m_use101) {
-        const int count = std::min(m_remoteFlag ? total : static_cast<int>(m_channels), kMaxChannels);
+        const int count =
+            std::min(m_remoteFlag ? total : static_cast<int>(m_channels), kMaxChannels);
         ORLEX::Bytes::storeLE32(m_rec101 + 4, static_cast<uint32_t>(count));
         std::memcpy(m_rec101 + 8, m_modes, static_cast<size_t>(count));
         result = control->SetDevConfig(Login(), kModesCommand, -1, m_rec101, kModeBytes);
@@ -198,20 +201,6 @@ LRESULT CDlgRecCtl::OnStartFocus(WPARAM, LPARAM) {
     return 0;
 }
 
-namespace {
-
-pages::PageEntry RecordControlPageEntry() {
-    pages::PageEntry e;
-    e.pageId = CDlgRecCtl::kPageId;
-    e.className = "CDlgRecCtl";
-    e.kind = pages::PageKind::Fixed;
-    e.dialogId = CDlgRecCtl::IDD;
-    e.startMessage = WM_RECCTL_START;
-    e.handed = pages::kHandLogin | pages::kHandControl | pages::kHandOwner | pages::kHandInfo;
-    e.makeFixed = pages::MakeFixed<CDlgRecCtl>;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(RecordControlPageEntry());
+PAGES_REGISTER_PAGE(pages::HandWrittenFixedEntry<CDlgRecCtl>(
+    CDlgRecCtl::kPageId, "CDlgRecCtl", CDlgRecCtl::IDD, WM_RECCTL_START,
+    pages::kHandLogin | pages::kHandControl | pages::kHandOwner | pages::kHandInfo));

@@ -218,7 +218,8 @@ void CDlgTimeDay::OnOK() {
                               IsDlgButtonChecked(kAlarmIds[r]) == BST_CHECKED);
     }
     for (int w = 0; w < kDays; ++w) {
-        m_copyFlags[w] = (w == m_dayIndex || IsDlgButtonChecked(kWeekdayIds[w]) == BST_CHECKED) ? 1 : 0;
+        m_copyFlags[w] =
+            (w == m_dayIndex || IsDlgButtonChecked(kWeekdayIds[w]) == BST_CHECKED) ? 1 : 0;
     }
     EndDialog(IDOK);
 }

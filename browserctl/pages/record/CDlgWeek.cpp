@@ -53,7 +53,8 @@ void CDlgWeek::BuildTable() {
     DecodeWeek(m_record, kRecordBytes, kWeekOffset, week);
     for (int d = 0; d < kDays; ++d) {
         for (int s = 0; s < kSectionsPerDay; ++s) {
-            m_painter.Segment(d, s) = week[d][s].flags != 0 ? PainterInterval(week[d][s]) : Interval{};
+            m_painter.Segment(d, s) =
+                week[d][s].flags != 0 ? PainterInterval(week[d][s]) : Interval{};
         }
     }
 }
@@ -93,7 +94,8 @@ void CDlgWeek::OnConfirm() {
 
 void CDlgWeek::Write() {
     IPageControl* control = Control();
-    const int result = control ? control->SetDevConfig(Login(), kCommand, -1, m_record, kRecordBytes) : -1;
+    const int result =
+        control ? control->SetDevConfig(Login(), kCommand, -1, m_record, kRecordBytes) : -1;
     if (result != 1) {
         // The write used to go unchecked; the window shows its failure box.
         ReportProgress(3, -1);
@@ -105,19 +107,5 @@ void CDlgWeek::OnPaint() {
     m_painter.Draw(&dc);
 }
 
-namespace {
-
-pages::PageEntry WeekPageEntry() {
-    pages::PageEntry e;
-    e.pageId = CDlgWeek::kPageId;
-    e.className = "CDlgWeek";
-    e.kind = pages::PageKind::Fixed;
-    e.dialogId = CDlgWeek::IDD;
-    e.handed = pages::kHandOwner;
-    e.makeFixed = pages::MakeFixed<CDlgWeek>;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(WeekPageEntry());
+PAGES_REGISTER_PAGE(pages::HandWrittenFixedEntry<CDlgWeek>(CDlgWeek::kPageId, "CDlgWeek",
+                                                           CDlgWeek::IDD, 0, pages::kHandOwner));

@@ -41,23 +41,12 @@ bool CWeekTimeBar::Create(IPageControl* control, const RECT& rect, int labelMode
     m_groups = 1;
     m_types = std::clamp(typeCount, 1, kTypes);
     m_spacing = (m_rect.bottom - m_rect.top) / kDays < 3 ? 0 : 2;
-    const int brushes = std::min(m_types, kMaxBrushes);
-    for (int i = 0; i < brushes; ++i) {
-        m_brushes[static_cast<size_t>(i)].CreateSolidBrush(colours ? colours[i]
-                                                                   : DefaultBrushColour(i));
-    }
-    m_background.CreateSolidBrush(kWhite);
-    m_font.CreateFont(kFontHeight, kFontWidth, 0, 0, 400, 0, 0, 0, kGb2312Charset, 0, 0, 0, 0,
-                      "Arial");
+    m_gdi.Create(m_types, colours);
     return true;
 }
 
 void CWeekTimeBar::Release() {
-    for (CBrush& b : m_brushes) {
-        b.DeleteObject();
-    }
-    m_background.DeleteObject();
-    m_font = CFont();
+    m_gdi.Release();
 }
 
 void CWeekTimeBar::Draw(CDC* dc) {
@@ -67,13 +56,12 @@ void CWeekTimeBar::Draw(CDC* dc) {
     WeekChartLayout layout{m_rect, m_labelX, m_labelY, m_groups, m_types, m_spacing};
     WeekChartSource source;
     source.interval = [this](int d, int s, int g, int i) { return m_segments[d][s][g][i]; };
-    source.dayLabel = [this](int d) { return pages::PageText(m_control, kFirstDayText + d, nullptr); };
-    source.brush = [this](int i) {
-        CBrush& b = m_brushes[static_cast<size_t>(i)];
-        return b.GetSafeHandle() ? &b : nullptr;
+    source.dayLabel = [this](int d) {
+        return pages::PageText(m_control, kFirstDayText + d, nullptr);
     };
-    source.background = m_background.GetSafeHandle() ? &m_background : nullptr;
-    source.font = &m_font;
+    source.brush = [this](int i) { return m_gdi.Brush(i); };
+    source.background = m_gdi.background.GetSafeHandle() ? &m_gdi.background : nullptr;
+    source.font = &m_gdi.font;
     source.validityTest = true;
     DrawWeekChart(*dc, layout, source);
 }

@@ -6,9 +6,9 @@
 // paint. UI thread only.
 
 #include "browserctl/core/Kq410Export.h"
-#include <array>
 
 #include "browserctl/pages/engine/IPageControl.h"
+#include "browserctl/pages/record/WeekChart.h"
 #include "browserctl/pages/record/WeekSchedule.h"
 #include "platform/mfc/Mfc.h"
 
@@ -44,13 +44,11 @@ public:
 private:
     IPageControl* m_control = nullptr;  // borrowed: texts by id
     schedule::Interval m_segments[schedule::kDays][schedule::kSectionsPerDay][kGroups][kTypes] = {};
-    CFont m_font;
     RECT m_rect{};
     int m_labelX = 0;
     int m_labelY = 0;
     int m_groups = 1;
     int m_types = 1;
     int m_spacing = 2;
-    std::array<CBrush, 32> m_brushes;
-    CBrush m_background;
+    schedule::WeekChartGdi m_gdi;  // font, 32 brushes, background
 };

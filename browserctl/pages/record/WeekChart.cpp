@@ -16,6 +16,34 @@ int XOf(int left, int width, int seconds) {
 
 }  // namespace
 
+void WeekChartGdi::Create(int count, const COLORREF* colours) {
+    Release();
+    const int n = count < kMaxBrushes ? count : kMaxBrushes;
+    for (int i = 0; i < n; ++i) {
+        brushes[static_cast<size_t>(i)].CreateSolidBrush(colours ? colours[i]
+                                                                 : DefaultBrushColour(i));
+    }
+    background.CreateSolidBrush(kWhite);
+    font.CreateFont(kFontHeight, kFontWidth, 0, 0, 400, 0, 0, 0, kGb2312Charset, 0, 0, 0, 0,
+                    "Arial");
+}
+
+void WeekChartGdi::Release() {
+    for (CBrush& b : brushes) {
+        b.DeleteObject();
+    }
+    background.DeleteObject();
+    font = CFont();
+}
+
+CBrush* WeekChartGdi::Brush(int i) {
+    if (i < 0 || i >= kMaxBrushes) {
+        return nullptr;
+    }
+    CBrush& b = brushes[static_cast<size_t>(i)];
+    return b.GetSafeHandle() ? &b : nullptr;
+}
+
 void DrawWeekChart(CDC& dc, const WeekChartLayout& l, const WeekChartSource& src) {
     const int left = l.rect.left;
     const int right = l.rect.right;
@@ -44,9 +72,8 @@ void DrawWeekChart(CDC& dc, const WeekChartLayout& l, const WeekChartSource& src
                 }
                 for (int s = 0; s < kSectionsPerDay; ++s) {
                     Interval iv = src.interval(d, s, g, i);
-                    if (src.validityTest &&
-                        !(iv.end > 0 && iv.start < iv.end && iv.start >= 0 &&
-                          iv.end <= kDaySeconds)) {
+                    if (src.validityTest && !(iv.end > 0 && iv.start < iv.end && iv.start >= 0 &&
+                                              iv.end <= kDaySeconds)) {
                         continue;
                     }
                     int x1 = XOf(left, width, iv.start);

@@ -5,6 +5,7 @@
 // labels and the grid, in the integer arithmetic the painters' callers rely
 // on (tests check pixel columns). Not part of the pages' interface.
 
+#include <array>
 #include <functional>
 
 #include "browserctl/pages/record/WeekSchedule.h"
@@ -22,6 +23,20 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 inline COLORREF DefaultBrushColour(int i) {
     return static_cast<COLORREF>(((i * 7) & 0xFF) << 16 | 0xFFFF);
 }
+
+// The font and brushes of a painter: brush i of colours[i] (or the default
+// colour) for i < count (at most 32), a white background, the 12-pixel Arial.
+struct WeekChartGdi {
+    CFont font;
+    std::array<CBrush, kMaxBrushes> brushes;
+    CBrush background;
+
+    // Releases what an earlier Create made first.
+    void Create(int count, const COLORREF* colours);
+    void Release();
+    // Brush i when created, else null.
+    CBrush* Brush(int i);
+};
 
 struct WeekChartLayout {
     RECT rect{};  // right already cut to a multiple of 12 from left

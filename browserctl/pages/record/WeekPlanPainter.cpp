@@ -34,19 +34,12 @@ bool WeekPlanPainter::Create(IPageControl* control, const RECT& rect, const COLO
     m_labelX = m_rect.left + (m_rect.right - m_rect.left) / 2 - 6;
     m_labelY = m_rect.top;
     m_spacing = (m_rect.bottom - m_rect.top) / kDays < 3 ? 0 : 2;
-    m_brushes[0].CreateSolidBrush(colours ? colours[0] : DefaultBrushColour(0));
-    m_background.CreateSolidBrush(kWhite);
-    m_font.CreateFont(kFontHeight, kFontWidth, 0, 0, 400, 0, 0, 0, kGb2312Charset, 0, 0, 0, 0,
-                      "Arial");
+    m_gdi.Create(1, colours);
     return true;
 }
 
 void WeekPlanPainter::Release() {
-    for (CBrush& b : m_brushes) {
-        b.DeleteObject();
-    }
-    m_background.DeleteObject();
-    m_font = CFont();
+    m_gdi.Release();
 }
 
 void WeekPlanPainter::Draw(CDC* dc) {
@@ -57,9 +50,9 @@ void WeekPlanPainter::Draw(CDC* dc) {
     WeekChartSource source;
     source.interval = [this](int d, int s, int, int) { return m_segments[d][s]; };
     source.dayLabel = [this](int d) { return pages::PageText(m_control, 0, kDayKeys[d]); };
-    source.brush = [this](int) { return m_brushes[0].GetSafeHandle() ? &m_brushes[0] : nullptr; };
-    source.background = m_background.GetSafeHandle() ? &m_background : nullptr;
-    source.font = &m_font;
+    source.brush = [this](int) { return m_gdi.Brush(0); };
+    source.background = m_gdi.background.GetSafeHandle() ? &m_gdi.background : nullptr;
+    source.font = &m_gdi.font;
     source.validityTest = false;
     DrawWeekChart(*dc, layout, source);
 }

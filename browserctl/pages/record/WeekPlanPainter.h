@@ -5,9 +5,9 @@
 // its paint. UI thread only.
 
 #include "browserctl/core/Kq410Export.h"
-#include <array>
 
 #include "browserctl/pages/engine/IPageControl.h"
+#include "browserctl/pages/record/WeekChart.h"
 #include "browserctl/pages/record/WeekSchedule.h"
 #include "platform/mfc/Mfc.h"
 
@@ -33,13 +33,11 @@ public:
 private:
     IPageControl* m_control = nullptr;  // borrowed: texts by key
     schedule::Interval m_segments[schedule::kDays][schedule::kSectionsPerDay] = {};
-    CFont m_font;
     RECT m_rect{};
     int m_labelX = 0;
     int m_labelY = 0;
     int m_groups = 1;
     int m_types = 1;
     int m_spacing = 2;
-    std::array<CBrush, 32> m_brushes;  // only the first is created
-    CBrush m_background;
+    schedule::WeekChartGdi m_gdi;  // font, brushes (only the first created), background
 };

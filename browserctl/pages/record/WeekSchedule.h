@@ -25,11 +25,11 @@ struct SDK_TIMESECTION {
 
 namespace schedule {
 
-constexpr int kDays = 7;             // day 0 Sunday .. 6 Saturday
+constexpr int kDays = 7;  // day 0 Sunday .. 6 Saturday
 constexpr int kSectionsPerDay = 6;
 constexpr size_t kSectionBytes = 28;
 constexpr size_t kDayBytes = kSectionsPerDay * kSectionBytes;  // 168
-constexpr size_t kWeekBytes = kDays * kDayBytes;                // 1176
+constexpr size_t kWeekBytes = kDays * kDayBytes;               // 1176
 constexpr int kDaySeconds = 86400;
 constexpr int kLastSecond = 86399;
 

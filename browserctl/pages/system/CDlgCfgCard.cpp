@@ -16,13 +16,13 @@ namespace {
 constexpr RecordSpec kRecords[] = {EngineRecord("card overlay", 660, CDlgCfgCard::kRecordBytes)};
 
 constexpr Binding kBindings[] = {
-    Text(1070, I32(0, 4)),         Text(1069, I32(0, 12)),
-    Text(1071, I32(0, 20)),        Text(1072, I32(0, 24)),        Text(1073, Utf8(0, 28, 32)),
-    Text(1074, I32(0, 60)),        Text(1075, I32(0, 64)),        Text(1076, Utf8(0, 68, 32)),
-    Text(1077, I32(0, 100)),       Text(1078, I32(0, 104)),       Text(1079, Utf8(0, 108, 32)),
-    Text(1080, I32(0, 140)),       Text(1081, I32(0, 144)),       Text(1082, Utf8(0, 148, 32)),
-    Text(1083, I32(0, 180)),       Text(1084, I32(0, 184)),       Text(1085, Utf8(0, 188, 32)),
-    Text(1086, I32(0, 220)),       Text(1087, I32(0, 224)),       Text(1088, Utf8(0, 228, 32)),
+    Text(1070, I32(0, 4)),   Text(1069, I32(0, 12)),       Text(1071, I32(0, 20)),
+    Text(1072, I32(0, 24)),  Text(1073, Utf8(0, 28, 32)),  Text(1074, I32(0, 60)),
+    Text(1075, I32(0, 64)),  Text(1076, Utf8(0, 68, 32)),  Text(1077, I32(0, 100)),
+    Text(1078, I32(0, 104)), Text(1079, Utf8(0, 108, 32)), Text(1080, I32(0, 140)),
+    Text(1081, I32(0, 144)), Text(1082, Utf8(0, 148, 32)), Text(1083, I32(0, 180)),
+    Text(1084, I32(0, 184)), Text(1085, Utf8(0, 188, 32)), Text(1086, I32(0, 220)),
+    Text(1087, I32(0, 224)), Text(1088, Utf8(0, 228, 32)),
 };
 constexpr EditRule kEdits[] = {AnsiLimit(1073, 32), AnsiLimit(1076, 32), AnsiLimit(1079, 32),
                                AnsiLimit(1082, 32), AnsiLimit(1085, 32), AnsiLimit(1088, 32)};
@@ -171,19 +171,5 @@ void CDlgCfgCard::OnDestroy() {
     Default();
 }
 
-namespace {
-
-PageEntry CardPageEntry() {
-    PageEntry e;
-    e.pageId = CDlgCfgCard::kPageId;
-    e.className = "CDlgCfgCard";
-    e.kind = PageKind::Generic;
-    e.dialogId = CDlgCfgCard::IDD;
-    e.makeGeneric = MakeGeneric<CDlgCfgCard>;
-    e.description = &kDescription;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(CardPageEntry());
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgCard>(CDlgCfgCard::kPageId, "CDlgCfgCard",
+                                                  CDlgCfgCard::IDD, &kDescription));

@@ -12,8 +12,9 @@ namespace {
 constexpr RecordSpec kRecords[] = {EngineRecord("serial port", 67169, 20).OnChannel(1)};
 
 constexpr Binding kBindings[] = {
-    Combo(kBaudCombo, I32(0, 0)),     Combo(kDataBitsCombo, I32(0, 4)), Combo(kStopBitsCombo, I32(0, 8)),
-    Combo(kParityCombo, I32(0, 12)),  Combo(kFlowCombo, I32(0, 16)),
+    Combo(kBaudCombo, I32(0, 0)),     Combo(kDataBitsCombo, I32(0, 4)),
+    Combo(kStopBitsCombo, I32(0, 8)), Combo(kParityCombo, I32(0, 12)),
+    Combo(kFlowCombo, I32(0, 16)),
 };
 
 constexpr ComboSpec kCombos[] = {
@@ -31,17 +32,6 @@ constexpr pages::PageDescription kDescription =
         .OwnProgress();
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-PageEntry SerialPageEntry() {
-    PageEntry e;
-    e.pageId = CDlgCfgHYComAttr::kPageId;
-    e.className = "CDlgCfgHYComAttr";
-    e.kind = PageKind::Generic;
-    e.dialogId = CDlgCfgHYComAttr::IDD;
-    e.makeGeneric = MakeGeneric<CDlgCfgHYComAttr>;
-    e.description = &kDescription;
-    return e;
-}
-
 }  // namespace
 
 CDlgCfgHYComAttr::CDlgCfgHYComAttr(bool withTemplate)
@@ -51,4 +41,6 @@ const pages::PageDescription& CDlgCfgHYComAttr::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(SerialPageEntry());
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgHYComAttr>(CDlgCfgHYComAttr::kPageId,
+                                                       "CDlgCfgHYComAttr", CDlgCfgHYComAttr::IDD,
+                                                       &kDescription));

@@ -94,9 +94,15 @@ int CDlgCfgHYExComAttr::BindFields() {
         int offset;
     };
     const Row rows[] = {
-        {kModeCombo, kBindCombo, 4}, {307, kBindText, 8},           {308, kBindText, 12},
-        {309, kBindText, 16},        {kBaudCombo, kBindCombo, 20},  {kDataBitsCombo, kBindCombo, 24},
-        {kStopBitsCombo, kBindCombo, 28}, {kParityCombo, kBindCombo, 32}, {kFlowCombo, kBindCombo, 36},
+        {kModeCombo, kBindCombo, 4},
+        {307, kBindText, 8},
+        {308, kBindText, 12},
+        {309, kBindText, 16},
+        {kBaudCombo, kBindCombo, 20},
+        {kDataBitsCombo, kBindCombo, 24},
+        {kStopBitsCombo, kBindCombo, 28},
+        {kParityCombo, kBindCombo, 32},
+        {kFlowCombo, kBindCombo, 36},
     };
     for (const Row& r : rows) {
         BindField(r.control, r.kind, m_deviceCopy + r.offset, kFieldI32, 4);
@@ -138,18 +144,6 @@ void CDlgCfgHYExComAttr::OnRefreshButton() {
     Refresh();
 }
 
-namespace {
-
-PageEntry ExSerialPageEntry() {
-    PageEntry e;
-    e.pageId = CDlgCfgHYExComAttr::kPageId;
-    e.className = "CDlgCfgHYExComAttr";
-    e.kind = PageKind::Generic;
-    e.dialogId = CDlgCfgHYExComAttr::IDD;
-    e.makeGeneric = MakeGeneric<CDlgCfgHYExComAttr>;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(ExSerialPageEntry());
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgHYExComAttr>(CDlgCfgHYExComAttr::kPageId,
+                                                         "CDlgCfgHYExComAttr",
+                                                         CDlgCfgHYExComAttr::IDD));

@@ -14,17 +14,38 @@ using namespace pages;
 namespace {
 
 constexpr const char* kSensors[CDlgCfgSuper::kSensorCount] = {
-    "APTINA_9P031_DC_1080P_CONTINUES", "APTINA_9P031_DC_1080P_DEFAULT", "ALTASENS_DC_1080P",
-    "OV_2715_DC_1080P",                "OV_10630_DC_800P",              "PANASONIC_34041_1080P",
-    "SONY_IMX036_DC_1080P",            "APTINA_9M034_DC_720P_CONTINUES", "OV_2715_BT601_1080P",
-    "BT656_D1P",                       "BT1120_720P",                   "HITACHI_110_720P25",
-    "HITACHI_110_720P30",              "HITACHI_110_960P20",            "SONY_EH4300_1080P",
-    "SONY_EH4300_720P",                "SONY_EH4300_1080I",             "SAMSUNG_5190_SXGA",
-    "PANASONIC_34041_1080P_60FPS",     "SONY_IMX122_DC_1080P",          "APTINA_AR0331_DC_1080P_30FPS",
-    "APTINA_AR0331_DC_3M_20FPS",       "APTINA_AR0331_DC_1080P_60FPS",  "CS_110_720P30",
-    "BT1120_1080P",                    "SAMSUNG_6200",                  "PANASONIC_34041_720P",
-    "SAMSUNG_5190_720P",               "SENSOR_S532_720P",              "LG_2810",
-    "APTINA_9M034",                    "HITACHI_220_1080P",
+    "APTINA_9P031_DC_1080P_CONTINUES",
+    "APTINA_9P031_DC_1080P_DEFAULT",
+    "ALTASENS_DC_1080P",
+    "OV_2715_DC_1080P",
+    "OV_10630_DC_800P",
+    "PANASONIC_34041_1080P",
+    "SONY_IMX036_DC_1080P",
+    "APTINA_9M034_DC_720P_CONTINUES",
+    "OV_2715_BT601_1080P",
+    "BT656_D1P",
+    "BT1120_720P",
+    "HITACHI_110_720P25",
+    "HITACHI_110_720P30",
+    "HITACHI_110_960P20",
+    "SONY_EH4300_1080P",
+    "SONY_EH4300_720P",
+    "SONY_EH4300_1080I",
+    "SAMSUNG_5190_SXGA",
+    "PANASONIC_34041_1080P_60FPS",
+    "SONY_IMX122_DC_1080P",
+    "APTINA_AR0331_DC_1080P_30FPS",
+    "APTINA_AR0331_DC_3M_20FPS",
+    "APTINA_AR0331_DC_1080P_60FPS",
+    "CS_110_720P30",
+    "BT1120_1080P",
+    "SAMSUNG_6200",
+    "PANASONIC_34041_720P",
+    "SAMSUNG_5190_720P",
+    "SENSOR_S532_720P",
+    "LG_2810",
+    "APTINA_9M034",
+    "HITACHI_220_1080P",
 };
 constexpr const char* kProfiles[3] = {"Baseline", "M", "HP"};
 constexpr int kCloseIeReboot = 3;
@@ -94,7 +115,8 @@ void CDlgCfgSuper::InitPage() {
     EnableControl(kSensorCombo, CanSetSensor(m_ability) && sensorMask != 0);
     EnableControl(kProfileCombo, CanSetProfile(m_ability) && profileMask != 0);
     // The combos sort their items by text; the item data is the index.
-    if (auto* sensors = static_cast<CComboBox*>(GetDlgItem(kSensorCombo)); sensors && CanSetSensor(m_ability)) {
+    if (auto* sensors = static_cast<CComboBox*>(GetDlgItem(kSensorCombo));
+        sensors && CanSetSensor(m_ability)) {
         sensors->ResetContent();
         for (int i = 0; i < kSensorCount; ++i) {
             if ((sensorMask >> i) & 1) {
@@ -104,7 +126,8 @@ void CDlgCfgSuper::InitPage() {
         }
         sensors->SetCurSel(0);
     }
-    if (auto* profiles = static_cast<CComboBox*>(GetDlgItem(kProfileCombo)); profiles && CanSetProfile(m_ability)) {
+    if (auto* profiles = static_cast<CComboBox*>(GetDlgItem(kProfileCombo));
+        profiles && CanSetProfile(m_ability)) {
         profiles->ResetContent();
         for (int i = 0; i < 3; ++i) {
             if ((profileMask >> i) & 1) {
@@ -127,7 +150,8 @@ int CDlgCfgSuper::BindFields() {
 }
 
 int CDlgCfgSuper::Save() {
-    if (MessageBox(LangText("NeedRebootSet"), LangText("strTishi"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    if (MessageBox(LangText("NeedRebootSet"), LangText("strTishi"),
+                   MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
         return 0;
     }
     // The window closes only after a write the device took (it used to close
@@ -159,7 +183,8 @@ void CDlgCfgSuper::RunBadPixelTest() {
         badpixel::Start(
             [control, login, waitMs] {
                 int returned = 0;
-                control->AdapterGetDevConfig(login, kTestCommand, -1, nullptr, 0, &returned, waitMs);
+                control->AdapterGetDevConfig(login, kTestCommand, -1, nullptr, 0, &returned,
+                                             waitMs);
             },
             hwnd);
     };
@@ -185,18 +210,5 @@ void CDlgCfgSuper::OnTestButton() {
     RunBadPixelTest();
 }
 
-namespace {
-
-PageEntry FactoryPageEntry() {
-    PageEntry e;
-    e.pageId = CDlgCfgSuper::kPageId;
-    e.className = "CDlgCfgSuper";
-    e.kind = PageKind::Generic;
-    e.dialogId = CDlgCfgSuper::IDD;
-    e.makeGeneric = MakeGeneric<CDlgCfgSuper>;
-    return e;
-}
-
-}  // namespace
-
-PAGES_REGISTER_PAGE(FactoryPageEntry());
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgSuper>(CDlgCfgSuper::kPageId, "CDlgCfgSuper",
+                                                   CDlgCfgSuper::IDD));

@@ -53,11 +53,12 @@ TEST_F(CardPageTest, TheRecordIsShownAndSaved) {
     c.name = "addresses, mask and a title of 32 bytes";
     c.pageId = Card::kPageId;
     c.seed = [](HarnessDevice& d) { d.SeedRecord(660, -1, CardRecord()); };
-    c.shown = {ExpectText(783, "10.0.0.5"), ExpectText(1070, "5000"), ExpectText(784, "192.168.1.9"),
-               ExpectText(1069, "6000"), ExpectText(1071, "3"), ExpectText(1073, "CARD"),
-               ExpectChecked(1124, true), ExpectChecked(1125, false), ExpectChecked(1126, true),
-               ExpectVisible(1127, true), ExpectText(1089, "datagrp1"),
-               ExpectEnabled(Card::kSaveId, true)};
+    c.shown = {ExpectText(783, "10.0.0.5"),    ExpectText(1070, "5000"),
+               ExpectText(784, "192.168.1.9"), ExpectText(1069, "6000"),
+               ExpectText(1071, "3"),          ExpectText(1073, "CARD"),
+               ExpectChecked(1124, true),      ExpectChecked(1125, false),
+               ExpectChecked(1126, true),      ExpectVisible(1127, true),
+               ExpectText(1089, "datagrp1"),   ExpectEnabled(Card::kSaveId, true)};
     c.afterOpen = [this](HarnessDevice&) {
         driver.ExpectModal(CDlgATM::IDD, [this](CDialog& d) {
             EXPECT_EQ(Text(d, 1071), "7");
@@ -152,7 +153,8 @@ TEST_F(CardPageTest, AFailedFirstReadKeepsSaveDisabled) {
         d.SeedRecord(660, -1, CardRecord());
         d.FailRead(660);
     };
-    c.shown = {ExpectEnabled(Card::kSaveId, false), ExpectText(1070, "0"), ExpectText(783, "0.0.0.0")};
+    c.shown = {ExpectEnabled(Card::kSaveId, false), ExpectText(1070, "0"),
+               ExpectText(783, "0.0.0.0")};
     c.afterOpen = [](HarnessDevice& d) { d.ClearFaults(); };
     c.edits = {ClickOn(Card::kRefreshId)};
     c.edited = {ExpectEnabled(Card::kSaveId, true), ExpectText(1070, "5000")};

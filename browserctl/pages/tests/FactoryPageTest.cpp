@@ -33,8 +33,8 @@ const std::string kSaveQuestion = "strTishi|NeedRebootSet|48";
 
 class FactoryPageTest : public PageHarnessTest {
 protected:
-    void RunFactory(PageCase& c, const std::vector<uint8_t>& ability, const std::vector<uint8_t>& record,
-                    std::vector<int> closed) {
+    void RunFactory(PageCase& c, const std::vector<uint8_t>& ability,
+                    const std::vector<uint8_t>& record, std::vector<int> closed) {
         auto device = MakeMemoryDevice();
         auto& fake = dynamic_cast<FakePageControl&>(device->Control());
         c.pageId = S::kPageId;
@@ -72,19 +72,28 @@ TEST_F(FactoryPageTest, SaveQuestionAndWriteResults) {
         std::vector<int> closed;
     };
     const Case cases[] = {
-        {"a sensor outside the list saves the first item", IDYES, false,
-         {{S::kCommand, -1, {0, 1}}}, {kSaveQuestion}, {3}},
+        {"a sensor outside the list saves the first item",
+         IDYES,
+         false,
+         {{S::kCommand, -1, {0, 1}}},
+         {kSaveQuestion},
+         {3}},
         {"No writes nothing", IDNO, false, {}, {kSaveQuestion}, {}},
-        {"a refused write keeps the window", IDYES, true, {{S::kCommand, -1, {0, 1}}},
-         {kSaveQuestion, "Save|SaveFail|16"}, {}},
+        {"a refused write keeps the window",
+         IDYES,
+         true,
+         {{S::kCommand, -1, {0, 1}}},
+         {kSaveQuestion, "Save|SaveFail|16"},
+         {}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         PageCase c;
         c.name = k.name;
         // Sensors 3 and 5, profiles M and HP; the record names sensor 7 and profile 0.
-        c.shown = {ExpectText(S::kSensorCombo, "OV_2715_DC_1080P"), ExpectText(S::kProfileCombo, "HP"),
-                   ExpectEnabled(S::kProfileCombo, true), ExpectVisible(S::kTestId, false)};
+        c.shown = {ExpectText(S::kSensorCombo, "OV_2715_DC_1080P"),
+                   ExpectText(S::kProfileCombo, "HP"), ExpectEnabled(S::kProfileCombo, true),
+                   ExpectVisible(S::kTestId, false)};
         c.afterOpen = [this, k](HarnessDevice& d) {
             driver.Prompter().Answer(k.answer);
             if (k.failWrite) {

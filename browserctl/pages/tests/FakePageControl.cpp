@@ -171,4 +171,3 @@ int FakePageControl::SetRecordState(int, const void* buffer, int size) {
 }
 
 }  // namespace pagestest
-

@@ -43,8 +43,8 @@ std::vector<PageCase> Cases() {
     std::vector<PageCase> cases;
     {
         PageCase c = ControlCase("four channels in stop, then channel 2 manual", {0, 0, 0, 0});
-        c.shown = {ExpectChecked(C::kAllStop, true), ExpectChecked(C::kAllAuto, false),
-                   ExpectChecked(C::StopId(3), true), ExpectVisible(C::LabelId(3), true),
+        c.shown = {ExpectChecked(C::kAllStop, true),    ExpectChecked(C::kAllAuto, false),
+                   ExpectChecked(C::StopId(3), true),   ExpectVisible(C::LabelId(3), true),
                    ExpectVisible(C::LabelId(4), false), ExpectVisible(C::AutoId(4), false),
                    ExpectText(C::LabelId(0), "1")};
         c.edits = {ClickOn(C::ManualId(1))};

@@ -55,7 +55,9 @@ void SeedRecorder(HarnessDevice& d) {
     std::vector<uint8_t> all = RecordConfig();
     if (dynamic_cast<DevsimDevice*>(&d)) {
         for (int n = 0; n < kChannels; ++n) {
-            d.SeedRecord(5, n, std::vector<uint8_t>(all.begin() + n * kBytes, all.begin() + (n + 1) * kBytes));
+            d.SeedRecord(
+                5, n,
+                std::vector<uint8_t>(all.begin() + n * kBytes, all.begin() + (n + 1) * kBytes));
         }
     } else {
         d.SeedRecord(5, -1, all);
@@ -98,21 +100,28 @@ protected:
         std::vector<PageCase> cases;
         {
             PageCase c = RecordCase("channel 1 as opened");
-            c.shown = {ExpectText(CDlgRec::kPreRecord, "10"), ExpectChecked(CDlgRec::kRedundancy, true),
-                       ExpectText(CDlgRec::kFileLength, "60"), ExpectEnabled(308, true),
-                       ExpectEnabled(426, true), ExpectVisible(CDlgRec::kMainStream, true),
+            c.shown = {ExpectText(CDlgRec::kPreRecord, "10"),
+                       ExpectChecked(CDlgRec::kRedundancy, true),
+                       ExpectText(CDlgRec::kFileLength, "60"),
+                       ExpectEnabled(308, true),
+                       ExpectEnabled(426, true),
+                       ExpectVisible(CDlgRec::kMainStream, true),
                        ExpectChecked(CDlgRec::kMainStream, false),
-                       ExpectChecked(CDlgRec::kSubStream, true), ExpectVisible(CDlgRec::kCopy, true),
-                       ExpectVisible(CDlgRec::kRedundancy, true), ExpectEnabled(CDlgRec::kSave, true),
+                       ExpectChecked(CDlgRec::kSubStream, true),
+                       ExpectVisible(CDlgRec::kCopy, true),
+                       ExpectVisible(CDlgRec::kRedundancy, true),
+                       ExpectEnabled(CDlgRec::kSave, true),
                        ExpectText(CDlgRec::kChannelList, "T128 01")};
             c.screenshot = "record_page";
             cases.push_back(c);
         }
         {
-            PageCase c = RecordCase("a manual channel has no set buttons; channel 3 records the main stream");
+            PageCase c = RecordCase(
+                "a manual channel has no set buttons; channel 3 records the main stream");
             c.edits = {SelectItem(CDlgRec::kChannelList, 1)};
             c.edited = {ExpectEnabled(308, false), ExpectEnabled(424, false),
-                        ExpectText(CDlgRec::kPreRecord, "11"), ExpectChecked(CDlgRec::kRedundancy, false)};
+                        ExpectText(CDlgRec::kPreRecord, "11"),
+                        ExpectChecked(CDlgRec::kRedundancy, false)};
             c.afterSave = {};
             cases.push_back(c);
             PageCase third = RecordCase("channel 3 records the main stream");
@@ -127,8 +136,8 @@ protected:
                 const char* shown;
             };
             const Edit edits[] = {
-                {CDlgRec::kPreRecord, "75", "60"},  {CDlgRec::kPreRecord, "45", "45"},
-                {CDlgRec::kPreRecord, "-3", "0"},   {CDlgRec::kFileLength, "0", "1"},
+                {CDlgRec::kPreRecord, "75", "60"},    {CDlgRec::kPreRecord, "45", "45"},
+                {CDlgRec::kPreRecord, "-3", "0"},     {CDlgRec::kFileLength, "0", "1"},
                 {CDlgRec::kFileLength, "121", "120"}, {CDlgRec::kFileLength, "007", "7"},
                 {CDlgRec::kFileLength, "9x", "9"},
             };
@@ -187,8 +196,8 @@ protected:
             // Channel 1 records no main stream but the sub stream: channels 2
             // and 4 follow (bits 1 and 3 of the main word were clear already).
             c.writes = {{706, -1, {}}, {5, -1, CopiedOffsets({1, 3})}};
-            c.progress = {"1,0", "2,50", "2,100", "3,0", "1,0", "2,50", "2,100", "3,1",
-                          "1,0", "2,50", "2,100", "3,0"};
+            c.progress = {"1,0",   "2,50", "2,100", "3,0",  "1,0",   "2,50",
+                          "2,100", "3,1",  "1,0",   "2,50", "2,100", "3,0"};
             c.boxes = {kSuccessBox};
             cases.push_back(c);
         }

@@ -28,8 +28,8 @@ SDK_TIMESECTION Section(uint32_t flags, int h1, int m1, int s1, int h2, int m2, 
 
 bool SameTimes(const SDK_TIMESECTION& a, const SDK_TIMESECTION& b) {
     return a.startHour == b.startHour && a.startMinute == b.startMinute &&
-           a.startSecond == b.startSecond && a.endHour == b.endHour &&
-           a.endMinute == b.endMinute && a.endSecond == b.endSecond;
+           a.startSecond == b.startSecond && a.endHour == b.endHour && a.endMinute == b.endMinute &&
+           a.endSecond == b.endSecond;
 }
 
 std::string PickerText(CWnd& d, int id) {
@@ -41,7 +41,8 @@ std::string PickerText(CWnd& d, int id) {
 }
 
 void SetPicker(CWnd& d, int id, int h, int m, int s) {
-    SYSTEMTIME t{2000, 1, 0, 1, static_cast<WORD>(h), static_cast<WORD>(m), static_cast<WORD>(s), 0};
+    SYSTEMTIME t{2000, 1, 0, 1, static_cast<WORD>(h), static_cast<WORD>(m), static_cast<WORD>(s),
+                 0};
     ASSERT_TRUE(mfc::CControlsDriver::SetDateTime(*d.GetDlgItem(id), t));
 }
 
@@ -81,7 +82,9 @@ TEST(WeekScheduleTest, PainterIntervalsAreClampedToTheDay) {
         {"the end of the day", Section(1, 22, 0, 0, 24, 0, 0), {79200, 86399}},
         {"negative start", Section(1, -1, 0, 0, 1, 0, 0), {0, 3600}},
         {"end before start", Section(1, 10, 0, 0, 9, 0, 0), {0, 0}},
-        {"huge device values", Section(1, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0x7FFFFFFF, 0, 0), {86399, 86399}},
+        {"huge device values",
+         Section(1, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0x7FFFFFFF, 0, 0),
+         {86399, 86399}},
         {"empty", Section(0, 0, 0, 0, 0, 0, 0), {0, 0}},
     };
     for (const Case& c : cases) {
@@ -118,8 +121,8 @@ TEST_F(DayEditorTest, SectionsAreShownAndStoredByTheRules) {
          Section(0x80000003u, 0, 0, 0, 0, 0, 0)},
         {"an empty section stays empty", Section(0, 0, 0, 0, 0, 0, 0), "00:00:00", "00:00:00",
          Section(0, 0, 0, 0, 0, 0, 0)},
-        {"out-of-range device values show as midnight", Section(1, 99, 0, 0, 12, 0, 0),
-         "00:00:00", "12:00:00", Section(1, 0, 0, 0, 12, 0, 0)},
+        {"out-of-range device values show as midnight", Section(1, 99, 0, 0, 12, 0, 0), "00:00:00",
+         "12:00:00", Section(1, 0, 0, 0, 12, 0, 0)},
     };
     for (const Case& c : cases) {
         CDlgTimeDay dlg;
@@ -195,9 +198,13 @@ TEST_F(DayEditorTest, WholeWeekAndTheCopyFlags) {
         std::vector<int> flags;
     };
     const Case cases[] = {
-        {"one day cleared: whole week checks all seven", {0, 2, 3, 4, 5}, true,
+        {"one day cleared: whole week checks all seven",
+         {0, 2, 3, 4, 5},
+         true,
          {1, 1, 1, 1, 1, 1, 1}},
-        {"all seven checked: whole week keeps only the edited day", {0, 2, 3, 4, 5, 6}, true,
+        {"all seven checked: whole week keeps only the edited day",
+         {0, 2, 3, 4, 5, 6},
+         true,
          {0, 1, 0, 0, 0, 0, 0}},
         {"checked days are copied", {3}, false, {0, 1, 0, 1, 0, 0, 0}},
     };
@@ -330,7 +337,9 @@ TEST_F(WeekEditorTest, MondayCopiedToWednesdayOnlyAndOnlyBitZeroIsPainted) {
         const int rowHeight = (r.bottom - r.top) / 7;
         auto mid = [&](int day) { return r.top + day * rowHeight + rowHeight / 3; };
         const COLORREF green = CDlgTimeWeek::kEnabledColour;
-        auto x = [&](int seconds) { return r.left + static_cast<int>(seconds * double(width) / 86400); };
+        auto x = [&](int seconds) {
+            return r.left + static_cast<int>(seconds * double(width) / 86400);
+        };
         // Sunday 06:00..12:00: the columns of a quarter and a half of the width.
         EXPECT_FALSE(IsColour(picture, x(6 * 3600) - 1, mid(0), green));
         EXPECT_TRUE(IsColour(picture, x(6 * 3600), mid(0), green));
@@ -396,8 +405,8 @@ TEST_F(WeekEditorTest, PlanPainterDrawsEverySectionWithFlagsAndTheBarOnlyValidOn
     bar.Create(&control, RECT{50, 20, 650, 230}, 0, 3, colours);  // 600 wide, rows of 30
     bar.Segment(0, 0, 0, 0) = {0, 43200};
     bar.Segment(0, 1, 0, 1) = {43200, 86399};
-    bar.Segment(0, 2, 0, 2) = {3600, 3600};   // empty: not drawn
-    bar.Segment(1, 0, 0, 2) = {-5, 3600};      // invalid start: not drawn by the bar
+    bar.Segment(0, 2, 0, 2) = {3600, 3600};  // empty: not drawn
+    bar.Segment(1, 0, 0, 2) = {-5, 3600};    // invalid start: not drawn by the bar
     bar.Draw(&dc);
     bar.Draw(nullptr);
     WeekPlanPainter plan;

@@ -89,7 +89,8 @@ TEST_F(SerialPagesTest, PortList) {
         ASSERT_EQ(sets.size(), 1u);
         const int port = k.choose >= 0 ? k.choose : 0;
         std::vector<uint8_t> list = PortList(k.ports);
-        EXPECT_EQ(sets[0].bytes, std::vector<uint8_t>(list.begin() + port * 40, list.begin() + port * 40 + 40));
+        EXPECT_EQ(sets[0].bytes,
+                  std::vector<uint8_t>(list.begin() + port * 40, list.begin() + port * 40 + 40));
     }
 }
 

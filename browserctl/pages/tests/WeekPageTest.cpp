@@ -20,11 +20,11 @@ using namespace schedule;
 constexpr size_t kMonday = 4 + 1 * kDayBytes;
 constexpr size_t kWednesday = 4 + 3 * kDayBytes;
 // Monday's end hour, and Wednesday's flags, start hour and end hour.
-const ExpectedWrite kMondayWrite{CDlgWeek::kCommand,
-                                 -1,
-                                 {static_cast<int>(kMonday + 16), static_cast<int>(kWednesday),
-                                  static_cast<int>(kWednesday + 4),
-                                  static_cast<int>(kWednesday + 16)}};
+const ExpectedWrite kMondayWrite{
+    CDlgWeek::kCommand,
+    -1,
+    {static_cast<int>(kMonday + 16), static_cast<int>(kWednesday), static_cast<int>(kWednesday + 4),
+     static_cast<int>(kWednesday + 16)}};
 
 std::vector<uint8_t> WeekRecord() {
     std::vector<uint8_t> r(CDlgWeek::kRecordBytes, 0);

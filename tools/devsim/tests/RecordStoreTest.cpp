@@ -266,9 +266,12 @@ TEST(RecordStore, SerialPortEntriesAreWrittenOneAtATime) {
         return e;
     };
     const uint32_t list = RecordStore::kSerialPortList;
-    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(1, 'a') + entry(2, 'b')), RecordStore::kOk);
-    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(2, 'z')), RecordStore::kOk);  // replaces port 2
-    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(3, 'c')), RecordStore::kOk);  // a new port
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(1, 'a') + entry(2, 'b')),
+              RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(2, 'z')),
+              RecordStore::kOk);  // replaces port 2
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(3, 'c')),
+              RecordStore::kOk);  // a new port
     std::string out;
     ASSERT_EQ(store.read(Space::kConfig, list, -1, &out), RecordStore::kOk);
     EXPECT_EQ(out, entry(1, 'a') + entry(2, 'z') + entry(3, 'c'));
