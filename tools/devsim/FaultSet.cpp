@@ -31,6 +31,8 @@ const std::vector<std::string>& FaultSet::names() {
         "fail-ability",
         "fail-state",
         "sdk-late",
+        "bad-pixel-ms",
+        "bad-pixel-hang",
     };
     return n;
 }

@@ -41,6 +41,9 @@ public:
     //   fail-state=N          SDK queries of state N fail
     //   sdk-late=MS           every SDK request is answered MS milliseconds late (a device's
     //                         own answer time; keepalives and stream data included)
+    //   bad-pixel-ms=MS       the camera's bad-pixel test (a read of 0x80000262) takes MS
+    //                         (3000 without the fault)
+    //   bad-pixel-hang        the bad-pixel read is never answered
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "tools/devsim/Simulator.h"
+#include "browserctl/pages/frame/CDlgNote.h"
+#include "browserctl/pages/system/BadPixelWorkers.h"
 #include "browserctl/pages/system/CDlgCfgSuper.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -116,6 +120,40 @@ TEST_F(FactoryPageTest, AFailedAbilityReadLeavesEverythingOff) {
                ExpectVisible(S::kTestId, false), ExpectText(S::kSensorCombo, "")};
     auto device = MakeMemoryDevice();
     Run(c, *device);
+}
+
+// The whole road on devsim: the test's read takes the device 300 ms, or it is
+// never answered and the call's wait (here 800 ms) ends it; either way the
+// note box closes from the worker and the reboot question follows (no).
+TEST_F(FactoryPageTest, BadPixelTestOnDevsim) {
+    for (const char* fault : {"bad-pixel-ms=300@0", "bad-pixel-hang@0"}) {
+        SCOPED_TRACE(fault);
+        S::SetTestWaitMs(800);
+        DevsimDevice device("channels=1 profile=thermal,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        std::string error;
+        ASSERT_TRUE(device.Simulator().faults().replace({fault}, &error)) << error;
+        bool closedByWorker = false;
+        PageCase c;
+        c.name = fault;
+        c.pageId = S::kPageId;
+        c.seed = [](HarnessDevice& d) { d.SeedAbility(150, Ability150(0x04, 0, 0)); };
+        c.shown = {ExpectVisible(S::kTestId, true)};
+        c.afterOpen = [&](HarnessDevice&) {
+            driver.Prompter().Answer(IDNO);
+            driver.ExpectModal(CDlgNote::IDD, [&](CDialog& d) {
+                closedByWorker = driver.PumpUntil([&] { return !d.IsModal(); }, 10000);
+            });
+        };
+        c.edits = {ClickOn(S::kTestId)};
+        c.boxes = {"BadPointTest|TestReboot|0"};
+        Run(c, device);
+        EXPECT_TRUE(closedByWorker);
+        badpixel::JoinAll(5000);
+        EXPECT_FALSE(badpixel::Running());
+        driver.Prompter().Clear();
+    }
+    S::SetTestWaitMs(S::kDefaultTestWaitMs);
 }
 
 }  // namespace
