@@ -6,38 +6,11 @@
 
 #include <cstdio>
 
+#include "bedrock/AtomicFile.h"
 #include "bedrock/Logging.h"
 #include "bedrock/Singleton.h"
 
 namespace QCHELPER {
-
-namespace {
-// Writes text to path through a private temporary file beside it and a rename.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkostemp(&temp[0], O_CLOEXEC);  // mode 0600
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    size_t done = 0;
-    while (ok && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ok = false;
-        } else {
-            done += static_cast<size_t>(n);
-        }
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-}  // namespace
 
 CSecretsStore* CSecretsStore::Instance() {
     return ORLEX::Singleton<CSecretsStore>::instance();
@@ -48,6 +21,7 @@ const std::vector<SecretKey>& CSecretsStore::Keys() {
         {"public", "Password"},
         {"configuration", "verifyPwd"},
         {"configuration", "neutralPwd"},
+        {"autoCheck", "checkerPwd"},  // the settings password's stored form
     };
     return keys;
 }
@@ -81,7 +55,8 @@ void CSecretsStore::Set(const std::string& section, const std::string& key,
 
 bool CSecretsStore::Save() const {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (m_path.empty() || !WriteAtomically(m_path, m_file.Text())) {
+    if (m_path.empty() ||
+        !ORLEX::writeFileAtomically(m_path, m_file.Text(), ORLEX::FileAccess::Private)) {
         ORLEX_LOG_ERROR("cannot write the secrets file " << m_path);
         return false;
     }

@@ -40,4 +40,13 @@ private:
 // line on stderr) when no folder was given.
 int seedMain(int argc, char** argv, const std::function<void(SeedWriter&)>& generate);
 
+// A patterned record of size bytes: byte i is (seed + 7 i) & 0xFF.
+inline std::string patternSeed(size_t size, int seed) {
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        s[i] = static_cast<char>((seed + i * 7) & 0xFF);
+    }
+    return s;
+}
+
 }  // namespace orlextest

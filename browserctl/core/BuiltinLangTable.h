@@ -25,4 +25,9 @@ constexpr tagLangStringID strShibai = 290;
 constexpr tagLangStringID strPleChkUP = 291;
 constexpr tagLangStringID userInfoPwd = 516;
 constexpr tagLangStringID str_DENGLUSHEBEI = 1027;
+constexpr tagLangStringID strWu = 178;
+constexpr tagLangStringID strShipin = 196;
+constexpr tagLangStringID strHuifang = 256;
+constexpr tagLangStringID errMsgFldInvalid = 362;
+constexpr tagLangStringID errMsgDskSpaLead = 363;
 }  // namespace LangId

@@ -13,12 +13,12 @@
 #include "browserctl/core/BuiltinLangTable.h"
 #include "browserctl/core/CLangIni.h"
 #include "browserctl/core/ControlPaths.h"
+#include "browserctl/core/CtlMessages.h"
 #include "browserctl/core/ICtlOwner.h"
 #include "browserctl/core/LocalTime.h"
 #include "browserctl/core/LoginStoreCipher.h"
 #include "platform/mfc/CString.h"
 #include "platform/mfc/WinUser.h"
-#include "platform/win32/PrivateProfile.h"
 
 namespace {
 
@@ -38,9 +38,6 @@ EngineList& Engines() {
     return *list;
 }
 
-constexpr const char* kSettingsFile = "OCXCfg.ini";
-constexpr const char* kDefaultMediaFolder = "C:\\RC\\";
-constexpr int kSettingsFolderChars = 259;
 constexpr int kAbility130 = 130;
 
 // Clears an entry; the password through a wipe the compiler cannot drop.
@@ -129,7 +126,14 @@ CtlAdapterFactory CtlAdapterFactory::Library() {
 }
 
 CCtl::CCtl(ICtlOwner* owner, CtlAdapterFactory factory)
-    : m_owner(owner), m_factory(std::move(factory)) {
+    : m_owner(owner),
+      m_clock(&GetLocalSystemTime),
+      m_factory(std::move(factory)),
+      m_recorder(std::make_unique<CLocalRecorder>()) {
+    m_recorder->SetFileSize(kRecordFileSizeMin);
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        m_paneNotify[pane] = PaneNotifyContext{this, pane};
+    }
     for (auto& e : m_devices) {
         std::memset(&e, 0, sizeof e);
     }
@@ -148,6 +152,7 @@ CCtl::CCtl(ICtlOwner* owner, CtlAdapterFactory factory)
 }
 
 CCtl::~CCtl() {
+    DestroyAnalysisDialog();
     if (m_sdk != nullptr) {
         m_sdk->Cleanup();
         if (m_factory.destroy) {
@@ -192,31 +197,6 @@ void CCtl::KeepSdkError() {
     }
 }
 
-void CCtl::ReadSettings() {
-    const std::string file = DataFilePath(kSettingsFile);
-    // The device kind of the settings file: read, never used.
-    (void)GetPrivateProfileInt("TYPE", "SDKTYPE", 1, file.c_str());
-    auto folder = [&](const char* key) {
-        char value[1024] = {0};
-        GetPrivateProfileString("FOLDER", key, kDefaultMediaFolder, value, sizeof value,
-                                file.c_str());
-        const std::string given = CString(value).Left(kSettingsFolderChars).str();
-        std::string local;
-        if (!MapMediaPath(given, local)) {
-            ORLEX_LOG_WARNING(kSettingsFile
-                              << " [FOLDER] " << key << " \"" << given
-                              << "\" is outside the media roots: the default is used");
-            if (!MapMediaPath(kDefaultMediaFolder, local)) {
-                return std::string();
-            }
-        }
-        return StoredFolderForm(local);
-    };
-    m_snapshotFolder = folder("CAPTUREIMAGE");
-    m_recordFolder = folder("RECORDFILE");
-    m_recordFileSize = 200;
-}
-
 int CCtl::Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, int /*ignored*/,
                const RECT& paneArea) {
     if (control == nullptr || panel == nullptr || item306 == nullptr || paneTable == nullptr) {
@@ -257,7 +237,9 @@ int CCtl::Init(HWND control, HWND panel, HWND item306, const HWND* paneTable, in
         m_layoutButtons[b] = paneTable[kPaneCount * kPaneWindows + b];
     }
     m_paneArea = paneArea;
+    m_paneAreaWnd = panel;
     m_splitCount = m_singleChannelDevice ? 1 : 16;
+    LayoutPanes();
     m_initialised = true;
     return 1;
 }
@@ -474,6 +456,57 @@ std::vector<std::unique_ptr<tagSDKMessage>> CCtl::TakeSDKMessages() {
     std::lock_guard<std::mutex> lock(m_queueLock);
     taken.swap(m_sdkMessages);
     return taken;
+}
+
+void CCtl::OnRealData(int32_t play, int32_t dataType, const void* data, uint32_t length,
+                      const uint8_t* frameInfo, void* user) {
+    if ((dataType != 1 && dataType != 2 && dataType != 4 && dataType != 5) || data == nullptr ||
+        length < 2 || (dataType == 1 && frameInfo == nullptr) || user == nullptr) {
+        return;
+    }
+    auto* engine = static_cast<CCtl*>(user);
+    EngineList& list = Engines();
+    std::lock_guard<std::mutex> lock(list.lock);
+    if (std::find(list.engines.begin(), list.engines.end(), engine) == list.engines.end() ||
+        dataType == 2) {
+        return;
+    }
+    engine->m_recorder->OnData(
+        play, dataType, data, length, frameInfo, [engine](const CLocalRecorder::Stopped& stopped) {
+            // The pane's state is the UI thread's: it is
+            // told, and clears it on its next look.
+            engine->PostToPanel(2, static_cast<LPARAM>(stopped.pane) << 16);
+            {
+                std::lock_guard<std::mutex> n(engine->m_noticeLock);
+                engine->m_stopped.push_back(stopped);
+            }
+            engine->QueueNotice(102, stopped.login, stopped.channel, 0, 0, "");
+        });
+}
+
+int32_t CCtl::OnPaneNotifyCallback(int32_t /*handle*/, int32_t kind, int32_t /*a*/, int32_t /*b*/,
+                                   int32_t /*c*/, void* user) {
+    if (kind != 1 || user == nullptr) {
+        return 0;
+    }
+    // The user value lies inside its engine: it is read only while that
+    // engine is in the list.
+    const auto* ctx = static_cast<const PaneNotifyContext*>(user);
+    EngineList& list = Engines();
+    std::lock_guard<std::mutex> lock(list.lock);
+    for (CCtl* engine : list.engines) {
+        const PaneNotifyContext* first = engine->m_paneNotify.data();
+        if (ctx < first || ctx >= first + kPaneCount) {
+            continue;
+        }
+        const int pane = static_cast<int>(ctx - first);
+        if (!engine->m_notifySent[pane].exchange(true) && engine->m_controlWnd != nullptr) {
+            // Posted, never sent: the UI thread may be waiting in the device library.
+            PostMessage(engine->m_controlWnd, WM_SDK_NOTIFY, 2, pane);
+        }
+        break;
+    }
+    return 0;
 }
 
 void CCtl::OnDisConnect(int32_t login, char* address, int32_t port, void* /*user*/) {

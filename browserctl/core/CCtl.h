@@ -34,9 +34,12 @@
 #include "browserctl/core/CtlRecords.h"
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/core/LangTypes.h"
+#include "browserctl/core/LocalRecorder.h"
+#include "browserctl/core/PaneLayout.h"
 #include "platform/mfc/CRect.h"
 
 class ICtlOwner;
+class CDlgSUVAInfo;
 
 constexpr int kPaneCount = 36;
 constexpr int kDeviceTableSize = 50;
@@ -69,9 +72,10 @@ struct tagDeviceEntry {
     int32_t talkHandle;
     int32_t inputEndPending[16];
     int32_t inputEndCount[16];
-    uint32_t inputStateMask;  // alarm inputs active now (bits 0..15)
-    uint32_t actInputSnap;    // DWACTINPSNA
-    uint32_t actInputRecord;  // DWACTINPREC
+    uint32_t inputStateMask;   // alarm inputs active now (bits 0..15)
+    uint32_t actInputSnap;     // DWACTINPSNA
+    uint32_t actInputRecord;   // DWACTINPREC
+    uint32_t alarmRecordMask;  // alarms whose linkage records (bits)
 };
 
 // What one play pane shows and its windows.
@@ -92,6 +96,8 @@ struct tagPaneState {
     uint8_t recording = 0;  // recording on
     uint8_t manualRecording = 0;
     uint8_t alarmRecording = 0;
+    int32_t recordRequested = 0;  // the countdown of a requested recording
+    int32_t playSpeed = 0;        // speed code of a playback (0 normal)
     tagPanePtz ptz = {};
     tagPaneInfo info = {};
 };
@@ -207,11 +213,19 @@ public:
     int RebootDevice(int login);
     int RestoreDefaults(int login, int mask);
     int ControlDisk(int login, int operation, int parameter, int ignored = 0);
+    // The adapter's work-mode record (128 bytes, 32 u32 words) into buffer.
+    int QueryDiskState(int login, void* buffer);
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                           int ignored = 0);
     // Always alarm-output type 7.
     int SetAlarmOutState(int login, int ignored, void* buffer, int size);
     int QueryRecordState(int login, void* buffer, int size, int* returned, int ignored = 0);
+    // The encoding page's adapter calls (CSDKBase::SetChannelColorEx with
+    // brightness, hue, contrast, saturation, gain enable 0/1 and gain;
+    // CSDKBase::GetEncodeInfo, 32-byte channel names, *count names). 1 or -1.
+    int SetChannelColorEx(int login, int channel, int brightness, int hue, int contrast,
+                          int saturation, int gainEnable, int gain);
+    int GetEncodeInfo(int login, void* buffer, int size, int* count, int wait);
     // The adapter's record-mode write (one mode byte per local channel).
     int SetRecordState(int login, const void* buffer, int size);
 
@@ -251,12 +265,171 @@ public:
     int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
                       int stop);
 
-    // ---- panes ----
+    // ---- live view (UI thread) ----
+
+    // Live video of (login, channel) in a pane: 1, -1 (no adapter, pane
+    // above 35, login 0), or the adapter's failure result (the pane is then
+    // empty). A pane that already shows this login and channel live: 1 at once.
+    int RealPlay(int pane, int login, int channel, int streamType, int userValue);
+    // RealPlay again with what the pane's information record names (state
+    // 0, a login, a channel 0..31); otherwise 0.
+    int RestartPane(int pane);
+    // Stops live video in the pane and in the panes that share its stream
+    // (same channel, stream type and login). 1, or -1 for a pane above 35.
+    int StopRealPlay(int pane);
+    // Live video of a channel in a caller's window (no pane): login out =
+    // the entry's login handle; 1, or -1 (login not in the table: the
+    // adapter is not called; login out 0).
+    int StartPreview(HWND window, int login, int channel, int* loginOut, int* play);
+    // Always 1.
+    int StopPreview(int play);
+    // Moves what two panes show, with recording and sound. 1, or -1.
+    int SwapPanes(int from, int to);
+    // Chooses the split (8 is stored as 108) and lays the panes out; -1
+    // before Init or for an unknown code, else the layout's result.
+    int SetSplitMode(int code);
+    // -1 with last error -2 without an adapter object, else SetSplitMode.
+    int ChangeSplitMode(int code);
+    // Posts WM_PANE_STATE (1, pane << 16) to the main panel; -1 above 35.
+    int PostPaneState(int pane);
+    // Configuration command 422 for a live pane's channel; the adapter's
+    // result, or -1.
+    int TriggerChannelCommand(int pane);
+    // The buffered-frame count of live view (clamped into 1..50).
+    void SetPlayBufferCount(int count);
+    int GetPlayBufferCount() const { return m_playBufferCount; }
+    // The fluency level RealPlay stores for a buffered-frame count.
+    static int FluencyFromBufferCount(int count);
+
+    // Registered for every live view (option 12): posts an overlay report
+    // (kind 0) to the analysis statistics window as a heap copy of its five
+    // words, which the window frees. Any thread. Returns 0.
+    static int32_t OnAnalysisOverlayCallback(int32_t handle, int32_t kind, int32_t a, int32_t b,
+                                             int32_t c, void* user);
+    // The user value a pane's playback hands with OnPaneNotifyCallback.
+    void* PaneNotifyUser(int pane);
+    // Kind 1 of a pane's playback: the first report of a pane posts
+    // WM_SDK_NOTIFY (2, pane) to the control's window. Any thread. Returns 0.
+    static int32_t OnPaneNotifyCallback(int32_t handle, int32_t kind, int32_t a, int32_t b,
+                                        int32_t c, void* user);
+
+    // The process-wide analysis statistics dialog: what the engine creates
+    // (a CDlgSUVAInfo by default; tests and the statistics pages set their
+    // own), the instance, and its destruction (the engine's destructor).
+    static void SetAnalysisDialogFactory(std::function<std::unique_ptr<CDlgSUVAInfo>()> factory);
+    static CDlgSUVAInfo* AnalysisDialogInstance();
+    static void DestroyAnalysisDialog();
+
+    // ---- pane layout and selection frame (UI thread) ----
+
+    // -1 before Init or for a rectangle 9 pixels or less wide or high; 1 at
+    // once when nothing changed; else lays out and draws the frame.
+    int SetPaneArea(HWND window, const RECT& area);
+    // Moves and shows the pane windows, their controls and the buttons. 1, or -1.
+    int LayoutPanes();
+    // The pane and button rectangles (main panel co-ordinates). 1, or -1.
+    int ComputePaneRects(PaneLayoutResult& out) const;
+    // The picture and control places of a pane rectangle.
+    PaneControlPlaces PaneControlRects(const CRect& pane) const;
+    // The 1-pixel frame in kSelectionFrameColour around the selected pane;
+    // a selected pane outside the layout becomes -1 and the result is -1.
+    int DrawSelectionFrame();
+    // The pane strip (TitleBarVisual) and the button bar (WndButtonVisual).
+    void SetPaneStrip(bool on) { m_paneStrip = on; }
+    void SetButtonBar(bool on) { m_buttonBar = on; }
+    bool PaneStrip() const { return m_paneStrip; }
+    bool ButtonBar() const { return m_buttonBar; }
+    // One pane fills the area.
+    void SetMaximised(bool on) { m_maximised = on; }
+    bool Maximised() const { return m_maximised; }
+    int GetSplitCode() const { return m_splitCount; }
+    // The pane count of the current split code, or -1.
+    int GetSplitPaneCount() const;
+    void SetSelectedPane(int pane) { m_selectedPane = pane; }
+
+    // ---- panes: stopping, sound, options, queries (UI thread) ----
 
     // Stops what a pane shows and empties it; 1 (also for an empty pane or one above 35).
     int StopPane(int pane);
     // The pane's state record, or null outside 0..35.
     const tagPaneState* GetPane(int pane) const;
+    // mode 0 everything; mode 1 one pane's recording and sounds; see the
+    // header of CCtlPaneOps.cpp for the results.
+    int StopAll(int mode, int pane);
+    int StopPaneOfLogin(int login, int pane);
+    int StopPaneSounds(int pane);
+    int OpenPaneSound(int pane);
+    int ClosePaneSound(int pane);
+    int TogglePaneSound(int pane);
+    // After a pane stopped: the sound goes to the first pane that shows
+    // something (live preferred over a playback that has it).
+    void ReassignSound();
+    int AdjustPaneFluency(int pane, int level);
+    int GetPaneFluency(int pane, int* level) const;
+    int SetPaneOption(int pane, int option, void* value);
+    int SetPaneDisplayRegion(int pane, int ignored1, int ignored2, const RECT* region,
+                             int ignored3);
+    int SetChannelPictureValues(int ignored, int channel, int v1, int v2, int v3, int v4);
+    int RefreshLocalPanes();
+    int IsPaneBusy(int pane, int* out) const;
+    int IsPaneRemotePlayback(int pane, int* out) const;
+    int IsPaneLocalPlayback(int pane, int* out) const;
+    int FindLivePane(int login, int channel, int* found, int* pane) const;
+    int FindRemotePane(int login, int channel, int* found, int* pane) const;
+    // The first pane showing channel of login, or -1.
+    int FindPaneByChannel(int login, int channel) const;
+    // Whether a live pane shows channel of login.
+    bool IsChannelLive(int login, int channel) const;
+    int FindSoundPane(int* found, int* kind, int* pane) const;
+    bool GetPaneRect(int pane, RECT* rect) const;
+    int PaneFromPoint(int* pane, int x, int y) const;
+    int SelectPaneAt(int x, int y);
+    void NotifyPaneSelected(int pane);
+    // kind -1 and the pane, then what it shows; 0 above 35, else 1.
+    int GetPaneInfo(int pane, tagPaneInfo* out) const;
+    void RepaintPane(int pane);
+    void RepaintPaneArea();
+    // The titles of the panes waiting for one, and the countdown of the
+    // requested recordings (the main panel's timer).
+    void UpdatePaneTitles();
+    // The local player ports 85..120: the smallest free one, or -1.
+    int AllocLocalPort();
+    int FreeLocalPort(int port);
+    void OnDeviceRemoved(int login);
+    // Sets the hybrid-device flag (no address prefix in the titles).
+    void SetHybridDevice(bool on) { m_hybridDevice = on; }
+
+    // ---- local recording ----
+
+    // The stream-data callback of every live play handle (device-library threads).
+    static void OnRealData(int32_t play, int32_t dataType, const void* data, uint32_t length,
+                           const uint8_t* frameInfo, void* engine);
+    // 1 (also when the pane already records), -1 (no adapter: last error
+    // -2; pane above 35 or without live video).
+    int StartPaneRecord(int pane);
+    // 1, or -1 for a pane above 35.
+    int StopPaneRecord(int pane);
+    void GetFolders(std::string& snapshotFolder, std::string& recordFolder);
+    void SetFolders(const std::string& snapshotFolder, const std::string& recordFolder);
+    void SetRecordFileSize(int megabytes);
+    CLocalRecorder& Recorder() { return *m_recorder; }
+    // The local time source of file names (tests set it).
+    void SetLocalClock(std::function<SYSTEMTIME()> clock);
+
+    // ---- snapshots, recording switches and folders (UI thread) ----
+
+    int CapturePicture(int pane, int kind, const char* name);
+    int CaptureChecked(int pane, bool quiet);
+    int CaptureChannel(int login, int channel, const char* path);
+    int ToggleRecord(int pane, bool automatic);
+    int StartRecord(int pane);
+    int StopRecord(int pane);
+    int EndAlarmRecord(int login, int ignored, uint32_t mask);
+    int LoadFolders(std::string& snapshotFolder, std::string& recordFolder, int* size);
+    int SaveFolders(int size, const std::string& snapshotFolder, const std::string& recordFolder);
+    int GetRecordFileSize() const { return m_recordFileSize; }
+    // Moves the queued snapshot and record notices out (the control's drain).
+    std::vector<tagEventNotice> TakeEventNotices();
 
     // ---- device-library messages ----
 
@@ -275,6 +448,31 @@ public:
     ICtlOwner* Owner() const { return m_owner; }
 
 private:
+    // Queues a snapshot or record notice (any thread).
+    void QueueNotice(int kind, int login, int channel, int value, int parameter,
+                     const std::string& text1);
+    // Clears the recording state of panes whose recording stopped by itself.
+    void CollectStoppedRecordings();
+    // The live sound, the playback sound and the local sound of a pane (-2:
+    // wherever they are).
+    void ClosePaneSounds(int pane);
+    // Clears a pane's state but keeps its windows.
+    void ClearPaneState(int pane);
+    void PostToPanel(WPARAM wParam, LPARAM lParam) const;
+    // Invalidates the whole main panel (nothing when it is no window).
+    void RepaintPanel();
+    void FireOnWndPlay(int wnd, int channel, int playOrStop, int playType);
+    // The encrypted-stream, second-view and analysis-overlay steps of RealPlay.
+    void OpenStreamFeatures(int pane, int login, int channel, int streamType, int play);
+    void OpenAnalysisOverlay(int login, int channel, int play);
+    // Moves a pane window and its controls.
+    void PlacePane(int pane, const CRect& rect, bool visible);
+    // The folder exists or is made and has more than freeBytes free: 1;
+    // else -1 after the box with the folder (unless quiet).
+    int CheckFolder(const std::string& folder, unsigned freeBytes, bool quiet);
+    // A free candidate name "<prefix>_<N><suffix>" (N from 0; -1 after 1000).
+    static std::string FreeCandidate(const std::string& prefix, const std::string& suffix);
+
     friend class CCtlTestAccess;
 
     // The adapter's disconnect and reconnect callbacks (its init parameters).
@@ -313,6 +511,24 @@ private:
     int m_splitCount = 16;
     CRect m_paneArea;
     int m_playBufferCount = kDefaultPlayBufferCount;
+    HWND m_paneAreaWnd = nullptr;
+    bool m_buttonBar = true;
+    bool m_paneStrip = true;
+    bool m_maximised = false;
+    bool m_hybridDevice = false;
+    // Sound owner: kind 0 none, 1 live, 2 remote playback, 3 local playback.
+    int m_soundKind = 0;
+    int m_soundHandle = 0;
+    std::array<bool, 36> m_portsInUse{};  // local ports 85..120
+    std::function<SYSTEMTIME()> m_clock;
+    // The user values of the pane notifications, and whether a pane's was
+    // sent (device-library threads set it).
+    struct PaneNotifyContext {
+        CCtl* engine;
+        int pane;
+    };
+    std::array<PaneNotifyContext, kPaneCount> m_paneNotify{};  // the user values only
+    std::array<std::atomic<bool>, kPaneCount> m_notifySent{};
 
     // ---- engine flags, folders and settings ----
     bool m_initialised = false;
@@ -342,4 +558,9 @@ private:
     std::vector<int32_t> m_connLogins;  // @GuardedBy m_queueLock; logins of this engine
     std::recursive_mutex m_sdkLock;
     std::atomic<int> m_lastError{0};
+    std::mutex m_noticeLock;
+    std::vector<tagEventNotice> m_eventNotices;      // @GuardedBy m_noticeLock
+    std::vector<CLocalRecorder::Stopped> m_stopped;  // @GuardedBy m_noticeLock
+    // Last: the device library's threads may reach it until the adapter is gone.
+    std::unique_ptr<CLocalRecorder> m_recorder;
 };

@@ -91,6 +91,10 @@ int CCtl::ControlDisk(int login, int operation, int parameter, int /*ignored*/) 
     return m_sdk == nullptr ? -1 : m_sdk->DiskControl(login, operation, parameter, kDiskWaitMs);
 }
 
+int CCtl::QueryDiskState(int login, void* buffer) {
+    return m_sdk == nullptr ? -1 : m_sdk->QueryDiskState(login, buffer, kDiskWaitMs);
+}
+
 int CCtl::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                             int /*ignored*/) {
     return m_sdk == nullptr

@@ -67,32 +67,6 @@ int CCtl::GetSelectedPaneState(int* pane, int* state) {
     return 1;
 }
 
-int CCtl::StopPane(int pane) {
-    if (pane < 0 || pane >= kPaneCount || PaneShowsNothing(m_panes[pane])) {
-        return 1;
-    }
-    tagPaneState& p = m_panes[pane];
-    if (m_sdk != nullptr) {
-        // A second view shares the play handle of the pane it copies.
-        if (p.playHandle != 0 && p.streamType != 100) {
-            m_sdk->StopRealPlay(p.playHandle);
-        }
-        if (p.remotePlayHandle != 0) {
-            m_sdk->StopPlayBack(p.remotePlayHandle);
-            m_remotePlayPanes.erase(p.remotePlayHandle);
-        }
-        if (p.localPlayback && p.localPort >= 0) {
-            m_sdk->LocalStop(p.localPort);
-        }
-    }
-    HWND windows[kPaneWindows];
-    std::copy(std::begin(p.windows), std::end(p.windows), std::begin(windows));
-    p = tagPaneState{};
-    std::copy(std::begin(windows), std::end(windows), std::begin(p.windows));
-    m_paneUsage.push_back(pane);
-    return 1;
-}
-
 int CCtl::FindPanePlayHandle(int login, int channel) const {
     for (const tagPaneState& p : m_panes) {
         if (p.login == login && p.channel == channel) {

@@ -4,6 +4,7 @@
 #include "bedrock/Logging.h"
 #include "browserctl/core/ControlPaths.h"
 #include "browserctl/core/LoginStoreCipher.h"
+#include "bedrock/AtomicFile.h"
 #include "browserctl/core/PrivateFile.h"
 
 namespace {
@@ -79,7 +80,8 @@ bool WriteStore(const std::vector<tagDefaultLogin>& entries) {
     }
     std::string plain = EncodeLoginRecords(entries, false);
     std::string sealed;
-    const bool ok = SealLoginRecords(key, plain, sealed) && WritePrivateFile(path, sealed);
+    const bool ok = SealLoginRecords(key, plain, sealed) &&
+                    ORLEX::writeFileAtomically(path, sealed, ORLEX::FileAccess::Private);
     WipeSecret(plain);
     WipeSecret(key);
     if (!ok) {

@@ -31,4 +31,6 @@ public:
     virtual void FireOnReConn(int login) = 0;
     // The control's video decryption record of (login, channel): 1 copied, 0 none.
     virtual int FindVideoPassword(int login, int channel, tagVideoPassword* out) = 0;
+    // The main panel's play-button state of a pane: its video started or stopped.
+    virtual void SetPlayButtonState(int /*pane*/, bool /*playing*/) {}
 };

@@ -8,6 +8,7 @@
 
 #include "bedrock/Logging.h"
 #include "bedrock/SecureRandom.h"
+#include "bedrock/AtomicFile.h"
 #include "browserctl/core/PrivateFile.h"
 
 namespace {
@@ -124,7 +125,8 @@ LoginKeyState ReadLoginKey(const std::string& path, std::string& key) {
 
 bool CreateLoginKey(const std::string& path, std::string& key) {
     std::string fresh(kLoginKeyBytes, '\0');
-    if (ORLEX::secureRandomBytes(&fresh[0], fresh.size()) != 0 || !WritePrivateFile(path, fresh)) {
+    if (ORLEX::secureRandomBytes(&fresh[0], fresh.size()) != 0 ||
+        !ORLEX::writeFileAtomically(path, fresh, ORLEX::FileAccess::Private)) {
         WipeSecret(fresh);
         ORLEX_LOG_ERROR("cannot create the login key " << path);
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Whole-file reads and writes of the control's private files (saved logins
-// and their key): only the owner may read them. Any thread.
+// Whole-file reads of the control's private files (saved logins and their
+// key; written with ORLEX::writeFileAtomically, FileAccess::Private). Any
+// thread.
 
 #include <string>
 
@@ -19,7 +20,3 @@ enum class PrivateFileRead {
 // access is refused (TooOpen).
 KQ410_API PrivateFileRead ReadPrivateFile(const std::string& path, std::string& data,
                                           bool ownerOnly);
-// Writes data to a new mode-0600 temporary file beside path, flushes it to
-// disk and renames it over path, so path holds either its old or the whole
-// new contents. False when any step fails (the temporary file is removed).
-KQ410_API bool WritePrivateFile(const std::string& path, const std::string& data);

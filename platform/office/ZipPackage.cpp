@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/office/AtomicFile.h"
+#include "bedrock/AtomicFile.h"
 
 namespace office {
 
@@ -205,7 +205,7 @@ bool ZipPackage::toBytes(std::string& out, std::string& error) const {
 
 bool ZipPackage::save(const std::string& path, std::string& error) const {
     std::string bytes;
-    return toBytes(bytes, error) && writeFileAtomically(path, bytes, error);
+    return toBytes(bytes, error) && ORLEX::writeFileAtomically(path, bytes, ORLEX::FileAccess::Shared, &error);
 }
 
 }  // namespace office

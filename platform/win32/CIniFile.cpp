@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bedrock/AtomicFile.h"
 #include "bedrock/CodePage.h"
 
 namespace win32 {
@@ -112,37 +113,7 @@ std::string CIniFile::Text() const {
 }
 
 bool CIniFile::Save(const std::string& path) const {
-    std::string tmp = path + ".tmpXXXXXX";
-    int fd = mkstemp(&tmp[0]);
-    if (fd < 0) {
-        return false;
-    }
-    std::string text = Text();
-    const char* p = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // mkstemp creates 0600; the replaced file keeps its own mode.
-    struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    if (::close(fd) != 0) {
-        ok = false;
-    }
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-    }
-    return ok;
+    return ORLEX::writeFileAtomically(path, Text(), ORLEX::FileAccess::Shared);
 }
 
 int CIniFile::FindSection(const std::string& section) const {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstring>
 
+#include <SDL2/SDL_thread.h>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -36,7 +38,12 @@ CPlayChannel::CPlayChannel(int handle, std::shared_ptr<playcore::DisplayTarget> 
       m_decoder(new playcore::VideoDecoder),
       m_pictures(new playcore::PictureProcessor),
       m_audio(new playcore::AudioOutput) {
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        run();
+        // SDL keeps per-thread state for a thread it did not start (the sound
+        // output opens on this one); it is freed only when asked.
+        SDL_TLSCleanup();
+    });
 }
 
 CPlayChannel::~CPlayChannel() {

@@ -31,6 +31,8 @@ const std::vector<std::string>& FaultSet::names() {
         "fail-ability",
         "fail-state",
         "sdk-late",
+        "fail-reset",
+        "refuse-import",
         "bad-pixel-ms",
         "bad-pixel-hang",
     };

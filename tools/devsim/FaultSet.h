@@ -41,6 +41,8 @@ public:
     //   fail-state=N          SDK queries of state N fail
     //   sdk-late=MS           every SDK request is answered MS milliseconds late (a device's
     //                         own answer time; keepalives and stream data included)
+    //   fail-reset=MASK       ResetDefault of exactly this mask fails (nothing restored)
+    //   refuse-import         configuration files are refused (nothing changes)
     //   bad-pixel-ms=MS       the camera's bad-pixel test (a read of 0x80000262) takes MS
     //                         (3000 without the fault)
     //   bad-pixel-hang        the bad-pixel read is never answered

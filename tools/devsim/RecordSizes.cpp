@@ -31,7 +31,9 @@ const std::map<uint32_t, R>& configRules() {
             {3, exact(372, R::kPerChannel)},
             {5, exact(1184, R::kPerChannel)},
             {6, exact(1916)},
-            {7, exact(142956)},
+            // The full alarm record and the exception record are the device's: the
+            // detection page writes command 7 with a channel argument.
+            {7, exact(142956, R::kDevice)},
             // The maintenance plan is the device's (channel -1 and 0 address it alike).
             {10, exact(20, R::kDevice)},
             {12, exact(9448)},
@@ -53,7 +55,7 @@ const std::map<uint32_t, R>& configRules() {
             {44, exact(648)},
             {45, exact(24452)},
             {46, exact(32)},
-            {47, exact(348)},
+            {47, exact(348, R::kDevice)},
             {48, exact(1398)},
             {49, exact(128)},
             {62, exact(134640)},
@@ -67,7 +69,7 @@ const std::map<uint32_t, R>& configRules() {
             {84, exact(20)},
             {85, exact(168)},
             {86, exact(3400)},
-            {87, exact(18364)},
+            {87, exact(18364, R::kChannelSlices)},
             {88, exact(224)},
             {89, exact(20)},
             {90, exact(9224)},
@@ -103,6 +105,13 @@ const std::map<uint32_t, R>& configRules() {
             {241, exact(64)},
             {242, exact(3848)},
             {244, exact(49156)},
+            // The encoding page's colour schedule, extra OSD rows and extended-stream kinds.
+            {0x800001a7, exact(60)},
+            {0x800001a9, exact(324)},
+            {0x8000019c, exact(52, R::kEveryChannel)},
+            {0x800002a8, exact(52, R::kEveryChannel)},
+            {0x8000026a, exact(52, R::kEveryChannel)},
+            {0x800002aa, exact(52, R::kEveryChannel)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);
@@ -126,6 +135,9 @@ const std::map<uint32_t, R>& abilityRules() {
         for (const auto& s : sizes) {
             t[s.first] = exact(s.second, R::kDevice);
         }
+        // The encoding page's stream resolutions and extra OSD rows.
+        t[131] = exact(1024, R::kDevice);
+        t[135] = exact(16, R::kDevice);
         return t;
     }();
     return table;

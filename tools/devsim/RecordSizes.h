@@ -36,9 +36,11 @@ bool spaceOfStore(uint32_t store, Space* space);
 struct RecordRule {
     // How the channel of a request addresses the record.
     enum Addressing {
-        kKeyed,       // one record per channel as sent (-1 included)
-        kDevice,      // one record for the device; the channel is ignored
-        kPerChannel,  // one record per channel; -1 reads and writes them all, in order
+        kKeyed,          // one record per channel as sent (-1 included)
+        kDevice,         // one record for the device; the channel is ignored
+        kPerChannel,     // one record per channel; -1 reads and writes them all, in order
+        kEveryChannel,   // one record per channel; -1 reads channel 0's, a write sets every channel
+        kChannelSlices,  // one record for the device; a write for channel c takes c's slices only
     };
     // What a write may carry.
     enum Writes {

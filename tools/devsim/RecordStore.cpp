@@ -1,10 +1,18 @@
 #include "tools/devsim/RecordStore.h"
 
+#include "tools/devsim/EncodeSlices.h"
+
 namespace devsim {
 
 RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel) const {
     const RecordRule* rule = recordRule(space, number);
-    if (rule && rule->addressing == RecordRule::kDevice) {
+    if (rule && (rule->addressing == RecordRule::kDevice ||
+                 rule->addressing == RecordRule::kChannelSlices)) {
+        channel = -1;
+    }
+    if (isCompactAlarm(space, number)) {
+        // Seeds of any of the compact alarm commands set the one record they share.
+        number = number == 0x8036 ? 0x8036 : 54;
         channel = -1;
     }
     return Key{static_cast<uint32_t>(space), number, channel};
@@ -21,6 +29,9 @@ bool RecordStore::has(Space space, uint32_t number, int32_t channel) const {
 
 RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t channel,
                                       std::string* out) const {
+    if (isCompactAlarm(space, number)) {
+        return readCompactAlarm(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -33,6 +44,13 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     }
     const size_t size =
         rule->writes == RecordRule::kChannels ? static_cast<size_t>(m_channels) : rule->readSize;
+    if (rule->addressing == RecordRule::kEveryChannel) {
+        if (channel >= m_channels || channel < -1) {
+            return kBadChannel;
+        }
+        *out = storedOr(key(space, number, channel < 0 ? 0 : channel), size);
+        return kOk;
+    }
     if (rule->addressing == RecordRule::kPerChannel) {
         if (channel >= m_channels || channel < -1) {
             return kBadChannel;
@@ -53,6 +71,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
 
 RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t channel,
                                        const std::string& bytes) {
+    if (isCompactAlarm(space, number)) {
+        return writeCompactAlarm(number, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);
@@ -68,6 +89,17 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
             }
             if (bytes.size() != size) {
                 return kWrongSize;
+            }
+            if (rule->addressing == RecordRule::kEveryChannel) {
+                return writeEveryChannel(space, number, channel, bytes);
+            }
+            if (rule->addressing == RecordRule::kChannelSlices && channel >= 0) {
+                if (channel >= kEncodeChannels) {
+                    return kBadChannel;
+                }
+                std::string stored = storedOr(key(space, number, channel), size);
+                mergeChannelSlices(&stored, bytes, channel);
+                return put(space, number, channel, stored);
             }
             return put(space, number, channel, bytes);
         case RecordRule::kAtLeast:
@@ -113,6 +145,20 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     return kOk;
 }
 
+RecordStore::Result RecordStore::writeEveryChannel(Space space, uint32_t number, int32_t channel,
+                                                   const std::string& bytes) {
+    if (channel >= m_channels || channel < -1) {
+        return kBadChannel;
+    }
+    if (channel >= 0) {
+        return put(space, number, channel, bytes);
+    }
+    for (int32_t c = 0; c < m_channels; ++c) {
+        put(space, number, c, bytes);
+    }
+    return kOk;
+}
+
 // The serial port list keeps one 40-byte entry per port: a write of one entry
 // replaces the entry whose first word names the same port (or is added);
 // any other write replaces the list.
@@ -148,6 +194,34 @@ RecordStore::Result RecordStore::put(Space space, uint32_t number, int32_t chann
     m_free += free ? 1 : 0;
     m_records.emplace(k, bytes);
     return kOk;
+}
+
+void RecordStore::visit(
+    Space space, const std::function<void(uint32_t, int32_t, const std::string&)>& fn) const {
+    for (const auto& [k, bytes] : m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space)) {
+            fn(std::get<1>(k), std::get<2>(k), bytes);
+        }
+    }
+}
+
+void RecordStore::restoreFrom(const RecordStore& from, Space space, uint32_t number) {
+    const bool free = recordRule(space, number) == nullptr;
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (std::get<0>(it->first) == static_cast<uint32_t>(space) &&
+            std::get<1>(it->first) == number) {
+            m_free -= free ? 1 : 0;
+            it = m_records.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [k, bytes] : from.m_records) {
+        if (std::get<0>(k) == static_cast<uint32_t>(space) && std::get<1>(k) == number) {
+            m_records.emplace(k, bytes);
+            m_free += free ? 1 : 0;
+        }
+    }
 }
 
 }  // namespace devsim

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -45,6 +46,11 @@ public:
         m_free = 0;
     }
     size_t size() const { return m_records.size(); }
+    // Calls fn(number, channel, bytes) for every record stored in space, in order.
+    void visit(Space space,
+               const std::function<void(uint32_t, int32_t, const std::string&)>& fn) const;
+    // Replaces every record of (space, number) by those of `from` (none when it has none).
+    void restoreFrom(const RecordStore& from, Space space, uint32_t number);
 
     // Records outside the table a client may create; keeps a peer from growing memory.
     static constexpr size_t kMaxFreeRecords = 4096;
@@ -54,6 +60,13 @@ private:
     Key key(Space space, uint32_t number, int32_t channel) const;
     // The stored record, or zeros of size when there is none.
     std::string storedOr(const Key& k, size_t size) const;
+    // A record of kEveryChannel: one channel's, or with -1 every channel's.
+    Result writeEveryChannel(Space space, uint32_t number, int32_t channel,
+                             const std::string& bytes);
+    // The compact alarm record of commands 54..62 and 0x8036 (CompactAlarmRecord.cpp).
+    static bool isCompactAlarm(Space space, uint32_t number);
+    Result readCompactAlarm(uint32_t number, std::string* out) const;
+    Result writeCompactAlarm(uint32_t number, const std::string& bytes);
     Result writePortEntry(int32_t channel, const std::string& bytes);
 
     int m_channels;

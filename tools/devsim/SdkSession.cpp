@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
+#include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DiskControl.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
 #include "tools/devsim/XmFrames.h"
@@ -311,7 +313,43 @@ int32_t statusOf(RecordStore::Result r) {
     }
 }
 
+// The system record (command 49) carries the device clock: year, month, day at 44, 48, 52,
+// hour, minute, second at 60, 64, 68 (i32).
+constexpr uint32_t kSystemCommand = 49;
+constexpr uint32_t kDiskCommand = 80;
+constexpr size_t kClockDate = 44;
+constexpr size_t kClockTime = 60;
+
 }  // namespace
+
+void SdkSession::putClockIntoSystemRecord(std::string* record) {
+    if (record->size() < kClockTime + 12) {
+        return;
+    }
+    uint8_t t[24];
+    if (m_dev.deviceTime.size() == 24) {
+        std::memcpy(t, m_dev.deviceTime.data(), 24);
+    } else if (ORLEX::Bytes::loadLE32(record->data() + kClockDate) == 0) {
+        putTime(t, localNow());
+    } else {
+        return;  // a record seeded with a clock of its own keeps it until the clock is set
+    }
+    std::memcpy(&(*record)[kClockDate], t, 12);
+    std::memcpy(&(*record)[kClockTime], t + 12, 12);
+}
+
+void SdkSession::setClockFromSystemRecord(const std::string& record) {
+    if (record.size() < kClockTime + 12) {
+        return;
+    }
+    uint8_t t[24];
+    std::memcpy(t, record.data() + kClockDate, 12);
+    std::memcpy(t + 12, record.data() + kClockTime, 12);
+    // A clock the device cannot hold leaves it as it was.
+    if (timeOf(t) >= 0) {
+        m_dev.deviceTime.assign(t, t + 24);
+    }
+}
 
 void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     if (payload.size() < 4) {
@@ -339,11 +377,20 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     }
     RecordStore::Result r;
     std::string record;
+    bool restart = false;
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         m_dev.store.setChannels(m_dev.channels);
         if (h.command == wire::kSetConfig) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
+            if (r == RecordStore::kOk && command == kSystemCommand) {
+                setClockFromSystemRecord(bytes);
+            }
+            if (r == RecordStore::kOk && command == kDiskCommand && h.channel == 0) {
+                const DiskControlResult done = applyDiskControl(bytes, m_dev.store);
+                r = done == DiskControlResult::kRefused ? RecordStore::kWrongSize : r;
+                restart = done == DiskControlResult::kRestart;
+            }
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
             r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
@@ -354,9 +401,15 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             if (r == RecordStore::kNoRecord && h.command == wire::kGetConfig && !bytes.empty()) {
                 r = RecordStore::kOk;
             }
+            if (r == RecordStore::kOk && command == kSystemCommand) {
+                putClockIntoSystemRecord(&record);
+            }
         }
     }
     reply(h, statusOf(r), r == RecordStore::kOk ? record : std::string());
+    if (restart) {
+        restartDevice();
+    }
 }
 
 void SdkSession::onAbility(const wire::Header& h, const std::string& payload) {
@@ -407,6 +460,10 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
         reply(h, wire::kNotSupported);
         return;
     }
+    if (space == Space::kConfigFile) {
+        onConfigFile(h, set, bytes);
+        return;
+    }
     std::string record;
     int32_t status = wire::kOk;
     {
@@ -424,6 +481,40 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
         }
     }
     reply(h, status, status == wire::kOk ? record : std::string());
+}
+
+void SdkSession::restartDevice() {
+    if (m_ctx.options.restartMs > 0) {
+        if (m_ctx.goOffline) {
+            m_ctx.goOffline(m_dev.index, m_ctx.options.restartMs);
+        }
+        m_closing = true;
+    }
+}
+
+void SdkSession::onConfigFile(const wire::Header& h, bool import, const std::string& bytes) {
+    if (!import) {
+        std::string file;
+        {
+            std::lock_guard<std::mutex> lock(m_dev.mutex);
+            file = exportConfigFile(m_dev.store);
+        }
+        reply(h, wire::kOk, file);
+        return;
+    }
+    bool taken = !m_ctx.faults.on("refuse-import", m_dev.index);
+    if (taken) {
+        std::lock_guard<std::mutex> lock(m_dev.mutex);
+        std::string error;
+        taken = importConfigFile(bytes, m_dev.store, &error);
+    }
+    if (!taken) {
+        reply(h, wire::kBadRequest);
+        return;
+    }
+    // The device restarts with the imported records, as after a reboot.
+    reply(h, wire::kOk);
+    restartDevice();
 }
 
 void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload) {
@@ -538,12 +629,18 @@ void SdkSession::onReset(const wire::Header& h, const std::string& payload) {
         return;
     }
     uint32_t mask = ORLEX::Bytes::loadLE32(payload.data());
+    if (m_ctx.faults.onValue("fail-reset", m_dev.index, mask)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         ++m_dev.resets;
         m_dev.lastResetMask = mask;
         if (mask & SDK_RESET_ALL) {
             m_dev.seedRecords();
+        } else {
+            m_dev.restoreAreas(mask);
         }
     }
     reply(h, wire::kOk);

@@ -63,6 +63,14 @@ private:
     void onKeepAlive(const tessera::wire::Header& h, const std::string& payload);
     void onRecord(const tessera::wire::Header& h, const std::string& payload);
     void onAbility(const tessera::wire::Header& h, const std::string& payload);
+    // Command 49's clock fields follow the device clock; a write of them sets it. Call with
+    // the device's mutex held.
+    void putClockIntoSystemRecord(std::string* record);
+    void setClockFromSystemRecord(const std::string& record);
+    // The restart after an import or a repartition (options.restartMs; none when 0).
+    void restartDevice();
+    // Export (a read) or import (a write) of the configuration file.
+    void onConfigFile(const tessera::wire::Header& h, bool import, const std::string& bytes);
     void onStore(const tessera::wire::Header& h, const std::string& payload);
     void onDeviceCall(const tessera::wire::Header& h, const std::string& payload);
     void onReboot(const tessera::wire::Header& h, const std::string& payload);

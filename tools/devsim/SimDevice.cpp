@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/devsim/ConfigFile.h"
+
 namespace devsim {
 
 namespace {
@@ -195,7 +197,7 @@ SeedContext SimDevice::seedContext() {
     return ctx;
 }
 
-void SimDevice::seedRecords() {
+void SimDevice::seedInto(RecordStore& target) {
     // What every device holds before its file's seeds: the channel count of the general
     // record, neutral colours and picture settings, the camera record (IR-cut mode at 15,
     // light mode at 24; the camera bytes of the device client library keep their offsets),
@@ -219,16 +221,33 @@ void SimDevice::seedRecords() {
         }
         return out;
     }();
-    store.clear();
-    store.setChannels(channels);
-    lockedOut = std::set<std::string>(lockedSeed.begin(), lockedSeed.end());
+    target.clear();
+    target.setChannels(channels);
     const SeedContext ctx = seedContext();
     std::string error;
     for (const auto& seed : builtin) {
-        seed.apply(ctx, store, &error);
+        seed.apply(ctx, target, &error);
     }
     for (const auto& seed : seeds) {
-        seed.apply(ctx, store, &error);
+        seed.apply(ctx, target, &error);
+    }
+}
+
+void SimDevice::seedRecords() {
+    lockedOut = std::set<std::string>(lockedSeed.begin(), lockedSeed.end());
+    seedInto(store);
+}
+
+void SimDevice::restoreAreas(uint32_t mask) {
+    RecordStore fresh(channels);
+    seedInto(fresh);
+    for (const ResetArea& area : resetAreas()) {
+        if ((mask & area.mask) == 0) {
+            continue;
+        }
+        for (const ResetArea::Record& r : area.records) {
+            store.restoreFrom(fresh, r.space, r.number);
+        }
     }
 }
 

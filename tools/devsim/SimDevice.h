@@ -111,6 +111,11 @@ struct SimDevice {
     // (after construction, a change of the channel count and a full reset). Call with
     // `mutex` held (or before the servers run).
     void seedRecords();
+    // The records as seedRecords() leaves them, into target (cleared first).
+    void seedInto(RecordStore& target);
+    // ResetDefault of the areas of mask (not the full reset): the seeded records of each
+    // area's commands come back (ConfigFile.h lists the areas). Call with `mutex` held.
+    void restoreAreas(uint32_t mask);
     // The placeholders of this device's seeds. Call with `mutex` held.
     SeedContext seedContext();
 };

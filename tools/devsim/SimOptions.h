@@ -41,6 +41,9 @@ struct SimOptions {
 
     int replySpacingUs = 500;  // device i answers a search i x this later
     int rebootMs = 3000;       // silence of the search channel after a reboot request
+    // The restart after a configuration import or a repartition: offline for this long (0: the
+    // device stays online, so a client may go on with its session).
+    int restartMs = 0;
     int upgradeStepMs = 100;   // spacing of the upgrade progress reports
     uint64_t maxUpgradeBytes = 1ull << 30;
     std::string upgradeDir;     // empty: a new folder under $TMPDIR

@@ -555,6 +555,8 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = number(v, &o->replySpacingUs);
         } else if (a == "--reboot-ms") {
             ok = number(v, &o->rebootMs);
+        } else if (a == "--restart-ms") {
+            ok = number(v, &o->restartMs);
         } else if (a == "--upgrade-step-ms") {
             ok = number(v, &o->upgradeStepMs);
         } else if (a == "--main-clip") {

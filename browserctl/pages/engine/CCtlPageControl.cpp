@@ -84,3 +84,41 @@ void CCtlPageControl::Pause(int ms) {
         ::Sleep(static_cast<DWORD>(ms));
     }
 }
+
+int CCtlPageControl::AdapterSetChannelColor(int login, int channel, int brightness, int hue,
+                                            int contrast, int saturation, int gainEnable,
+                                            int gain) {
+    return m_engine.SetChannelColorEx(login, channel, brightness, hue, contrast, saturation,
+                                      gainEnable, gain);
+}
+
+int CCtlPageControl::AdapterGetEncodeInfo(int login, void* buffer, int size, int* count,
+                                          int waitMs) {
+    return m_engine.GetEncodeInfo(login, buffer, size, count, waitMs);
+}
+
+void CCtlPageControl::FireEventNotify(int a, int b, int c, const CString& text) {
+    if (m_fireEventNotify) {
+        m_fireEventNotify(a, b, c, text);
+    }
+}
+
+int CCtlPageControl::RestoreDefaults(int login, int mask) {
+    return m_engine.RestoreDefaults(login, mask) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::ExportConfigFile(int login, int area, const char* path) {
+    return m_engine.ExportConfigFile(login, area, path) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::ImportConfigFile(int login, const char* path) {
+    return m_engine.ImportConfigFile(login, path) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
+    return m_engine.DeviceTime(operation, login, time) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
+    return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
+}

@@ -41,9 +41,23 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override;
     void Pause(int ms) override;
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override;
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override;
+    void FireEventNotify(int a, int b, int c, const CString& text) override;
+    // The owning control's OnEventNotify (empty: nothing happens).
+    void SetEventNotify(std::function<void(int, int, int, const CString&)> fire) {
+        m_fireEventNotify = std::move(fire);
+    }
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    int QueryDiskState(int login, void* buffer128) override;
 
 private:
     CCtl& m_engine;
     std::function<void(int)> m_fireCloseIE;
     std::function<void(int)> m_pause;
+    std::function<void(int, int, int, const CString&)> m_fireEventNotify;
 };

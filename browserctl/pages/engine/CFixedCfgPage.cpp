@@ -158,6 +158,15 @@ int CFixedCfgPage::WriteRecord(int index) {
     return result == 1 ? 1 : -1;
 }
 
+void CFixedCfgPage::AskNewer() {
+    if (m_description && m_description->formRule == FormRule::Ability53 && !m_newer &&
+        Control()) {
+        uint8_t answer = 0;
+        int returned = 0;
+        m_newer = Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 && answer != 0;
+    }
+}
+
 // ---- Start ----
 
 BOOL CFixedCfgPage::OnInitDialog() {
@@ -225,12 +234,7 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
         }
         switch (step.op) {
             case Op::AskNewer:
-                if (m_description->formRule == FormRule::Ability53 && !m_newer && Control()) {
-                    uint8_t answer = 0;
-                    int returned = 0;
-                    m_newer = Control()->QueryDevAbility(Login(), 53, &answer, 1, &returned) == 1 &&
-                              answer != 0;
-                }
+                AskNewer();
                 break;
             case Op::Begin:
                 ReportProgress(1, 0);

@@ -107,6 +107,8 @@ protected:
     bool RecordActive(int index) const;
     // Reads one record (cleared first); 1 or -1.
     int ReadRecord(int index);
+    // Ability 53 asked while the newer form has not been found (forms by ability 53).
+    void AskNewer();
     int WriteRecord(int index);
 
     const pages::PageDescription* m_description;  // static storage, may be null

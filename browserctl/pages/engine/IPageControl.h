@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
+#include "platform/tessera/TesseraTypes.h"
 
 class CWnd;
 
@@ -36,23 +37,6 @@ public:
     // as the fixed pages read (channel, waitMs as given, no input word).
     virtual int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer,
                                     int size, int* returned, int waitMs) = 0;
-    // CCtl::QueryRecordState: the per-channel record mode bytes (0 stop, 1
-    // manual, 2 auto) into buffer, *returned their count; 1 or -1 (-1 where
-    // the control offers no record state).
-    virtual int QueryRecordState(int login, void* buffer, int size, int* returned) {
-        (void)login, (void)buffer, (void)size, (void)returned;
-        return -1;
-    }
-    // CSDKBase::SetRecordState: the mode bytes of size channels; 1 or -1.
-    virtual int SetRecordState(int login, const void* buffer, int size) {
-        (void)login, (void)buffer, (void)size;
-        return -1;
-    }
-    // CCtl::RebootDevice: 1 or -1.
-    virtual int RebootDevice(int login) {
-        (void)login;
-        return -1;
-    }
     // CCtl::GetSDKVersion / GetPlayerVersion: 1 with *version set.
     virtual int GetSDKVersion(int* version) = 0;
     virtual int GetPlayerVersion(int* version) = 0;
@@ -71,4 +55,45 @@ public:
     // The pause a page makes after showing a progress position (the page
     // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
     virtual void Pause(int ms) = 0;
+
+    // ---- The encoding page's calls (a control without them answers -1 / does nothing) ----
+    // CSDKBase::SetChannelColorEx on the engine's adapter.
+    virtual int AdapterSetChannelColor(int /*login*/, int /*channel*/, int /*brightness*/,
+                                       int /*hue*/, int /*contrast*/, int /*saturation*/,
+                                       int /*gainEnable*/, int /*gain*/) {
+        return -1;
+    }
+    // CSDKBase::GetEncodeInfo on the engine's adapter: 32-byte names, *count of them.
+    virtual int AdapterGetEncodeInfo(int /*login*/, void* /*buffer*/, int /*size*/, int* /*count*/,
+                                     int /*waitMs*/) {
+        return -1;
+    }
+    // CKQ410Ctrl::FireOnEventNotify: the script event OnEventNotify(a, b, c, text).
+    virtual void FireEventNotify(int /*a*/, int /*b*/, int /*c*/, const CString& /*text*/) {}
+    // ---- Device operations of the system pages (1 success, -1 failure) ----
+    // CCtl::RestoreDefaults: the areas of mask (0x80000000: everything).
+    virtual int RestoreDefaults(int /*login*/, int /*mask*/) { return -1; }
+    // CCtl::ExportConfigFile: the configuration of area into the local file path.
+    virtual int ExportConfigFile(int /*login*/, int /*area*/, const char* /*path*/) { return -1; }
+    // CCtl::ImportConfigFile: the local file path into the device (which restarts).
+    virtual int ImportConfigFile(int /*login*/, const char* /*path*/) { return -1; }
+    // CCtl::DeviceTime: operation 1 reads the device clock into *time, 2 sets it.
+    virtual int DeviceTime(int /*operation*/, int /*login*/, SDK_TIME* /*time*/) { return -1; }
+    // CSDKBase::QueryDiskState: the 128-byte work-mode record (32 u32 words).
+    virtual int QueryDiskState(int /*login*/, void* /*buffer128*/) { return -1; }
+    // CCtl::ControlDisk with the address of a disk control record (older devices).
+    virtual int ControlDisk(int /*login*/, int /*operation*/, const void* /*record*/,
+                            int /*size*/) {
+        return -1;
+    }
+    // ---- The record and factory pages' calls (1 success, -1 failure) ----
+    // CCtl::QueryRecordState: the per-channel record modes (0 stop, 1 manual,
+    // 2 auto) into buffer, *returned their count.
+    virtual int QueryRecordState(int /*login*/, void* /*buffer*/, int /*size*/, int* /*returned*/) {
+        return -1;
+    }
+    // CSDKBase::SetRecordState: the mode bytes of size channels.
+    virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
+    // CCtl::RebootDevice.
+    virtual int RebootDevice(int /*login*/) { return -1; }
 };

@@ -5,17 +5,7 @@
 
 #include "testing/SeedWriter.h"
 
-namespace {
-
-std::string Pattern(size_t size, int seed) {
-    std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i) {
-        s[i] = static_cast<char>((seed + i * 7) & 0xFF);
-    }
-    return s;
-}
-
-}  // namespace
+using orlextest::patternSeed;
 
 int main(int argc, char** argv) {
     return orlextest::seedMain(argc, argv, [](orlextest::SeedWriter& w) {
@@ -26,16 +16,16 @@ int main(int argc, char** argv) {
             codec += static_cast<char>(type);
             codec += static_cast<char>(type == 8 || type == 9 ? 12 : 0);
         }
-        w.add(codec + Pattern(40, 3));
+        w.add(codec + patternSeed(40, 3));
         w.add(std::string("\x01\x01\x00\x09\x08", 5) + "\xE4\xB8\xAD\xE6\x96\x87" +
               std::string(4, '\0'));
         // Descriptions: records of 24, 56 and 1008 bytes (lengths in 8-byte units).
         std::string records = std::string(1, '\0');
         for (size_t units : {3, 7, 126, 2}) {
             records += static_cast<char>(units);
-            records += Pattern(units * 8, static_cast<int>(units));
+            records += patternSeed(units * 8, static_cast<int>(units));
         }
         w.add(records);
-        w.add(std::string("\x00\xFF", 2) + Pattern(300, 1));
+        w.add(std::string("\x00\xFF", 2) + patternSeed(300, 1));
     });
 }

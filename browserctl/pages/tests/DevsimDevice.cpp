@@ -53,6 +53,35 @@ public:
     void TranslateDialog(CWnd&) override {}
     void FireCloseIE(int code) override { m_inner.FireCloseIE(code); }
     void Pause(int ms) override { m_inner.Pause(ms); }
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override {
+        return m_inner.AdapterSetChannelColor(login, channel, brightness, hue, contrast, saturation,
+                                              gainEnable, gain);
+    }
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override {
+        return m_inner.AdapterGetEncodeInfo(login, buffer, size, count, waitMs);
+    }
+    void FireEventNotify(int a, int b, int c, const CString& text) override {
+        m_inner.FireEventNotify(a, b, c, text);
+    }
+    int RestoreDefaults(int login, int mask) override {
+        return m_inner.RestoreDefaults(login, mask);
+    }
+    int ExportConfigFile(int login, int area, const char* path) override {
+        return m_inner.ExportConfigFile(login, area, path);
+    }
+    int ImportConfigFile(int login, const char* path) override {
+        return m_inner.ImportConfigFile(login, path);
+    }
+    int DeviceTime(int operation, int login, SDK_TIME* time) override {
+        return m_inner.DeviceTime(operation, login, time);
+    }
+    int QueryDiskState(int login, void* buffer128) override {
+        return m_inner.QueryDiskState(login, buffer128);
+    }
+    int ControlDisk(int login, int operation, const void* record, int size) override {
+        return m_inner.ControlDisk(login, operation, record, size);
+    }
 
 private:
     IPageControl& m_inner;
@@ -130,6 +159,7 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     Drain();
     m_requestsSeen = m_requests.size();
     m_writesSeen = m_requests.size();
+    m_operationsSeen = m_requests.size();
     m_ok = true;
 }
 
@@ -234,6 +264,45 @@ std::vector<DeviceWrite> DevsimDevice::NewWrites() {
         out.push_back(w);
     }
     return out;
+}
+
+void DevsimDevice::FailRestore(int mask) {
+    Fault("fail-reset=" + std::to_string(static_cast<uint32_t>(mask)));
+}
+
+void DevsimDevice::RefuseImport() {
+    Fault("refuse-import");
+}
+
+std::vector<std::string> DevsimDevice::NewOperations() {
+    Drain();
+    std::vector<std::string> out;
+    for (; m_operationsSeen < m_requests.size(); ++m_operationsSeen) {
+        const std::string& line = m_requests[m_operationsSeen];
+        if (line.compare(0, 11, "reset mask=") == 0) {
+            out.push_back("reset " + line.substr(11));
+        } else if (line.compare(0, 12, "config-file ") == 0) {
+            out.push_back("export " + orlextest::devsimWord(line, "number"));
+        } else if (line.compare(0, 16, "set-config-file ") == 0) {
+            out.push_back("import");
+        } else if (line.compare(0, 9, "set-time ") == 0) {
+            out.push_back("set-time");
+        }
+    }
+    return out;
+}
+
+void DevsimDevice::SetDeviceClock(const SDK_TIME& time) {
+    SDK_TIME t = time;
+    EXPECT_EQ(m_pages->DeviceTime(2, m_login, &t), 1);
+}
+
+bool DevsimDevice::DeviceClock(SDK_TIME* time) {
+    return m_pages->DeviceTime(1, m_login, time) == 1;
+}
+
+void DevsimDevice::SeedWorkModes(const std::vector<uint8_t>& modes) {
+    Seed("disk-state 0 hex@0=" + Hex(modes));
 }
 
 }  // namespace pagestest

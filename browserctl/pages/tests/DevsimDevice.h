@@ -50,6 +50,13 @@ public:
     void ClearFaults() override;
     std::vector<uint8_t> Stored(uint32_t command, int channel) override;
     std::vector<DeviceWrite> NewWrites() override;
+    std::vector<std::string> NewOperations() override;
+    std::vector<int> CloseCodes() override { return m_closedWith; }
+    void FailRestore(int mask) override;
+    void RefuseImport() override;
+    void SetDeviceClock(const SDK_TIME& time) override;
+    bool DeviceClock(SDK_TIME* time) override;
+    void SeedWorkModes(const std::vector<uint8_t>& modes) override;
 
 private:
     void Seed(const std::string& line);
@@ -67,6 +74,7 @@ private:
     std::vector<std::string> m_requests;  // drained, not yet handed out
     size_t m_writesSeen = 0;
     size_t m_requestsSeen = 0;
+    size_t m_operationsSeen = 0;
     std::vector<std::string> m_faults;
     std::vector<int> m_closedWith;
 };

@@ -1,7 +1,9 @@
 #include "browserctl/pages/tests/FakePageControl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/mfc/Mfc.h"
 
@@ -144,6 +146,87 @@ void FakePageControl::TranslateDialog(CWnd& dialog) {
     }
 }
 
+int FakePageControl::AdapterSetChannelColor(int, int channel, int brightness, int hue, int contrast,
+                                            int saturation, int gainEnable, int gain) {
+    std::vector<uint8_t> args;
+    for (int v : {channel, brightness, hue, contrast, saturation, gainEnable, gain}) {
+        args.push_back(static_cast<uint8_t>(v));
+    }
+    calls.push_back(DeviceCall{"colour", 0, channel, 0, args});
+    return failColour ? -1 : 1;
+}
+
+int FakePageControl::AdapterGetEncodeInfo(int, void* buffer, int size, int* count, int) {
+    calls.push_back(DeviceCall{"encode-info", 0, 0, size, {}});
+    if (failEncodeInfo || !buffer || size < 0) {
+        return -1;
+    }
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    std::memcpy(buffer, encodeNames.data(),
+                std::min(encodeNames.size(), static_cast<size_t>(size)));
+    if (count) {
+        *count = encodeCount;
+    }
+    return 1;
+}
+
+int FakePageControl::RestoreDefaults(int, int mask) {
+    calls.push_back(DeviceCall{"restore", static_cast<uint32_t>(mask), 0, 0, {}});
+    return failRestores.count(mask) ? -1 : 1;
+}
+
+int FakePageControl::ExportConfigFile(int, int area, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"export", static_cast<uint32_t>(area), 0, 0, {p.begin(), p.end()}});
+    FILE* f = std::fopen(p.c_str(), "wb");
+    if (!f) {
+        return -1;
+    }
+    const bool written =
+        std::fwrite(exportContents.data(), 1, exportContents.size(), f) == exportContents.size();
+    return std::fclose(f) == 0 && written ? 1 : -1;
+}
+
+int FakePageControl::ImportConfigFile(int, const char* path) {
+    const std::string p = path ? path : "";
+    calls.push_back(DeviceCall{"import", 0, 0, 0, {p.begin(), p.end()}});
+    return refuseImport ? -1 : 1;
+}
+
+int FakePageControl::DeviceTime(int operation, int, SDK_TIME* time) {
+    calls.push_back(DeviceCall{operation == 2 ? "time-set" : "time-get", 0, 0, 0, {}});
+    if (failTime || !time || (operation != 1 && operation != 2)) {
+        return -1;
+    }
+    if (operation == 1) {
+        *time = clock;
+    } else {
+        clock = *time;
+    }
+    return 1;
+}
+
+void FakePageControl::FireEventNotify(int a, int b, int c, const CString& text) {
+    notifies.push_back(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                       text.str());
+}
+
+int FakePageControl::QueryDiskState(int, void* buffer128) {
+    calls.push_back(DeviceCall{"disk-state", 0, 0, 128, {}});
+    if (failDiskState || !buffer128) {
+        return -1;
+    }
+    std::memcpy(buffer128, workModes.data(), 128);
+    return 1;
+}
+
+int FakePageControl::ControlDisk(int, int operation, const void* record, int size) {
+    const auto* p = static_cast<const uint8_t*>(record);
+    calls.push_back(DeviceCall{"disk-control", static_cast<uint32_t>(operation), 0, size,
+                               p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>()});
+    return failDiskControl ? -1 : 1;
+}
+
 int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned) {
     calls.push_back(DeviceCall{"record-state", 0, -1, size, {}});
     if (!recordStateAnswers || !buffer || size < 0) {
@@ -162,7 +245,8 @@ int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned
 int FakePageControl::SetRecordState(int, const void* buffer, int size) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     calls.push_back(DeviceCall{"set-record-state", 0, -1, size,
-                               std::vector<uint8_t>(bytes, bytes + std::max(size, 0))});
+                               bytes ? std::vector<uint8_t>(bytes, bytes + std::max(size, 0))
+                                     : std::vector<uint8_t>()});
     if (!recordStateAnswers || !buffer || size < 0) {
         return -1;
     }

@@ -43,9 +43,6 @@ public:
     std::string userName = "admin";
     std::map<int, std::string> texts;         // id -> text
     std::map<std::string, std::string> keys;  // key -> text
-    // The record state: one mode byte per channel; writes replace it.
-    std::vector<uint8_t> recordModes;
-    bool recordStateAnswers = true;
 
     // The calls of one kind, in order.
     std::vector<DeviceCall> CallsOf(const std::string& what) const;
@@ -67,8 +64,46 @@ public:
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
     void Pause(int) override { ++pauses; }
+    // Journalled as "colour" calls (bytes: the eight arguments after the login, low bytes).
+    int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
+                               int saturation, int gainEnable, int gain) override;
+    int AdapterGetEncodeInfo(int login, void* buffer, int size, int* count, int waitMs) override;
+    void FireEventNotify(int a, int b, int c, const CString& text) override;
+
+    // The encoding page's extras.
+    bool failColour = false;
+    bool failEncodeInfo = false;
+    std::vector<uint8_t> encodeNames;  // 32 bytes per channel
+    int encodeCount = 0;
+    std::vector<std::string> notifies;  // "a,b,c,text"
+
+    // Journalled as "restore" (id = mask), "export" (id = area) and "import",
+    // the path as the call's bytes. Export writes exportContents into the file.
+    int RestoreDefaults(int login, int mask) override;
+    int ExportConfigFile(int login, int area, const char* path) override;
+    int ImportConfigFile(int login, const char* path) override;
+    // Journalled as "time-get" and "time-set"; reads clock, sets it.
+    int DeviceTime(int operation, int login, SDK_TIME* time) override;
+    SDK_TIME clock{2024, 5, 16, 10, 20, 30};
+    // "disk-state" reads workModes (128 bytes); "disk-control" journals the record (id = operation).
+    int QueryDiskState(int login, void* buffer128) override;
+    int ControlDisk(int login, int operation, const void* record, int size) override;
+    std::vector<uint8_t> workModes = std::vector<uint8_t>(128, 0);
+    bool failDiskState = false;
+    bool failDiskControl = false;
+    bool failTime = false;
+    std::set<int> failRestores;  // masks whose restore fails
+    bool refuseImport = false;
+    // An empty configuration file of the device's format.
+    std::string exportContents = std::string("DCOI\1\0\0\0", 8) + std::string(8, '\0');
+
+    // The record pages' record state ("record-state", "set-record-state" with
+    // the bytes): one mode byte per channel; writes replace it.
     int QueryRecordState(int login, void* buffer, int size, int* returned) override;
     int SetRecordState(int login, const void* buffer, int size) override;
+    std::vector<uint8_t> recordModes;
+    bool recordStateAnswers = true;
+    // Journalled as "reboot" (channel: the login).
     int RebootDevice(int login) override {
         calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
         return 1;

@@ -1,7 +1,9 @@
 #include "browserctl/pages/tests/PageHarness.h"
 
+#include <cstdio>
 #include <map>
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 
 namespace pagestest {
@@ -26,7 +28,13 @@ public:
     void FailWrite(uint32_t command) override { m_control.FailWrite(command); }
     void FailAbility(int type) override { m_control.FailAbility(type); }
     void FailState(int type) override { m_control.FailAbility(type); }
-    void ClearFaults() override { m_control.ClearFaults(); }
+    void ClearFaults() override {
+        m_control.ClearFaults();
+        m_control.failRestores.clear();
+        m_control.refuseImport = false;
+        m_control.failTime = false;
+        m_control.failDiskState = false;
+    }
     std::vector<uint8_t> Stored(uint32_t command, int channel) override {
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
         return r ? *r : std::vector<uint8_t>();
@@ -42,9 +50,44 @@ public:
         return out;
     }
 
+    std::vector<std::string> NewOperations() override {
+        std::vector<std::string> out;
+        for (; m_operationsSeen < m_control.calls.size(); ++m_operationsSeen) {
+            const DeviceCall& c = m_control.calls[m_operationsSeen];
+            char text[32];
+            if (c.what == "restore") {
+                std::snprintf(text, sizeof text, "reset 0x%08X", c.id);
+                out.push_back(text);
+            } else if (c.what == "export") {
+                out.push_back("export " + std::to_string(c.id));
+            } else if (c.what == "import") {
+                out.push_back("import");
+            } else if (c.what == "time-set") {
+                out.push_back("set-time");
+            } else if (c.what == "disk-control") {
+                std::string words = "disk-control " + std::to_string(c.id);
+                for (size_t i = 0; i + 3 < c.bytes.size(); i += 4) {
+                    words += " " + std::to_string(ORLEX::Bytes::loadLE32(&c.bytes[i]));
+                }
+                out.push_back(words);
+            }
+        }
+        return out;
+    }
+    std::vector<int> CloseCodes() override { return m_control.closedWith; }
+    void FailRestore(int mask) override { m_control.failRestores.insert(mask); }
+    void RefuseImport() override { m_control.refuseImport = true; }
+    void SetDeviceClock(const SDK_TIME& time) override { m_control.clock = time; }
+    void SeedWorkModes(const std::vector<uint8_t>& modes) override { m_control.workModes = modes; }
+    bool DeviceClock(SDK_TIME* time) override {
+        *time = m_control.clock;
+        return true;
+    }
+
 private:
     FakePageControl m_control;
     size_t m_seen = 0;
+    size_t m_operationsSeen = 0;
 };
 
 // The window with its progress messages recorded.
@@ -110,6 +153,9 @@ Action SetCheck(int control, bool checked) {
 Action ClickOn(int control) {
     return Action{Action::Click, control, "", 0};
 }
+Action LeaveControl(int control) {
+    return Action{Action::Leave, control, "", 0};
+}
 
 void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     SCOPED_TRACE(c.name);
@@ -126,7 +172,10 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     CRecordingConfig window;
     window.SetLogin(device.Login());
     uint8_t info[53] = {};
-    info[52] = 4;
+    info[52] = c.channels;
+    for (auto [at, value] : c.info) {
+        info[at] = value;
+    }
     window.SetDeviceInfo(info);
     window.SetControl(&device.Control());
     // Rights that open no first page: the case's page is the first shown.
@@ -140,6 +189,7 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     ASSERT_TRUE(driver.OpenModeless(window, CDlgConfig::IDD));
     window.progress.clear();
     device.NewWrites();
+    device.NewOperations();
     window.ShowPage(c.pageId);
     driver.PumpUntilIdle();  // the start message
     ASSERT_EQ(window.CurrentPageId(), c.pageId);
@@ -198,9 +248,16 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
             case Action::Click:
                 EXPECT_TRUE(driver.Click(page, a.control)) << a.control;
                 break;
+            case Action::Leave:
+                EXPECT_TRUE(driver.Focus(page, a.control) && driver.KillFocus(page, a.control))
+                    << a.control;
+                break;
         }
     }
     check(c.edited);
+    if (c.withPage) {
+        c.withPage(page);
+    }
     if (c.beforeSave) {
         c.beforeSave(device);
     }
@@ -216,13 +273,18 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         SCOPED_TRACE(testing::Message() << "write " << i << " of command " << w.command);
         EXPECT_EQ(writes[i].command, w.command);
         EXPECT_EQ(writes[i].channel, w.channel);
-        EXPECT_EQ(Diff(seeds[{w.command, w.channel}], writes[i].bytes), w.changed);
+        const std::vector<uint8_t> base = w.fromZero ? std::vector<uint8_t>(writes[i].bytes.size(), 0)
+                                                     : seeds[{w.command, w.channel}];
+        EXPECT_EQ(Diff(base, writes[i].bytes), w.changed);
     }
     if (!c.progress.empty()) {
         EXPECT_EQ(window.progress, c.progress);
     }
     check(c.afterSave);
     EXPECT_EQ(Prompts(), c.boxes);
+    if (c.check) {
+        c.check(device);
+    }
     window.DestroyWindow();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browserctl/pages/engine/IPageControl.h"
@@ -46,6 +47,20 @@ public:
     virtual std::vector<uint8_t> Stored(uint32_t command, int channel) = 0;
     // The configuration writes since the last call, oldest first.
     virtual std::vector<DeviceWrite> NewWrites() = 0;
+
+    // ---- The device operations of the system pages ----
+    // Since the last call, oldest first: "reset 0x00000010", "export 0", "import".
+    virtual std::vector<std::string> NewOperations() { return {}; }
+    // The CloseIE codes the pages fired.
+    virtual std::vector<int> CloseCodes() { return {}; }
+    // The restore of exactly this mask fails; configuration files are refused.
+    virtual void FailRestore(int /*mask*/) {}
+    virtual void RefuseImport() {}
+    // The device clock (CCtl::DeviceTime).
+    virtual void SetDeviceClock(const SDK_TIME& /*time*/) {}
+    virtual bool DeviceClock(SDK_TIME* /*time*/) { return false; }
+    // The disk work modes (128 bytes, 32 u32 words).
+    virtual void SeedWorkModes(const std::vector<uint8_t>& /*modes*/) {}
 };
 
 // The in-memory device (FakePageControl).
@@ -68,7 +83,7 @@ Expect ExpectCell(int list, int row, int column, std::string text);
 
 // What a case does as the user.
 struct Action {
-    enum Kind { Type, Paste, Select, Check, Click } kind;
+    enum Kind { Type, Paste, Select, Check, Click, Leave } kind;
     int control = 0;
     std::string text;
     int value = 0;
@@ -78,6 +93,7 @@ Action PasteInto(int control, std::string text);  // replaces the text in one ch
 Action SelectItem(int control, int position);
 Action SetCheck(int control, bool checked);
 Action ClickOn(int control);
+Action LeaveControl(int control);  // the focus leaves it (EN_KILLFOCUS)
 
 // A write the case expects: the command, the channel, and the offsets where
 // it differs from the record seeded for (command, channel) (none: the same
@@ -86,6 +102,9 @@ struct ExpectedWrite {
     uint32_t command = 0;
     int channel = -1;
     std::vector<int> changed;
+    // Compared with zeros of the write's size instead of a seed (operations written as
+    // records, such as the disk control record).
+    bool fromZero = false;
 };
 
 struct PageCase {
@@ -106,6 +125,13 @@ struct PageCase {
     std::vector<std::string> boxes;  // "caption|text|icon" of the whole case
     std::vector<Expect> afterSave;
     const char* screenshot = nullptr;  // a picture of the window once the page opened
+    uint8_t channels = 4;              // byte 52 of the device information
+    // Device information bytes (0..52) over the window's own (byte 52: channels above).
+    std::vector<std::pair<int, uint8_t>> info;
+    // Checks of the device at the end (the operations, the CloseIE codes).
+    std::function<void(HarnessDevice&)> check;
+    // Runs with the page after the edits (pickers, timers, modal dialogs), before beforeSave.
+    std::function<void(CWnd& page)> withPage;
 };
 
 // Runs cases through one fixture.

@@ -17,8 +17,6 @@ namespace kq410test {
 
 namespace {
 
-const char kMountNsChildEnv[] = "ORLEX_KQ410_MOUNTNS_CHILD";
-
 ORLEX::CConfigApplication* g_app = nullptr;
 
 // The host configuration, and a home of the test's own for the XDG defaults.
@@ -55,33 +53,6 @@ void ControlFoldersTest::TearDown() {
     SetSetting("media.root", "");
     SetSetting("media.roots", "");
     m_dir.reset();
-}
-
-bool InOwnMountNs() {
-    const char* v = std::getenv(kMountNsChildEnv);
-    return v != nullptr && std::strcmp(v, "1") == 0;
-}
-
-void RunInOwnMountNs(int timeoutMs) {
-    if (::geteuid() != 0 || orlextest::run({"unshare", "-m", "true"}).status != 0) {
-        GTEST_SKIP() << "no private mount namespace (needs root and unshare)";
-    }
-    char exe[PATH_MAX] = {0};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    ASSERT_GT(n, 0);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    ASSERT_NE(nullptr, info);
-    const std::string filter =
-        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-    orlextest::RunOptions options;
-    options.timeoutMs = timeoutMs;
-    const orlextest::RunResult r =
-        orlextest::run({"env", std::string(kMountNsChildEnv) + "=1", "unshare", "-m",
-                        "--propagation", "private", "--", exe, filter},
-                       options);
-    EXPECT_FALSE(r.timedOut) << "mount-namespace child hung:\n" << r.output;
-    EXPECT_EQ(0, r.status) << r.output << r.errors;
-    EXPECT_NE(std::string::npos, r.output.find("[  PASSED  ] 1 test")) << r.output;
 }
 
 bool MountTmpfs(const std::string& folder, size_t bytes) {

@@ -32,13 +32,7 @@ private:
     std::unique_ptr<orlextest::TempDir> m_dir;
 };
 
-// Mount tests never mount in this (multi-threaded) process: the current test
-// case runs again as a fresh program under `unshare -m` (mounts private to
-// it). True in that fresh program, where the test mounts and checks.
-bool InOwnMountNs();
-// Parent side: re-runs the current test in its own mount namespace and fails
-// with its output when it fails; skips when that is not possible (not root).
-void RunInOwnMountNs(int timeoutMs = 60000);
+// Mount tests run in their own mount namespace (testing/OwnNamespace.h).
 // Mounts a tmpfs of size bytes on folder (in the own namespace); false on failure.
 bool MountTmpfs(const std::string& folder, size_t bytes);
 // Fills the file system of folder until it is full (a file "filler" in it).

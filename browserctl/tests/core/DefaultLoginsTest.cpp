@@ -15,6 +15,7 @@
 #include "browserctl/core/DefaultLogins.h"
 #include "browserctl/core/LoginStoreCipher.h"
 #include "testing/Files.h"
+#include "testing/OwnNamespace.h"
 
 namespace {
 
@@ -276,8 +277,8 @@ TEST_F(DefaultLoginsTest, SaveWritesOnlyKeptEntriesAndEmptiesTheVector) {
 }
 
 TEST_F(DefaultLoginsTest, FailedRewriteOnAFullFileSystemKeepsTheOldFile) {
-    if (!kq410test::InOwnMountNs()) {
-        kq410test::RunInOwnMountNs();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Mount);
         return;
     }
     ASSERT_TRUE(kq410test::MountTmpfs(DataDir(), 256 * 1024));

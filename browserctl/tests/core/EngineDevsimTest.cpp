@@ -19,6 +19,7 @@
 #include "EngineTestSupport.h"
 #include "platform/tessera/TesseraSdk.h"
 #include "testing/Files.h"
+#include "testing/OwnNamespace.h"
 #include "testing/Wait.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
@@ -59,7 +60,8 @@ protected:
         EngineTest::SetUp();
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\nname=cam1\nname=cam2\n")));
+        ASSERT_TRUE(orlextest::writeFile(
+            list, std::string("name=cam0 channels=4\nname=cam1\nname=cam2\n")));
         devsim::SimOptions o = devsim_test::loopbackOptions(3);
         o.devicesFile = list;
         o.alarmOnListen = false;
@@ -175,12 +177,12 @@ TEST_F(DevsimEngineTest, LoggingOutTheFirstOfThreeMovesTheOthersUp) {
     // The moved entries still answer for their devices.
     std::vector<unsigned char> general(212);
     int returned = 0;
-    EXPECT_EQ(m_engine->GetDevConfig(logins[2], 1, -1, general.data(), 212, &returned, nullptr,
-                                     0, 5000),
-              1);
-    EXPECT_EQ(m_engine->GetDevConfig(logins[0], 1, -1, general.data(), 212, &returned, nullptr,
-                                     0, 5000),
-              -1);
+    EXPECT_EQ(
+        m_engine->GetDevConfig(logins[2], 1, -1, general.data(), 212, &returned, nullptr, 0, 5000),
+        1);
+    EXPECT_EQ(
+        m_engine->GetDevConfig(logins[0], 1, -1, general.data(), 212, &returned, nullptr, 0, 5000),
+        -1);
 }
 
 TEST_F(DevsimEngineTest, RefusedLoginKeepsTheLibrarysCode) {
@@ -229,8 +231,8 @@ TEST_F(DevsimEngineTest, DisconnectAndReconnectReachTheEngine) {
 }
 
 TEST_F(DevsimEngineTest, HostNamesResolveThroughTheHostsFile) {
-    if (!kq410test::InOwnMountNs()) {
-        kq410test::RunInOwnMountNs();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Mount);
         return;
     }
     // Our own host table, and a resolver that asks nobody else quickly.

@@ -16,6 +16,7 @@
 #include "browserctl/core/DebugLog.h"
 #include "browserctl/core/EngineUtils.h"
 #include "testing/Files.h"
+#include "testing/OwnNamespace.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ TEST_F(FolderTest, CreateDirectoryTreeMakesEveryMissingParent) {
 }
 
 TEST(FreeSpaceTest, SmallTmpfs) {
-    if (!kq410test::InOwnMountNs()) {
-        kq410test::RunInOwnMountNs();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Mount);
         return;
     }
     orlextest::TempDir dir("kq410-space");

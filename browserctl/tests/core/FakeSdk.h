@@ -345,7 +345,7 @@ public:
         return Record("LocalPassThrough128", port, width, height);
     }
 
-private:
+protected:
     // Journals op with its arguments and answers its scripted result.
     template <typename... Args>
     int Record(const char* op, Args... args) {
@@ -360,6 +360,8 @@ private:
         }
     }
     int RecordValues(const char* op, std::vector<long long> args);
+
+private:
     bool LockHeldByCaller() const;
 
     mutable std::mutex m_lock;

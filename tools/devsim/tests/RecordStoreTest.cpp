@@ -9,6 +9,8 @@
 
 #include "testing/Files.h"
 #include "testing/TempDir.h"
+#include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DiskControl.h"
 #include "tools/devsim/RecordSeed.h"
 #include "tools/devsim/RecordStore.h"
 #include "tools/devsim/Simulator.h"
@@ -99,6 +101,37 @@ TEST(RecordStore, ReadsAndWritesByTheSizeTable) {
     EXPECT_EQ(store.write(Space::kConfig, 0x9001, 3, "again"), RecordStore::kOk);
     store.clear();
     EXPECT_EQ(store.write(Space::kConfig, 0x200000, 0, "x"), RecordStore::kOk);
+}
+
+// The compact alarm record: every command reads it whole, each write takes only its part.
+TEST(RecordStore, CompactAlarmCommandsShareOneRecord) {
+    RecordStore store(4);
+    const size_t size = 134640;
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, 57, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(size, '\0'));
+    struct Write {
+        uint32_t command;
+        size_t first, last;  // the part the device takes
+    } writes[] = {{56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764},
+                  {54, 0, 24448}};
+    std::string held(size, '\0');
+    for (const Write& w : writes) {
+        std::string all(size, static_cast<char>(w.command));
+        ASSERT_EQ(store.write(Space::kConfig, w.command, 3, all), RecordStore::kOk);
+        held.replace(w.first, w.last - w.first, all, w.first, w.last - w.first);
+        ASSERT_EQ(store.read(Space::kConfig, 62, -1, &out), RecordStore::kOk);
+        EXPECT_EQ(out, held) << w.command;
+    }
+    EXPECT_EQ(store.write(Space::kConfig, 55, -1, std::string(size - 1, '\0')),
+              RecordStore::kWrongSize);
+    // The network inputs: their own array in place of the local one.
+    ASSERT_EQ(store.write(Space::kConfig, 0x8036, -1, std::string(size, 'n')), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x8036, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out.substr(0, 24448), std::string(24448, 'n'));
+    EXPECT_EQ(out.substr(24448), held.substr(24448));
+    ASSERT_EQ(store.read(Space::kConfig, 54, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, held);
 }
 
 TEST(RecordSeed, LinesBuildRecords) {
@@ -253,6 +286,118 @@ TEST(ControlFile, SdkLinesAreChecked) {
         std::string error;
         EXPECT_EQ(sim.applyControl(c.line, &executed, &error), c.ok) << c.line << ": " << error;
     }
+}
+
+// The configuration file: an export imports into another store as it was; damaged files
+// change nothing.
+TEST(ConfigFile, ExportThenImportRestoresTheRecords) {
+    RecordStore from(2);
+    ASSERT_EQ(from.write(Space::kConfig, 10, -1, std::string(20, '\x07')), RecordStore::kOk);
+    ASSERT_EQ(from.put(Space::kConfig, 0x9001, 0, "free"), RecordStore::kOk);
+    ASSERT_EQ(from.put(Space::kEncodeInfo, 0, -1, std::string(64, 'n')), RecordStore::kOk);
+    const std::string file = devsim::exportConfigFile(from);
+    ASSERT_EQ(file.compare(0, 4, "DCOI"), 0);
+
+    RecordStore to(2);
+    std::string error;
+    ASSERT_TRUE(devsim::importConfigFile(file, to, &error)) << error;
+    std::string out;
+    ASSERT_EQ(to.read(Space::kConfig, 10, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(20, '\x07'));
+    ASSERT_EQ(to.read(Space::kConfig, 0x9001, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, "free");
+
+    struct Bad {
+        const char* name;
+        std::string file;
+    };
+    std::string wrongSize = file;
+    wrongSize[16 + 12] = 19;  // the first record (command 10) claims 19 bytes
+    const Bad bad[] = {
+        {"empty", ""},
+        {"wrong magic", "XCOI" + file.substr(4)},
+        {"cut", file.substr(0, file.size() - 1)},
+        {"one byte more", file + "x"},
+        {"a record of the wrong size", wrongSize},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        RecordStore untouched(2);
+        EXPECT_FALSE(devsim::importConfigFile(b.file, untouched, &error));
+        EXPECT_EQ(untouched.size(), 0u);
+    }
+}
+
+TEST(ConfigFile, AreasRestoreTheirSeededRecords) {
+    orlextest::TempDir dir;
+    const std::string list = dir.path() + "/devices.txt";
+    ASSERT_TRUE(orlextest::writeFile(
+        list, "record config 10 u8@4=1\nrecord config 2 u8@0=5\nchannels=2\n"));
+    devsim::SimOptions o = devsim_test::loopbackOptions(1);
+    o.devicesFile = list;
+    devsim::Simulator sim(o);
+    std::string error;
+    ASSERT_TRUE(sim.start(&error)) << error;
+    devsim::SimDevice& dev = sim.device(0);
+    std::lock_guard<std::mutex> lock(dev.mutex);
+    ASSERT_EQ(dev.store.write(Space::kConfig, 10, -1, std::string(20, '\x09')), RecordStore::kOk);
+    ASSERT_EQ(dev.store.write(Space::kConfig, 2, -1, std::string(1852, '\x09')), RecordStore::kOk);
+    dev.restoreAreas(0x1);  // general: the maintenance plan comes back, the network stays
+    std::string out;
+    ASSERT_EQ(dev.store.read(Space::kConfig, 10, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[4], 1);
+    EXPECT_EQ(out[5], 0);
+    ASSERT_EQ(dev.store.read(Space::kConfig, 2, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[0], 9);
+    dev.restoreAreas(0x10);
+    ASSERT_EQ(dev.store.read(Space::kConfig, 2, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[0], 5);
+    EXPECT_EQ(out[1], 0);
+}
+
+// The disk control record acts on the stored disk information.
+TEST(DiskControl, OperationsChangeTheDiskInformation) {
+    RecordStore store(1);
+    std::string info(2376, '\0');
+    info[4] = 1;
+    info[8 + 0] = 0;     // disk 0
+    info[8 + 4] = 1;     // faulty
+    info[8 + 5] = 0x1F;  // repartition in every unit
+    info[8 + 6] = 4;
+    info[8 + 8] = 100;  // total 100 GB
+    info[8 + 12] = 40;  // free 40 GB
+    info[8 + 16] = 0x22;
+    ASSERT_EQ(store.put(Space::kConfig, 80, -1, info), RecordStore::kOk);
+    auto control = [](uint8_t disk, uint8_t action, std::string more = {}) {
+        std::string r(52, '\0');
+        r[0] = 52;
+        r[4] = static_cast<char>(disk);
+        r[5] = static_cast<char>(action);
+        for (size_t i = 0; i < more.size(); ++i) {
+            r[8 + i] = more[i];
+        }
+        return r;
+    };
+    using devsim::DiskControlResult;
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 1), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 3), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 4), store), DiskControlResult::kDone);
+    EXPECT_EQ(devsim::applyDiskControl(control(5, 1), store), DiskControlResult::kDone);
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, 80, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[8 + 17], 1);    // read-only
+    EXPECT_EQ(out[8 + 12], 100);  // cleared: all free
+    EXPECT_EQ(out[8 + 4], 0);     // recovered
+    // Two partitions of 70 and 30 percent.
+    std::string parts = {0, 0, 2, 0, 0, 0, 0, 0, 70, 0, 0, 0, 30, 0, 0, 0};
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRestart);
+    ASSERT_EQ(store.read(Space::kConfig, 80, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out[8 + 20], 1);
+    EXPECT_EQ(out[8 + 20 + 4], 70);
+    EXPECT_EQ(out[8 + 36 + 4], 30);
+    EXPECT_EQ(out[8 + 52], 0);  // no third partition
+    parts[8] = 80;              // 80 + 30 percent
+    EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRefused);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "UdpTestSupport.h"
+#include "testing/OwnNamespace.h"
 
 #include "bedrock/CCmdController.h"
 #include "bedrock/CJsonRPCRegister.h"
@@ -54,8 +55,8 @@ std::string ask(const char* host, int port, const std::string& request, int ms =
 // Real peers with non-loopback addresses, inside a network namespace of the
 // test's own (root): the checks run in a fresh program there.
 TEST(UdpJsonRPCPeers, AllowListAndLoopbackOnlyConsole) {
-    if (!udptest::inOwnNetns()) {
-        udptest::runInOwnNetns();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Network);
         return;
     }
     ASSERT_EQ(0, udptest::runShell("ip link set lo up && ip addr add 192.0.2.9/32 dev lo && "

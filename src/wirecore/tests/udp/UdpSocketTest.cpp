@@ -1,4 +1,5 @@
 #include "UdpTestSupport.h"
+#include "testing/OwnNamespace.h"
 
 #include "bedrock/CClassInstanceStat.h"
 #include "wirecore/CTCPOption.h"
@@ -435,8 +436,8 @@ TEST_F(UdpCompletion, ConnectedSocketSurvivesRefusalsWhenResetReportsAreOff) {
 // Multicast runs in a network namespace of its own (root only), so that no
 // membership report or datagram leaves the machine.
 TEST(UdpMulticast, GroupMemberInItsOwnNetworkNamespace) {
-    if (!udptest::inOwnNetns()) {
-        udptest::runInOwnNetns();
+    if (!orlextest::inOwnNamespace()) {
+        orlextest::runInOwnNamespace(orlextest::Namespace::Network);
         return;
     }
     ASSERT_EQ(0, udptest::runShell("ip link set lo up && ip route add 224.0.0.0/4 dev lo"));

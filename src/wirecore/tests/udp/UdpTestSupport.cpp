@@ -121,34 +121,4 @@ bool haveProgram(const std::string& name) {
     return runShell("command -v " + name + " >/dev/null 2>&1") == 0;
 }
 
-namespace {
-const char kNetnsChildEnv[] = "ORLEX_UDP_NETNS_CHILD";
-}  // namespace
-
-bool inOwnNetns() {
-    const char* v = std::getenv(kNetnsChildEnv);
-    return v != nullptr && std::strcmp(v, "1") == 0;
-}
-
-void runInOwnNetns(int timeoutMs) {
-    if (!haveProgram("unshare") || !haveProgram("ip") ||
-        orlextest::run({"unshare", "-n", "true"}).status != 0) {
-        GTEST_SKIP() << "no network namespace (needs root, unshare and ip)";
-    }
-    char exe[PATH_MAX] = {0};
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    ASSERT_GT(n, 0);
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    ASSERT_NE(nullptr, info);
-    const std::string filter =
-        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-    orlextest::RunOptions options;
-    options.timeoutMs = timeoutMs;
-    const orlextest::RunResult r = orlextest::run(
-        {"env", std::string(kNetnsChildEnv) + "=1", "unshare", "-n", "--", exe, filter}, options);
-    EXPECT_FALSE(r.timedOut) << "namespace child hung:\n" << r.output;
-    EXPECT_EQ(0, r.status) << r.output << r.errors;
-    EXPECT_NE(std::string::npos, r.output.find("[  PASSED  ] 1 test")) << r.output;
-}
-
 }  // namespace udptest

@@ -69,12 +69,4 @@ int runShell(const std::string& cmd);
 // True when the program exists on PATH (or as an absolute path).
 bool haveProgram(const std::string& name);
 
-// Network namespace tests never fork this (multi-threaded) process: the
-// current test case runs again as a fresh program under `unshare -n`.
-// True in that fresh program, where the test does its checks.
-bool inOwnNetns();
-// Parent side: re-runs the current test case in its own namespace and fails
-// with its output when it fails; skips when namespaces are unavailable.
-void runInOwnNetns(int timeoutMs = 20000);
-
 }  // namespace udptest

@@ -1,4 +1,4 @@
-#include "platform/office/AtomicFile.h"
+#include "bedrock/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace office {
+namespace ORLEX {
 
 namespace {
 
@@ -43,7 +43,11 @@ bool writeAll(int fd, std::string_view data) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error) {
+bool writeFileAtomically(const std::string& path, std::string_view data, FileAccess access,
+                         std::string* errorOut) {
+    std::string ignored;
+    std::string& error = errorOut ? *errorOut : ignored;
+    const bool isPrivate = access == FileAccess::Private;
     static std::atomic<unsigned> counter{0};
     struct stat existing {};
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
@@ -54,11 +58,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     const std::string folder = folderOf(path);
     std::string tmp;
     int fd = -1;
-    // O_EXCL with a fresh name: creation honours the umask, unlike mkstemp's 0600.
+    // O_EXCL with a fresh name: a shared file's creation honours the umask.
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = folder + "/.~" + path.substr(path.rfind('/') + 1) + "." +
-              std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tmp = folder + "/.~" + path.substr(path.rfind('/') + 1) + "." + std::to_string(::getpid()) +
+              "." + std::to_string(counter++) + ".tmp";
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, isPrivate ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -71,7 +75,9 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     if (!ok) {
         error = reason("cannot write", tmp);
     }
-    if (ok && replacing && ::fchmod(fd, existing.st_mode & 07777) != 0) {
+    const bool setMode = isPrivate || replacing;
+    const mode_t mode = isPrivate ? 0600 : (existing.st_mode & 07777);
+    if (ok && setMode && ::fchmod(fd, mode) != 0) {
         ok = false;
         error = reason("cannot set the mode of", tmp);
     }
@@ -100,4 +106,4 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     return true;
 }
 
-}  // namespace office
+}  // namespace ORLEX
