@@ -244,9 +244,9 @@ int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned
 
 int FakePageControl::SetRecordState(int, const void* buffer, int size) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    calls.push_back(DeviceCall{"set-record-state", 0, -1, size,
-                               bytes ? std::vector<uint8_t>(bytes, bytes + std::max(size, 0))
-                                     : std::vector<uint8_t>()});
+    calls.push_back(DeviceCall{
+        "set-record-state", 0, -1, size,
+        bytes ? std::vector<uint8_t>(bytes, bytes + std::max(size, 0)) : std::vector<uint8_t>()});
     if (!recordStateAnswers || !buffer || size < 0) {
         return -1;
     }
