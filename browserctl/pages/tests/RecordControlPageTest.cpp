@@ -8,6 +8,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/record/CDlgRecCtl.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageHarness.h"
@@ -91,23 +92,14 @@ std::vector<PageCase> Cases() {
     return cases;
 }
 
-class RecordControlPageTest : public PageHarnessTest {};
+class RecordControlPageTest : public BothDevicesTest {};
 
 TEST_F(RecordControlPageTest, InMemory) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunInMemory(Cases());
 }
 
 TEST_F(RecordControlPageTest, OnDevsim) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-        ASSERT_TRUE(device.ok());
-        Run(c, device);
-    }
+    RunOnDevsim(Cases());
 }
 
 TEST_F(RecordControlPageTest, RecordStateWithoutCommand101) {

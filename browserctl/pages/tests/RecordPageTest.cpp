@@ -11,6 +11,7 @@
 #include "browserctl/pages/record/CDlgRec.h"
 #include "browserctl/pages/record/CDlgTimeDay.h"
 #include "browserctl/pages/record/WeekSchedule.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -94,7 +95,7 @@ std::vector<int> CopiedOffsets(const std::vector<int>& to) {
     return Diff(seed, after);
 }
 
-class RecordPageTest : public PageHarnessTest {
+class RecordPageTest : public BothDevicesTest {
 protected:
     std::vector<PageCase> Cases() {
         std::vector<PageCase> cases;
@@ -222,21 +223,12 @@ protected:
 };
 
 TEST_F(RecordPageTest, InMemory) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunInMemory(Cases());
 }
 
 // The same rows on devsim's recorder, whose seeds the cases replace.
 TEST_F(RecordPageTest, OnDevsim) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-        ASSERT_TRUE(device.ok());
-        Run(c, device);
-    }
+    RunOnDevsim(Cases());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "browserctl/pages/record/CDlgDay.h"
 #include "browserctl/pages/record/CDlgWeek.h"
 #include "browserctl/pages/record/WeekSchedule.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "platform/mfc/CControlsDriver.h"
@@ -36,7 +37,7 @@ std::vector<uint8_t> WeekRecord() {
     return r;
 }
 
-class WeekPageTest : public PageHarnessTest {
+class WeekPageTest : public BothDevicesTest {
 protected:
     // The day editor's answer: Monday's first section ends at 13:00 and is
     // copied to Wednesday.
@@ -83,20 +84,11 @@ protected:
 };
 
 TEST_F(WeekPageTest, InMemory) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        auto device = MakeMemoryDevice();
-        Run(c, *device);
-    }
+    RunInMemory(Cases());
 }
 
 TEST_F(WeekPageTest, OnDevsim) {
-    for (const PageCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-        ASSERT_TRUE(device.ok());
-        Run(c, device);
-    }
+    RunOnDevsim(Cases());
 }
 
 }  // namespace
