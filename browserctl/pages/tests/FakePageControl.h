@@ -102,6 +102,18 @@ public:
     // An empty configuration file of the device's format.
     std::string exportContents = std::string("DCOI\1\0\0\0", 8) + std::string(8, '\0');
 
+    // The record pages' record state ("record-state", "set-record-state" with
+    // the bytes): one mode byte per channel; writes replace it.
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override;
+    int SetRecordState(int login, const void* buffer, int size) override;
+    std::vector<uint8_t> recordModes;
+    bool recordStateAnswers = true;
+    // Journalled as "reboot" (channel: the login).
+    int RebootDevice(int login) override {
+        calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
+        return 1;
+    }
+
 private:
     int Read(const std::string& what,
              const std::map<std::pair<uint32_t, int>, std::vector<uint8_t>>& store, uint32_t id,
