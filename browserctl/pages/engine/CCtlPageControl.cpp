@@ -77,10 +77,6 @@ void CCtlPageControl::FireCloseIE(int code) {
     }
 }
 
-int CCtlPageControl::RebootDevice(int login) {
-    return m_engine.RebootDevice(login);
-}
-
 void CCtlPageControl::Pause(int ms) {
     if (m_pause) {
         m_pause(ms);

@@ -40,7 +40,6 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override;
-    int RebootDevice(int login) override;
     void Pause(int ms) override;
     int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
                                int saturation, int gainEnable, int gain) override;

@@ -98,6 +98,4 @@ public:
     }
     // CSDKBase::SetRecordState: the mode bytes of size channels.
     virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
-    // CCtl::RebootDevice.
-    virtual int RebootDevice(int /*login*/) { return -1; }
 };

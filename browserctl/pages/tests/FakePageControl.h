@@ -64,8 +64,8 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
-    int RebootDevice(int) override {
-        calls.push_back(DeviceCall{"reboot", 0, 0, 0, {}});
+    int RebootDevice(int login) override {  // journalled with the login as its channel
+        calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
         return 1;
     }
     void Pause(int) override { ++pauses; }
@@ -109,10 +109,6 @@ public:
     std::vector<uint8_t> recordModes;
     bool recordStateAnswers = true;
     // Journalled as "reboot" (channel: the login).
-    int RebootDevice(int login) override {
-        calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
-        return 1;
-    }
 
 private:
     int Read(const std::string& what,
