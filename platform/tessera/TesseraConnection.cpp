@@ -131,7 +131,11 @@ void TesseraConnection::start(EventSink events, CloseSink closed) {
     m_events = std::move(events);
     m_closed = std::move(closed);
     auto self = shared_from_this();
-    m_reader = std::thread([self] { self->readLoop(); });
+    std::lock_guard<std::mutex> lock(m_joinMutex);
+    m_reader = std::thread([self] {
+        self->m_readerId = std::this_thread::get_id();
+        self->readLoop();
+    });
 }
 
 bool TesseraConnection::sendFrame(const wire::Header& h, const std::string& payload) {
@@ -243,8 +247,20 @@ void TesseraConnection::close() {
         m_cv.notify_all();
     }
     ::shutdown(m_fd, SHUT_RDWR);
+    // A logout and the reconnect thread may close one connection at once: one of them
+    // joins. The reader closing its own connection detaches, unless another thread is
+    // joining it already (that join ends once this callback returns).
+    const bool onReader = m_readerId.load() == std::this_thread::get_id();
+    std::unique_lock<std::mutex> join(m_joinMutex, std::defer_lock);
+    if (onReader) {
+        if (!join.try_lock()) {
+            return;
+        }
+    } else {
+        join.lock();
+    }
     if (m_reader.joinable()) {
-        if (m_reader.get_id() == std::this_thread::get_id()) {
+        if (onReader) {
             m_reader.detach();
         } else {
             m_reader.join();

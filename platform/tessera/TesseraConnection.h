@@ -3,6 +3,7 @@
 // One TCP connection to a device's SDK port: synchronous requests matched to replies by
 // sequence number, and a reader thread that hands every event frame to a sink.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,9 @@ private:
     void readLoop();
 
     int m_fd;
-    std::thread m_reader;
+    std::thread m_reader;                        // joined or detached once, under m_joinMutex
+    std::mutex m_joinMutex;                      // several threads may close at once
+    std::atomic<std::thread::id> m_readerId{};  // set by the reader itself first
     EventSink m_events;
     CloseSink m_closed;
 
