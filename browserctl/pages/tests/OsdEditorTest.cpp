@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/media/CDlgCodeCfgColor.h"
 #include "browserctl/pages/media/CDlgCodeCfgView.h"
+#include "platform/mfc/CDateTimeCtrl.h"
 #include "browserctl/pages/media/EncodingRecords.h"
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
@@ -287,6 +289,64 @@ TEST_F(OsdEditorTest, SnapshotLoadsThePictureAndLeavesNoFile) {
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(control.capturedFiles.size(), 1u);
+}
+
+// ---- The picture colour dialog ----
+
+TEST_F(OsdEditorTest, ColourPeriodsTravelBetweenTheRecordsAndTheDialog) {
+    std::vector<uint8_t> cr = pagestest::Pattern(3, media::kChannelRecordSize);
+    std::vector<uint8_t> schedule = pagestest::Pattern(4, media::kColourScheduleSize);
+    const size_t b = media::cr::kColour;
+    // Enabled, 06:30:00 to 24:00:00; the colour bytes within the sliders.
+    const uint32_t section[] = {1, 6, 30, 0, 24, 0, 0};
+    for (size_t f = 0; f < 7; ++f) {
+        storeLE32(cr.data() + b + 4 * f, section[f]);
+    }
+    for (size_t f = 28; f <= 34; ++f) {
+        cr[b + f] = static_cast<uint8_t>(f);
+    }
+    cr[b + media::colour::kBrightness] = 61;
+    cr[b + media::colour::kGainEnable] = 0;
+    storeLE32(schedule.data() + 4, 33);  // period 1 sharpness
+    const media::ConstSpan sched(schedule.data(), schedule.size());
+    CDlgCodeCfgColor dlg;
+    dlg.m_control = &control;
+    dlg.m_periods = CDlgCodeCfgColor::LoadPeriods(media::ConstSpan(cr.data(), cr.size()), &sched);
+    EXPECT_EQ(dlg.m_periods[0].sharpness, 33);
+    EXPECT_EQ(dlg.m_periods[1].brightness, cr[b + 36 + media::colour::kBrightness]);
+    // Ability 703 answers types 0..5 with sharpness; the presets read fails.
+    std::vector<uint8_t> ability(media::kColourAbilitySize, 0);
+    ability[0] = 0x3F;
+    ability[2] = 1;
+    control.SetAbility(media::kAbilityColour, ability);
+    control.FailRead(CDlgCodeCfgColor::kCmdPresets);
+    EXPECT_EQ(driver.RunModal(dlg,
+                              [&](CDialog& d) {
+                                  EXPECT_EQ(Text(d, 1194), "61");
+                                  EXPECT_FALSE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kGain));
+                                  EXPECT_TRUE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kSharpness));
+                                  // No presets read: only the custom type is offered.
+                                  auto* type = static_cast<CComboBox*>(d.GetDlgItem(CDlgCodeCfgColor::kType));
+                                  ASSERT_EQ(type->GetCount(), 1);
+                                  EXPECT_EQ(type->GetItemData(0), 5u);
+                                  SYSTEMTIME end{};
+                                  static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgCodeCfgColor::kEnd))->GetTime(&end);
+                                  EXPECT_EQ(end.wHour * 10000 + end.wMinute * 100 + end.wSecond, 235959);
+                                  EXPECT_TRUE(driver.Click(d, IDOK));
+                              }),
+              IDOK);
+    EXPECT_FALSE(dlg.PresetsRead());
+    std::vector<uint8_t> back = cr;
+    std::vector<uint8_t> backSchedule = schedule;
+    CDlgCodeCfgColor::StorePeriods(dlg.m_periods, {back.data(), back.size()},
+                                   {backSchedule.data(), backSchedule.size()});
+    // The end goes back as 23:59:59; everything else as it came.
+    EXPECT_EQ(pagestest::Diff(cr, back), (std::vector<int>{static_cast<int>(b) + 16, static_cast<int>(b) + 20, static_cast<int>(b) + 24}));
+    EXPECT_EQ(loadLE32(back.data() + b + 16), 23u);
+    EXPECT_EQ(loadLE32(back.data() + b + 20), 59u);
+    EXPECT_EQ(loadLE32(back.data() + b + 24), 59u);
+    // A type the combo does not offer, period 2's words and the channel number stay.
+    EXPECT_EQ(pagestest::Diff(schedule, backSchedule), std::vector<int>{});
 }
 
 }  // namespace
