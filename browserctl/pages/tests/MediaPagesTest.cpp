@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/media/CDlgMarginCfg.h"
 #include "browserctl/pages/media/CDlgOutModeCfg.h"
 #include "browserctl/pages/media/CDlgSetVideoPWD.h"
 #include "browserctl/pages/tests/FakePageControl.h"
@@ -146,6 +147,96 @@ TEST_F(MediaPagesTest, VideoPasswordDialog) {
                               }),
               IDCANCEL);
     EXPECT_EQ(cancelled.m_save, 0);
+}
+
+// ---- The picture margin page ----
+
+// Command 46: left 10, top 150 (above the range), right 30, bottom 0, the
+// hidden rows 70, 80, 90, offset 0 patterned.
+std::vector<uint8_t> Margins() {
+    std::vector<uint8_t> r = Pattern(60, CDlgMarginCfg::kMarginSize);
+    const uint32_t values[] = {10, 150, 30, 0, 70, 80, 90};
+    for (size_t i = 0; i < 7; ++i) {
+        ORLEX::Bytes::storeLE32(r.data() + 4 + 4 * i, values[i]);
+    }
+    return r;
+}
+
+int SliderAt(CWnd& page, int id) {
+    return static_cast<int>(page.GetDlgItem(id)->SendMessage(TBM_GETPOS));
+}
+
+TEST_F(MediaPagesTest, PictureMarginPage) {
+    auto seed = [](HarnessDevice& d) { d.SeedRecord(CDlgMarginCfg::kCmdMargin, -1, Margins()); };
+    std::vector<PageCase> cases;
+    {
+        PageCase c;
+        c.name = "a value above 100 shows as read and goes out as 100; hidden rows as read";
+        c.pageId = CDlgMarginCfg::kPageId;
+        c.seed = seed;
+        c.shown = {ExpectText(862, "10"), ExpectText(860, "150"), ExpectText(863, "30"),
+                   ExpectText(861, "0"), ExpectVisible(831, false), ExpectVisible(307, false),
+                   ExpectText(307, "70"), ExpectEnabled(321, true)};
+        c.withPage = [](CWnd& page) {
+            EXPECT_EQ(SliderAt(page, 824), 100);
+            EXPECT_EQ(SliderAt(page, 833), 90);
+        };
+        c.saveButton = 321;
+        c.writes = {{CDlgMarginCfg::kCmdMargin, -1, {8}}};  // 150 -> 100
+        c.progress = {"1,0", "2,50", "3,1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = kSuccess;
+        c.screenshot = "margin_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "250 typed moves the slider to 100 and becomes 100 on leaving; a fourth digit refused";
+        c.pageId = CDlgMarginCfg::kPageId;
+        c.seed = seed;
+        c.edits = {TypeInto(862, "250")};
+        c.withPage = [this](CWnd& page) {
+            EXPECT_EQ(SliderAt(page, 826), 100);
+            EXPECT_EQ(Text(page, 862), "250");
+            EXPECT_TRUE(driver.Focus(page, 862));
+            EXPECT_TRUE(driver.KillFocus(page, 862));
+            EXPECT_EQ(Text(page, 862), "100");
+            page.SetDlgItemText(863, "");
+            EXPECT_TRUE(driver.Type(page, 863, "4567"));
+            EXPECT_EQ(Text(page, 863), "456");
+            EXPECT_EQ(SliderAt(page, 827), 100);
+            // A slider moved by hand rewrites its edit.
+            CWnd* slider = page.GetDlgItem(825);
+            slider->SendMessage(TBM_SETPOS, TRUE, 42);
+            page.SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+            EXPECT_EQ(Text(page, 861), "42");
+        };
+        c.saveButton = 321;
+        c.writes = {{CDlgMarginCfg::kCmdMargin, -1, {4, 8, 12, 16}}};
+        c.boxes = kSuccess;
+        c.check = [](HarnessDevice& d) {
+            const std::vector<uint8_t> r = d.Stored(CDlgMarginCfg::kCmdMargin, -1);
+            EXPECT_EQ(ORLEX::Bytes::loadLE32(r.data() + 4), 100u);
+            EXPECT_EQ(ORLEX::Bytes::loadLE32(r.data() + 12), 100u);
+            EXPECT_EQ(ORLEX::Bytes::loadLE32(r.data() + 16), 42u);
+        };
+        cases.push_back(c);
+    }
+    {
+        PageCase c;
+        c.name = "a failed reading disables Save";
+        c.pageId = CDlgMarginCfg::kPageId;
+        c.seed = [seed](HarnessDevice& d) {
+            seed(d);
+            d.FailRead(CDlgMarginCfg::kCmdMargin);
+        };
+        c.shown = {ExpectEnabled(321, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    for (const PageCase& c : cases) {
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
+    }
 }
 
 }  // namespace
