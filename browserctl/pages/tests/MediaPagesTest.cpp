@@ -9,6 +9,7 @@
 #include "browserctl/pages/media/CDlgMarginCfg.h"
 #include "browserctl/pages/media/CDlgOutModeCfg.h"
 #include "browserctl/pages/media/CDlgSetVideoPWD.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -236,6 +237,31 @@ TEST_F(MediaPagesTest, PictureMarginPage) {
     for (const PageCase& c : cases) {
         auto device = MakeMemoryDevice();
         Run(c, *device);
+    }
+}
+
+// Both pages against devsim: an unchanged save writes back exactly what was read
+// (the hidden margin rows and the record's other bytes included).
+TEST_F(MediaPagesTest, PicturePagesOnDevsim) {
+    const std::pair<int, uint32_t> pages[] = {{CDlgMarginCfg::kPageId, CDlgMarginCfg::kCmdMargin},
+                                              {CDlgOutModeCfg::kPageId, CDlgOutModeCfg::kCmdOutMode}};
+    for (auto [page, command] : pages) {
+        PageCase c;
+        c.name = page == CDlgMarginCfg::kPageId ? "devsim: margins saved unchanged"
+                                                : "devsim: output mode saved unchanged";
+        c.pageId = page;
+        if (page == CDlgMarginCfg::kPageId) {
+            c.shown = {ExpectText(860, "4"), ExpectText(307, "50"), ExpectText(512, "10")};
+        } else {
+            c.shown = {ExpectChecked(719, true), ExpectChecked(1009, true), ExpectChecked(1007, false)};
+        }
+        c.saveButton = 321;
+        c.writes = {{command, -1, {}}};
+        c.boxes = {"提示|保存成功！|64"};  // the engine's Chinese texts
+        c.screenshot = page == CDlgMarginCfg::kPageId ? "margin_page_devsim" : "outmode_page_devsim";
+        DevsimDevice device("channels=4 profile=recorder,mask-rights,picture", Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
     }
 }
 
