@@ -8,6 +8,7 @@
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
+#include "browserctl/pages/media/SvacAreaCells.h"
 
 namespace {
 
@@ -102,6 +103,55 @@ TEST(OsdGeometry, OnlyWholeBitmapsPass) {
     broken = b;
     ORLEX::Bytes::storeLE32(&broken[18], 0);
     EXPECT_FALSE(media::LooksLikeBitmap(broken.data(), broken.size()));
+}
+
+// ---- SVAC region cells ----
+
+namespace sv = media::svac;
+
+TEST(SvacCells, PictureCellsAndTheirCorners) {
+    const sv::Cells c = sv::CellsOf(1920, 1072);
+    EXPECT_EQ(c.columns, 60);
+    EXPECT_EQ(c.rows, 33);
+    EXPECT_EQ(c.width, 900);
+    EXPECT_EQ(c.height, 495);
+    struct Case {
+        const char* what;
+        sv::Box rect;
+        bool ok;
+        sv::Box cells;
+    } cases[] = {
+        {"the top-left cell starts at column 2", {0, 0, 100, 100}, true, {2, 0, 2, 2}},
+        {"the whole picture ends two columns short", {0, 0, 8192, 8192}, true, {2, 0, 58, 33}},
+        {"a region inside", {816, 992, 3128, 2232}, true, {6, 4, 23, 9}},
+        {"a start beyond the last column fails", {8190, 10, 8192, 20}, false, {}},
+        {"a start beyond the last row fails", {10, 8190, 20, 8192}, false, {}},
+    };
+    for (const Case& k : cases) {
+        sv::Box cells;
+        EXPECT_EQ(sv::RectToCells(k.rect, 8192, 8192, 60, 33, cells), k.ok) << k.what;
+        if (k.ok) {
+            EXPECT_EQ(cells, k.cells) << k.what;
+        }
+    }
+    sv::Box out;
+    EXPECT_FALSE(sv::RectToCells({0, 0, 1, 1}, 10, 8192, 60, 33, out));  // space narrower than the cells
+    EXPECT_FALSE(sv::RectToCells({0, 0, 1, 1}, 8192, 8192, 0, 33, out));
+    EXPECT_FALSE(sv::ConvertRectByCells(8192, 8192, 60, 33, 31, 1072, {0, 0, 1, 1}, out));
+    EXPECT_FALSE(sv::ConvertRectByCells(0, 8192, 60, 33, 1920, 1072, {0, 0, 1, 1}, out));
+    ASSERT_TRUE(sv::ConvertRectByCells(8192, 8192, 60, 33, 1920, 1072, {0, 0, 8192, 8192}, out));
+    EXPECT_EQ(out, (sv::Box{2, 0, 58, 33}));
+}
+
+TEST(SvacCells, RegionsToTheControlAndBack) {
+    sv::Box shown;
+    ASSERT_TRUE(sv::RegionToControl({1000, 1000, 3000, 2000}, 1920, 1072, shown));
+    EXPECT_EQ(shown, (sv::Box{90, 60, 345, 135}));  // widened to cell pairs, 15 pixels a cell
+    sv::Box back;
+    ASSERT_TRUE(sv::ControlToRegion(shown, 900, 495, 1920, 1072, back));
+    EXPECT_EQ(back, (sv::Box{816, 992, 2992, 1984}));
+    EXPECT_FALSE(sv::RegionToControl({0, 0, 10, 10}, 16, 1072, shown));  // no columns
+    EXPECT_FALSE(sv::ControlToRegion(shown, 10, 495, 1920, 1072, back));  // no control columns
 }
 
 }  // namespace
