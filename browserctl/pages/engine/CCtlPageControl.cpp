@@ -120,7 +120,9 @@ int CCtlPageControl::StartPreview(HWND window, int login, int channel, int* play
     return m_engine.StartPreview(window, login, channel, &loginOut, play) == 1 ? 1 : -1;
 }
 
-int CCtlPageControl::StopPreview(int play) { return m_engine.StopPreview(play); }
+int CCtlPageControl::StopPreview(int play) {
+    return m_engine.StopPreview(play);
+}
 
 int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
     return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;

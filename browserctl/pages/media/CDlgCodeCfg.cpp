@@ -1196,9 +1196,10 @@ void CDlgCodeCfg::OnColour() {
     if (control->QueryDevAbility(Login(), kAbilityColour, ability, sizeof(ability), &returned) ==
             1 &&
         ability[2] != 0) {
-        scheduleRead = control->GetDevConfig(Login(), kCmdColourSchedule, ch, m_colourSchedule.data(),
-                                             static_cast<int>(m_colourSchedule.size()), &returned,
-                                             nullptr, 0, kReadWaitMs) == 1;
+        scheduleRead =
+            control->GetDevConfig(Login(), kCmdColourSchedule, ch, m_colourSchedule.data(),
+                                  static_cast<int>(m_colourSchedule.size()), &returned, nullptr, 0,
+                                  kReadWaitMs) == 1;
     }
     const media::ConstSpan schedule(m_colourSchedule.data(), m_colourSchedule.size());
     CDlgCodeCfgColor dialog(this);
@@ -1225,7 +1226,8 @@ int CDlgCodeCfg::WriteColourSchedule(int ch) {
     }
     uint8_t ability[kColourAbilitySize] = {};
     int returned = 0;
-    if (control->QueryDevAbility(Login(), kAbilityColour, ability, sizeof(ability), &returned) != 1 ||
+    if (control->QueryDevAbility(Login(), kAbilityColour, ability, sizeof(ability), &returned) !=
+            1 ||
         ability[2] == 0) {
         return 1;
     }

@@ -17,8 +17,8 @@ constexpr size_t kPresetStride = 12;
 constexpr size_t kScheduleSharpness = 4;
 constexpr size_t kScheduleType = 8;
 constexpr size_t kSchedulePeriod = 28;
-constexpr const char* kTypeKeys[] = {"Sharp", "Bright", "CStandard", "CSoft", "Normal",
-                                     "strZhidingyi"};
+constexpr const char* kTypeKeys[] = {"Sharp", "Bright", "CStandard",
+                                     "CSoft", "Normal", "strZhidingyi"};
 
 CString Key(IPageControl* control, const char* key) {
     return control ? control->GetLangString(key) : CString(key);
@@ -135,9 +135,9 @@ BOOL CDlgCodeCfgColor::OnInitDialog() {
     m_filling = true;
     uint8_t ability[media::kColourAbilitySize] = {};
     int returned = 0;
-    const bool answered = m_control && m_control->QueryDevAbility(
-                                           m_login, media::kAbilityColour, ability,
-                                           static_cast<int>(sizeof(ability)), &returned) == 1;
+    const bool answered =
+        m_control && m_control->QueryDevAbility(m_login, media::kAbilityColour, ability,
+                                                static_cast<int>(sizeof(ability)), &returned) == 1;
     const media::ConstSpan a(ability, sizeof(ability));
     const bool sharpness = answered && a.U8(2) != 0;
     const uint32_t types = answered ? a.U16(0) : 0;
@@ -198,9 +198,10 @@ void CDlgCodeCfgColor::ShowPeriod() {
     ComboSelectByData(static_cast<int>(p.type), GetDlgItem(kType));
     CheckDlgButton(kSectionEnable, SectionField(p, 0) != 0 ? BST_CHECKED : BST_UNCHECKED);
     const SYSTEMTIME start = PickerTime(SectionField(p, 1), SectionField(p, 2), SectionField(p, 3));
-    const SYSTEMTIME end = SectionField(p, 4) == 24
-                               ? PickerTime(23, 59, 59)
-                               : PickerTime(SectionField(p, 4), SectionField(p, 5), SectionField(p, 6));
+    const SYSTEMTIME end =
+        SectionField(p, 4) == 24
+            ? PickerTime(23, 59, 59)
+            : PickerTime(SectionField(p, 4), SectionField(p, 5), SectionField(p, 6));
     if (auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(kStart))) {
         picker->SetTime(&start);
     }

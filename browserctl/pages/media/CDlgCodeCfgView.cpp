@@ -44,7 +44,9 @@ void ShowItem(CWnd& dlg, int id, bool show) {
     }
 }
 
-size_t RegionAt(int i) { return media::mr::kRegions + static_cast<size_t>(i) * media::mr::kRegionSize; }
+size_t RegionAt(int i) {
+    return media::mr::kRegions + static_cast<size_t>(i) * media::mr::kRegionSize;
+}
 
 }  // namespace
 
@@ -159,7 +161,8 @@ void CDlgCodeCfgView::ShowSelection() {
     if (CComboBox* index = static_cast<CComboBox*>(GetDlgItem(kMaskIndex))) {
         index->SetCurSel(shown);
     }
-    CheckDlgButton(kMaskEnable, m_enabled[static_cast<size_t>(shown)] ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kMaskEnable,
+                   m_enabled[static_cast<size_t>(shown)] ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CDlgCodeCfgView::OnPaint() {
@@ -431,17 +434,21 @@ void CDlgCodeCfgView::ChooseColour(size_t at, size_t other) {
     }
 }
 
-void CDlgCodeCfgView::OnFrontColour() { ChooseColour(kFront, kBack); }
+void CDlgCodeCfgView::OnFrontColour() {
+    ChooseColour(kFront, kBack);
+}
 
-void CDlgCodeCfgView::OnBackColour() { ChooseColour(kBack, kFront); }
+void CDlgCodeCfgView::OnBackColour() {
+    ChooseColour(kBack, kFront);
+}
 
 void CDlgCodeCfgView::OnCapture() {
     if (!m_control) {
         return;
     }
     CWnd* preview = GetDlgItem(kPreview);
-    if (media::CaptureSnapshot(*m_control, m_login, m_channel,
-                               preview ? preview->m_hWnd : nullptr, m_picture)) {
+    if (media::CaptureSnapshot(*m_control, m_login, m_channel, preview ? preview->m_hWnd : nullptr,
+                               m_picture)) {
         InvalidateRect(&m_area, FALSE);
     }
 }

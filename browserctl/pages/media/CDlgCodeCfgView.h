@@ -93,7 +93,7 @@ private:
     CImage m_picture;
     CBrush m_labelBrush;
     bool m_dragging = false;
-    CPoint m_dragFrom;        // title: the pointer's offset in the label; masks: last point
+    CPoint m_dragFrom;          // title: the pointer's offset in the label; masks: last point
     CPoint m_dragCell{-1, -1};  // grid: the pressed cell
     std::array<uint8_t, kGridBytes> m_dragMarks{};
     std::array<CRect, kMaskRects> m_rects{};

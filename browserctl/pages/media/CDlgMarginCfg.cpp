@@ -24,8 +24,8 @@ constexpr TextSpec kTexts[] = {
     TextId(829, 498), TextId(828, 499), TextId(830, 163), TextId(322, 410), TextId(321, 409),
 };
 
-constexpr Step kRefresh[] = {Begin(), Read(kMargin), Progress(50), ShowRecords(), Progress(100),
-                             End()};
+constexpr Step kRefresh[] = {Begin(),       Read(kMargin), Progress(50),
+                             ShowRecords(), Progress(100), End()};
 constexpr Step kSave[] = {Begin(), Progress(50), Gather(), Write(kMargin), End(), RefreshAgain()};
 
 constexpr PageDescription kDescription = PageDescription("CDlgMarginCfg", CDlgMarginCfg::IDD)
@@ -57,7 +57,9 @@ int SliderPosition(CWnd& page, int slider) {
 
 CDlgMarginCfg::CDlgMarginCfg() : CFixedCfgPage(&kDescription) {}
 
-const pages::PageDescription& CDlgMarginCfg::PageDescription() { return kDescription; }
+const pages::PageDescription& CDlgMarginCfg::PageDescription() {
+    return kDescription;
+}
 
 void CDlgMarginCfg::OnOpening() {
     for (int slider : kSliders) {

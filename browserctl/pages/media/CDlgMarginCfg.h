@@ -35,5 +35,4 @@ private:
     void OnEditChange(int row);
     void OnEditKillFocus(int row);
     void OnHScroll(HWND slider);
-    bool m_showing = false;
 };

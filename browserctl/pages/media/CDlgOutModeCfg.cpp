@@ -10,8 +10,12 @@ using namespace pages;
 
 enum Record : int { kOutMode, kDigital };
 
-bool HasAnalog(const PageFacts& f) { return f.InfoByte(CFixedCfgPage::kInfoBytes) > 0; }
-bool HasDigital(const PageFacts& f) { return f.Answered(kDigital) && f.U32(kDigital, 0) > 0; }
+bool HasAnalog(const PageFacts& f) {
+    return f.InfoByte(CFixedCfgPage::kInfoBytes) > 0;
+}
+bool HasDigital(const PageFacts& f) {
+    return f.Answered(kDigital) && f.U32(kDigital, 0) > 0;
+}
 
 constexpr RecordSpec kRecords[] = {
     AdapterRecord("output mode", CDlgOutModeCfg::kCmdOutMode, CDlgOutModeCfg::kOutModeSize),
@@ -30,8 +34,8 @@ constexpr ControlRule kRules[] = {
     EnableWhile(HasDigital, 1009, 1010, 1011, 1012).AtOpening(),
 };
 
-constexpr Step kRefresh[] = {Begin(), Read(kOutMode), Progress(50), ShowRecords(), Progress(100),
-                             End()};
+constexpr Step kRefresh[] = {Begin(),       Read(kOutMode), Progress(50),
+                             ShowRecords(), Progress(100),  End()};
 constexpr Step kSave[] = {Begin(), Progress(50), Gather(), Write(kOutMode), End(), RefreshAgain()};
 
 constexpr PageDescription kDescription = PageDescription("CDlgOutModeCfg", CDlgOutModeCfg::IDD)
@@ -46,13 +50,16 @@ constexpr PageDescription kDescription = PageDescription("CDlgOutModeCfg", CDlgO
 PAGES_CHECK_DESCRIPTION(kDescription);
 
 PAGES_REGISTER_PAGE(FixedPageEntry<CDlgOutModeCfg>(CDlgOutModeCfg::kPageId, kDescription,
-                                                   kHandLogin | kHandControl | kHandOwner | kHandInfo));
+                                                   kHandLogin | kHandControl | kHandOwner |
+                                                       kHandInfo));
 
 }  // namespace
 
 CDlgOutModeCfg::CDlgOutModeCfg() : CFixedCfgPage(&kDescription) {}
 
-const pages::PageDescription& CDlgOutModeCfg::PageDescription() { return kDescription; }
+const pages::PageDescription& CDlgOutModeCfg::PageDescription() {
+    return kDescription;
+}
 
 void CDlgOutModeCfg::AfterShow() {
     const uint32_t bits = U32(kOutMode, kBitsAt);

@@ -50,9 +50,9 @@ BOOL CDlgSetVideoPWD::OnInitDialog() {
         const int x = group.left + kBoxLeft + (i % kPerRow) * kBoxStep;
         const int y = group.top + kRowTop + (i / kPerRow) * kRowStep;
         auto box = std::make_unique<CButton>();
-        box->Create(std::to_string(i + 1).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                    CRect(x, y, x + kBoxSize, y + kBoxSize), this,
-                    static_cast<UINT>(kFirstChannel + i));
+        box->Create(
+            std::to_string(i + 1).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+            CRect(x, y, x + kBoxSize, y + kBoxSize), this, static_cast<UINT>(kFirstChannel + i));
         box->SetFont(GetFont());
         box->SetCheck((m_mask >> i & 1u) != 0 ? BST_CHECKED : BST_UNCHECKED);
         m_boxes.push_back(std::move(box));

@@ -32,8 +32,8 @@ public:
     int m_channels = 0;                 // clamped to 32
     uint32_t m_mask = 0;                // bit i: channel i
     CString m_password;
-    int m_viewType = 0;                 // 0..2
-    int m_save = 0;                     // 1 after OK
+    int m_viewType = 0;  // 0..2
+    int m_save = 0;      // 1 after OK
 
     BOOL OnInitDialog() override;
     void OnOK() override;

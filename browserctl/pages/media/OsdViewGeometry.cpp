@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace media::osdview {
 
 namespace {
 
-int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
+int Clamp(int v, int low, int high) {
+    return std::max(low, std::min(v, high));
+}
 
 // (a * b) / c in 64 bits, truncated; 0 for c <= 0.
 int Scale(int a, int b, int c) {
@@ -18,11 +21,19 @@ int Scale(int a, int b, int c) {
     return static_cast<int>(static_cast<int64_t>(a) * b / c);
 }
 
-int FloatScale(int a, int b, int c) {
+// The same in float arithmetic, truncated; saturated at the int range.
+int FloatScale(int64_t a, int b, int c) {
     if (c <= 0) {
         return 0;
     }
-    return static_cast<int>(static_cast<float>(a) * static_cast<float>(b) / static_cast<float>(c));
+    const float v = static_cast<float>(a) * static_cast<float>(b) / static_cast<float>(c);
+    if (!(v > -2147483520.0f)) {
+        return std::numeric_limits<int>::min();
+    }
+    if (!(v < 2147483520.0f)) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -55,8 +66,10 @@ CPoint TitleLabelPosition(const CRect& area, int left, int top) {
 }
 
 CPoint TitleDevicePosition(const CRect& area, int x, int y) {
-    return {Clamp(FloatScale(x - area.left, kDeviceRange, area.Width()), 0, kDeviceRange),
-            Clamp(FloatScale(y - area.top, kDeviceRange, area.Height()), 0, kDeviceRange)};
+    return {Clamp(FloatScale(static_cast<int64_t>(x) - area.left, kDeviceRange, area.Width()), 0,
+                  kDeviceRange),
+            Clamp(FloatScale(static_cast<int64_t>(y) - area.top, kDeviceRange, area.Height()), 0,
+                  kDeviceRange)};
 }
 
 int ToPixelX(const CRect& area, int device) {

@@ -21,8 +21,18 @@ constexpr int kMaxGrid = 32;
 constexpr int kHitTolerance = 6;
 
 // Mask hit codes: inside (move), then the edges and corners clockwise from the top.
-enum Hit { kNoHit = -1, kInside = 0, kTop, kTopRight, kRight, kBottomRight, kBottom, kBottomLeft,
-           kLeft, kTopLeft };
+enum Hit {
+    kNoHit = -1,
+    kInside = 0,
+    kTop,
+    kTopRight,
+    kRight,
+    kBottomRight,
+    kBottom,
+    kBottomLeft,
+    kLeft,
+    kTopLeft
+};
 
 // The client area less the margins.
 KQ410_API CRect DrawingArea(const CRect& client);

@@ -63,7 +63,7 @@ bool LoadChecked(const std::string& file, CImage& image) {
                                            std::istreambuf_iterator<char>());
     if (!LooksLikeBitmap(bytes.data(), bytes.size())) {
         ORLEX_LOG_WARNING("snapshot: the captured file is no bitmap (" << bytes.size()
-                                                                        << " bytes)");
+                                                                       << " bytes)");
         return false;
     }
     image.Destroy();

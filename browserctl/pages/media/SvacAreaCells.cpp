@@ -1,6 +1,7 @@
 #include "browserctl/pages/media/SvacAreaCells.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace media::svac {
 
@@ -9,6 +10,15 @@ namespace {
 // a * b / c in 64 bits (c > 0), truncated towards zero as the device does.
 int MulDiv(int a, int b, int c) {
     return static_cast<int>(static_cast<int64_t>(a) * b / c);
+}
+
+// v into out when it is an int.
+bool Store(int64_t v, int& out) {
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
 }
 
 }  // namespace
@@ -65,10 +75,14 @@ bool ConvertRectByCells(int sw, int sh, int dw, int dh, int w, int h, const Box&
     if (!RectToCells(in, sw, sh, nx, ny, cells)) {
         return false;
     }
-    out.left = (dw / nx) * cells.left;
-    out.right = (dw / nx) * cells.right;
-    out.top = (dh / ny) * cells.top;
-    out.bottom = (dh / ny) * cells.bottom;
+    const int64_t cw = dw / nx;
+    const int64_t ch = dh / ny;
+    Box r;
+    if (!Store(cw * cells.left, r.left) || !Store(cw * cells.right, r.right) ||
+        !Store(ch * cells.top, r.top) || !Store(ch * cells.bottom, r.bottom)) {
+        return false;
+    }
+    out = r;
     return true;
 }
 
@@ -83,17 +97,25 @@ bool RegionToControl(const Box& region, int pictureWidth, int pictureHeight, Box
         return false;
     }
     Box wide;
-    wide.left = ((region.left / i) & ~1) * i;
-    wide.top = ((region.top / k) & ~1) * k;
-    wide.right = i * ((region.right / i) | 1);
-    wide.bottom = k * ((region.bottom / k) | 1);
+    if (!Store(static_cast<int64_t>((region.left / i) & ~1) * i, wide.left) ||
+        !Store(static_cast<int64_t>((region.top / k) & ~1) * k, wide.top) ||
+        !Store(static_cast<int64_t>(i) * ((region.right / i) | 1), wide.right) ||
+        !Store(static_cast<int64_t>(k) * ((region.bottom / k) | 1), wide.bottom)) {
+        return false;
+    }
     Box cells;
     if (!ConvertRectByCells(kGrid, kGrid, c.columns, c.rows, pictureWidth, pictureHeight, wide,
                             cells)) {
         return false;
     }
-    out = {cells.left * kCellDrawn, cells.top * kCellDrawn, cells.right * kCellDrawn,
-           cells.bottom * kCellDrawn};
+    Box drawn;
+    if (!Store(static_cast<int64_t>(cells.left) * kCellDrawn, drawn.left) ||
+        !Store(static_cast<int64_t>(cells.top) * kCellDrawn, drawn.top) ||
+        !Store(static_cast<int64_t>(cells.right) * kCellDrawn, drawn.right) ||
+        !Store(static_cast<int64_t>(cells.bottom) * kCellDrawn, drawn.bottom)) {
+        return false;
+    }
+    out = drawn;
     return true;
 }
 

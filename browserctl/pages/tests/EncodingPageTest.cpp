@@ -744,7 +744,8 @@ TEST_F(EncodingPageTest, ColourDialogFeedsTheChannelAndTheScheduleRecord) {
                 EXPECT_EQ(Text(d, 1195), "43");  // the preset's contrast
                 CWnd* slider = d.GetDlgItem(CDlgCodeCfgColor::kBrightness);
                 slider->SendMessage(TBM_SETPOS, TRUE, 77);
-                d.SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+                d.SendMessage(WM_HSCROLL, TB_THUMBPOSITION,
+                              reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
                 EXPECT_EQ(type->GetItemData(type->GetCurSel()), 5u);
                 EXPECT_EQ(Text(d, 1194), "77");
                 Screenshot(d, "colour_dialog");

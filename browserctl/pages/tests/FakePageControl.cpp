@@ -230,7 +230,9 @@ int FakePageControl::ControlDisk(int, int operation, const void* record, int siz
 
 namespace pagestest {
 
-int FakePageControl::FindPanePlayHandle(int /*login*/, int /*channel*/) { return panePlay; }
+int FakePageControl::FindPanePlayHandle(int /*login*/, int /*channel*/) {
+    return panePlay;
+}
 
 int FakePageControl::StartPreview(HWND /*window*/, int /*login*/, int channel, int* play) {
     previews.push_back("start " + std::to_string(channel));
@@ -253,7 +255,8 @@ int FakePageControl::CapturePictureByHandle(int /*play*/, const char* file) {
         return -1;
     }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    out.write(reinterpret_cast<const char*>(picture.data()),
+              static_cast<std::streamsize>(picture.size()));
     return out ? 1 : -1;
 }
 

@@ -45,11 +45,13 @@ class MediaPagesTest : public PageHarnessTest {};
 TEST_F(MediaPagesTest, OutputModePage) {
     std::vector<PageCase> cases;
     {
-        PageCase c = OutModeCase("no digital channels: their checks disabled, written back as read", 0);
-        c.shown = {ExpectChecked(719, true),   ExpectChecked(720, false), ExpectChecked(1007, true),
-                   ExpectChecked(1010, true),  ExpectChecked(1012, true), ExpectChecked(1011, false),
-                   ExpectEnabled(719, true),   ExpectEnabled(1008, true), ExpectEnabled(1009, false),
-                   ExpectEnabled(1012, false), ExpectEnabled(kSave, true)};
+        PageCase c =
+            OutModeCase("no digital channels: their checks disabled, written back as read", 0);
+        c.shown = {
+            ExpectChecked(719, true),   ExpectChecked(720, false), ExpectChecked(1007, true),
+            ExpectChecked(1010, true),  ExpectChecked(1012, true), ExpectChecked(1011, false),
+            ExpectEnabled(719, true),   ExpectEnabled(1008, true), ExpectEnabled(1009, false),
+            ExpectEnabled(1012, false), ExpectEnabled(kSave, true)};
         c.saveButton = kSave;
         c.writes = {{CDlgOutModeCfg::kCmdOutMode, -1, {}}};
         c.progress = {"1,0", "2,50", "3,1", "1,0", "2,50", "2,100", "3,0"};
@@ -107,31 +109,33 @@ TEST_F(MediaPagesTest, VideoPasswordDialog) {
     dlg.m_mask = (1u << 0) | (1u << 16) | (1u << 20);  // bit 20: no such channel
     dlg.m_password = "old";
     dlg.m_viewType = 5;
-    EXPECT_EQ(driver.RunModal(dlg,
-                              [&](CDialog& d) {
-                                  EXPECT_EQ(mfc::CUiDriver::ComboSelection(d, CDlgSetVideoPWD::kViewType), 0);
-                                  EXPECT_TRUE(d.GetDlgItem(CDlgSetVideoPWD::kPassword)->GetStyle() & ES_PASSWORD);
-                                  EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, CDlgSetVideoPWD::kHiddenCheck));
-                                  const CRect first = ChildRect(d, CDlgSetVideoPWD::kFirstChannel);
-                                  const CRect sixteenth = ChildRect(d, CDlgSetVideoPWD::kFirstChannel + 15);
-                                  const CRect seventeenth = ChildRect(d, CDlgSetVideoPWD::kFirstChannel + 16);
-                                  EXPECT_EQ(sixteenth.left - first.left, 15 * 25);
-                                  EXPECT_EQ(seventeenth.left, first.left);
-                                  EXPECT_EQ(seventeenth.top - first.top, 30);
-                                  EXPECT_EQ(first.Width(), 22);
-                                  EXPECT_EQ(Text(d, CDlgSetVideoPWD::kFirstChannel + 16), "17");
-                                  EXPECT_EQ(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 17), nullptr);
-                                  Screenshot(d, "video_password");
-                                  // A password of 20 characters keeps 16.
-                                  EXPECT_EQ(Text(d, CDlgSetVideoPWD::kPassword), "old");
-                                  d.SetDlgItemText(CDlgSetVideoPWD::kPassword, "");
-                                  EXPECT_TRUE(driver.Type(d, CDlgSetVideoPWD::kPassword, std::string(20, 'p')));
-                                  EXPECT_TRUE(driver.Click(d, CDlgSetVideoPWD::kFirstChannel + 1));
-                                  EXPECT_TRUE(driver.Click(d, CDlgSetVideoPWD::kFirstChannel + 16));
-                                  EXPECT_TRUE(driver.SelectCombo(d, CDlgSetVideoPWD::kViewType, 2));
-                                  EXPECT_TRUE(driver.Click(d, IDOK));
-                              }),
-              IDOK);
+    EXPECT_EQ(
+        driver.RunModal(
+            dlg,
+            [&](CDialog& d) {
+                EXPECT_EQ(mfc::CUiDriver::ComboSelection(d, CDlgSetVideoPWD::kViewType), 0);
+                EXPECT_TRUE(d.GetDlgItem(CDlgSetVideoPWD::kPassword)->GetStyle() & ES_PASSWORD);
+                EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, CDlgSetVideoPWD::kHiddenCheck));
+                const CRect first = ChildRect(d, CDlgSetVideoPWD::kFirstChannel);
+                const CRect sixteenth = ChildRect(d, CDlgSetVideoPWD::kFirstChannel + 15);
+                const CRect seventeenth = ChildRect(d, CDlgSetVideoPWD::kFirstChannel + 16);
+                EXPECT_EQ(sixteenth.left - first.left, 15 * 25);
+                EXPECT_EQ(seventeenth.left, first.left);
+                EXPECT_EQ(seventeenth.top - first.top, 30);
+                EXPECT_EQ(first.Width(), 22);
+                EXPECT_EQ(Text(d, CDlgSetVideoPWD::kFirstChannel + 16), "17");
+                EXPECT_EQ(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 17), nullptr);
+                Screenshot(d, "video_password");
+                // A password of 20 characters keeps 16.
+                EXPECT_EQ(Text(d, CDlgSetVideoPWD::kPassword), "old");
+                d.SetDlgItemText(CDlgSetVideoPWD::kPassword, "");
+                EXPECT_TRUE(driver.Type(d, CDlgSetVideoPWD::kPassword, std::string(20, 'p')));
+                EXPECT_TRUE(driver.Click(d, CDlgSetVideoPWD::kFirstChannel + 1));
+                EXPECT_TRUE(driver.Click(d, CDlgSetVideoPWD::kFirstChannel + 16));
+                EXPECT_TRUE(driver.SelectCombo(d, CDlgSetVideoPWD::kViewType, 2));
+                EXPECT_TRUE(driver.Click(d, IDOK));
+            }),
+        IDOK);
     EXPECT_EQ(dlg.m_save, 1);
     EXPECT_EQ(dlg.m_password.str(), std::string(16, 'p'));
     EXPECT_EQ(dlg.m_mask, (1u << 0) | (1u << 1));
@@ -140,13 +144,14 @@ TEST_F(MediaPagesTest, VideoPasswordDialog) {
     // Cancel: nothing comes back.
     CDlgSetVideoPWD cancelled;
     cancelled.m_channels = 40;  // clamped to 32
-    EXPECT_EQ(driver.RunModal(cancelled,
-                              [&](CDialog& d) {
-                                  EXPECT_NE(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 31), nullptr);
-                                  EXPECT_EQ(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 32), nullptr);
-                                  EXPECT_TRUE(driver.Click(d, IDCANCEL));
-                              }),
-              IDCANCEL);
+    EXPECT_EQ(
+        driver.RunModal(cancelled,
+                        [&](CDialog& d) {
+                            EXPECT_NE(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 31), nullptr);
+                            EXPECT_EQ(d.GetDlgItem(CDlgSetVideoPWD::kFirstChannel + 32), nullptr);
+                            EXPECT_TRUE(driver.Click(d, IDCANCEL));
+                        }),
+        IDCANCEL);
     EXPECT_EQ(cancelled.m_save, 0);
 }
 
@@ -175,8 +180,8 @@ TEST_F(MediaPagesTest, PictureMarginPage) {
         c.name = "a value above 100 shows as read and goes out as 100; hidden rows as read";
         c.pageId = CDlgMarginCfg::kPageId;
         c.seed = seed;
-        c.shown = {ExpectText(862, "10"), ExpectText(860, "150"), ExpectText(863, "30"),
-                   ExpectText(861, "0"), ExpectVisible(831, false), ExpectVisible(307, false),
+        c.shown = {ExpectText(862, "10"), ExpectText(860, "150"),    ExpectText(863, "30"),
+                   ExpectText(861, "0"),  ExpectVisible(831, false), ExpectVisible(307, false),
                    ExpectText(307, "70"), ExpectEnabled(321, true)};
         c.withPage = [](CWnd& page) {
             EXPECT_EQ(SliderAt(page, 824), 100);
@@ -191,7 +196,8 @@ TEST_F(MediaPagesTest, PictureMarginPage) {
     }
     {
         PageCase c;
-        c.name = "250 typed moves the slider to 100 and becomes 100 on leaving; a fourth digit refused";
+        c.name =
+            "250 typed moves the slider to 100 and becomes 100 on leaving; a fourth digit refused";
         c.pageId = CDlgMarginCfg::kPageId;
         c.seed = seed;
         c.edits = {TypeInto(862, "250")};
@@ -208,7 +214,8 @@ TEST_F(MediaPagesTest, PictureMarginPage) {
             // A slider moved by hand rewrites its edit.
             CWnd* slider = page.GetDlgItem(825);
             slider->SendMessage(TBM_SETPOS, TRUE, 42);
-            page.SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+            page.SendMessage(WM_HSCROLL, TB_THUMBPOSITION,
+                             reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
             EXPECT_EQ(Text(page, 861), "42");
         };
         c.saveButton = 321;
@@ -243,8 +250,9 @@ TEST_F(MediaPagesTest, PictureMarginPage) {
 // Both pages against devsim: an unchanged save writes back exactly what was read
 // (the hidden margin rows and the record's other bytes included).
 TEST_F(MediaPagesTest, PicturePagesOnDevsim) {
-    const std::pair<int, uint32_t> pages[] = {{CDlgMarginCfg::kPageId, CDlgMarginCfg::kCmdMargin},
-                                              {CDlgOutModeCfg::kPageId, CDlgOutModeCfg::kCmdOutMode}};
+    const std::pair<int, uint32_t> pages[] = {
+        {CDlgMarginCfg::kPageId, CDlgMarginCfg::kCmdMargin},
+        {CDlgOutModeCfg::kPageId, CDlgOutModeCfg::kCmdOutMode}};
     for (auto [page, command] : pages) {
         PageCase c;
         c.name = page == CDlgMarginCfg::kPageId ? "devsim: margins saved unchanged"
@@ -253,13 +261,16 @@ TEST_F(MediaPagesTest, PicturePagesOnDevsim) {
         if (page == CDlgMarginCfg::kPageId) {
             c.shown = {ExpectText(860, "4"), ExpectText(307, "50"), ExpectText(512, "10")};
         } else {
-            c.shown = {ExpectChecked(719, true), ExpectChecked(1009, true), ExpectChecked(1007, false)};
+            c.shown = {ExpectChecked(719, true), ExpectChecked(1009, true),
+                       ExpectChecked(1007, false)};
         }
         c.saveButton = 321;
         c.writes = {{command, -1, {}}};
         c.boxes = {"提示|保存成功！|64"};  // the engine's Chinese texts
-        c.screenshot = page == CDlgMarginCfg::kPageId ? "margin_page_devsim" : "outmode_page_devsim";
-        DevsimDevice device("channels=4 profile=recorder,mask-rights,picture", Host().GetSafeHwnd(), true);
+        c.screenshot =
+            page == CDlgMarginCfg::kPageId ? "margin_page_devsim" : "outmode_page_devsim";
+        DevsimDevice device("channels=4 profile=recorder,mask-rights,picture", Host().GetSafeHwnd(),
+                            true);
         ASSERT_TRUE(device.ok());
         Run(c, device);
     }

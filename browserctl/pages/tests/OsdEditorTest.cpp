@@ -41,9 +41,9 @@ std::vector<uint8_t> QuarterBitmap(int w, int h) {
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &b[54 + static_cast<size_t>(y * row + x * 3)];
             const bool right = x >= w / 2;
-            const bool top = y >= h / 2;  // rows run bottom-up
-            p[0] = right ? 200 : 30;       // blue
-            p[1] = top ? 180 : 60;         // green
+            const bool top = y >= h / 2;     // rows run bottom-up
+            p[0] = right ? 200 : 30;         // blue
+            p[1] = top ? 180 : 60;           // green
             p[2] = right != top ? 220 : 40;  // red
         }
     }
@@ -93,7 +93,8 @@ TEST_F(OsdEditorTest, TitleStartsWithinTheLimitsAndDragsToTheCorner) {
                                   const CRect label = LabelRect(d);
                                   EXPECT_EQ(label.TopLeft(), most);
                                   EXPECT_LE(label.right, v.Area().right);
-                                  EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel), "str_SHIJIANBIAOTI");
+                                  EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel),
+                                            "str_SHIJIANBIAOTI");
                                   EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
                                   Screenshot(d, "osd-title");
                                   // Far past the top-left corner: the label stops at the area.
@@ -116,7 +117,7 @@ TEST_F(OsdEditorTest, GridCellsToggleOncePerDrag) {
     Prepare(dlg, CDlgCodeCfgView::kMotionGrid);
     dlg.m_rows = 18;
     dlg.m_columns = 22;
-    dlg.m_grid[0] = 1;  // (0, 0) set: the drag clears it
+    dlg.m_grid[0] = 1;            // (0, 0) set: the drag clears it
     dlg.m_grid[32 * 20 + 5] = 1;  // beyond the rows: not used, kept
     EXPECT_EQ(driver.RunModal(dlg,
                               [&](CDialog& d) {
@@ -132,8 +133,8 @@ TEST_F(OsdEditorTest, GridCellsToggleOncePerDrag) {
                                   EXPECT_TRUE(driver.MouseMove(d, centre(0, 0), MK_LBUTTON));
                                   EXPECT_TRUE(driver.MouseUp(d, centre(0, 0)));
                                   // Beyond the picture: clamped to the last cell.
-                                  EXPECT_TRUE(driver.ClickAt(d, CPoint(v.Area().right + 3,
-                                                                       v.Area().bottom - 1)));
+                                  EXPECT_TRUE(driver.ClickAt(
+                                      d, CPoint(v.Area().right + 3, v.Area().bottom - 1)));
                                   Screenshot(d, "osd-grid");
                                   EXPECT_TRUE(driver.Click(d, IDOK));
                               }),
@@ -162,7 +163,9 @@ TEST_F(OsdEditorTest, GridCellsToggleOncePerDrag) {
 TEST_F(OsdEditorTest, MaskRectanglesAreDrawnSelectedDeletedAndConvertedBack) {
     CDlgCodeCfgView dlg;
     Prepare(dlg, CDlgCodeCfgView::kMasks);
-    auto region = [&](int i) { return dlg.m_mask.data() + media::mr::kRegions + i * media::mr::kRegionSize; };
+    auto region = [&](int i) {
+        return dlg.m_mask.data() + media::mr::kRegions + i * media::mr::kRegionSize;
+    };
     // Region 2 shown at (1000, 2000)-(4000, 5000); regions 1, 3, 4 hidden with old coordinates.
     storeLE32(region(1), 1000);
     storeLE32(region(1) + 4, 2000);
@@ -172,42 +175,43 @@ TEST_F(OsdEditorTest, MaskRectanglesAreDrawnSelectedDeletedAndConvertedBack) {
     storeLE32(region(3), 333);
     const std::vector<uint8_t> before(dlg.m_mask.begin(), dlg.m_mask.end());
     CRect area;
-    EXPECT_EQ(driver.RunModal(dlg,
-                              [&](CDialog& d) {
-                                  auto& v = static_cast<CDlgCodeCfgView&>(d);
-                                  area = v.Area();
-                                  const CRect shown = v.MaskRect(1);
-                                  EXPECT_EQ(shown.left, area.left + area.Width() * 1000 / 8191);
-                                  EXPECT_EQ(shown.bottom, area.top + area.Height() * 5000 / 8191);
-                                  // A click in the picture makes a zero-size rectangle in region 1 ...
-                                  EXPECT_TRUE(driver.ClickAt(d, CPoint(area.left + 10, area.top + 10)));
-                                  EXPECT_TRUE(v.MaskEnabled(0));
-                                  EXPECT_EQ(v.Selected(), 0);
-                                  EXPECT_EQ(v.HitCode(), gv::kBottomRight);
-                                  // ... which the next click elsewhere removes (and takes its place).
-                                  const CPoint far(area.right - 40, area.bottom - 40);
-                                  EXPECT_TRUE(driver.ClickAt(d, far));
-                                  EXPECT_EQ(v.MaskRect(0), CRect(far.x, far.y, far.x, far.y));
-                                  // Pressing on it again and dragging sizes it, clamped to the picture.
-                                  EXPECT_TRUE(driver.Drag(d, far, CPoint(area.right + 30, area.bottom + 30)));
-                                  EXPECT_EQ(v.MaskRect(0), CRect(far.x, far.y, area.right, area.bottom));
-                                  // A press inside region 2 selects it; moving it keeps its size.
-                                  const CPoint in = shown.CenterPoint();
-                                  EXPECT_TRUE(driver.Drag(d, in, CPoint(in.x + 20, in.y + 10)));
-                                  EXPECT_EQ(v.Selected(), 1);
-                                  EXPECT_EQ(v.HitCode(), gv::kInside);
-                                  EXPECT_EQ(v.MaskRect(1).Width(), shown.Width());
-                                  EXPECT_EQ(v.MaskRect(1).left, shown.left + 20);
-                                  Screenshot(d, "osd-masks");
-                                  // A third rectangle, deleted by the DEL key.
-                                  EXPECT_TRUE(driver.Drag(d, CPoint(area.left + 5, area.bottom - 60),
-                                                          CPoint(area.left + 50, area.bottom - 30)));
-                                  EXPECT_EQ(v.Selected(), 2);
-                                  EXPECT_TRUE(driver.PressKey(d, CDlgCodeCfgView::kCapture, VK_DELETE));
-                                  EXPECT_FALSE(v.MaskEnabled(2));
-                                  EXPECT_EQ(v.Selected(), -1);
-                                  EXPECT_TRUE(driver.Click(d, IDOK));
-                              }),
+    EXPECT_EQ(driver.RunModal(
+                  dlg,
+                  [&](CDialog& d) {
+                      auto& v = static_cast<CDlgCodeCfgView&>(d);
+                      area = v.Area();
+                      const CRect shown = v.MaskRect(1);
+                      EXPECT_EQ(shown.left, area.left + area.Width() * 1000 / 8191);
+                      EXPECT_EQ(shown.bottom, area.top + area.Height() * 5000 / 8191);
+                      // A click in the picture makes a zero-size rectangle in region 1 ...
+                      EXPECT_TRUE(driver.ClickAt(d, CPoint(area.left + 10, area.top + 10)));
+                      EXPECT_TRUE(v.MaskEnabled(0));
+                      EXPECT_EQ(v.Selected(), 0);
+                      EXPECT_EQ(v.HitCode(), gv::kBottomRight);
+                      // ... which the next click elsewhere removes (and takes its place).
+                      const CPoint far(area.right - 40, area.bottom - 40);
+                      EXPECT_TRUE(driver.ClickAt(d, far));
+                      EXPECT_EQ(v.MaskRect(0), CRect(far.x, far.y, far.x, far.y));
+                      // Pressing on it again and dragging sizes it, clamped to the picture.
+                      EXPECT_TRUE(driver.Drag(d, far, CPoint(area.right + 30, area.bottom + 30)));
+                      EXPECT_EQ(v.MaskRect(0), CRect(far.x, far.y, area.right, area.bottom));
+                      // A press inside region 2 selects it; moving it keeps its size.
+                      const CPoint in = shown.CenterPoint();
+                      EXPECT_TRUE(driver.Drag(d, in, CPoint(in.x + 20, in.y + 10)));
+                      EXPECT_EQ(v.Selected(), 1);
+                      EXPECT_EQ(v.HitCode(), gv::kInside);
+                      EXPECT_EQ(v.MaskRect(1).Width(), shown.Width());
+                      EXPECT_EQ(v.MaskRect(1).left, shown.left + 20);
+                      Screenshot(d, "osd-masks");
+                      // A third rectangle, deleted by the DEL key.
+                      EXPECT_TRUE(driver.Drag(d, CPoint(area.left + 5, area.bottom - 60),
+                                              CPoint(area.left + 50, area.bottom - 30)));
+                      EXPECT_EQ(v.Selected(), 2);
+                      EXPECT_TRUE(driver.PressKey(d, CDlgCodeCfgView::kCapture, VK_DELETE));
+                      EXPECT_FALSE(v.MaskEnabled(2));
+                      EXPECT_EQ(v.Selected(), -1);
+                      EXPECT_TRUE(driver.Click(d, IDOK));
+                  }),
               IDOK);
     auto at = [&](int i, size_t off) { return static_cast<int>(loadLE32(region(i) + off)); };
     EXPECT_EQ(region(0)[media::mr::kShow], 1);
@@ -222,7 +226,8 @@ TEST_F(OsdEditorTest, MaskRectanglesAreDrawnSelectedDeletedAndConvertedBack) {
     const size_t tail = media::mr::kRegions + 4 * media::mr::kRegionSize;
     EXPECT_TRUE(std::equal(before.begin() + static_cast<long>(tail), before.end(),
                            dlg.m_mask.begin() + static_cast<long>(tail)));
-    EXPECT_TRUE(std::equal(before.begin(), before.begin() + media::mr::kRegions, dlg.m_mask.begin()));
+    EXPECT_TRUE(
+        std::equal(before.begin(), before.begin() + media::mr::kRegions, dlg.m_mask.begin()));
 
     // Clear, then Cancel: the caller's record stays.
     CDlgCodeCfgView cancelled;
@@ -320,28 +325,32 @@ TEST_F(OsdEditorTest, ColourPeriodsTravelBetweenTheRecordsAndTheDialog) {
     ability[2] = 1;
     control.SetAbility(media::kAbilityColour, ability);
     control.FailRead(CDlgCodeCfgColor::kCmdPresets);
-    EXPECT_EQ(driver.RunModal(dlg,
-                              [&](CDialog& d) {
-                                  EXPECT_EQ(Text(d, 1194), "61");
-                                  EXPECT_FALSE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kGain));
-                                  EXPECT_TRUE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kSharpness));
-                                  // No presets read: only the custom type is offered.
-                                  auto* type = static_cast<CComboBox*>(d.GetDlgItem(CDlgCodeCfgColor::kType));
-                                  ASSERT_EQ(type->GetCount(), 1);
-                                  EXPECT_EQ(type->GetItemData(0), 5u);
-                                  SYSTEMTIME end{};
-                                  static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgCodeCfgColor::kEnd))->GetTime(&end);
-                                  EXPECT_EQ(end.wHour * 10000 + end.wMinute * 100 + end.wSecond, 235959);
-                                  EXPECT_TRUE(driver.Click(d, IDOK));
-                              }),
-              IDOK);
+    EXPECT_EQ(
+        driver.RunModal(
+            dlg,
+            [&](CDialog& d) {
+                EXPECT_EQ(Text(d, 1194), "61");
+                EXPECT_FALSE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kGain));
+                EXPECT_TRUE(mfc::CUiDriver::IsEnabled(d, CDlgCodeCfgColor::kSharpness));
+                // No presets read: only the custom type is offered.
+                auto* type = static_cast<CComboBox*>(d.GetDlgItem(CDlgCodeCfgColor::kType));
+                ASSERT_EQ(type->GetCount(), 1);
+                EXPECT_EQ(type->GetItemData(0), 5u);
+                SYSTEMTIME end{};
+                static_cast<CDateTimeCtrl*>(d.GetDlgItem(CDlgCodeCfgColor::kEnd))->GetTime(&end);
+                EXPECT_EQ(end.wHour * 10000 + end.wMinute * 100 + end.wSecond, 235959);
+                EXPECT_TRUE(driver.Click(d, IDOK));
+            }),
+        IDOK);
     EXPECT_FALSE(dlg.PresetsRead());
     std::vector<uint8_t> back = cr;
     std::vector<uint8_t> backSchedule = schedule;
     CDlgCodeCfgColor::StorePeriods(dlg.m_periods, {back.data(), back.size()},
                                    {backSchedule.data(), backSchedule.size()});
     // The end goes back as 23:59:59; everything else as it came.
-    EXPECT_EQ(pagestest::Diff(cr, back), (std::vector<int>{static_cast<int>(b) + 16, static_cast<int>(b) + 20, static_cast<int>(b) + 24}));
+    EXPECT_EQ(pagestest::Diff(cr, back),
+              (std::vector<int>{static_cast<int>(b) + 16, static_cast<int>(b) + 20,
+                                static_cast<int>(b) + 24}));
     EXPECT_EQ(loadLE32(back.data() + b + 16), 23u);
     EXPECT_EQ(loadLE32(back.data() + b + 20), 59u);
     EXPECT_EQ(loadLE32(back.data() + b + 24), 59u);

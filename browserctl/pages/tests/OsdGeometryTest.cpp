@@ -25,9 +25,9 @@ TEST(OsdGeometry, TitleLimitsAndPositions) {
         CPoint shown;
     } cases[] = {
         {0, 0, {8, 8}},
-        {8191, 8191, most},                        // never outside the picture
-        {4096, 4096, {8 + 176, 8 + 174}},          // float arithmetic, truncated
-        {7000, 100, {most.x, 8 + 4}},              // the label would end past the limit
+        {8191, 8191, most},                // never outside the picture
+        {4096, 4096, {8 + 176, 8 + 174}},  // float arithmetic, truncated
+        {7000, 100, {most.x, 8 + 4}},      // the label would end past the limit
         {-50, -50, {8, 8}},
     };
     for (const Case& c : cases) {
@@ -41,13 +41,14 @@ TEST(OsdGeometry, TitleLimitsAndPositions) {
 TEST(OsdGeometry, DeviceAndPixelConversions) {
     struct Case {
         int device, x, backX;
-    } cases[] = {{0, 8, 0}, {8191, 360, 8191}, {4096, 184, 4095}, {1000, 50, 977}, {9000, 360, 8191}};
+    } cases[] = {
+        {0, 8, 0}, {8191, 360, 8191}, {4096, 184, 4095}, {1000, 50, 977}, {9000, 360, 8191}};
     for (const Case& c : cases) {
         EXPECT_EQ(gv::ToPixelX(kArea, c.device), c.x) << c.device;
         EXPECT_EQ(gv::ToDeviceX(kArea, c.x), c.backX) << c.device;
     }
     EXPECT_EQ(gv::ToPixelY(kArea, 8191), 357);
-    EXPECT_EQ(gv::ToDeviceY(kArea, 2), 0);  // clamped
+    EXPECT_EQ(gv::ToDeviceY(kArea, 2), 0);               // clamped
     EXPECT_EQ(gv::ToDeviceX(CRect(8, 8, 8, 8), 50), 0);  // an empty area divides by nothing
 }
 
@@ -62,10 +63,11 @@ TEST(OsdGeometry, GridCellsAndHitCodes) {
     struct Case {
         CPoint p;
         int hit;
-    } cases[] = {{{150, 130}, gv::kInside},  {{150, 96}, gv::kTop},     {{204, 95}, gv::kTopRight},
-                 {{206, 130}, gv::kRight},   {{200, 160}, gv::kBottomRight},
-                 {{150, 165}, gv::kBottom},  {{95, 166}, gv::kBottomLeft}, {{94, 130}, gv::kLeft},
-                 {{100, 100}, gv::kTopLeft}, {{93, 130}, gv::kNoHit},  {{150, 167}, gv::kNoHit}};
+    } cases[] = {
+        {{150, 130}, gv::kInside},    {{150, 96}, gv::kTop},          {{204, 95}, gv::kTopRight},
+        {{206, 130}, gv::kRight},     {{200, 160}, gv::kBottomRight}, {{150, 165}, gv::kBottom},
+        {{95, 166}, gv::kBottomLeft}, {{94, 130}, gv::kLeft},         {{100, 100}, gv::kTopLeft},
+        {{93, 130}, gv::kNoHit},      {{150, 167}, gv::kNoHit}};
     for (const Case& c : cases) {
         EXPECT_EQ(gv::HitTest(r, c.p), c.hit) << c.p.x << "," << c.p.y;
     }
@@ -135,7 +137,8 @@ TEST(SvacCells, PictureCellsAndTheirCorners) {
         }
     }
     sv::Box out;
-    EXPECT_FALSE(sv::RectToCells({0, 0, 1, 1}, 10, 8192, 60, 33, out));  // space narrower than the cells
+    EXPECT_FALSE(
+        sv::RectToCells({0, 0, 1, 1}, 10, 8192, 60, 33, out));  // space narrower than the cells
     EXPECT_FALSE(sv::RectToCells({0, 0, 1, 1}, 8192, 8192, 0, 33, out));
     EXPECT_FALSE(sv::ConvertRectByCells(8192, 8192, 60, 33, 31, 1072, {0, 0, 1, 1}, out));
     EXPECT_FALSE(sv::ConvertRectByCells(0, 8192, 60, 33, 1920, 1072, {0, 0, 1, 1}, out));
@@ -150,7 +153,7 @@ TEST(SvacCells, RegionsToTheControlAndBack) {
     sv::Box back;
     ASSERT_TRUE(sv::ControlToRegion(shown, 900, 495, 1920, 1072, back));
     EXPECT_EQ(back, (sv::Box{816, 992, 2992, 1984}));
-    EXPECT_FALSE(sv::RegionToControl({0, 0, 10, 10}, 16, 1072, shown));  // no columns
+    EXPECT_FALSE(sv::RegionToControl({0, 0, 10, 10}, 16, 1072, shown));   // no columns
     EXPECT_FALSE(sv::ControlToRegion(shown, 10, 495, 1920, 1072, back));  // no control columns
 }
 
