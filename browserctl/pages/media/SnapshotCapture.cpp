@@ -112,6 +112,8 @@ bool CaptureSnapshot(IPageControl& control, int login, int channel, HWND preview
         if (control.StartPreview(previewWindow, login, channel, &play) == 1 && play != 0) {
             captured = CaptureInto(control, play, file);
             control.StopPreview(play);
+        } else {
+            ORLEX_LOG_WARNING("snapshot: no preview of channel " << channel << " could start");
         }
     }
     const bool loaded = captured && LoadChecked(file, image);
