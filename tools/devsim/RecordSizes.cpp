@@ -112,6 +112,8 @@ const std::map<uint32_t, R>& configRules() {
             {0x800002a8, exact(52, R::kEveryChannel)},
             {0x8000026a, exact(52, R::kEveryChannel)},
             {0x800002aa, exact(52, R::kEveryChannel)},
+            // The colour dialog's presets.
+            {424, exact(196)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);

@@ -14,6 +14,7 @@
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
+#include "browserctl/pages/media/CDlgCodeCfgView.h"
 
 using namespace pages;
 using namespace pages::alarm;
@@ -26,6 +27,7 @@ constexpr int kEnable = 543;
 constexpr int kSensitivity = 544;
 constexpr int kDebounce = 512;
 constexpr int kPtzButton = 311;
+constexpr int kRegionButton = 545;
 constexpr int kSave = 321;
 constexpr int kRefresh = 322;
 constexpr int kCopy = 360;
@@ -465,6 +467,38 @@ void CDlgMTCfg::EditPtz() {
                            Handler(kind, channel).ptz);
 }
 
+void CDlgMTCfg::EditRegion() {
+    const int channel = SelectedChannel();
+    if (SelectedKind() != kMotion || channel < 0) {
+        return;
+    }
+    SDK_MOTION_CFG_EX& m = m_compact->motion[channel];
+    const int rows = std::clamp<int>(m.rows, 0, kGridSize);
+    const int columns = std::clamp<int>(m.columns, 0, kGridSize);
+    CDlgCodeCfgView view(m_owner ? static_cast<CWnd*>(m_owner) : static_cast<CWnd*>(this));
+    view.m_control = Control();
+    view.m_login = Login();
+    view.m_mode = CDlgCodeCfgView::kMotionGrid;
+    view.m_channel = channel;
+    view.m_rows = m.rows;
+    view.m_columns = m.columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            view.m_grid[static_cast<size_t>(r * kGridSize + c)] = m.grid[r][c];
+        }
+    }
+    if (view.DoModal() != IDOK) {
+        return;
+    }
+    m.rows = view.m_rows;
+    m.columns = view.m_columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            m.grid[r][c] = view.m_grid[static_cast<size_t>(r * kGridSize + c)];
+        }
+    }
+}
+
 BOOL CDlgMTCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     int id = static_cast<int>(nID);
     if (GetSafeHwnd() != nullptr) {
@@ -482,6 +516,10 @@ BOOL CDlgMTCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) 
         }
         if (nCode == BN_CLICKED && id == kPtzButton) {
             EditPtz();
+            return TRUE;
+        }
+        if (nCode == BN_CLICKED && id == kRegionButton) {
+            EditRegion();
             return TRUE;
         }
         if (nCode == EN_CHANGE && id == kDebounce) {

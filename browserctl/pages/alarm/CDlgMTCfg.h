@@ -41,6 +41,8 @@ private:
     void ShowChannel();
     void Gather(int kind, int channel);
     void EditPtz();
+    // The motion region grid of the shown channel in the grid editor.
+    void EditRegion();
     // The compact entry's handler, enable and sensitivity of kind and channel.
     pages::alarm::SDK_EVENT_HANDLER_EX& Handler(int kind, int channel);
     int WriteFullForm(int kind, int channel);

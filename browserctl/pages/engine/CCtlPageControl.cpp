@@ -122,3 +122,20 @@ int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
 int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
     return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
 }
+
+int CCtlPageControl::FindPanePlayHandle(int login, int channel) {
+    return m_engine.FindPanePlayHandle(login, channel);
+}
+
+int CCtlPageControl::StartPreview(HWND window, int login, int channel, int* play) {
+    int loginOut = 0;
+    return m_engine.StartPreview(window, login, channel, &loginOut, play) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::StopPreview(int play) {
+    return m_engine.StopPreview(play);
+}
+
+int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
+    return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;
+}

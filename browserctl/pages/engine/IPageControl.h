@@ -98,4 +98,14 @@ public:
     }
     // CSDKBase::SetRecordState: the mode bytes of size channels.
     virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
+    // Live pictures for the editors over video: the play handle of the pane
+    // showing (login, channel) live (-1 when none), a preview in a window of
+    // the caller (1, play handle out), its end, and a picture of a play
+    // handle saved as a BMP file (1 when saved).
+    virtual int FindPanePlayHandle(int /*login*/, int /*channel*/) { return -1; }
+    virtual int StartPreview(HWND /*window*/, int /*login*/, int /*channel*/, int* /*play*/) {
+        return -1;
+    }
+    virtual int StopPreview(int /*play*/) { return -1; }
+    virtual int CapturePictureByHandle(int /*play*/, const char* /*file*/) { return -1; }
 };

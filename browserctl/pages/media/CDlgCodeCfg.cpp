@@ -11,6 +11,8 @@
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
+#include "browserctl/pages/media/CDlgCodeCfgColor.h"
+#include "browserctl/pages/media/CDlgCodeCfgView.h"
 #include "browserctl/pages/media/CDlgExOsdSet.h"
 #include "browserctl/pages/media/CdlgAudioValue.h"
 #include "browserctl/pages/media/EncodingInput.h"
@@ -564,6 +566,10 @@ void CDlgCodeCfg::ShowChannel() {
     }
     Select(*this, kMaskCombo, masked ? 1 : 0);
     Enable(*this, kMaskCombo, true);
+    Enable(*this, kTimeTitleSet, timeShown);
+    Enable(*this, kChannelTitleSet, channelShown);
+    Enable(*this, kMaskSet, masked);
+    Enable(*this, kColourSet, true);
     uint8_t maskAbility[kMaskAbilitySize] = {};
     int returned = 0;
     if (Control()->QueryDevAbility(Login(), kAbilityMask, maskAbility, sizeof(maskAbility),
@@ -959,6 +965,9 @@ int CDlgCodeCfg::Save() {
         }
     }
 
+    if (WriteColourSchedule(ch) != 1) {
+        result = -1;
+    }
     ReportProgress(2, 100);
     ReportProgress(3, result);
     if (renamed && nameWritten) {
@@ -1147,6 +1156,87 @@ void CDlgCodeCfg::OnExOsd() {
     dialog.DoModal();
 }
 
+void CDlgCodeCfg::OnRegionEditor(int mode) {
+    const int ch = CurrentChannel();
+    media::Span channel = Channel();
+    if (ch < 0 || !channel.data || !m_read) {
+        return;
+    }
+    CDlgCodeCfgView view(this);
+    view.m_control = Control();
+    view.m_login = Login();
+    view.m_mode = mode;
+    view.m_channel = ch;
+    const size_t title = mode == CDlgCodeCfgView::kTimeTitle ? cr::kTimeTitle : cr::kChannelTitle;
+    if (mode == CDlgCodeCfgView::kMasks) {
+        std::copy_n(m_mask.begin(), view.m_mask.size(), view.m_mask.begin());
+    } else if (channel.Fits(title, cr::kTitleSize)) {
+        std::memcpy(view.m_title.data(), channel.data + title, cr::kTitleSize);
+    }
+    if (view.DoModal() != IDOK) {
+        return;
+    }
+    if (mode == CDlgCodeCfgView::kMasks) {
+        std::copy(view.m_mask.begin(), view.m_mask.end(), m_mask.begin());
+    } else if (channel.Fits(title, cr::kTitleSize)) {
+        std::memcpy(channel.data + title, view.m_title.data(), cr::kTitleSize);
+    }
+}
+
+void CDlgCodeCfg::OnColour() {
+    const int ch = CurrentChannel();
+    media::Span channel = Channel();
+    IPageControl* control = Control();
+    if (ch < 0 || !channel.data || !control || !m_read) {
+        return;
+    }
+    uint8_t ability[kColourAbilitySize] = {};
+    int returned = 0;
+    bool scheduleRead = false;
+    if (control->QueryDevAbility(Login(), kAbilityColour, ability, sizeof(ability), &returned) ==
+            1 &&
+        ability[2] != 0) {
+        scheduleRead =
+            control->GetDevConfig(Login(), kCmdColourSchedule, ch, m_colourSchedule.data(),
+                                  static_cast<int>(m_colourSchedule.size()), &returned, nullptr, 0,
+                                  kReadWaitMs) == 1;
+    }
+    const media::ConstSpan schedule(m_colourSchedule.data(), m_colourSchedule.size());
+    CDlgCodeCfgColor dialog(this);
+    dialog.m_control = control;
+    dialog.m_login = Login();
+    dialog.m_periods = CDlgCodeCfgColor::LoadPeriods(channel, scheduleRead ? &schedule : nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    CDlgCodeCfgColor::StorePeriods(dialog.m_periods, channel,
+                                   {m_colourSchedule.data(), m_colourSchedule.size()});
+    // Only a record read from the device goes back: its other bytes are kept as read.
+    if (scheduleRead) {
+        m_colourPending = ch;
+    }
+}
+
+int CDlgCodeCfg::WriteColourSchedule(int ch) {
+    const int pending = m_colourPending;
+    m_colourPending = -1;
+    IPageControl* control = Control();
+    if (pending != ch || !control) {
+        return 1;
+    }
+    uint8_t ability[kColourAbilitySize] = {};
+    int returned = 0;
+    if (control->QueryDevAbility(Login(), kAbilityColour, ability, sizeof(ability), &returned) !=
+            1 ||
+        ability[2] == 0) {
+        return 1;
+    }
+    return control->SetDevConfig(Login(), kCmdColourSchedule, ch, m_colourSchedule.data(),
+                                 static_cast<int>(m_colourSchedule.size())) == 1
+               ? 1
+               : -1;
+}
+
 BOOL CDlgCodeCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     const int id = static_cast<int>(nID);
     if (GetSafeHwnd() && !m_filling) {
@@ -1180,9 +1270,11 @@ BOOL CDlgCodeCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
                 case 349:
                     ShowCustomEdit(false);
                     return TRUE;
-                case kMaskCombo:
-                    // The region dialog is not offered yet: its button stays disabled.
+                case kMaskCombo: {
+                    CComboBox* mask = ComboOf(*this, kMaskCombo);
+                    Enable(*this, kMaskSet, mask && mask->GetCurSel() == 1);
                     return TRUE;
+                }
                 default:
                     break;
             }
@@ -1212,6 +1304,24 @@ BOOL CDlgCodeCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
                     return TRUE;
                 case kExOsd:
                     OnExOsd();
+                    return TRUE;
+                case kTimeTitle:
+                    Enable(*this, kTimeTitleSet, IsChecked(*this, kTimeTitle));
+                    return TRUE;
+                case kChannelTitle:
+                    Enable(*this, kChannelTitleSet, IsChecked(*this, kChannelTitle));
+                    return TRUE;
+                case kTimeTitleSet:
+                    OnRegionEditor(CDlgCodeCfgView::kTimeTitle);
+                    return TRUE;
+                case kChannelTitleSet:
+                    OnRegionEditor(CDlgCodeCfgView::kChannelTitle);
+                    return TRUE;
+                case kMaskSet:
+                    OnRegionEditor(CDlgCodeCfgView::kMasks);
+                    return TRUE;
+                case kColourSet:
+                    OnColour();
                     return TRUE;
                 default:
                     break;

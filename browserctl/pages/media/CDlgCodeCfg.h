@@ -99,6 +99,12 @@ private:
     void OnIFrameLeave(int edit);
     void OnCaptureVolume(bool main);
     void OnExOsd();
+    void OnColour();
+    // The title (mode 1, 2) or mask (mode 4) editor over the channel's picture.
+    void OnRegionEditor(int mode);
+    // Save step: the colour schedule record, when the colour dialog was used
+    // for the channel since the last save; 1, or -1 for a refused write.
+    int WriteColourSchedule(int ch);
     void SetSaveCopyEnabled(bool enabled);
 
     std::vector<uint8_t> m_system = std::vector<uint8_t>(media::kSystemInfoSize);
@@ -118,4 +124,8 @@ private:
     bool m_read = false;
     // Set when the page writes the controls itself (no handlers run then).
     bool m_filling = false;
+    // The colour schedule record (command 0x800001a7) and the channel the
+    // colour dialog changed it for (-1: none since the last save).
+    std::vector<uint8_t> m_colourSchedule = std::vector<uint8_t>(media::kColourScheduleSize);
+    int m_colourPending = -1;
 };

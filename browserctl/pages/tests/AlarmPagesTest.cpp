@@ -3,6 +3,7 @@
 // 47, its kinds, limits and checks, and saves with their byte diffs.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "browserctl/pages/alarm/AlarmRecords.h"
 #include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
+#include "browserctl/pages/media/CDlgCodeCfgView.h"
+#include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/tests/AlarmSeeds.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
@@ -397,6 +400,47 @@ TEST_F(AlarmPagesTest, DetectionPageControlsAndLimits) {
         cases.push_back(c);
     }
     RunOnBoth(cases);
+}
+
+TEST_F(AlarmPagesTest, DetectionPageRegionGridThroughTheGridEditor) {
+    auto compact = SeedCompact(17);
+    SDK_MOTION_CFG_EX& m = compact->motion[0];
+    m.sensitivity = 2;
+    m.rows = 18;
+    m.columns = 22;
+    std::memset(m.grid, 0, sizeof(m.grid));
+    m.grid[0][0] = 1;
+    m.grid[0][25] = 1;  // beyond the columns: the editor never sees it, it stays
+    PageCase c;
+    c.name = "region: cell (1, 1) set in the editor, saved with the entry";
+    c.pageId = kDetectionPage;
+    c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+    c.withPage = [this](CWnd& page) {
+        driver.ExpectModal(CDlgCodeCfgView::IDD, [this](CDialog& d) {
+            auto& v = static_cast<CDlgCodeCfgView&>(d);
+            EXPECT_EQ(v.m_mode, CDlgCodeCfgView::kMotionGrid);
+            EXPECT_EQ(v.m_grid[0], 1);
+            EXPECT_EQ(v.m_grid[25], 0);
+            const CSize cell = media::osdview::CellSize(v.Area(), 18, 22);
+            EXPECT_TRUE(driver.ClickAt(d, CPoint(v.Area().left + 1 + cell.cx + cell.cx / 2,
+                                                 v.Area().top + 1 + cell.cy + cell.cy / 2)));
+            EXPECT_TRUE(driver.Click(d, IDOK));
+        });
+        EXPECT_TRUE(driver.Click(page, kRegion));
+        // Cancel keeps the entry.
+        driver.ExpectModal(CDlgCodeCfgView::IDD, [this](CDialog& d) {
+            EXPECT_TRUE(driver.ClickAt(d, CPoint(20, 20)));
+            EXPECT_TRUE(driver.Click(d, IDCANCEL));
+        });
+        EXPECT_TRUE(driver.Click(page, kRegion));
+    };
+    c.saveButton = kSave;
+    auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+    expected->motion[0].grid[1][1] = 1;
+    c.writes = {{kCmdMotion, 0, Changed(*compact, *expected)}};
+    c.boxes = kSuccess;
+    auto memory = MakeMemoryDevice();
+    Run(c, *memory);
 }
 
 TEST_F(AlarmPagesTest, DetectionPageCopiesAndEditsThePtzBlock) {

@@ -11,6 +11,8 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
+#include "browserctl/pages/media/CDlgCodeCfgColor.h"
+#include "browserctl/pages/media/CDlgCodeCfgView.h"
 #include "browserctl/pages/media/EncodingRecords.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
@@ -639,6 +641,139 @@ TEST_F(EncodingPageTest, ChineseScreenshotsOnDevsim) {
         DevsimDevice device(words, Host().GetSafeHwnd(), true);
         ASSERT_TRUE(device.ok());
         Run(c, device);
+    }
+}
+
+// ---- The title, mask and colour editors of the page ----
+
+// The label of the editor's title, in the dialog's client co-ordinates.
+CRect TitleLabel(CDialog& d) {
+    CRect r;
+    d.GetDlgItem(CDlgCodeCfgView::kTitleLabel)->GetWindowRect(&r);
+    d.ScreenToClient(&r);
+    return r;
+}
+
+TEST_F(EncodingPageTest, TitleAndMaskEditorsChangeOnlyTheirBlocks) {
+    PageCase c = Older("older: the time title to the corner, the masks cleared");
+    c.shown = {ExpectEnabled(355, true), ExpectEnabled(357, false), ExpectEnabled(352, true),
+               ExpectEnabled(350, true)};
+    c.edits = {SetCheck(356, true)};
+    c.edited = {ExpectEnabled(357, true)};
+    c.withPage = [this](CWnd& page) {
+        driver.ExpectModal(CDlgCodeCfgView::IDD, [this](CDialog& d) {
+            const CRect label = TitleLabel(d);
+            EXPECT_TRUE(driver.Drag(d, CPoint(label.left + 3, label.top + 3), CPoint(-40, -40)));
+            EXPECT_TRUE(driver.Click(d, IDOK));
+        });
+        EXPECT_TRUE(driver.Click(page, 355));
+        driver.ExpectModal(CDlgCodeCfgView::IDD, [this](CDialog& d) {
+            EXPECT_TRUE(static_cast<CDlgCodeCfgView&>(d).MaskEnabled(0));
+            EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kClear));
+            EXPECT_TRUE(driver.Click(d, IDOK));
+        });
+        EXPECT_TRUE(driver.Click(page, 352));
+        // Cancel changes nothing.
+        driver.ExpectModal(CDlgCodeCfgView::IDD, [this](CDialog& d) {
+            EXPECT_TRUE(driver.Drag(d, CPoint(100, 100), CPoint(150, 150)));
+            EXPECT_TRUE(driver.Click(d, IDCANCEL));
+        });
+        EXPECT_TRUE(driver.Click(page, 352));
+    };
+    c.saveButton = kSave;
+    std::vector<uint8_t> cr = ChannelRecord(0, "Cam1");
+    std::vector<uint8_t> moved = cr;
+    std::fill(moved.begin() + cr::kTimeTitle + 8, moved.begin() + cr::kTimeTitle + 24, 0);
+    moved[cr::kChannelTitle + cr::kTitleShow] = 1;
+    std::vector<uint8_t> mask = MaskRecord(0);
+    std::vector<uint8_t> cleared = mask;
+    cleared[mr::kSettingCopy] = cleared[mr::kSetting];
+    cleared[mr::kRegions + mr::kShow] = 0;
+    c.writes = {{kCmdChannel, 0, Diff(cr, moved)}, {kCmdMask, 0, Diff(mask, cleared)}};
+    c.boxes = {kSuccessBox};
+    auto device = MakeMemoryDevice();
+    Run(c, *device);
+}
+
+// Ability 703: colour types 0..5, byte 2 (sharpness and the schedule record) as given.
+std::vector<uint8_t> ColourAbility(uint8_t byte2) {
+    std::vector<uint8_t> a(kColourAbilitySize, 0);
+    a[0] = 0x3F;
+    a[2] = byte2;
+    return a;
+}
+
+TEST_F(EncodingPageTest, ColourDialogFeedsTheChannelAndTheScheduleRecord) {
+    std::vector<uint8_t> presets(CDlgCodeCfgColor::kPresetsSize, 0);
+    for (int t = 0; t < 5; ++t) {
+        for (int f = 2; f <= 6; ++f) {
+            presets[4 + static_cast<size_t>(t) * 12 + static_cast<size_t>(f)] =
+                static_cast<uint8_t>(10 * t + f);
+        }
+    }
+    const std::vector<uint8_t> schedule = Pattern(9, kColourScheduleSize);
+    for (uint8_t byte2 : {1, 0}) {
+        PageCase c = Older(byte2 ? "older: the colour dialog with a schedule"
+                                 : "older: no schedule record without ability byte 2");
+        // Both periods 08:00:00 to 20:00:00, the colour bytes within the sliders.
+        std::vector<uint8_t> cr = ChannelRecord(0, "Cam1");
+        for (size_t p = 0; p < 2; ++p) {
+            const uint32_t section[] = {1, 8, 0, 0, 20, 0, 0};
+            const size_t at = cr::kColour + p * cr::kColourSize;
+            for (size_t f = 0; f < 7; ++f) {
+                ORLEX::Bytes::storeLE32(cr.data() + at + 4 * f, section[f]);
+            }
+            for (size_t f = 28; f <= 34; ++f) {
+                cr[at + f] = static_cast<uint8_t>(20 + f + p);
+            }
+            cr[at + colour::kGainEnable] = 1;
+        }
+        c.seed = [&](HarnessDevice& d) {
+            SeedOlder(d);
+            d.SeedRecord(kCmdChannel, 0, cr);
+            d.SeedAbility(kAbilityColour, ColourAbility(byte2));
+            d.SeedRecord(CDlgCodeCfgColor::kCmdPresets, -1, presets);
+            d.SeedRecord(kCmdColourSchedule, 0, schedule);
+        };
+        c.withPage = [this](CWnd& page) {
+            driver.ExpectModal(CDlgCodeCfgColor::IDD, [this](CDialog& d) {
+                // "Normal" (preset 4), then a slider move: the type becomes custom.
+                CComboBox* type = static_cast<CComboBox*>(d.GetDlgItem(CDlgCodeCfgColor::kType));
+                ASSERT_EQ(type->GetCount(), 6);
+                EXPECT_TRUE(driver.SelectCombo(d, CDlgCodeCfgColor::kType, 4));
+                EXPECT_EQ(Text(d, 1195), "43");  // the preset's contrast
+                CWnd* slider = d.GetDlgItem(CDlgCodeCfgColor::kBrightness);
+                slider->SendMessage(TBM_SETPOS, TRUE, 77);
+                d.SendMessage(WM_HSCROLL, TB_THUMBPOSITION,
+                              reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+                EXPECT_EQ(type->GetItemData(type->GetCurSel()), 5u);
+                EXPECT_EQ(Text(d, 1194), "77");
+                Screenshot(d, "colour_dialog");
+                EXPECT_TRUE(driver.Click(d, IDOK));
+            });
+            EXPECT_TRUE(driver.Click(page, 350));
+        };
+        c.saveButton = kSave;
+        std::vector<uint8_t> coloured = cr;
+        const size_t b = cr::kColour;
+        coloured[b + colour::kBrightness] = 77;
+        coloured[b + colour::kContrast] = 43;
+        coloured[b + colour::kSaturation] = 44;
+        coloured[b + colour::kHue] = 45;
+        std::vector<uint8_t> mask = MaskRecord(0);
+        std::vector<uint8_t> copied = mask;
+        copied[mr::kSettingCopy] = copied[mr::kSetting];
+        c.writes = {{kCmdChannel, 0, Diff(cr, coloured)}, {kCmdMask, 0, Diff(mask, copied)}};
+        if (byte2) {
+            std::vector<uint8_t> changed = schedule;
+            ORLEX::Bytes::storeLE32(changed.data() + 4, 46);  // the preset's sharpness
+            ORLEX::Bytes::storeLE32(changed.data() + 8, 5);   // custom
+            // Period 2 keeps the record's values.
+            c.writes.push_back({kCmdColourSchedule, 0, Diff(schedule, changed)});
+        }
+        c.boxes = {kSuccessBox};
+        auto device = MakeMemoryDevice();
+        Run(c, *device);
     }
 }
 

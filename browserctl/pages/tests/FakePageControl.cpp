@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "browserctl/pages/engine/AdapterRecordSizes.h"
@@ -257,6 +258,40 @@ int FakePageControl::SetRecordState(int, const void* buffer, int size) {
     }
     recordModes.assign(bytes, bytes + size);
     return 1;
+}
+
+}  // namespace pagestest
+
+namespace pagestest {
+
+int FakePageControl::FindPanePlayHandle(int /*login*/, int /*channel*/) {
+    return panePlay;
+}
+
+int FakePageControl::StartPreview(HWND /*window*/, int /*login*/, int channel, int* play) {
+    previews.push_back("start " + std::to_string(channel));
+    if (failPreview) {
+        return -1;
+    }
+    *play = 77;
+    return 1;
+}
+
+int FakePageControl::StopPreview(int play) {
+    previews.push_back("stop " + std::to_string(play));
+    return 1;
+}
+
+int FakePageControl::CapturePictureByHandle(int /*play*/, const char* file) {
+    capturedFiles.emplace_back(file);
+    if (picture.empty() || capturesFailing > 0) {
+        --capturesFailing;
+        return -1;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(picture.data()),
+              static_cast<std::streamsize>(picture.size()));
+    return out ? 1 : -1;
 }
 
 }  // namespace pagestest

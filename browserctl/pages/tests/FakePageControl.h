@@ -82,6 +82,20 @@ public:
     int encodeCount = 0;
     std::vector<std::string> notifies;  // "a,b,c,text"
 
+    // Pictures: a pane playing (login, channel) when panePlay > 0, else a
+    // preview (play 77) unless failPreview; each capture writes picture to
+    // the file (nothing, and -1, while it is empty or capturesFailing > 0).
+    int panePlay = -1;
+    bool failPreview = false;
+    std::vector<uint8_t> picture;
+    int capturesFailing = 0;
+    std::vector<std::string> capturedFiles;
+    std::vector<std::string> previews;  // "start <channel>", "stop <play>"
+    int FindPanePlayHandle(int login, int channel) override;
+    int StartPreview(HWND window, int login, int channel, int* play) override;
+    int StopPreview(int play) override;
+    int CapturePictureByHandle(int play, const char* file) override;
+
     // Journalled as "restore" (id = mask), "export" (id = area) and "import",
     // the path as the call's bytes. Export writes exportContents into the file.
     int RestoreDefaults(int login, int mask) override;
