@@ -329,7 +329,7 @@ TorelBytes EncodeCrossLine(const CrossLineInfo& r) {
     for (const auto& [l, mode] : segments) {
         w.u8(1).i16(l->x1).i16(l->y1).i16(l->x2).i16(l->y2);
         if (mode == 2) {
-            out.insert(out.end(), 18, 0);
+            out.insert(out.end(), 19, 0);  // directed byte and the arrow
             continue;
         }
         const SALine a = ComputeCrossArrow(*l, mode);
