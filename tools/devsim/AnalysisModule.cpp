@@ -374,10 +374,36 @@ void AnalysisModule::onCommand(const uint8_t* data, size_t size, const sockaddr_
     }
 }
 
+void AnalysisModule::sendFrom(const std::vector<uint8_t>& datagram, const sockaddr_in& to,
+                              uint32_t source) {
+    // From the module's own address, as a module on the LAN would answer.
+    iovec iov{const_cast<uint8_t*>(datagram.data()), datagram.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    msghdr msg{};
+    msg.msg_name = const_cast<sockaddr_in*>(&to);
+    msg.msg_namelen = sizeof to;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = IPPROTO_IP;
+    c->cmsg_type = IP_PKTINFO;
+    c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_spec_dst.s_addr = source;
+    std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    if (::sendmsg(m_searchFd, &msg, 0) < 0) {
+        send(m_searchFd, datagram, to);
+    }
+}
+
 void AnalysisModule::onSearch(const uint8_t* data, size_t size, const sockaddr_in& from) {
     std::vector<uint8_t> answer;
+    uint32_t source = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        source = m_ip;
         if (size == 8 && B::loadLE32(data) == 2) {
             answer.assign(84, 0);
             B::storeLE32(answer.data(), 3);
@@ -411,7 +437,7 @@ void AnalysisModule::onSearch(const uint8_t* data, size_t size, const sockaddr_i
             return;
         }
     }
-    send(m_searchFd, answer, from);
+    sendFrom(answer, from, source);
 }
 
 }  // namespace devsim

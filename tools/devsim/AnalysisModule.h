@@ -75,6 +75,7 @@ private:
     std::vector<uint8_t> replyFor(uint16_t code, uint32_t sequence,
                                   const std::vector<uint8_t>& body);
     void send(int fd, const std::vector<uint8_t>& datagram, const sockaddr_in& to);
+    void sendFrom(const std::vector<uint8_t>& datagram, const sockaddr_in& to, uint32_t source);
 
     AnalysisModuleOptions m_options;
     int m_commandFd = -1;
