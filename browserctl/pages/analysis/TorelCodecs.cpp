@@ -533,6 +533,9 @@ bool DecodeCrossLine(const TorelBytes& body, CrossLineInfo& r) {
         if (!in.ok()) {
             return false;
         }
+        if (l.x1 == l.x2 && l.y1 == l.y2) {
+            continue;  // a point has no crossing side; regions hold no such segment
+        }
         const int32_t mode = directed == 0 ? 2 : CrossModeFromSide(l, side);
         const auto& lines = current->lines();
         const bool continues = !lines.empty() && lines.back().x2 == l.x1 &&

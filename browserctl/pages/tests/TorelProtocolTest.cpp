@@ -273,6 +273,17 @@ TEST(TorelBodies, CrossLineSidesRoundTrip) {
     const TorelBytes body = EncodeCrossLine(both);
     ASSERT_EQ(body.size(), 14u + 28u);
     EXPECT_EQ(toHex(TorelBytes(body.begin() + 14 + 9, body.end())), std::string(38, '0'));
+    // A zero-length segment from the module is dropped: its side would not
+    // survive a round trip.
+    TorelBytes point = body;
+    point[14 + 5] = 1;
+    point[14 + 7] = 2;
+    point[14 + 9] = 1;  // directed
+    CrossLineInfo dropped;
+    ASSERT_TRUE(DecodeCrossLine(point, dropped));
+    ASSERT_EQ(dropped.regions.size(), 1u);
+    EXPECT_TRUE(dropped.regions[0]->lines().empty());
+
     CrossLineInfo none;
     ASSERT_TRUE(DecodeCrossLine(EncodeCrossLine(CrossLineInfo()), none));
     ASSERT_EQ(none.regions.size(), 1u);
