@@ -342,6 +342,9 @@ TorelBytes EncodeCrossLine(const CrossLineInfo& r) {
 }
 
 uint32_t DirectionDegrees(double direction) {
+    if (!std::isfinite(direction)) {
+        direction = 0.0;
+    }
     if (!(direction > 0.0)) {
         direction += 2.0 * kPi;
     }
