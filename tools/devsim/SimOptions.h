@@ -63,6 +63,13 @@ struct SimOptions {
     // Journal lines of configuration writes carry the record: " data=" and its bytes in hex.
     bool journalBytes = false;
     bool verbose = false;
+
+    // Analysis modules (AnalysisModule.h): module i takes command port analysisPort + i
+    // (0: ephemeral) on bindIp; all share the search port (0: none).
+    int analysisModules = 0;
+    uint16_t analysisPort = 13004;
+    uint16_t analysisSearchPort = 13000;
+    int analysisFragment = 1008;
 };
 
 }  // namespace devsim

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/tessera/TesseraTypes.h"
+#include "tools/devsim/AnalysisModule.h"
 #include "tools/devsim/SearchResponder.h"
 #include "tools/devsim/ServiceServer.h"
 
@@ -184,6 +185,10 @@ bool Simulator::start(std::string* error) {
         m_service.reset();
         return false;
     }
+    if (!startAnalysisModules(error)) {
+        stop();
+        return false;
+    }
     m_running = true;
     if (!m_ctx.options.controlFile.empty()) {
         m_control = std::thread([this] { controlLoop(); });
@@ -200,6 +205,27 @@ bool Simulator::start(std::string* error) {
     return true;
 }
 
+bool Simulator::startAnalysisModules(std::string* error) {
+    const SimOptions& o = m_ctx.options;
+    for (int i = 0; i < o.analysisModules; ++i) {
+        AnalysisModuleOptions m;
+        m.bindIp = o.bindIp;
+        m.ip = o.bindIp == "0.0.0.0" ? "127.0.0.1" : o.bindIp;
+        m.commandPort = o.analysisPort == 0 ? 0 : static_cast<uint16_t>(o.analysisPort + i);
+        m.searchPort = o.analysisSearchPort;
+        m.fragmentData = static_cast<size_t>(o.analysisFragment);
+        m.mac[5] = static_cast<uint8_t>(i + 1);
+        auto module = std::make_unique<AnalysisModule>(m);
+        if (!module->start(error)) {
+            return false;
+        }
+        m_ctx.log(false, "analysis module %d on %s port %u", i, m.ip.c_str(),
+                  static_cast<unsigned>(module->commandPort()));
+        m_modules.push_back(std::move(module));
+    }
+    return true;
+}
+
 void Simulator::stop() {
     m_ctx.stopping = true;
     if (m_control.joinable()) {
@@ -213,6 +239,7 @@ void Simulator::stop() {
     }
     m_search.reset();
     m_service.reset();
+    m_modules.clear();
     m_running = false;
 }
 
@@ -573,6 +600,14 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             o->statusFile = v;
         } else if (a == "--journal") {
             o->journalFile = v;
+        } else if (a == "--analysis-modules") {
+            ok = number(v, &o->analysisModules) && o->analysisModules <= 64;
+        } else if (a == "--analysis-port") {
+            ok = port(v, &o->analysisPort);
+        } else if (a == "--analysis-search-port") {
+            ok = port(v, &o->analysisSearchPort);
+        } else if (a == "--analysis-fragment") {
+            ok = number(v, &o->analysisFragment) && o->analysisFragment >= 64;
         } else if (a == "--run-ms") {
             ok = number(v, runMs);
         } else {

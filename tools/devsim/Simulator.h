@@ -13,6 +13,7 @@
 
 namespace devsim {
 
+class AnalysisModule;
 class SearchResponder;
 class ServiceServer;
 
@@ -59,16 +60,22 @@ public:
     // folder and "ready".
     std::string statusText();
 
+    // Analysis module i (valid while the simulator runs).
+    AnalysisModule& analysisModule(size_t i) { return *m_modules.at(i); }
+    size_t analysisModuleCount() const { return m_modules.size(); }
+
 private:
     bool loadDevices(std::string* error);
     // Reads the seed lines of a file into book. False with *error.
     bool loadSeeds(const std::string& path, SeedBook* book, std::string* error);
     void useBindIp(SimDevice::Profile* profile, int index) const;
     void controlLoop();
+    bool startAnalysisModules(std::string* error);
 
     SimContext m_ctx;
     std::unique_ptr<SearchResponder> m_search;
     std::unique_ptr<ServiceServer> m_service;
+    std::vector<std::unique_ptr<AnalysisModule>> m_modules;
     std::thread m_control;
     bool m_running = false;
 };
