@@ -263,6 +263,23 @@ public:
     int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
                       int stop);
 
+    // ---- PTZ and picture values (UI thread) ----
+
+    // One PTZ command. Direction commands 1..4 of one (login, channel) of
+    // this engine closer than 200 ms to the last accepted one are dropped
+    // with -1. The adapter's result, or -1 (no adapter, login 0).
+    int PTZControl(int login, int channel, int command, int speed);
+    // Start command, 50 ms, stop command for a pane with live video; 0, or
+    // -2 without live video.
+    int PTZNudge(int pane, int direction, int speed);
+    // The four picture values (percent) of the selected pane when it shows
+    // (login, channel) live or as a remote playback, or plays a local file.
+    // The adapter's result, or -1.
+    int GetPictureValues(int login, int channel, int* k1, int* k2, int* k3, int* k4);
+    int SetPictureValues(int login, int channel, int k1, int k2, int k3, int k4);
+    // The milliseconds of the steady clock PTZ pacing reads (tests set it).
+    void SetSteadyClock(std::function<int64_t()> clock);
+
     // ---- live view (UI thread) ----
 
     // Live video of (login, channel) in a pane: 1, -1 (no adapter, pane
@@ -519,6 +536,12 @@ private:
     int m_soundHandle = 0;
     std::array<bool, 36> m_portsInUse{};  // local ports 85..120
     std::function<SYSTEMTIME()> m_clock;
+    std::function<int64_t()> m_steadyClock;
+    // PTZ pacing: the (login, channel) of the last direction command and
+    // the steady time of the last accepted one.
+    int m_ptzLogin = 0;
+    int m_ptzChannel = -1;
+    int64_t m_ptzTime = 0;
     // The user values of the pane notifications, and whether a pane's was
     // sent (device-library threads set it).
     struct PaneNotifyContext {
