@@ -98,6 +98,9 @@ struct tagPaneState {
     uint8_t alarmRecording = 0;
     int32_t recordRequested = 0;  // the countdown of a requested recording
     int32_t playSpeed = 0;        // speed code of a playback (0 normal)
+    uint8_t paused = 0;           // a playback paused
+    uint8_t stepping = 0;         // a playback stepping frame by frame
+    float position = 0.0F;        // the last known position of a remote playback (0..1)
     tagPanePtz ptz = {};
     tagPaneInfo info = {};
 };
@@ -335,6 +338,36 @@ public:
     static CDlgSUVAInfo* AnalysisDialogInstance();
     static void DestroyAnalysisDialog();
 
+    // ---- local file playback and search (UI thread) ----
+
+    // Plays a file (a path as scripts name them, mapped into the media
+    // roots) in a pane on the lowest free player port. 1, or -1 (no
+    // adapter: last error -2; pane above 35; no path or a refused one; no
+    // free port), or the adapter's failure result (the port is given back).
+    int LocalPlayFile(int pane, const char* path);
+    // 1, or -1 for a pane above 35 or without an adapter object.
+    int StopLocalPlay(int pane);
+    int PauseLocalPlay(int pane, int pause);
+    // Speed steps up to 4 and down to -4; -1 while paused or stepping.
+    int FastLocalPlay(int pane);
+    int SlowLocalPlay(int pane);
+    int NormalLocalPlay(int pane);
+    int StepLocalPlay(int pane, int on);
+    int SetLocalPlayPos(int pane, float position);
+    int GetLocalPlayPos(int pane, float* position);
+    int OpenLocalSound(int pane);
+    // Pane -2 closes any local sound.
+    int CloseLocalSound(int pane);
+    // "<snapshot folder>YYYYMMDDhhmmss.bmp" of the pane's picture; notice 101 on success.
+    int CaptureLocalPlay(int pane);
+    // The recordings (.dav) and snapshots (.bmp) of a device address (dotted
+    // IPv4 only) and channel in the day folders of from's date whose names
+    // start with a time from..to (both included). 1 when one was found, else -1.
+    int FindLocalFiles(const char* address, int channel, const SDK_TIME* from, const SDK_TIME* to,
+                       std::vector<std::string>& out);
+    // The draw callback of local players: the owner draws on the picture.
+    static int OnLocalDraw(int32_t port, HDC dc, void* user);
+
     // ---- pane layout and selection frame (UI thread) ----
 
     // -1 before Init or for a rectangle 9 pixels or less wide or high; 1 at
@@ -471,6 +504,13 @@ private:
     // The live sound, the playback sound and the local sound of a pane (-2:
     // wherever they are).
     void ClosePaneSounds(int pane);
+    // A free "<snapshot folder><prefix>YYYYMMDDhhmmss.bmp" for a playback
+    // snapshot ("_N" added when the name is taken); empty when none fits.
+    std::string PlaybackSnapshotPath(const char* prefix);
+    // The speed step of a playback one up (+1) or down (-1) through the
+    // adapter's call; -1 while paused or stepping or at the limit.
+    template <typename Op>
+    int StepPlaySpeed(int pane, int direction, Op op);
     // Clears a pane's state but keeps its windows.
     void ClearPaneState(int pane);
     void PostToPanel(WPARAM wParam, LPARAM lParam) const;

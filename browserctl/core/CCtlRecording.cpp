@@ -95,6 +95,23 @@ std::string CCtl::FreeCandidate(const std::string& prefix, const std::string& su
     return {};
 }
 
+std::string CCtl::PlaybackSnapshotPath(const char* prefix) {
+    std::string snapshots;
+    std::string records;
+    GetFolders(snapshots, records);
+    CreateDirectoryTree(snapshots);
+    const SYSTEMTIME t = m_clock();
+    CString stamp;
+    stamp.Format("%s%s%04d%02d%02d%02d%02d%02d", snapshots.c_str(), prefix, t.wYear, t.wMonth,
+                 t.wDay, t.wHour, t.wMinute, t.wSecond);
+    // A second snapshot in the same second keeps the first.
+    std::string path = stamp.str() + ".bmp";
+    if (Exists(path)) {
+        path = FreeCandidate(stamp.str(), ".bmp");
+    }
+    return path.size() < kSnapshotPathMax ? path : std::string();
+}
+
 void CCtl::QueueNotice(int kind, int login, int channel, int value, int parameter,
                        const std::string& text1) {
     tagEventNotice n{};
@@ -347,7 +364,9 @@ int CCtl::CaptureChecked(int pane, bool quiet) {
     if (live) {
         return CapturePicture(pane, quiet ? kQuietSnapshotKind : 2, nullptr);
     }
-    // The snapshots of remote and local playback belong to those players.
+    if (p.localPlayback) {
+        return CaptureLocalPlay(pane);
+    }
     return -1;
 }
 
