@@ -338,6 +338,43 @@ public:
     static CDlgSUVAInfo* AnalysisDialogInstance();
     static void DestroyAnalysisDialog();
 
+    // ---- talk, upgrade, remote search and remote playback (UI thread) ----
+
+    // The talk audio format (kind 2: {2, 16, 8000}, else {1, 8, 8000});
+    // -1 for a login not in the table or while its talk runs.
+    int SetTalkFormat(int login, int kind);
+    // 1 at once while the device's talk runs, -1 for a login not in the
+    // table, else the adapter's result (the entry keeps the handle on 1).
+    int StartTalk(int login);
+    int StopTalk(int login);
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callBack, void* user);
+    int StopUpgrade(int login);
+    // One search per device: while one is open, 1 and find = its handle.
+    int FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
+    int FindFileV2(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
+    int FindNextFileV2(int login, SDK_FILEINFO* file, bool* end);
+    int FindCloseV2(int login);
+    // The text form of a found file for scripts, and its parser (1, or -1
+    // when the text does not match; the record is then unchanged).
+    static int FileRecordToText(std::string& out, const SDK_FILEINFO* file);
+    static int TextToFileRecord(const std::string& text, SDK_FILEINFO* out);
+    int RemotePlayByTime(int pane, int login, int channel, SDK_TIME* from, SDK_TIME* to,
+                         int fileType, int ignored, void* userValue, int* play, void* extra);
+    int StopRemotePlay(int pane);
+    int PauseRemotePlay(int pane, int pause);
+    int FastRemotePlay(int pane);
+    int SlowRemotePlay(int pane);
+    int NormalRemotePlay(int pane);
+    int StepRemotePlay(int pane, int on);
+    // Restarts the playback at start + (end - start) x position; positions
+    // stay relative to the first range.
+    int SeekRemotePlay(int pane, float position);
+    int GetRemotePlayPos(int pane, float* position);
+    int OpenRemoteSound(int pane);
+    int CloseRemoteSound(int pane);
+    // "<snapshot folder>RPBYYYYMMDDhhmmss.bmp"; notice 101 on success.
+    int CaptureRemotePlay(int pane);
+
     // ---- local file playback and search (UI thread) ----
 
     // Plays a file (a path as scripts name them, mapped into the media
@@ -508,9 +545,8 @@ private:
     // snapshot ("_N" added when the name is taken); empty when none fits.
     std::string PlaybackSnapshotPath(const char* prefix);
     // The speed step of a playback one up (+1) or down (-1) through the
-    // adapter's call; -1 while paused or stepping or at the limit.
-    template <typename Op>
-    int StepPlaySpeed(int pane, int direction, Op op);
+    // adapter's call on handle; -1 while paused or stepping or at the limit.
+    int StepPlaySpeed(int pane, int direction, int (CSDKBase::*op)(int), int handle);
     // Clears a pane's state but keeps its windows.
     void ClearPaneState(int pane);
     void PostToPanel(WPARAM wParam, LPARAM lParam) const;

@@ -184,8 +184,7 @@ int CCtl::PauseLocalPlay(int pane, int pause) {
     return r;
 }
 
-template <typename Op>
-int CCtl::StepPlaySpeed(int pane, int direction, Op op) {
+int CCtl::StepPlaySpeed(int pane, int direction, int (CSDKBase::*op)(int), int handle) {
     tagPaneState& p = m_panes[pane];
     if (p.paused != 0 || p.stepping != 0) {
         return -1;
@@ -195,7 +194,7 @@ int CCtl::StepPlaySpeed(int pane, int direction, Op op) {
     if (next > 4 || next < -4) {
         return -1;
     }
-    const int r = op();
+    const int r = (m_sdk->*op)(handle);
     if (r == 1) {
         p.playSpeed = next;
     }
@@ -206,14 +205,14 @@ int CCtl::FastLocalPlay(int pane) {
     if (m_sdk == nullptr || !PlaysFile(m_panes.data(), pane)) {
         return -1;
     }
-    return StepPlaySpeed(pane, 1, [&] { return m_sdk->LocalFast(m_panes[pane].localPort); });
+    return StepPlaySpeed(pane, 1, &CSDKBase::LocalFast, m_panes[pane].localPort);
 }
 
 int CCtl::SlowLocalPlay(int pane) {
     if (m_sdk == nullptr || !PlaysFile(m_panes.data(), pane)) {
         return -1;
     }
-    return StepPlaySpeed(pane, -1, [&] { return m_sdk->LocalSlow(m_panes[pane].localPort); });
+    return StepPlaySpeed(pane, -1, &CSDKBase::LocalSlow, m_panes[pane].localPort);
 }
 
 int CCtl::NormalLocalPlay(int pane) {
