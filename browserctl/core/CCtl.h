@@ -76,6 +76,7 @@ struct tagDeviceEntry {
     uint32_t actInputSnap;     // DWACTINPSNA
     uint32_t actInputRecord;   // DWACTINPREC
     uint32_t alarmRecordMask;  // alarms whose linkage records (bits)
+    int32_t decoderChannels;   // ability 41's decoder channel count, read at login and reconnect
 };
 
 // What one play pane shows and its windows.
@@ -530,12 +531,43 @@ public:
     // Moves every queued record out (the dispatcher's drain).
     std::vector<std::unique_ptr<tagSDKMessage>> TakeSDKMessages();
 
+    // ---- the alarm dispatcher and client alarm actions (UI thread) ----
+
+    // Drains the message queue at the drain time now: alarm states, records
+    // to the owner's OnAlarm, notices, the disconnect and reconnect events,
+    // then one tick of every device's countdowns.
+    void DealAlarmData(const SYSTEMTIME& now);
+    // Binds (action parameter 1) or unbinds one client action and saves the
+    // device's actions: 1, or -1 for a login without an entry.
+    int SetAlarmAct(int login, int kind, int parameter, const char* ignored1, int action,
+                    int actionParameter, const char* ignored2);
+    // Reloads the device's actions and tells whether one is bound: 1, or -1
+    // (no entry, kind outside 1..4, parameter of 32 or more, action out of range).
+    int IsAlarmBindToAct(int login, int kind, int parameter, const char* ignored1, int action,
+                         int actionParameter, const char* ignored2, char* bound);
+    void SaveAlarmActions(int index);
+    void LoadAlarmActions(int index);
+    // The eleven alarm-type switches (all 0 after construction).
+    static constexpr size_t kAlarmSwitches = 11;
+    bool SetAlarmTypeFilter(const char* switches);
+    bool GetAlarmTypeFilter(char* switches) const;
+
     ICtlOwner* Owner() const { return m_owner; }
 
 private:
     // Queues a snapshot or record notice (any thread).
     void QueueNotice(int kind, int login, int channel, int value, int parameter,
-                     const std::string& text1);
+                     const std::string& text1, const std::string& text2 = {});
+    // The dispatcher's handling of one record of a device entry, and a
+    // device's countdowns of one tick.
+    void DealAlarmRecord(const tagSDKMessage& m, tagDeviceEntry& e, const SYSTEMTIME& now);
+    void AlarmCountdowns(tagDeviceEntry& e, const SYSTEMTIME& now);
+    // Hands a record to the owner when switch 0 and the type's switch are set.
+    void EmitAlarm(const tagDeviceEntry& e, uint32_t type, int switchIndex, int state, int channel,
+                   const SYSTEMTIME& now);
+    // Queues an alarm notice: text1 the time, text2 the texts of the ids.
+    void QueueAlarmNotice(int kind, int login, const SYSTEMTIME& at, tagLangStringID first,
+                          tagLangStringID second);
     // Clears the recording state of panes whose recording stopped by itself.
     void CollectStoppedRecordings();
     // The live sound, the playback sound and the local sound of a pane (-2:
@@ -628,6 +660,7 @@ private:
     std::array<std::atomic<bool>, kPaneCount> m_notifySent{};
 
     // ---- engine flags, folders and settings ----
+    std::array<char, kAlarmSwitches> m_alarmSwitches{};
     bool m_initialised = false;
     std::atomic<bool> m_eventsEnabled{false};  // read by SDK threads
     bool m_singleChannelDevice = true;

@@ -113,7 +113,7 @@ std::string CCtl::PlaybackSnapshotPath(const char* prefix) {
 }
 
 void CCtl::QueueNotice(int kind, int login, int channel, int value, int parameter,
-                       const std::string& text1) {
+                       const std::string& text1, const std::string& text2) {
     tagEventNotice n{};
     n.kind = kind;
     n.login = login;
@@ -125,6 +125,7 @@ void CCtl::QueueNotice(int kind, int login, int channel, int value, int paramete
         ansi = text1;
     }
     std::memcpy(n.text1, ansi.data(), std::min(ansi.size(), sizeof n.text1 - 1));
+    std::memcpy(n.text2, text2.data(), std::min(text2.size(), sizeof n.text2 - 1));
     std::lock_guard<std::mutex> lock(m_noticeLock);
     m_eventNotices.push_back(n);
 }

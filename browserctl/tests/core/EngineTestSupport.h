@@ -27,6 +27,7 @@ public:
     static const tagDeviceEntry& RawEntry(const CCtl& engine, int index) {
         return engine.m_devices[index];
     }
+    static tagDeviceEntry& Entry(CCtl& engine, int index) { return engine.m_devices[index]; }
     static void SetLastError(CCtl& engine, int code) { engine.m_lastError = code; }
     static size_t PaneUsageCount(const CCtl& engine) { return engine.m_paneUsage.size(); }
     static bool Ability130(const CCtl& engine) { return engine.m_ability130; }
