@@ -242,11 +242,11 @@ int CCtl::FileRecordToText(std::string& out, const SDK_FILEINFO* file) {
     const SDK_TIME& s = file->startTime;
     const SDK_TIME& e = file->endTime;
     CString text;
-    text.Format("cr%d_%04d%02d%02d%02d%02d%02d_%04d%02d%02d%02d%02d%02d_%s_%d_%d_%d_%d_",
+    // The words are unsigned: a size above 2 GiB stays a number the parser takes back.
+    text.Format("cr%d_%04d%02d%02d%02d%02d%02d_%04d%02d%02d%02d%02d%02d_%s_%u_%u_%u_%u_",
                 static_cast<int>(file->channel) + 1, s.year, s.month, s.day, s.hour, s.minute,
                 s.second, e.year, e.month, e.day, e.hour, e.minute, e.second, name.c_str(),
-                static_cast<int>(file->fileSize), static_cast<int>(file->startCluster),
-                static_cast<int>(file->frameNum), static_cast<int>(file->driveNo));
+                file->fileSize, file->startCluster, file->frameNum, file->driveNo);
     out = text.str();
     return 1;
 }
@@ -272,7 +272,8 @@ int CCtl::TextToFileRecord(const std::string& text, SDK_FILEINFO* out) {
         at = end + 1;
     }
     end = FieldEnd(text, at);
-    if (end == std::string::npos || end - at > kFileNameMax) {
+    if (end == std::string::npos || end - at > kFileNameMax ||
+        std::memchr(text.data() + at, '\0', end - at) != nullptr) {
         return -1;
     }
     std::memcpy(file.fileName, text.data() + at, end - at);

@@ -120,6 +120,9 @@ TEST(FileRecordText, RoundTripOfTheExample) {
     EXPECT_EQ(back.fileName[0], '\0');
     EXPECT_EQ(back.fileSize, 4294967295u);
     EXPECT_EQ(back.driveNo, 4294967295u);
+    // Words above 2^31 print as unsigned numbers and parse back.
+    ASSERT_EQ(CCtl::FileRecordToText(text, &back), 1);
+    EXPECT_EQ(text, "cr32_20240102030405_20240102040506__4294967295_0_0_4294967295_");
 }
 
 TEST(FileRecordText, MalformedTextsDoNotParse) {
@@ -146,6 +149,7 @@ TEST(FileRecordText, MalformedTextsDoNotParse) {
         "cr1_20240102030405_20240102040506_" + longField + "_1_2_3_4_",
         "cr" + longField + "_20240102030405_20240102040506_a.dav_1_2_3_4_",
         "cr1_20240102030405_20240102040506_a.dav_1_2_3_" + longField + "_",
+        std::string("cr1_20240102030405_20240102040506_a\0b_1_2_3_4_", 46),  // NUL in the name
         ok + "x",
     };
     for (const std::string& text : cases) {
