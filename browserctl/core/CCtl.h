@@ -573,6 +573,9 @@ private:
     // The live sound, the playback sound and the local sound of a pane (-2:
     // wherever they are).
     void ClosePaneSounds(int pane);
+    // FindFile (v2 false) or FindFileV2 unless the device's search is open.
+    int OpenSearch(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find,
+                   bool v2);
     // A free "<snapshot folder><prefix>YYYYMMDDhhmmss.bmp" for a playback
     // snapshot ("_N" added when the name is taken); empty when none fits.
     std::string PlaybackSnapshotPath(const char* prefix);

@@ -62,6 +62,25 @@ size_t FieldEnd(const std::string& text, size_t at) {
     return end;
 }
 
+// Where the file name that starts at at ends: the fifth "_" from the end of
+// a text that ends with "_" (npos when there is no such separator after at).
+size_t NameEnd(const std::string& text, size_t at) {
+    if (text.empty() || text.back() != '_') {
+        return std::string::npos;
+    }
+    size_t end = text.size() - 1;
+    for (int separators = 0; separators < 4; ++separators) {
+        if (end == 0) {
+            return std::string::npos;
+        }
+        end = text.rfind('_', end - 1);
+        if (end == std::string::npos || end < at) {
+            return std::string::npos;
+        }
+    }
+    return end;
+}
+
 bool Digits(const std::string& text, size_t at, size_t count) {
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at),
                        text.begin() + static_cast<std::ptrdiff_t>(at + count),
@@ -178,7 +197,8 @@ int CCtl::StopUpgrade(int login) {
 
 // ---- remote search and the text form ----
 
-int CCtl::FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find) {
+int CCtl::OpenSearch(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to,
+                     int* find, bool v2) {
     const int index = FindDeviceByLogin(login);
     if (m_sdk == nullptr || index < 0 || find == nullptr) {
         return -1;
@@ -188,7 +208,8 @@ int CCtl::FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIM
         return 1;
     }
     int handle = 0;
-    const int r = m_sdk->FindFile(login, channel, fileType, from, to, kFindCount, &handle);
+    const int r = v2 ? m_sdk->FindFileV2(login, channel, fileType, from, to, kFindCount, &handle)
+                     : m_sdk->FindFile(login, channel, fileType, from, to, kFindCount, &handle);
     if (r == 1) {
         m_devices[index].findHandle = handle;
         *find = handle;
@@ -196,23 +217,13 @@ int CCtl::FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIM
     return r;
 }
 
+int CCtl::FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find) {
+    return OpenSearch(login, channel, fileType, from, to, find, false);
+}
+
 int CCtl::FindFileV2(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to,
                      int* find) {
-    const int index = FindDeviceByLogin(login);
-    if (m_sdk == nullptr || index < 0 || find == nullptr) {
-        return -1;
-    }
-    if (m_devices[index].findHandle != 0) {
-        *find = m_devices[index].findHandle;
-        return 1;
-    }
-    int handle = 0;
-    const int r = m_sdk->FindFileV2(login, channel, fileType, from, to, kFindCount, &handle);
-    if (r == 1) {
-        m_devices[index].findHandle = handle;
-        *find = handle;
-    }
-    return r;
+    return OpenSearch(login, channel, fileType, from, to, find, true);
 }
 
 int CCtl::FindNextFileV2(int login, SDK_FILEINFO* file, bool* end) {
@@ -271,7 +282,9 @@ int CCtl::TextToFileRecord(const std::string& text, SDK_FILEINFO* out) {
         }
         at = end + 1;
     }
-    end = FieldEnd(text, at);
+    // The name ends before the last four number fields: device file names
+    // may hold "_" themselves.
+    end = NameEnd(text, at);
     if (end == std::string::npos || end - at > kFileNameMax ||
         std::memchr(text.data() + at, '\0', end - at) != nullptr) {
         return -1;

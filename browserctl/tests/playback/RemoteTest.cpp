@@ -123,6 +123,13 @@ TEST(FileRecordText, RoundTripOfTheExample) {
     // Words above 2^31 print as unsigned numbers and parse back.
     ASSERT_EQ(CCtl::FileRecordToText(text, &back), 1);
     EXPECT_EQ(text, "cr32_20240102030405_20240102040506__4294967295_0_0_4294967295_");
+    // A device's name with "_" in it comes back whole.
+    ASSERT_EQ(CCtl::TextToFileRecord(
+                  "cr1_20240102030405_20240102040506_ch00_20240102_100000.dav_1_2_3_4_", &back),
+              1);
+    EXPECT_STREQ(back.fileName, "ch00_20240102_100000.dav");
+    EXPECT_EQ(back.fileSize, 1u);
+    EXPECT_EQ(back.driveNo, 4u);
 }
 
 TEST(FileRecordText, MalformedTextsDoNotParse) {
