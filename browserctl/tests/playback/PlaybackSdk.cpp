@@ -29,7 +29,7 @@ void CPlaybackSdk::SetPlayerColorValues(int k1, int k2, int k3, int k4) {
     m_colour[3] = k4;
 }
 
-void CPlaybackSdk::SetPlayPos(const SDK_TIME& current) {
+void CPlaybackSdk::SetCurrentPlayTime(const SDK_TIME& current) {
     std::lock_guard<std::mutex> lock(m_playbackLock);
     m_position = current;
 }

@@ -18,7 +18,7 @@ public:
     void SetVideoEffectValues(int k1, int k2, int k3, int k4);
     void SetPlayerColorValues(int k1, int k2, int k3, int k4);
     // The current time GetPlayPos reports.
-    void SetPlayPos(const SDK_TIME& current);
+    void SetCurrentPlayTime(const SDK_TIME& current);
     // LocalOpenFile fails (-1) for this path.
     void RefuseFile(const std::string& path);
 

@@ -252,14 +252,14 @@ TEST_F(RemoteTest, SeekRestartsAndPositionsStayRelativeToTheFirstRange) {
     EXPECT_EQ(m_sdk.CallsOf("OpenPlayBackSoundV2").back().args.at(0), 702);  // sound reopened
 
     float position = -1.0F;
-    m_sdk.SetPlayPos({2024, 1, 2, 10, 45, 0});
+    m_sdk.SetCurrentPlayTime({2024, 1, 2, 10, 45, 0});
     ASSERT_EQ(m_engine->GetRemotePlayPos(2, &position), 1);
     EXPECT_FLOAT_EQ(position, 0.75F);
     // Before the start, an invalid time and a failed query: the last position, -1.
-    m_sdk.SetPlayPos({2024, 1, 2, 9, 0, 0});
+    m_sdk.SetCurrentPlayTime({2024, 1, 2, 9, 0, 0});
     EXPECT_EQ(m_engine->GetRemotePlayPos(2, &position), -1);
     EXPECT_FLOAT_EQ(position, 0.75F);
-    m_sdk.SetPlayPos({0, 0, 0, 0, 0, 0});
+    m_sdk.SetCurrentPlayTime({0, 0, 0, 0, 0, 0});
     EXPECT_EQ(m_engine->GetRemotePlayPos(2, &position), -1);
     EXPECT_FLOAT_EQ(position, 0.75F);
     m_sdk.SetResult("GetPlayPos", -1);
@@ -273,7 +273,7 @@ TEST_F(RemoteTest, AZeroLengthRangeReportsTheEnd) {
     int play = 0;
     ASSERT_EQ(m_engine->RemotePlayByTime(0, m_loginB, 0, &at, &at, 0, 0, nullptr, &play, nullptr),
               1);
-    m_sdk.SetPlayPos(at);
+    m_sdk.SetCurrentPlayTime(at);
     float position = 0.0F;
     ASSERT_EQ(m_engine->GetRemotePlayPos(0, &position), 1);
     EXPECT_FLOAT_EQ(position, 1.0F);
