@@ -397,7 +397,9 @@ int CCtl::SetAlarmAct(int login, int kind, int parameter, const char* /*ignored1
     }
     tagDeviceEntry& e = m_devices[index];
     const bool on = actionParameter == 1;
-    const auto change = [on](uint32_t& word, uint32_t bit) { word = on ? word | bit : word & ~bit; };
+    const auto change = [on](uint32_t& word, uint32_t bit) {
+        word = on ? word | bit : word & ~bit;
+    };
     if (kind == 1 && parameter >= 0 && parameter < kChannels) {
         if (action == 1) {
             change(e.actInputSnap, 1u << parameter);
@@ -412,9 +414,8 @@ int CCtl::SetAlarmAct(int login, int kind, int parameter, const char* /*ignored1
     return 1;
 }
 
-int CCtl::IsAlarmBindToAct(int login, int kind, int parameter, const char* /*ignored1*/,
-                           int action, int /*actionParameter*/, const char* /*ignored2*/,
-                           char* bound) {
+int CCtl::IsAlarmBindToAct(int login, int kind, int parameter, const char* /*ignored1*/, int action,
+                           int /*actionParameter*/, const char* /*ignored2*/, char* bound) {
     const int index = FindDeviceByLogin(login);
     if (index < 0 || bound == nullptr || parameter < 0 || parameter >= kChannels) {
         return -1;

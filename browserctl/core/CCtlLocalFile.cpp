@@ -40,8 +40,9 @@ bool TwoDigits(const char* s, int* value) {
 
 // The time of day at characters 0, 3 and 6 of a file name ("hh_mm_ss...").
 bool NameTime(const std::string& name, int* hour, int* minute, int* second) {
-    return name.size() >= 8 && TwoDigits(name.c_str(), hour) && TwoDigits(name.c_str() + 3, minute) &&
-           TwoDigits(name.c_str() + 6, second) && *hour <= 23 && *minute <= 59 && *second <= 59;
+    return name.size() >= 8 && TwoDigits(name.c_str(), hour) &&
+           TwoDigits(name.c_str() + 3, minute) && TwoDigits(name.c_str() + 6, second) &&
+           *hour <= 23 && *minute <= 59 && *second <= 59;
 }
 
 bool HasExtension(const std::string& name, const char* extension) {
@@ -112,8 +113,8 @@ int CCtl::LocalPlayFile(int pane, const char* path) {
     p.playSpeed = 0;
     p.paused = 0;
     p.stepping = 0;
-    const bool anySound = std::any_of(m_panes.begin(), m_panes.end(),
-                                      [](const tagPaneState& q) { return q.sound; });
+    const bool anySound =
+        std::any_of(m_panes.begin(), m_panes.end(), [](const tagPaneState& q) { return q.sound; });
     if (!anySound) {
         uint8_t on = 1;
         m_sdk->LocalSetOption(port, SDK_PLAYOPT_SOUND, &on);
@@ -307,8 +308,8 @@ int CCtl::CaptureLocalPlay(int pane) {
     return r;
 }
 
-int CCtl::FindLocalFiles(const char* address, int channel, const SDK_TIME* from,
-                         const SDK_TIME* to, std::vector<std::string>& out) {
+int CCtl::FindLocalFiles(const char* address, int channel, const SDK_TIME* from, const SDK_TIME* to,
+                         std::vector<std::string>& out) {
     if (address == nullptr || from == nullptr || to == nullptr) {
         return -1;
     }
@@ -331,8 +332,8 @@ int CCtl::FindLocalFiles(const char* address, int channel, const SDK_TIME* from,
     }
     CString day;
     day.Format("%04d-%02d-%02d/%s/%d/", from->year, from->month, from->day, address, channel + 1);
-    const auto low = TimeKey(from->year, from->month, from->day, from->hour, from->minute,
-                             from->second);
+    const auto low =
+        TimeKey(from->year, from->month, from->day, from->hour, from->minute, from->second);
     const auto high = TimeKey(to->year, to->month, to->day, to->hour, to->minute, to->second);
     const std::pair<const std::string*, const char*> searches[] = {{&records, ".dav"},
                                                                    {&snapshots, ".bmp"}};

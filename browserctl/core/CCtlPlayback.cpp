@@ -21,8 +21,7 @@ constexpr size_t kTextFieldMax = 1024;
 constexpr size_t kFileNameMax = 127;
 
 bool ValidTime(const SDK_TIME& t) {
-    return t.year > 0 && t.month > 0 && t.day > 0 && t.hour >= 0 && t.minute >= 0 &&
-           t.second >= 0;
+    return t.year > 0 && t.month > 0 && t.day > 0 && t.hour >= 0 && t.minute >= 0 && t.second >= 0;
 }
 
 std::time_t LocalSeconds(const SDK_TIME& t) {
@@ -129,7 +128,8 @@ int CCtl::SetTalkFormat(int login, int kind) {
     if (m_sdk == nullptr || index < 0 || m_devices[index].talkHandle != 0) {
         return -1;
     }
-    const SDK_TALKFORMAT format = kind == 2 ? SDK_TALKFORMAT{2, 16, 8000} : SDK_TALKFORMAT{1, 8, 8000};
+    const SDK_TALKFORMAT format =
+        kind == 2 ? SDK_TALKFORMAT{2, 16, 8000} : SDK_TALKFORMAT{1, 8, 8000};
     return m_sdk->SetTalkFormat(login, 2, &format);
 }
 
@@ -197,8 +197,8 @@ int CCtl::StopUpgrade(int login) {
 
 // ---- remote search and the text form ----
 
-int CCtl::OpenSearch(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to,
-                     int* find, bool v2) {
+int CCtl::OpenSearch(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find,
+                     bool v2) {
     const int index = FindDeviceByLogin(login);
     if (m_sdk == nullptr || index < 0 || find == nullptr) {
         return -1;
@@ -318,8 +318,7 @@ bool HasPlayback(const std::array<tagPaneState, kPaneCount>& panes, int pane) {
 }  // namespace
 
 int CCtl::RemotePlayByTime(int pane, int login, int channel, SDK_TIME* from, SDK_TIME* to,
-                           int fileType, int /*ignored*/, void* userValue, int* play,
-                           void* extra) {
+                           int fileType, int /*ignored*/, void* userValue, int* play, void* extra) {
     if (m_sdk == nullptr || from == nullptr || to == nullptr || pane < 0 || pane >= kPaneCount) {
         return -1;
     }
@@ -351,8 +350,8 @@ int CCtl::RemotePlayByTime(int pane, int login, int channel, SDK_TIME* from, SDK
     p.paused = 0;
     p.stepping = 0;
     m_paneUsage.push_back(pane);
-    const bool anySound = std::any_of(m_panes.begin(), m_panes.end(),
-                                      [](const tagPaneState& q) { return q.sound; });
+    const bool anySound =
+        std::any_of(m_panes.begin(), m_panes.end(), [](const tagPaneState& q) { return q.sound; });
     if (!anySound) {
         uint8_t on = 1;
         m_sdk->SetPlayOption(handle, 2, SDK_PLAYOPT_SOUND, &on);
@@ -448,7 +447,8 @@ int CCtl::StepRemotePlay(int pane, int on) {
 }
 
 int CCtl::SeekRemotePlay(int pane, float position) {
-    if (m_sdk == nullptr || !HasPlayback(m_panes, pane) || !(position >= 0.0F && position <= 1.0F)) {
+    if (m_sdk == nullptr || !HasPlayback(m_panes, pane) ||
+        !(position >= 0.0F && position <= 1.0F)) {
         return -1;
     }
     tagPaneState& p = m_panes[pane];
@@ -462,8 +462,8 @@ int CCtl::SeekRemotePlay(int pane, float position) {
     const bool soundOn = m_soundKind == kSoundRemote && m_soundHandle == p.remotePlayHandle;
     StopRemotePlay(pane);
     int play = 0;
-    const int r = RemotePlayByTime(pane, login, channel, &target, &to, 0, 0, m_owner, &play,
-                                   nullptr);
+    const int r =
+        RemotePlayByTime(pane, login, channel, &target, &to, 0, 0, m_owner, &play, nullptr);
     if (r == 1) {
         p.remoteFile.startTime = start;
         p.position = position;
@@ -496,7 +496,8 @@ int CCtl::GetRemotePlayPos(int pane, float* position) {
         *position = 1.0F;
         return 1;
     }
-    const float value = static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(total));
+    const float value =
+        static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(total));
     p.position = value;
     *position = value;
     return 1;

@@ -59,11 +59,10 @@ void CCtl::SetSteadyClock(std::function<int64_t()> clock) {
 
 int CCtl::PTZControl(int login, int channel, int command, int speed) {
     if (IsDirectionCommand(command)) {
-        const int64_t now =
-            m_steadyClock ? m_steadyClock()
-                          : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+        const int64_t now = m_steadyClock ? m_steadyClock()
+                                          : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now().time_since_epoch())
+                                                .count();
         if (login == m_ptzLogin && channel == m_ptzChannel &&
             now - m_ptzTime < kDirectionPacingMs) {
             return -1;

@@ -71,12 +71,7 @@ protected:
         m_engine.reset();
         EngineTest::TearDown();
     }
-    int LoginDevice(const char* address) {
-        int login = 0;
-        int channels = 0;
-        EXPECT_EQ(m_engine->Login("cam", address, 37777, "admin", "pw", &login, &channels), 1);
-        return login;
-    }
+    int LoginDevice(const char* address) { return kq410test::LoginDevice(*m_engine, address); }
     void SwitchesOn() {
         const char on[CCtl::kAlarmSwitches] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         ASSERT_TRUE(m_engine->SetAlarmTypeFilter(on));
@@ -187,7 +182,7 @@ TEST_F(AlarmDispatcherTest, VideoLossNoticeAtOnceAndRecordingEndAfterSixteenRuns
         Tick();
         EXPECT_EQ(Entry().alarmRecordMask, 0xFFu) << run;
     }
-    Tick();  // run 17
+    Tick();                                     // run 17
     EXPECT_EQ(Entry().alarmRecordMask, 0xFBu);  // kind 4 ended
     pane = tagPaneState{};
 }
@@ -209,11 +204,9 @@ TEST_F(AlarmDispatcherTest, OtherTypesByTheirRules) {
     ASSERT_EQ(CCtl::OnSDKMessage(0x2106, m_login, &full, 1, nullptr, 0, nullptr), 1);
     Report(0x2107, m_login, 0b11);
     Report(0x2107, m_login, 0b10);
-    EXPECT_EQ(Tick(), (std::vector<Record>{{0x2106, 0, 0},
-                                           {0x2106, 0, 0},
-                                           {0x2107, 0, 0},
-                                           {0x2107, 0, 1},
-                                           {0x2107, 0, 1}}));
+    EXPECT_EQ(Tick(),
+              (std::vector<Record>{
+                  {0x2106, 0, 0}, {0x2106, 0, 0}, {0x2107, 0, 0}, {0x2107, 0, 1}, {0x2107, 0, 1}}));
     // Encoder and analysis alarms: start records only, again after a clear.
     Report(0x210A, m_login, 1);
     Report(0x210A, m_login, 1);
@@ -337,8 +330,8 @@ TEST_F(AlarmDispatcherTest, ClientActionsRoundTripThroughTheSettingsFile) {
         int kind, parameter, action, result;
         char bound;
     } rows[] = {
-        {1, 3, 1, 1, 1},  {1, 3, 2, 1, 0},  {1, 31, 2, 1, 1}, {2, 4, 5, 1, 1},  {3, 4, 5, 1, 0},
-        {4, 4, 5, 1, 1},  {3, 0, 2, 1, 0},  {1, 3, 3, -1, 0}, {2, 4, 6, -1, 0}, {5, 0, 1, -1, 0},
+        {1, 3, 1, 1, 1},  {1, 3, 2, 1, 0},   {1, 31, 2, 1, 1},  {2, 4, 5, 1, 1},  {3, 4, 5, 1, 0},
+        {4, 4, 5, 1, 1},  {3, 0, 2, 1, 0},   {1, 3, 3, -1, 0},  {2, 4, 6, -1, 0}, {5, 0, 1, -1, 0},
         {0, 0, 1, -1, 0}, {2, 32, 1, -1, 0}, {1, -1, 1, -1, 0},
     };
     for (const auto& r : rows) {

@@ -70,6 +70,9 @@ public:
 CtlAdapterFactory FakeFactory(CFakeSdk* fake, std::vector<int>* kinds = nullptr,
                               int* destroyed = nullptr);
 
+// Logs a device in at address (port 37777, admin / pw): its login handle.
+int LoginDevice(CCtl& engine, const char* address);
+
 // A fixture with the UI layer, a panel window and data and media folders of
 // the test's own.
 class EngineTest : public ControlFoldersTest {

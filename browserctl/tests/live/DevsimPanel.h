@@ -26,7 +26,7 @@ inline constexpr UINT kMainPanelDialog = 201;
 inline constexpr UINT kFileEnd = WM_USER + 2;
 inline constexpr int kPaneControls[kPaneWindows] = {601, 801, 401, 501, 1001, 701, 661, 837};
 inline constexpr int kButtons[kLayoutButtons] = {312, 311, 300, 301, 319, 302, 303, 304,
-                                      305, 307, 308, 309, 310, 781, 314};
+                                                 305, 307, 308, 309, 310, 781, 314};
 
 // The main panel stand-in: it keeps the file-end messages it gets.
 class CDevsimPanel : public CDialog {

@@ -87,7 +87,6 @@ protected:
                 << qGreen(got) << "," << qBlue(got);
         }
     }
-
 };
 
 TEST_F(LiveDevsimTest, VideoInEveryPaneOfSplits9And113WithTheSelectionFrame) {

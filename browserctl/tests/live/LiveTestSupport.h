@@ -83,12 +83,7 @@ protected:
         EngineTest::TearDown();
     }
     // A device logged in at address: its login handle.
-    int LoginDevice(const char* address) {
-        int login = 0;
-        int channels = 0;
-        EXPECT_EQ(m_engine->Login("cam", address, 37777, "admin", "pw", &login, &channels), 1);
-        return login;
-    }
+    int LoginDevice(const char* address) { return kq410test::LoginDevice(*m_engine, address); }
 
     Sdk m_sdk;
     CEventOwner m_events;

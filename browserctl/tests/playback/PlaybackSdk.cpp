@@ -62,9 +62,9 @@ int CPlaybackSdk::GetPlayerColor(int port, int* k1, int* k2, int* k3, int* k4) {
     return r;
 }
 
-int CPlaybackSdk::PlayBackByTimeV2(int login, int channel, const SDK_TIME* from,
-                                   const SDK_TIME* to, HWND window, fDownLoadPosCallBack a,
-                                   void* b, int* play, void* e) {
+int CPlaybackSdk::PlayBackByTimeV2(int login, int channel, const SDK_TIME* from, const SDK_TIME* to,
+                                   HWND window, fDownLoadPosCallBack a, void* b, int* play,
+                                   void* e) {
     const int r = CLiveSdk::PlayBackByTimeV2(login, channel, from, to, window, a, b, play, e);
     if (r == 1) {
         std::lock_guard<std::mutex> lock(m_playbackLock);

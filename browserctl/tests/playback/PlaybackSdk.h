@@ -25,8 +25,7 @@ public:
     int GetVideoEffect(int play, int* k1, int* k2, int* k3, int* k4) override;
     int GetPlayerColor(int port, int* k1, int* k2, int* k3, int* k4) override;
     int PlayBackByTimeV2(int login, int channel, const SDK_TIME* from, const SDK_TIME* to,
-                         HWND window, fDownLoadPosCallBack a, void* b, int* play,
-                         void* e) override;
+                         HWND window, fDownLoadPosCallBack a, void* b, int* play, void* e) override;
     int GetPlayPos(int play, SDK_TIME* current, SDK_TIME* start, SDK_TIME* end) override;
     int LocalOpenFile(int port, const char* path, HWND window) override;
     int LocalGetPos(int port, float* position) override;
@@ -45,13 +44,13 @@ public:
 
 private:
     mutable std::mutex m_playbackLock;
-    int m_effect[4] = {};                  // @GuardedBy m_playbackLock
-    int m_colour[4] = {};                  // @GuardedBy m_playbackLock
-    SDK_TIME m_position{};                 // @GuardedBy m_playbackLock
-    std::set<std::string> m_refused;       // @GuardedBy m_playbackLock
-    std::vector<Range> m_ranges;           // @GuardedBy m_playbackLock
-    int m_nextPlay = 701;                  // @GuardedBy m_playbackLock
-    int m_nextFind = 301;                  // @GuardedBy m_playbackLock
+    int m_effect[4] = {};             // @GuardedBy m_playbackLock
+    int m_colour[4] = {};             // @GuardedBy m_playbackLock
+    SDK_TIME m_position{};            // @GuardedBy m_playbackLock
+    std::set<std::string> m_refused;  // @GuardedBy m_playbackLock
+    std::vector<Range> m_ranges;      // @GuardedBy m_playbackLock
+    int m_nextPlay = 701;             // @GuardedBy m_playbackLock
+    int m_nextFind = 301;             // @GuardedBy m_playbackLock
 };
 
 }  // namespace kq410test

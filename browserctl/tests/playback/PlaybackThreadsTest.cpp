@@ -26,7 +26,8 @@ class PlaybackThreads : public kq410test::EngineTest {};
 
 TEST_F(PlaybackThreads, ReportsAndStreamsAgainstDrainsPlaybacksAndStops) {
     CPlaybackSdk sdk;
-    for (const char* op : {"PlayBackByTimeV2", "StopPlayBackV2", "LocalOpenFile", "SetPlayOption"}) {
+    for (const char* op :
+         {"PlayBackByTimeV2", "StopPlayBackV2", "LocalOpenFile", "SetPlayOption"}) {
         sdk.SetResult(op, 1);
     }
     sdk.SetChannels(8);

@@ -45,7 +45,11 @@ TEST_F(PtzTest, DirectionCommandsArePacedPerDeviceAndChannel) {
         {"other channel within 10 ms", {{0, 1, 2, 0, 1}, {0, 2, 2, 10, 1}}},
         {"other device, same channel", {{0, 1, 4, 0, 1}, {1, 1, 4, 10, 1}}},
         {"zoom, focus and stop codes are never paced",
-         {{0, 1, 1, 0, 1}, {0, 1, 5, 10, 1}, {0, 1, 5, 20, 1}, {0, 1, 30, 30, 1}, {0, 1, 0, 40, 1}}},
+         {{0, 1, 1, 0, 1},
+          {0, 1, 5, 10, 1},
+          {0, 1, 5, 20, 1},
+          {0, 1, 30, 30, 1},
+          {0, 1, 0, 40, 1}}},
     };
     int64_t base = 0;
     for (const auto& c : cases) {
