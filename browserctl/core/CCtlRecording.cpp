@@ -365,10 +365,10 @@ int CCtl::CaptureChecked(int pane, bool quiet) {
     if (live) {
         return CapturePicture(pane, quiet ? kQuietSnapshotKind : 2, nullptr);
     }
-    if (p.localPlayback) {
-        return CaptureLocalPlay(pane);
+    if (p.remotePlayHandle != 0) {
+        return CaptureRemotePlay(pane);
     }
-    return -1;
+    return CaptureLocalPlay(pane);
 }
 
 int CCtl::CaptureChannel(int login, int channel, const char* path) {

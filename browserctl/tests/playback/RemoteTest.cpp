@@ -302,6 +302,9 @@ TEST_F(RemoteTest, SoundMovesBetweenPanesAndSnapshots) {
     EXPECT_EQ(notices[0].kind, 101);
     EXPECT_EQ(std::string(notices[0].text1), path);
     EXPECT_EQ(m_engine->CaptureRemotePlay(0), -1);
+    // The checked snapshot of a playback pane takes the same way.
+    ASSERT_EQ(m_engine->CaptureChecked(1, true), 1);
+    EXPECT_EQ(m_sdk.CallsOf("CapturePlayBackPictureV2").size(), 2u);
     m_driver->PumpUntilIdle();
     EXPECT_GE(m_panel.Count(WM_PANE_STATE), 3u);
 }
