@@ -30,4 +30,10 @@ constexpr tagLangStringID strShipin = 196;
 constexpr tagLangStringID strHuifang = 256;
 constexpr tagLangStringID errMsgFldInvalid = 362;
 constexpr tagLangStringID errMsgDskSpaLead = 363;
+constexpr tagLangStringID alaStop = 412;
+constexpr tagLangStringID alaVdIPC = 414;
+constexpr tagLangStringID alaVlIPC = 415;
+constexpr tagLangStringID alaShIPC = 416;
+constexpr tagLangStringID alaDisconIPC = 417;
+constexpr tagLangStringID alaReconIPC = 418;
 }  // namespace LangId

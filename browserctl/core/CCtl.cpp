@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "bedrock/ByteOrder.h"
 #include "bedrock/Logging.h"
 #include "bridgeplug/Bridgeplug.h"
 #include "browserctl/core/BuiltinLangTable.h"
@@ -39,6 +40,7 @@ EngineList& Engines() {
 }
 
 constexpr int kAbility130 = 130;
+constexpr int kAbility41 = 41;
 
 // Clears an entry; the password through a wipe the compiler cannot drop.
 void WipeEntry(tagDeviceEntry& e) {
@@ -324,6 +326,13 @@ int CCtl::Login(const char* displayName, const char* address, int port, const ch
     if (QueryDevAbility(handle, kAbility130, ability, sizeof ability, &returned) == 1) {
         m_ability130 = (ability[0] & 1u) != 0;
     }
+    // The dispatcher reads the kept decoder channel count, never the device.
+    uint8_t decoders[24] = {};
+    int decoderBytes = 0;
+    if (QueryDevAbility(handle, kAbility41, decoders, sizeof decoders, &decoderBytes) == 1) {
+        e.decoderChannels = ORLEX::Bytes::loadLE16(decoders);
+    }
+    LoadAlarmActions(m_deviceCount - 1);
     return 1;
 }
 

@@ -76,6 +76,7 @@ struct tagDeviceEntry {
     uint32_t actInputSnap;     // DWACTINPSNA
     uint32_t actInputRecord;   // DWACTINPREC
     uint32_t alarmRecordMask;  // alarms whose linkage records (bits)
+    int32_t decoderChannels;   // ability 41's decoder channel count, read at login and reconnect
 };
 
 // What one play pane shows and its windows.
@@ -98,6 +99,9 @@ struct tagPaneState {
     uint8_t alarmRecording = 0;
     int32_t recordRequested = 0;  // the countdown of a requested recording
     int32_t playSpeed = 0;        // speed code of a playback (0 normal)
+    uint8_t paused = 0;           // a playback paused
+    uint8_t stepping = 0;         // a playback stepping frame by frame
+    float position = 0.0F;        // the last known position of a remote playback (0..1)
     tagPanePtz ptz = {};
     tagPaneInfo info = {};
 };
@@ -265,6 +269,23 @@ public:
     int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
                       int stop);
 
+    // ---- PTZ and picture values (UI thread) ----
+
+    // One PTZ command. Direction commands 1..4 of one (login, channel) of
+    // this engine closer than 200 ms to the last accepted one are dropped
+    // with -1. The adapter's result, or -1 (no adapter, login 0).
+    int PTZControl(int login, int channel, int command, int speed);
+    // Start command, 50 ms, stop command for a pane with live video; 0, or
+    // -2 without live video.
+    int PTZNudge(int pane, int direction, int speed);
+    // The four picture values (percent) of the selected pane when it shows
+    // (login, channel) live or as a remote playback, or plays a local file.
+    // The adapter's result, or -1.
+    int GetPictureValues(int login, int channel, int* k1, int* k2, int* k3, int* k4);
+    int SetPictureValues(int login, int channel, int k1, int k2, int k3, int k4);
+    // The milliseconds of the steady clock PTZ pacing reads (tests set it).
+    void SetSteadyClock(std::function<int64_t()> clock);
+
     // ---- live view (UI thread) ----
 
     // Live video of (login, channel) in a pane: 1, -1 (no adapter, pane
@@ -319,6 +340,73 @@ public:
     static void SetAnalysisDialogFactory(std::function<std::unique_ptr<CDlgSUVAInfo>()> factory);
     static CDlgSUVAInfo* AnalysisDialogInstance();
     static void DestroyAnalysisDialog();
+
+    // ---- talk, upgrade, remote search and remote playback (UI thread) ----
+
+    // The talk audio format (kind 2: {2, 16, 8000}, else {1, 8, 8000});
+    // -1 for a login not in the table or while its talk runs.
+    int SetTalkFormat(int login, int kind);
+    // 1 at once while the device's talk runs, -1 for a login not in the
+    // table, else the adapter's result (the entry keeps the handle on 1).
+    int StartTalk(int login);
+    int StopTalk(int login);
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callBack, void* user);
+    int StopUpgrade(int login);
+    // One search per device: while one is open, 1 and find = its handle.
+    int FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
+    int FindFileV2(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
+    int FindNextFileV2(int login, SDK_FILEINFO* file, bool* end);
+    int FindCloseV2(int login);
+    // The text form of a found file for scripts, and its parser (1, or -1
+    // when the text does not match; the record is then unchanged).
+    static int FileRecordToText(std::string& out, const SDK_FILEINFO* file);
+    static int TextToFileRecord(const std::string& text, SDK_FILEINFO* out);
+    int RemotePlayByTime(int pane, int login, int channel, SDK_TIME* from, SDK_TIME* to,
+                         int fileType, int ignored, void* userValue, int* play, void* extra);
+    int StopRemotePlay(int pane);
+    int PauseRemotePlay(int pane, int pause);
+    int FastRemotePlay(int pane);
+    int SlowRemotePlay(int pane);
+    int NormalRemotePlay(int pane);
+    int StepRemotePlay(int pane, int on);
+    // Restarts the playback at start + (end - start) x position; positions
+    // stay relative to the first range.
+    int SeekRemotePlay(int pane, float position);
+    int GetRemotePlayPos(int pane, float* position);
+    int OpenRemoteSound(int pane);
+    int CloseRemoteSound(int pane);
+    // "<snapshot folder>RPBYYYYMMDDhhmmss.bmp"; notice 101 on success.
+    int CaptureRemotePlay(int pane);
+
+    // ---- local file playback and search (UI thread) ----
+
+    // Plays a file (a path as scripts name them, mapped into the media
+    // roots) in a pane on the lowest free player port. 1, or -1 (no
+    // adapter: last error -2; pane above 35; no path or a refused one; no
+    // free port), or the adapter's failure result (the port is given back).
+    int LocalPlayFile(int pane, const char* path);
+    // 1, or -1 for a pane above 35 or without an adapter object.
+    int StopLocalPlay(int pane);
+    int PauseLocalPlay(int pane, int pause);
+    // Speed steps up to 4 and down to -4; -1 while paused or stepping.
+    int FastLocalPlay(int pane);
+    int SlowLocalPlay(int pane);
+    int NormalLocalPlay(int pane);
+    int StepLocalPlay(int pane, int on);
+    int SetLocalPlayPos(int pane, float position);
+    int GetLocalPlayPos(int pane, float* position);
+    int OpenLocalSound(int pane);
+    // Pane -2 closes any local sound.
+    int CloseLocalSound(int pane);
+    // "<snapshot folder>YYYYMMDDhhmmss.bmp" of the pane's picture; notice 101 on success.
+    int CaptureLocalPlay(int pane);
+    // The recordings (.dav) and snapshots (.bmp) of a device address (dotted
+    // IPv4 only) and channel in the day folders of from's date whose names
+    // start with a time from..to (both included). 1 when one was found, else -1.
+    int FindLocalFiles(const char* address, int channel, const SDK_TIME* from, const SDK_TIME* to,
+                       std::vector<std::string>& out);
+    // The draw callback of local players: the owner draws on the picture.
+    static int OnLocalDraw(int32_t port, HDC dc, void* user);
 
     // ---- pane layout and selection frame (UI thread) ----
 
@@ -445,17 +533,57 @@ public:
     // Moves every queued record out (the dispatcher's drain).
     std::vector<std::unique_ptr<tagSDKMessage>> TakeSDKMessages();
 
+    // ---- the alarm dispatcher and client alarm actions (UI thread) ----
+
+    // Drains the message queue at the drain time now: alarm states, records
+    // to the owner's OnAlarm, notices, the disconnect and reconnect events,
+    // then one tick of every device's countdowns.
+    void DealAlarmData(const SYSTEMTIME& now);
+    // Binds (action parameter 1) or unbinds one client action and saves the
+    // device's actions: 1, or -1 for a login without an entry.
+    int SetAlarmAct(int login, int kind, int parameter, const char* ignored1, int action,
+                    int actionParameter, const char* ignored2);
+    // Reloads the device's actions and tells whether one is bound: 1, or -1
+    // (no entry, kind outside 1..4, parameter of 32 or more, action out of range).
+    int IsAlarmBindToAct(int login, int kind, int parameter, const char* ignored1, int action,
+                         int actionParameter, const char* ignored2, char* bound);
+    void SaveAlarmActions(int index);
+    void LoadAlarmActions(int index);
+    // The eleven alarm-type switches (all 0 after construction).
+    static constexpr size_t kAlarmSwitches = 11;
+    bool SetAlarmTypeFilter(const char* switches);
+    bool GetAlarmTypeFilter(char* switches) const;
+
     ICtlOwner* Owner() const { return m_owner; }
 
 private:
     // Queues a snapshot or record notice (any thread).
     void QueueNotice(int kind, int login, int channel, int value, int parameter,
-                     const std::string& text1);
+                     const std::string& text1, const std::string& text2 = {});
+    // The dispatcher's handling of one record of a device entry, and a
+    // device's countdowns of one tick.
+    void DealAlarmRecord(const tagSDKMessage& m, tagDeviceEntry& e, const SYSTEMTIME& now);
+    void AlarmCountdowns(tagDeviceEntry& e, const SYSTEMTIME& now);
+    // Hands a record to the owner when switch 0 and the type's switch are set.
+    void EmitAlarm(const tagDeviceEntry& e, uint32_t type, int switchIndex, int state, int channel,
+                   const SYSTEMTIME& now);
+    // Queues an alarm notice: text1 the time, text2 the texts of the ids.
+    void QueueAlarmNotice(int kind, int login, const SYSTEMTIME& at, tagLangStringID first,
+                          tagLangStringID second);
     // Clears the recording state of panes whose recording stopped by itself.
     void CollectStoppedRecordings();
     // The live sound, the playback sound and the local sound of a pane (-2:
     // wherever they are).
     void ClosePaneSounds(int pane);
+    // FindFile (v2 false) or FindFileV2 unless the device's search is open.
+    int OpenSearch(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find,
+                   bool v2);
+    // A free "<snapshot folder><prefix>YYYYMMDDhhmmss.bmp" for a playback
+    // snapshot ("_N" added when the name is taken); empty when none fits.
+    std::string PlaybackSnapshotPath(const char* prefix);
+    // The speed step of a playback one up (+1) or down (-1) through the
+    // adapter's call on handle; -1 while paused or stepping or at the limit.
+    int StepPlaySpeed(int pane, int direction, int (CSDKBase::*op)(int), int handle);
     // Clears a pane's state but keeps its windows.
     void ClearPaneState(int pane);
     void PostToPanel(WPARAM wParam, LPARAM lParam) const;
@@ -521,6 +649,12 @@ private:
     int m_soundHandle = 0;
     std::array<bool, 36> m_portsInUse{};  // local ports 85..120
     std::function<SYSTEMTIME()> m_clock;
+    std::function<int64_t()> m_steadyClock;
+    // PTZ pacing: the (login, channel) of the last direction command and
+    // the steady time of the last accepted one.
+    int m_ptzLogin = 0;
+    int m_ptzChannel = -1;
+    int64_t m_ptzTime = 0;
     // The user values of the pane notifications, and whether a pane's was
     // sent (device-library threads set it).
     struct PaneNotifyContext {
@@ -531,6 +665,7 @@ private:
     std::array<std::atomic<bool>, kPaneCount> m_notifySent{};
 
     // ---- engine flags, folders and settings ----
+    std::array<char, kAlarmSwitches> m_alarmSwitches{};
     bool m_initialised = false;
     std::atomic<bool> m_eventsEnabled{false};  // read by SDK threads
     bool m_singleChannelDevice = true;

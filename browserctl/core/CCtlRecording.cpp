@@ -95,8 +95,25 @@ std::string CCtl::FreeCandidate(const std::string& prefix, const std::string& su
     return {};
 }
 
+std::string CCtl::PlaybackSnapshotPath(const char* prefix) {
+    std::string snapshots;
+    std::string records;
+    GetFolders(snapshots, records);
+    CreateDirectoryTree(snapshots);
+    const SYSTEMTIME t = m_clock();
+    CString stamp;
+    stamp.Format("%s%s%04d%02d%02d%02d%02d%02d", snapshots.c_str(), prefix, t.wYear, t.wMonth,
+                 t.wDay, t.wHour, t.wMinute, t.wSecond);
+    // A second snapshot in the same second keeps the first.
+    std::string path = stamp.str() + ".bmp";
+    if (Exists(path)) {
+        path = FreeCandidate(stamp.str(), ".bmp");
+    }
+    return path.size() < kSnapshotPathMax ? path : std::string();
+}
+
 void CCtl::QueueNotice(int kind, int login, int channel, int value, int parameter,
-                       const std::string& text1) {
+                       const std::string& text1, const std::string& text2) {
     tagEventNotice n{};
     n.kind = kind;
     n.login = login;
@@ -108,6 +125,7 @@ void CCtl::QueueNotice(int kind, int login, int channel, int value, int paramete
         ansi = text1;
     }
     std::memcpy(n.text1, ansi.data(), std::min(ansi.size(), sizeof n.text1 - 1));
+    std::memcpy(n.text2, text2.data(), std::min(text2.size(), sizeof n.text2 - 1));
     std::lock_guard<std::mutex> lock(m_noticeLock);
     m_eventNotices.push_back(n);
 }
@@ -347,8 +365,10 @@ int CCtl::CaptureChecked(int pane, bool quiet) {
     if (live) {
         return CapturePicture(pane, quiet ? kQuietSnapshotKind : 2, nullptr);
     }
-    // The snapshots of remote and local playback belong to those players.
-    return -1;
+    if (p.remotePlayHandle != 0) {
+        return CaptureRemotePlay(pane);
+    }
+    return CaptureLocalPlay(pane);
 }
 
 int CCtl::CaptureChannel(int login, int channel, const char* path) {

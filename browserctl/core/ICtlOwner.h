@@ -33,4 +33,7 @@ public:
     virtual int FindVideoPassword(int login, int channel, tagVideoPassword* out) = 0;
     // The main panel's play-button state of a pane: its video started or stopped.
     virtual void SetPlayButtonState(int /*pane*/, bool /*playing*/) {}
+    // Draws the overlays on a local file's picture (player port, its device
+    // context). Called on the player's drawing thread, not the UI thread.
+    virtual void DrawLocalPicture(int /*port*/, HDC /*dc*/) {}
 };

@@ -238,8 +238,9 @@ TEST_F(LoginTest, NewEntryReuseAndSecondEntry) {
     ASSERT_EQ(m_fake.CallsOf("Login").size(), 1u);
     EXPECT_EQ(m_fake.CallsOf("StartListen")[0].args, (Args{1001}));
     const auto ability = m_fake.CallsOf("QueryDevAbility");
-    ASSERT_EQ(ability.size(), 1u);
+    ASSERT_EQ(ability.size(), 2u);
     EXPECT_EQ(ability[0].args, (Args{1001, 130, 1, 16, 1, 3000}));
+    EXPECT_EQ(ability[1].args, (Args{1001, 41, 1, 24, 1, 3000}));  // kept for the dispatcher
     EXPECT_TRUE(CCtlTestAccess::Ability130(*m_engine));
     EXPECT_FALSE(CCtlTestAccess::SingleChannelDevice(*m_engine));
     const tagDeviceEntry* e = m_engine->GetDeviceEntry(0);

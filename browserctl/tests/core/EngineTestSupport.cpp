@@ -59,6 +59,13 @@ void EngineTest::TearDown() {
     ControlFoldersTest::TearDown();
 }
 
+int LoginDevice(CCtl& engine, const char* address) {
+    int login = 0;
+    int channels = 0;
+    EXPECT_EQ(engine.Login("cam", address, 37777, "admin", "pw", &login, &channels), 1);
+    return login;
+}
+
 int EngineTest::InitEngine(CCtl& engine) {
     std::vector<HWND> table(kPaneWindowTableSize, m_panel.GetSafeHwnd());
     HWND w = m_panel.GetSafeHwnd();

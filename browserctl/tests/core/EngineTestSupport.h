@@ -27,6 +27,7 @@ public:
     static const tagDeviceEntry& RawEntry(const CCtl& engine, int index) {
         return engine.m_devices[index];
     }
+    static tagDeviceEntry& Entry(CCtl& engine, int index) { return engine.m_devices[index]; }
     static void SetLastError(CCtl& engine, int code) { engine.m_lastError = code; }
     static size_t PaneUsageCount(const CCtl& engine) { return engine.m_paneUsage.size(); }
     static bool Ability130(const CCtl& engine) { return engine.m_ability130; }
@@ -68,6 +69,9 @@ public:
 // deletes it (the test owns the fake).
 CtlAdapterFactory FakeFactory(CFakeSdk* fake, std::vector<int>* kinds = nullptr,
                               int* destroyed = nullptr);
+
+// Logs a device in at address (port 37777, admin / pw): its login handle.
+int LoginDevice(CCtl& engine, const char* address);
 
 // A fixture with the UI layer, a panel window and data and media folders of
 // the test's own.

@@ -63,18 +63,35 @@ public:
     }
 };
 
-class LiveEngineTest : public EngineTest {
+// The fixture on a live adapter of type Sdk (a CLiveSdk or one derived from it).
+template <typename Sdk>
+class LiveEngineTestOn : public EngineTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_events.control = m_panel.GetSafeHwnd();
+        m_events.panel = m_panel.GetSafeHwnd();
+        m_engine = std::make_unique<CCtl>(&m_events, FakeFactory(&m_sdk));
+        ASSERT_EQ(InitEngine(*m_engine), 1);
+        m_sdk.SetChannels(4);
+        m_loginA = LoginDevice("10.0.0.5");
+        m_loginB = LoginDevice("10.0.0.6");
+        m_sdk.ClearCalls();
+    }
+    void TearDown() override {
+        m_engine.reset();
+        EngineTest::TearDown();
+    }
     // A device logged in at address: its login handle.
-    int LoginDevice(const char* address);
+    int LoginDevice(const char* address) { return kq410test::LoginDevice(*m_engine, address); }
 
-    CLiveSdk m_sdk;
+    Sdk m_sdk;
     CEventOwner m_events;
     std::unique_ptr<CCtl> m_engine;
     int m_loginA = 0;
     int m_loginB = 0;
 };
+
+using LiveEngineTest = LiveEngineTestOn<CLiveSdk>;
 
 }  // namespace kq410test
