@@ -52,7 +52,8 @@ const std::map<uint32_t, R>& configRules() {
             {39, exact(21384)},
             {40, exact(192)},
             {43, exact(2624)},
-            {44, exact(648)},
+            // The snapshot record holds every channel's entry: the device's (-1 and 0 alike).
+            {44, exact(648, R::kDevice)},
             {45, exact(24452)},
             {46, exact(32)},
             {47, exact(348, R::kDevice)},
