@@ -102,6 +102,9 @@ const std::map<uint32_t, R>& configRules() {
             {118, exact(36)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
+            // The camera image page's gains and wide dynamic range: the device's.
+            {232, exact(8, R::kDevice)},
+            {0x80000260, exact(24, R::kDevice)},
             {240, exact(88)},
             {241, exact(64)},
             {242, exact(3848)},
