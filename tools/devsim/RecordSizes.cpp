@@ -105,6 +105,11 @@ const std::map<uint32_t, R>& configRules() {
             // The camera image page's gains and wide dynamic range: the device's.
             {232, exact(8, R::kDevice)},
             {0x80000260, exact(24, R::kDevice)},
+            // The dome's camera-module records: one each per device (-1 and 0 alike).
+            {0x80000259, exact(92, R::kDevice)},
+            {0x8000025a, exact(72, R::kDevice)},
+            {0x8000025b, exact(16, R::kDevice)},
+            {0x8000025e, exact(68, R::kDevice)},
             {240, exact(88)},
             {241, exact(64)},
             {242, exact(3848)},

@@ -119,4 +119,17 @@ PageEntry FixedPageEntry(int pageId, const PageDescription& description, unsigne
     return e;
 }
 
+// The entry of a described page-base page class (the window holds its template).
+template <typename Page>
+PageEntry GenericPageEntry(int pageId, const PageDescription& description) {
+    PageEntry e;
+    e.pageId = pageId;
+    e.className = description.className;
+    e.kind = PageKind::Generic;
+    e.dialogId = static_cast<UINT>(description.dialogId);
+    e.makeGeneric = MakeGeneric<Page>;
+    e.description = &description;
+    return e;
+}
+
 }  // namespace pages

@@ -188,17 +188,8 @@ constexpr PageDescription kDescription =
     PageDescription("CDlgCfgCameraImage", CDlgCfgCameraImage::IDD).Records(kRecords).Texts(kTexts);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-PageEntry Entry() {
-    PageEntry e;
-    e.pageId = CDlgCfgCameraImage::kPageId;
-    e.className = kDescription.className;
-    e.kind = PageKind::Generic;
-    e.dialogId = CDlgCfgCameraImage::IDD;
-    e.makeGeneric = MakeGeneric<CDlgCfgCameraImage>;
-    e.description = &kDescription;
-    return e;
-}
-PAGES_REGISTER_PAGE(Entry());
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgCameraImage>(CDlgCfgCameraImage::kPageId,
+                                                         kDescription));
 
 }  // namespace
 
