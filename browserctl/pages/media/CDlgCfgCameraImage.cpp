@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/engine/CfgControls.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 
@@ -420,17 +421,11 @@ void CDlgCfgCameraImage::EnableShutter(int exposure) {
     EnableControl(kShutterSlider, exposure == kExposureManual ? TRUE : FALSE);
 }
 
-int CDlgCfgCameraImage::SelectedData(int control) const {
-    auto* list = static_cast<CComboBox*>(GetDlgItem(control));
-    const int item = list ? list->GetCurSel() : -1;
-    return item < 0 ? -1 : static_cast<int>(list->GetItemData(item));
-}
-
 int CDlgCfgCameraImage::ShowConfig() {
     const int r = CDescribedCfgPage::ShowConfig();
     ShowWhiteBalanceRule();
     // As shown: a loaded type the list does not offer leaves the shutter disabled.
-    EnableShutter(SelectedData(kExposureList));
+    EnableShutter(ComboGetSelData(GetDlgItem(kExposureList)));
     if (Offers(kWideDynamicLevel)) {
         CString text;
         text.Format("%d", m_wdr[10]);
@@ -456,7 +451,8 @@ void CDlgCfgCameraImage::ShowWhiteBalanceRule() {
     if (!OffersGains()) {
         return;
     }
-    const int show = SelectedData(kWhiteBalanceList) == kManualSetup ? SW_SHOW : SW_HIDE;
+    const int show =
+        ComboGetSelData(GetDlgItem(kWhiteBalanceList)) == kManualSetup ? SW_SHOW : SW_HIDE;
     for (size_t i = 0; i < 3; ++i) {
         for (int control : {kGainLabels[i], kGainEdits[i]}) {
             if (CWnd* c = GetDlgItem(control)) {
@@ -549,7 +545,7 @@ BOOL CDlgCfgCameraImage::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHand
             return TRUE;
         }
         if (nCode == CBN_SELCHANGE && id == kExposureList) {
-            EnableShutter(SelectedData(kExposureList));
+            EnableShutter(ComboGetSelData(GetDlgItem(kExposureList)));
             return TRUE;
         }
         if (nCode == CBN_SELCHANGE && id == kWhiteBalanceList) {

@@ -47,7 +47,6 @@ private:
     void OnSaveButton();
     void OnWdrLevelSwitch();
     void EnableShutter(int exposure);
-    int SelectedData(int control) const;
 
     uint8_t m_gainDevice[8] = {};
     uint8_t m_gainEdit[8] = {};

@@ -6,6 +6,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "bedrock/Logging.h"
+#include "browserctl/pages/engine/CfgControls.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
 
 namespace {
@@ -172,16 +173,6 @@ void CDlgCfgCameraImageMJ::LiveWrite(int controlId) {
     MessageBox(LangText("SaveFail"), LangText("Save"), MB_OK | MB_ICONERROR);
 }
 
-void CDlgCfgCameraImageMJ::SelectFrequency(int value) {
-    auto* list = static_cast<CComboBox*>(GetDlgItem(kFrequency));
-    for (int i = 0; list && i < list->GetCount(); ++i) {
-        if (static_cast<int>(list->GetItemData(i)) == value) {
-            list->SetCurSel(i);
-            return;
-        }
-    }
-}
-
 void CDlgCfgCameraImageMJ::OnFrequencyChange() {
     auto* list = static_cast<CComboBox*>(GetDlgItem(kFrequency));
     if (!list || !m_editCopy || !m_deviceCopy || list->GetCurSel() < 0) {
@@ -194,14 +185,14 @@ void CDlgCfgCameraImageMJ::OnFrequencyChange() {
     }
     if (MessageBox(LangText("NeedRebootSet"), LangText("strTishi"),
                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-        SelectFrequency(stored);
+        ComboSelectByData(stored, list);
         return;
     }
     m_editCopy[kFrequencyOffset] = static_cast<uint8_t>(chosen);
     if (SetConfig(m_editCopy, kCommand, kRecordSize, 0) != 1) {
         m_editCopy[kFrequencyOffset] = static_cast<uint8_t>(stored);
         MessageBox(LangText("SaveFail"), LangText("Save"), MB_OK | MB_ICONERROR);
-        SelectFrequency(stored);
+        ComboSelectByData(stored, list);
         return;
     }
     std::memcpy(m_deviceCopy, m_editCopy, kRecordSize);

@@ -38,7 +38,6 @@ private:
     // The control into the edit copy; the record written when it differs from the device's.
     void LiveWrite(int controlId);
     void OnFrequencyChange();
-    void SelectFrequency(int value);
 
     bool m_destroying = false;
 };

@@ -5,7 +5,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/TextConvert.h"
-#include "browserctl/pages/engine/FieldCodec.h"
+#include "browserctl/pages/engine/CfgControls.h"
 
 namespace {
 
@@ -109,9 +109,7 @@ void CDlgPopIRTmp::OnOK() {
     CWnd* box = GetDlgItem(kEnableBox);
     m_rule[kEnable] = box && box->SendMessage(BM_GETCHECK) == BST_CHECKED ? 1 : 0;
     // The new name replaces the old one whole, cut at a character that fits with its terminator.
-    const std::string ansi = pages::EncodeCut(m_name, true, kNameSize - 1);
-    std::memset(m_rule + kName, 0, kNameSize);
-    std::memcpy(m_rule + kName, ansi.data(), ansi.size());
+    CStringToAnsi(reinterpret_cast<char*>(m_rule + kName), kNameSize, m_name);
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(kTypeList))) {
         const int type = types->GetCurSel();
         if (type >= 0) {

@@ -7,6 +7,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/EditLimits.h"
+#include "browserctl/pages/engine/CfgControls.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
@@ -89,27 +90,6 @@ CComboBox* Combo(const CWnd* page, int control) {
     return static_cast<CComboBox*>(page->GetDlgItem(control));
 }
 
-// Selects the item whose data is value (none found: the selection stays).
-void SelectByData(CComboBox* list, int value) {
-    if (!list) {
-        return;
-    }
-    for (int i = 0; i < list->GetCount(); ++i) {
-        if (static_cast<int>(list->GetItemData(i)) == value) {
-            list->SetCurSel(i);
-            return;
-        }
-    }
-}
-
-int SelectedData(const CComboBox* list) {
-    if (!list) {
-        return -1;
-    }
-    const int item = list->GetCurSel();
-    return item < 0 ? -1 : static_cast<int>(list->GetItemData(item));
-}
-
 void AddItem(CComboBox* list, const CString& text, int data) {
     if (list) {
         list->SetItemData(list->AddString(text), static_cast<DWORD_PTR>(data));
@@ -142,7 +122,7 @@ int CDlgSnapCfg::EntryCount() const {
 }
 
 int CDlgSnapCfg::SelectedChannel() const {
-    const int c = SelectedData(Combo(this, kChannelList));
+    const int c = ComboGetSelData(GetDlgItem(kChannelList));
     return c >= 0 && c < EntryCount() ? c : -1;
 }
 
@@ -187,7 +167,7 @@ void CDlgSnapCfg::OnOpening() {
 
 int CDlgSnapCfg::Refresh() {
     CComboBox* channels = Combo(this, kChannelList);
-    const int remembered = SelectedData(channels);
+    const int remembered = ComboGetSelData(channels);
     ReportProgress(1, 0);
     // Read into a copy: a failed read leaves the page's record and controls as they were.
     std::vector<uint8_t> read(kSnapSize, 0);
@@ -211,7 +191,7 @@ int CDlgSnapCfg::Refresh() {
             AddItem(channels, text, c);
         }
         channels->SetCurSel(0);
-        SelectByData(channels, remembered);
+        ComboSelectByData(remembered, channels);
     }
     OnChannelChange();
     ReportProgress(2, 100);
@@ -229,7 +209,7 @@ void CDlgSnapCfg::OnChannelChange() {
     if (CComboBox* quality = Combo(this, kQualityList)) {
         quality->SetCurSel(-1);
         quality->SetWindowText("");
-        SelectByData(quality, static_cast<int>(U32(kSnap, e + kQuality)));
+        ComboSelectByData(static_cast<int>(U32(kSnap, e + kQuality)), quality);
     }
     ShowMode();
     CString count;
@@ -260,7 +240,7 @@ void CDlgSnapCfg::ShowMode() {
         if (rates) {
             rates->SetCurSel(0);
         }
-        SelectByData(rates, value);
+        ComboSelectByData(value, rates);
     } else if (CWnd* edit = GetDlgItem(kIntervalEdit)) {
         CString text;
         text.Format("%d", std::max(value, m_minInterval));
@@ -305,9 +285,10 @@ void CDlgSnapCfg::FillEntry(int c, int mode) {
     uint8_t* entry = RecordData(kSnap) + kEntries + kEntrySize * c;
     storeLE32(entry + kChannel, static_cast<uint32_t>(c));
     storeLE32(entry + kEnable, Checked(kEnableBox) ? 1 : 0);
-    storeLE32(entry + kQuality, static_cast<uint32_t>(SelectedData(Combo(this, kQualityList))));
+    storeLE32(entry + kQuality, static_cast<uint32_t>(ComboGetSelData(GetDlgItem(kQualityList))));
     storeLE16(entry + kMode, static_cast<uint16_t>(mode));
-    const int value = mode == 0 ? SelectedData(Combo(this, kRateList)) : EditNumber(kIntervalEdit);
+    const int value =
+        mode == 0 ? ComboGetSelData(GetDlgItem(kRateList)) : EditNumber(kIntervalEdit);
     storeLE16(entry + kValue, static_cast<uint16_t>(value));
     storeLE32(entry + kPictures, static_cast<uint32_t>(EditNumber(kCountEdit)));
 }
@@ -330,7 +311,7 @@ int CDlgSnapCfg::Save() {
 }
 
 int CDlgSnapCfg::OnCopy() {
-    const int c = SelectedData(Combo(this, kChannelList));
+    const int c = ComboGetSelData(GetDlgItem(kChannelList));
     if (c < 0 || c >= kMaxEntries) {
         return 0;
     }
