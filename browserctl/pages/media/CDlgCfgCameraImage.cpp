@@ -381,8 +381,10 @@ int CDlgCfgCameraImage::BindFields() {
     auto bindRows = [this](Span<ImageRow> table) {
         for (const ImageRow& row : table) {
             if (Offers(row.bit)) {
+                // Lists that offer only the device's items give back only a valid choice:
+                // a stored value the list lacks stays as read.
                 const int kind = row.shape == Shape::Check  ? kBindCheck
-                                 : row.shape == Shape::List ? kBindCombo
+                                 : row.shape == Shape::List ? kBindComboValue
                                                             : kBindText;
                 BindField(row.control, kind, m_editCopy + row.offset, kFieldU8, 1);
             }
@@ -392,11 +394,12 @@ int CDlgCfgCameraImage::BindFields() {
     bindRows(kRowsAfterExposure);
     bindRows(kRowsAfterWideDynamic);
     if (Offers(kExposure)) {
-        BindField(kExposureList, kBindCombo, m_editCopy + kExposureOffset, kFieldU8, 1);
+        BindField(kExposureList, kBindComboValue, m_editCopy + kExposureOffset, kFieldU8, 1);
         BindField(kShutterSlider, kBindSlider, m_editCopy + kShutterOffset, kFieldI32, 4);
     }
     if (Offers(kWhiteBalance)) {
-        BindField(kWhiteBalanceList, kBindCombo, m_editCopy + kWhiteBalanceOffset, kFieldU8, 1);
+        BindField(kWhiteBalanceList, kBindComboValue, m_editCopy + kWhiteBalanceOffset, kFieldU8,
+                  1);
     }
     if (OffersGains()) {
         for (size_t i = 0; i < 3; ++i) {
@@ -408,7 +411,7 @@ int CDlgCfgCameraImage::BindFields() {
         BindField(kWdrEdit, kBindText, m_wdr + 4, kFieldI32, 4);
     }
     if (Offers(kSlowFrames) && OffersWdr()) {
-        BindField(kSlowFrameList, kBindCombo, m_wdr + 8, kFieldU8, 1);
+        BindField(kSlowFrameList, kBindComboValue, m_wdr + 8, kFieldU8, 1);
     }
     if (Offers(kWideDynamicLevel)) {
         BindField(kLevelSlider, kBindSlider, m_wdr + 10, kFieldU8, 1);
@@ -422,6 +425,12 @@ void CDlgCfgCameraImage::EnableShutter(int exposure) {
 }
 
 int CDlgCfgCameraImage::ShowConfig() {
+    // A stored value a list lacks shows no item (and goes back as read), not the last one shown.
+    for (const ListSpec& list : kLists) {
+        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(list.control))) {
+            combo->SetCurSel(-1);
+        }
+    }
     const int r = CDescribedCfgPage::ShowConfig();
     ShowWhiteBalanceRule();
     // As shown: a loaded type the list does not offer leaves the shutter disabled.

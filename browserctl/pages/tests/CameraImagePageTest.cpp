@@ -316,6 +316,23 @@ TEST_F(CameraImagePageTest, SavesKeepWhatThePageDoesNotEdit) {
     auto device = MakeMemoryDevice();
     Run(c, *device);
 
+    // A stored value that a list does not offer (manual exposure withheld, colour
+    // temperature 7) goes back as read, not as "no selection".
+    PageCase lacking = CameraCase("values the lists lack", {kAllFeatures, 0x2, 0x1FF, 0x7FF}, 2);
+    lacking.seed = [](HarnessDevice& d) {
+        d.SeedAbility(kAbility, AbilityRecord({kAllFeatures, 0x2, 0x1FF, 0x7FF}));
+        std::vector<uint8_t> image = ImageRecord(2);
+        image[13] = 7;
+        d.SeedRecord(kCmdImage, -1, image);
+        d.SeedRecord(kCmdGain, -1, GainRecord());
+        d.SeedRecord(kCmdWdr, -1, WdrRecord());
+    };
+    lacking.shown = {ExpectSelection(kExposure, -1), ExpectSelection(967, -1)};
+    lacking.saveButton = kSave;
+    lacking.writes = {{kCmdImage, -1, {}}, {kCmdGain, -1, {}}, {kCmdWdr, -1, {}}};
+    lacking.boxes = {kSaved};
+    Run(lacking, *device);
+
     PageCase level = CameraCase("level 70 by the slider");
     level.withPage = [](CWnd& page) {
         CWnd* slider = page.GetDlgItem(kLevelSlider);
@@ -409,6 +426,39 @@ TEST_F(CameraImagePageTest, OnDevsim) {
     DevsimDevice device(kCameraDevice, Host().GetSafeHwnd());
     ASSERT_TRUE(device.ok());
     Run(c, device);
+}
+
+// The ability profiles of devsim: what each shows, and what a save writes.
+TEST_F(CameraImagePageTest, AbilityProfilesOnDevsim) {
+    struct Row {
+        const char* profile;
+        std::vector<Expect> shown;
+        std::vector<ExpectedWrite> writes;
+    };
+    const Row rows[] = {
+        {"camera-image-mirror",
+         {ExpectText(kMirror, "MImage"), ExpectVisible(kFlip, false),
+          ExpectVisible(kExposure, false)},
+         {{kCmdImage, -1, {}}}},
+        {"camera-image-no-exposure",
+         {ExpectVisible(kExposure, true), ExpectEnabled(kShutter, false)},
+         {{kCmdImage, -1, {}}, {kCmdGain, -1, {}}, {kCmdWdr, -1, {}}}},
+        {"camera-image-auto-white",
+         {ExpectVisible(kWhiteBalance, true), ExpectVisible(kR, false)},
+         {{kCmdImage, -1, {}}, {kCmdWdr, -1, {}}}},
+    };
+    for (const Row& row : rows) {
+        PageCase c;
+        c.name = row.profile;
+        c.pageId = kPage;
+        c.shown = row.shown;
+        c.saveButton = kSave;
+        c.writes = row.writes;
+        c.boxes = {kSaved};
+        DevsimDevice device(std::string(kCameraDevice) + "," + row.profile, Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
 }
 
 TEST_F(CameraImagePageTest, ChineseScreenshotOnDevsim) {

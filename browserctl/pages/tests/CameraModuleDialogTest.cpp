@@ -217,6 +217,22 @@ TEST_F(CameraModuleDialogTest, LauncherChecksTheRight) {
     EXPECT_EQ(control.CallsOf("get").size(), 1u);
 }
 
+TEST_F(CameraModuleDialogTest, SensorWithoutOsdOnDevsim) {
+    pagestest::DevsimDevice device("channels=1 profile=camera,mask-rights,dome,sensor-29",
+                                   Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    driver.ExpectModal(CDlgCfgCameraImageMJ::IDD, [&](CDialog& d) {
+        EXPECT_FALSE(mfc::CUiDriver::Item(d, 1112)->IsWindowEnabled());
+        EXPECT_FALSE(mfc::CUiDriver::Item(d, 1115)->IsWindowEnabled());
+        // A click goes out with channel 0 and lands in the device's one record.
+        EXPECT_TRUE(driver.Click(d, 1150));
+        EXPECT_TRUE(driver.Click(d, 969));
+    });
+    CDlgCfgCameraImageMJ::ShowCameraCfgDlg(&device.Control(), device.Login(), nullptr);
+    EXPECT_EQ(device.Stored(kCmd, -1).at(0), 2);
+    EXPECT_TRUE(driver.Failures().empty());
+}
+
 TEST_F(CameraModuleDialogTest, ChineseScreenshotOnDevsim) {
     pagestest::DevsimDevice device("channels=1 profile=camera,mask-rights,dome",
                                    Host().GetSafeHwnd(), true);
