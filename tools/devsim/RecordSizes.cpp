@@ -52,7 +52,8 @@ const std::map<uint32_t, R>& configRules() {
             {39, exact(21384)},
             {40, exact(192)},
             {43, exact(2624)},
-            {44, exact(648)},
+            // The snapshot record holds every channel's entry: the device's (-1 and 0 alike).
+            {44, exact(648, R::kDevice)},
             {45, exact(24452)},
             {46, exact(32)},
             {47, exact(348, R::kDevice)},
@@ -101,6 +102,14 @@ const std::map<uint32_t, R>& configRules() {
             {118, exact(36)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
+            // The camera image page's gains and wide dynamic range: the device's.
+            {232, exact(8, R::kDevice)},
+            {0x80000260, exact(24, R::kDevice)},
+            // The dome's camera-module records: one each per device (-1 and 0 alike).
+            {0x80000259, exact(92, R::kDevice)},
+            {0x8000025a, exact(72, R::kDevice)},
+            {0x8000025b, exact(16, R::kDevice)},
+            {0x8000025e, exact(68, R::kDevice)},
             {240, exact(88)},
             {241, exact(64)},
             {242, exact(3848)},

@@ -28,6 +28,9 @@ void CDescribedCfgPage::InitPage() {
         m_editCopy = m_edit.data();
     }
     m_ownProgress = m_description.ownProgress ? 1 : 0;
+    if (m_description.translateDialog && m_control) {
+        m_control->TranslateDialog(*this);
+    }
     ApplyTexts(*this, m_control, m_description.texts);
     FillCombos(*this, m_control, m_description.combos);
     for (const SliderSpec& s : m_description.sliders) {
