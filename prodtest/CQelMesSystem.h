@@ -57,8 +57,9 @@ std::string MesPercentEncode(const std::string& text);
 // The column of an MES field name: wanmac MAC, lanmac CMEI, cst1 KEY, seq
 // SN; any other name as it is.
 std::string MesColumnForField(const std::string& fieldName);
-// "Driver={SQL Server};Server={..};Database={..};Uid={..};Pwd={..};", each
-// value braced with "}" doubled.
+// "Driver={SQL Server};Server=..;Database=..;Uid=..;Pwd=..;"; a value
+// holding ';', '{', '}' or an outer blank is braced with "}" doubled, so it
+// cannot add or change a keyword.
 std::string BuildOdbcConnectionString(const std::string& source, const std::string& name,
                                       const std::string& account, const std::string& password);
 std::string CurrentOdbcConnectionString();

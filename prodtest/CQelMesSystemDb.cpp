@@ -7,6 +7,7 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
 #include <Poco/Exception.h>
+#include <Poco/UUIDGenerator.h>
 
 #include <ctime>
 #include <regex>
@@ -25,8 +26,16 @@ namespace {
 constexpr size_t kCandidatesPerTry = 8;
 constexpr int kTakeTries = 4;
 
-// value in braces, "}" doubled.
+// value as a connection-string value: a value holding ';', '{', '}' or
+// an outer blank goes in braces with "}" doubled (ODBC's quoting, which
+// SQL Server's drivers read); any other as it is (not every driver takes
+// braces).
 std::string Braced(const std::string& value) {
+    const bool plain = value.find_first_of(";{}") == std::string::npos &&
+                       (value.empty() || (value.front() != ' ' && value.back() != ' '));
+    if (plain) {
+        return value;
+    }
     std::string out = "{";
     for (char c : value) {
         out += c;
@@ -91,6 +100,27 @@ int WithSession(const std::string& table, Work work) {
         SetMesLastErrorText(e.what());
     }
     return -1;
+}
+
+// Takes the row of uid when its DATE is still empty: marks it with a token
+// of this call only while it is empty, reads the mark back (drivers do not
+// all report the rows an update changed), then puts the time in its place.
+bool Claim(Poco::Data::Session& session, const std::string& table, const std::string& uid) {
+    std::string token = "claim " + Poco::UUIDGenerator::defaultGenerator().createRandom().toString();
+    std::string key = uid;
+    session << "UPDATE [" + table +
+                   "] SET [DATE] = ? WHERE UID = ? AND ([DATE] IS NULL OR [DATE] = '')",
+        use(token), use(key), now;
+    std::string mark;
+    session << "SELECT [DATE] FROM [" + table + "] WHERE UID = ?", into(mark), use(key),
+        limit(1), now;
+    if (mark != token) {
+        return false;
+    }
+    std::string stamp = NowStamp();
+    session << "UPDATE [" + table + "] SET [DATE] = ? WHERE UID = ? AND [DATE] = ?", use(stamp),
+        use(key), use(token), now;
+    return true;
 }
 
 }  // namespace
@@ -190,13 +220,7 @@ int CQelMesSystem::DbGetSnDetail(MesUnitRecord& record) {
                 return 0;  // every row handed out: the record stays empty
             }
             for (size_t i = 0; i < uids.size(); ++i) {
-                std::string stamp = NowStamp();
-                std::string uid = uids[i];
-                Poco::Data::Statement update(session);
-                update << "UPDATE [" + table +
-                              "] SET [DATE] = ? WHERE UID = ? AND ([DATE] IS NULL OR [DATE] = '')",
-                    use(stamp), use(uid);
-                if (update.execute() == 1) {
+                if (Claim(session, table, uids[i])) {
                     record.pcbSeq = uids[i];
                     record.lanmac = cmeis[i];
                     record.cst1 = keys[i];
