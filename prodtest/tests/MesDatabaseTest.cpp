@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "MesTestSupport.h"
 #include "prodtest/CQelMesSystem.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
@@ -24,30 +25,9 @@ namespace {
 
 using QCHELPER::CQelMesSystem;
 using QCHELPER::GetMesSettings;
-
-constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-
-// The driver registration, once per process (unixODBC reads ODBCSYSINI).
-const std::string& OdbcFolder() {
-    static orlextest::TempDir folder("mes-odbc");
-    static const bool written = [] {
-        std::ofstream ini(folder.file("odbcinst.ini"));
-        ini << "[SQL Server]\nDescription=SQLite 3 for the tests\nDriver=" << kSqliteOdbcDriver
-            << "\n";
-        setenv("ODBCSYSINI", folder.path().c_str(), 1);
-        setenv("TZ", "UTC", 1);
-        tzset();
-        return true;
-    }();
-    (void)written;
-    return folder.path();
-}
-
-std::string Sql(const std::string& db, const std::string& statement) {
-    const auto result = orlextest::run({"sqlite3", db, statement}, {"", false, 20000});
-    EXPECT_TRUE(result.ok()) << statement << ": " << result.errors;
-    return result.output;
-}
+using corvalatest::kSqliteOdbcDriver;
+using corvalatest::OdbcFolder;
+using corvalatest::Sql;
 
 class MesDatabase : public ::testing::Test {
 protected:
