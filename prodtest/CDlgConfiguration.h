@@ -336,6 +336,18 @@ protected:
                          std::string* reply);
     // The client's owner, 1058 enabled when the MES is, the group's colours.
     void SetUpMesGroup();
+    void ShowMesBox(const std::string& text, UINT icon);
+    void SetMesStatus(CheckState state, const std::string& text);
+    // getDuplicateValue of the MAC: false (with its boxes) when it failed or
+    // another unit holds the MAC.
+    bool CheckMacDuplicate(const std::string& mac);
+    // Writes box 1043's key and reads it back; a failure box ends with
+    // mesHolds (what the MES already holds). False when the write failed, or
+    // when the read-back differs and stopOnMismatch.
+    bool WriteAndCheckKey(const std::string& mesHolds, bool stopOnMismatch);
+    void OnWriteCode();
+    void OnPrintLabel();
+    void OnUnbind();
     void CheckPause(DWORD ms) const;
     // A yes/no question of the checks, owned by the page (any thread);
     // timeoutMs 0: no time-out.

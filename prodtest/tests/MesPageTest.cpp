@@ -10,7 +10,10 @@
 #include "VerifyPageSupport.h"
 #include "prodtest/CQelMesSystem.h"
 #include "prodtest/CheckStateBrushes.h"
+#include "prodtest/CSilentCommands.h"
+#include "prodtest/ControlStates.h"
 #include "prodtest/Resource.h"
+#include "prodtest/SettingsLock.h"
 
 namespace {
 
@@ -151,6 +154,99 @@ TEST_F(MesPage, AnotherUidOrARefusedRouteStopsEarly) {
     ASSERT_TRUE(m_driver->KillFocus(*m_page, IDC_SERIAL_NUMBER));
     m_driver->PumpUntilIdle();
     EXPECT_EQ(State(IDC_UUID), IGNORE);
+}
+
+TEST_F(MesPage, WriteCodeStopsOnAMacHeldByAnotherUnitWithBothMessages) {
+    server.reply("/mes/getDuplicateValue.aspx", 200, "UID-OTHER");
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_WRITE_CODE));
+    m_driver->PumpUntilIdle();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "Mac重复，对应的设备UUID：UID-OTHER");
+    EXPECT_EQ(Boxes()[0].style & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_EQ(GetControlState(IDC_MES_STATUS), FAIL);
+    EXPECT_EQ(Text(IDC_MES_STATUS), "MAC信息已被使用!");
+    EXPECT_EQ(Field(server.requests("/mes/getDuplicateValue.aspx")[0], "fieldValue"),
+              "AA:BB:CC:00:11:22");
+    EXPECT_TRUE(server.requests("/mes/getSnDetail.aspx").empty());
+}
+
+TEST_F(MesPage, WriteCodeStopsOnMissingOrPartialUnitInformation) {
+    struct Case {
+        const char* reply;
+        const char* status;
+    } cases[] = {{"[]", "获取MES系统设备信息失败!"},
+                 {R"([{"pcbSeq":"UID8"}])", "MES系统返回部分设备信息为空!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        m_driver->Prompter().Clear();
+        server.reply("/mes/getDuplicateValue.aspx", 200, "");
+        server.reply("/mes/getSnDetail.aspx", 200, c.reply);
+        ASSERT_TRUE(m_driver->Click(*m_page, IDC_WRITE_CODE));
+        m_driver->PumpUntilIdle();
+        EXPECT_EQ(Text(IDC_MES_STATUS), c.status);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].style & MB_ICONMASK, MB_ICONWARNING);
+        EXPECT_EQ(Text(IDC_UUID), "12345");
+    }
+    GetMesSettings().serviceAddress.clear();
+    m_driver->Prompter().Clear();
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_WRITE_CODE));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "MES系统没有配置URL");
+}
+
+TEST_F(MesPage, WriteCodeFillsTheBoxesAndStopsWhenTheKeyCannotBeWritten) {
+    server.reply("/mes/getDuplicateValue.aspx", 200, "");
+    server.reply("/mes/getSnDetail.aspx", 200,
+                 R"([{"pcbSeq":"UID8","lanmac":"C8","cst1":"K8","seq":"8"}])");
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_WRITE_CODE));  // no device selected
+    m_driver->PumpUntilIdle();
+    EXPECT_EQ(Text(IDC_UUID), "UID8");
+    EXPECT_EQ(Text(IDC_CMEI), "C8");
+    EXPECT_EQ(Text(IDC_DEVICE_KEY), "K8");
+    EXPECT_EQ(Text(IDC_MAC), "AA:BB:CC:00:11:22");  // the MES gave none: the box's stays
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().caption, "SetDevKey");
+    EXPECT_EQ(Boxes().back().text, "设置设备密钥失败");
+    EXPECT_TRUE(server.requests("/mes/updateProdField.aspx").empty());
+    EXPECT_TRUE(server.requests("/mes/createRoute.aspx").empty());
+    EXPECT_EQ(g_SettingsPass, 0);
+}
+
+TEST_F(MesPage, PrintByHandAsksForThePasswordAndAMarkedPrintDoesNot) {
+    m_driver->ExpectModal(IDD_AUTHENTICATION, [](CDialog& d) { d.EndDialog(IDCANCEL); });
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_PRINT));
+    m_driver->PumpUntilIdle();
+    EXPECT_TRUE(Boxes().empty());
+    // the write-code path: marked, so no prompt; no template chosen: its box
+    m_driver->Prompter().Answer(IDCANCEL);
+    QCHELPER::CSilentCommands::PostSilent(m_page->m_hWnd, IDC_PRINT);
+    m_driver->PumpUntilIdle();
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].kind, mfc::PromptRequest::FileOpen);
+    EXPECT_EQ(boxes[0].filter, "BarTender File(*.btw)|*.btw|All File(*.*)|*.*||");
+    EXPECT_EQ(boxes[1].text, "没有配置输出文件");
+}
+
+TEST_F(MesPage, UnbindClearsTheRouteZeroesTheKeyAndNamesWhatTheMesHoldsOnFailure) {
+    m_page->SetDlgItemText(IDC_SERIAL_NUMBER, "12345");
+    server.reply("/mes/getProdField.aspx", 200, "CMEI001");
+    server.reply("/mes/getProdField.aspx", 200, "KEY001");
+    server.reply("/mes/getProdField.aspx", 200, "AA:BB:CC:00:11:22");
+    server.reply("/mes/clearRoute.aspx", 200, R"({"msgId":0})");
+    GrantSettingsPass(1);
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_UNBIND));  // no device: the key write fails
+    m_driver->PumpUntilIdle();
+    const auto clear = server.requests("/mes/clearRoute.aspx");
+    ASSERT_EQ(clear.size(), 1u);
+    EXPECT_EQ(Field(clear[0], "userNo"), "E7");
+    EXPECT_EQ(Text(IDC_DEVICE_KEY), "0000000000");
+    EXPECT_EQ(Text(IDC_UUID), "12345");  // the rest skipped
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].caption, "SetDevKey");
+    EXPECT_EQ(Boxes()[0].text, "设置设备密钥失败\nMES: 12345 路由已解绑");
+    EXPECT_EQ(g_SettingsPass, 0);
 }
 
 }  // namespace
