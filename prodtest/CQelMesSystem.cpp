@@ -237,14 +237,13 @@ int CQelMesSystem::CallMethod(const std::string& methodPath, const MesFields& fi
     return SendRequest(GetMesSettings().serviceAddress, methodPath, fields, body, errorText);
 }
 
-int CQelMesSystem::MsgIdReply(const std::string& methodPath, const MesFields& fields) {
-    std::string body;
+int CQelMesSystem::JsonReply(const std::string& methodPath, const MesFields& fields,
+                             std::string& body, Poco::Dynamic::Var& root) const {
     std::string errorText;
     if (CallMethod(methodPath, fields, body, errorText) != 0) {
         SetMesLastErrorText(errorText);
         return -1;
     }
-    Poco::Dynamic::Var root;
     if (!ParseJson(body, root, errorText)) {
         SetMesLastErrorText(errorText);
         return -1;
@@ -252,6 +251,15 @@ int CQelMesSystem::MsgIdReply(const std::string& methodPath, const MesFields& fi
     if (root.isEmpty()) {
         SetMesLastErrorText("vJson is null " + body);
         return -2;
+    }
+    return 0;
+}
+
+int CQelMesSystem::MsgIdReply(const std::string& methodPath, const MesFields& fields) {
+    std::string body;
+    Poco::Dynamic::Var root;
+    if (const int failed = JsonReply(methodPath, fields, body, root)) {
+        return failed;
     }
     if (root.type() != typeid(Poco::JSON::Object::Ptr)) {
         SetMesLastErrorText("MES reply is not a JSON object: " + JsonText(root));
@@ -402,23 +410,13 @@ int CQelMesSystem::getSnDetail(int quantity, MesUnitRecord& record) {
         return DbGetSnDetail(record);
     }
     std::string body;
-    std::string errorText;
-    if (CallMethod("/getSnDetail",
-                   {{"prodNo", record.prodNo},
-                    {"qty", std::to_string(quantity)},
-                    {"companyNo", record.companyNo}},
-                   body, errorText) != 0) {
-        SetMesLastErrorText(errorText);
-        return -1;
-    }
     Poco::Dynamic::Var root;
-    if (!ParseJson(body, root, errorText)) {
-        SetMesLastErrorText(errorText);
-        return -1;
-    }
-    if (root.isEmpty()) {
-        SetMesLastErrorText("vJson is null " + body);
-        return -2;
+    if (const int failed = JsonReply("/getSnDetail",
+                                     {{"prodNo", record.prodNo},
+                                      {"qty", std::to_string(quantity)},
+                                      {"companyNo", record.companyNo}},
+                                     body, root)) {
+        return failed;
     }
     if (root.type() != typeid(Poco::JSON::Array::Ptr)) {
         SetMesLastErrorText("Poco::BadCastException: MES reply is not a JSON array");

@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include <Poco/Dynamic/Var.h>
+
 #include "prodtest/CheckState.h"
 #include "prodtest/MesSettings.h"
 
@@ -118,6 +120,9 @@ public:
 private:
     int CallMethod(const std::string& methodPath, const MesFields& fields, std::string& body,
                    std::string& errorText) const;
+    // The request, its body parsed: 0, or -1 / -2 (JSON null) with the last error text.
+    int JsonReply(const std::string& methodPath, const MesFields& fields, std::string& body,
+                  Poco::Dynamic::Var& root) const;
     int MsgIdReply(const std::string& methodPath, const MesFields& fields);
     int ValueReply(const std::string& methodPath, const MesFields& fields);
 
