@@ -8,12 +8,16 @@
 #include <Poco/URI.h>
 
 #include "VerifyPageSupport.h"
+#include "WorkbookSupport.h"
 #include "prodtest/CQelMesSystem.h"
 #include "prodtest/CheckStateBrushes.h"
 #include "prodtest/CSilentCommands.h"
 #include "prodtest/ControlStates.h"
 #include "prodtest/Resource.h"
 #include "prodtest/SettingsLock.h"
+#include "testing/Files.h"
+#include "testing/PathStub.h"
+#include "testing/PdfPages.h"
 
 namespace {
 
@@ -247,6 +251,39 @@ TEST_F(MesPage, UnbindClearsTheRouteZeroesTheKeyAndNamesWhatTheMesHoldsOnFailure
     EXPECT_EQ(Boxes()[0].caption, "SetDevKey");
     EXPECT_EQ(Boxes()[0].text, "设置设备密钥失败\nMES: 12345 路由已解绑");
     EXPECT_EQ(g_SettingsPass, 0);
+}
+
+// After the MES page tests: the template chosen here stays for the run.
+class MesPageLabel : public MesPage {
+protected:
+    orlextest::TempDir dir{"mes-label"};
+    orlextest::PathStub lp{dir.file("bin"), "lp",
+                           orlextest::recordingStub(dir.file("lp.args"), dir.file("lp.pdf"))};
+};
+
+TEST_F(MesPageLabel, PrintFillsTheLabelWithTheBoxesAndTheMesSerial) {
+    corvalatest::OfficeRegistration office;
+    ASSERT_TRUE(office.ok());
+    const std::string format = dir.file("unit.btw");
+    orlextest::writeFile(format, std::string_view("label width=60 height=30\n"
+                                                  "text x=2 y=2 size=3 \"UID {uid}\"\n"
+                                                  "text x=2 y=7 size=3 \"MAC {mac}\"\n"
+                                                  "text x=2 y=12 size=3 \"CMEI {cmei}\"\n"
+                                                  "text x=2 y=17 size=3 \"SN {sn}\"\n"));
+    server.reply("/mes/getProdField.aspx", 200, "SN-42");
+    m_driver->Prompter().Answer(IDOK, format);
+    GrantSettingsPass(1);
+    ASSERT_TRUE(m_driver->Click(*m_page, IDC_PRINT));
+    m_driver->PumpUntilIdle();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().text, "打印结束");
+    EXPECT_EQ(GetControlState(IDC_MES_STATUS), PASS);
+    EXPECT_EQ(Field(server.requests("/mes/getProdField.aspx")[0], "pcbSeq"), "12345");
+    const std::string text = orlextest::pdfText(dir.file("lp.pdf"));
+    for (const char* expected :
+         {"UID 12345", "MAC AA:BB:CC:00:11:22", "CMEI CMEI001", "SN SN-42"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    }
 }
 
 }  // namespace
