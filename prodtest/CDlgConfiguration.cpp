@@ -61,6 +61,12 @@ ON_BN_CLICKED(IDC_WRITE_MAC_FILE, &CDlgConfiguration::OnWriteMacFile)
 // Automatic check: its window and its settings.
 ON_BN_CLICKED(IDC_AUTO_CHECK, &CDlgConfiguration::OnAutoCheckWindow)
 ON_BN_CLICKED(IDC_AUTO_CONFIG, &CDlgConfiguration::OnAutoConfig)
+// MES group.
+ON_BN_CLICKED(IDC_MES_CONFIG, &CDlgConfiguration::OnMesConfig)
+ON_EN_KILLFOCUS(IDC_SERIAL_NUMBER, &CDlgConfiguration::OnSerialNumberKillFocus)
+ON_BN_CLICKED(IDC_WRITE_CODE, &CDlgConfiguration::OnWriteCode)
+ON_BN_CLICKED(IDC_PRINT, &CDlgConfiguration::OnPrintLabel)
+ON_BN_CLICKED(IDC_UNBIND, &CDlgConfiguration::OnUnbind)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_CTLCOLOR()
@@ -122,6 +128,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     EnableDeviceButtons(false);
     RestoreAutoCheckBox();
     AddAutoCheckColours();
+    SetUpMesGroup();
 
     if (AutoRunEnabled() == 0) {
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_OPEN_DEVICE, BN_CLICKED), 0);

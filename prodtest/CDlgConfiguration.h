@@ -25,6 +25,7 @@
 
 #include "platform/mfc/Mfc.h"
 #include "prodtest/CControlColourRules.h"
+#include "prodtest/CQelMesSystem.h"
 #include "prodtest/CQelPTZButton.h"
 #include "prodtest/CallResult.h"
 #include "prodtest/CheckProgress.h"
@@ -321,6 +322,32 @@ protected:
     // The colour rule of the check's verdicts (fields 1049, 1050, 1046, 1047,
     // 1010, 1040, 1043 while a result is there).
     void AddAutoCheckColours();
+
+    // ---- MES group (CDlgConfigurationMes.cpp) ----
+    void OnMesConfig();
+    void OnSerialNumberKillFocus();
+    // Enter in 1058: route check, the identifiers against the MES's, the station result.
+    void RunMesUidFlow();
+    // A failure box: what, then the client's error text.
+    void ShowMesFailure(const std::string& what);
+    // getProdField of fieldName for the scanned UID against boxText; the
+    // control's state set; the value read into reply (when read).
+    bool CompareMesField(int id, const std::string& fieldName, const std::string& boxText,
+                         std::string* reply);
+    // The client's owner, 1058 enabled when the MES is, the group's colours.
+    void SetUpMesGroup();
+    void ShowMesBox(const std::string& text, UINT icon);
+    void SetMesStatus(CheckState state, const std::string& text);
+    // getDuplicateValue of the MAC: false (with its boxes) when it failed or
+    // another unit holds the MAC.
+    bool CheckMacDuplicate(const std::string& mac);
+    // Writes box 1043's key and reads it back; a failure box ends with
+    // mesHolds (what the MES already holds). False when the write failed, or
+    // when the read-back differs and stopOnMismatch.
+    bool WriteAndCheckKey(const std::string& mesHolds, bool stopOnMismatch);
+    void OnWriteCode();
+    void OnPrintLabel();
+    void OnUnbind();
     void CheckPause(DWORD ms) const;
     // A yes/no question of the checks, owned by the page (any thread);
     // timeoutMs 0: no time-out.
@@ -378,6 +405,8 @@ protected:
     // The checks' pauses (the worker reads it; set before a start).
     std::function<void(DWORD ms)> m_checkPause;
     QCHELPER::CallOutcome m_broadcastOutcome = QCHELPER::CallOutcome::Failed;
+    QCHELPER::CQelMesSystem m_mes;  // the MES client and the MES states of the boxes
+    std::string m_mesUid;           // the UID of the running MES flow (ANSI)
 
     DECLARE_MESSAGE_MAP()
 };

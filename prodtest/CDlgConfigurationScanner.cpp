@@ -92,7 +92,7 @@ void CDlgConfiguration::RunScannerChain(HWND target) {
             PostMessage(WM_COMMAND, MAKEWPARAM(IDC_SET_KEY, BN_CLICKED), 0);
             break;
         case ScanAction::SerialNumber:
-            // (The MES flow of the serial-number box runs here, by its part.)
+            RunMesUidFlow();
             break;
         case ScanAction::None:
             break;

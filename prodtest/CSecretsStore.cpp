@@ -22,6 +22,7 @@ const std::vector<SecretKey>& CSecretsStore::Keys() {
         {"configuration", "verifyPwd"},
         {"configuration", "neutralPwd"},
         {"autoCheck", "checkerPwd"},  // the settings password's stored form
+        {"configuration", "dbPwd"},   // the MES database's password
     };
     return keys;
 }

@@ -391,3 +391,27 @@ constexpr int IDC_AUTH_TXT_ACCOUNT = 1079;
 constexpr int IDC_AUTH_TXT_PASSWORD = 1080;
 constexpr int IDC_AUTH_CONFIRM = 1194;
 constexpr int IDC_AUTH_SHOW_PASSWORD = 1195;
+
+// The MES settings dialog 145.
+constexpr unsigned IDD_MES = 145;
+constexpr int IDC_MES_SAVE = 1142;
+constexpr int IDC_MES_TXT_PRODNO = 1180;
+constexpr int IDC_MES_TXT_STATIONNO = 1181;
+constexpr int IDC_MES_TXT_USERNO = 1182;
+constexpr int IDC_MES_TXT_URL = 1183;
+constexpr int IDC_MES_PRODNO = 1184;
+constexpr int IDC_MES_STATIONNO = 1185;
+constexpr int IDC_MES_USERNO = 1186;
+constexpr int IDC_MES_URL = 1187;
+constexpr int IDC_MES_TXT_DBURL = 1188;
+constexpr int IDC_MES_TXT_DBTABLE = 1189;
+constexpr int IDC_MES_TXT_DBUID = 1190;
+constexpr int IDC_MES_USE_DATABASE = 1191;
+constexpr int IDC_MES_TEST = 1192;
+constexpr int IDC_MES_TXT_DBPWD = 1193;
+constexpr int IDC_MES_DBTABLE = 1194;
+constexpr int IDC_MES_TXT_DBNAME = 1195;
+constexpr int IDC_MES_UID_VERIFY = 1196;
+constexpr int IDC_MES_MAC_POSTBACK = 1197;
+constexpr int IDC_MES_CODE_LABEL = 1198;
+constexpr int IDC_MES_UID_REGEX = 1199;
