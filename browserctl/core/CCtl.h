@@ -215,6 +215,9 @@ public:
     int ControlDisk(int login, int operation, int parameter, int ignored = 0);
     // The adapter's work-mode record (128 bytes, 32 u32 words) into buffer.
     int QueryDiskState(int login, void* buffer);
+    // The adapter's QueryLog (type, range record and wait as given); -1 without an adapter.
+    int QueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                 const void* range, int rangeSize, int waitMs);
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                           int ignored = 0);
     // Always alarm-output type 7.

@@ -13,6 +13,7 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DeviceLog.h"
 #include "tools/devsim/DiskControl.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
@@ -41,6 +42,18 @@ std::string u32s(uint32_t v) {
 }
 
 // Seconds since the epoch of a 24-byte SDK_TIME; -1 when it is not a valid time.
+// The packed log time of now, as the device's local clock shows it.
+uint32_t logNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return DeviceLog::pack(t);
+}
+
+// The request that clears the device log (a read with a request block, byte 0 = 0).
+constexpr uint32_t kClearLogCommand = 0x10003C;
+constexpr size_t kClearLogAnswer = 48;
+
 int64_t timeOf(const uint8_t* p) {
     std::tm tm{};
     tm.tm_year = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)) - 1900;
@@ -269,6 +282,9 @@ void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         ok = user == m_dev.user && password == m_dev.password;
+        if (ok) {
+            m_dev.log.append(logNow(), DeviceLog::kLogin, 0, user);
+        }
         std::string devno = getText(m_dev.payload.data(), kDevNo);
         std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
         info.channels = m_dev.channels;
@@ -367,6 +383,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         m_dev.store.setChannels(m_dev.channels);
         if (h.command == wire::kSetConfig) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
+            if (r == RecordStore::kOk) {
+                m_dev.log.append(logNow(), DeviceLog::kConfigSave, 0, std::string());
+            }
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 setClockFromSystemRecord(bytes);
             }
@@ -378,6 +397,12 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
             r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
+        } else if (h.command == wire::kGetConfig && command == kClearLogCommand &&
+                   !bytes.empty() && bytes[0] == 0) {
+            m_dev.log.clear();
+            m_dev.log.append(logNow(), DeviceLog::kLogCleared, 0, std::string());
+            record.assign(kClearLogAnswer, '\0');
+            r = RecordStore::kOk;
         } else {
             r = m_dev.store.read(Space::kConfig, command, h.channel, &record);
             // A read with a request block of a command the device keeps nothing for (the
@@ -459,6 +484,9 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
             record.assign(1, m_dev.lockedOut.count(bytes) ? '\1' : '\0');
         } else if (set) {
             status = statusOf(m_dev.store.write(space, number, h.channel, bytes));
+        } else if (space == Space::kLog && !m_dev.store.has(space, number, h.channel)) {
+            // The device's own log, by the query's range (a seeded log record answers as is).
+            record = m_dev.log.query(bytes);
         } else {
             // Reads ignore what the request adds (a log's filter and range).
             status = statusOf(m_dev.store.read(space, number, h.channel, &record));

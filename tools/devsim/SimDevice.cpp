@@ -185,6 +185,10 @@ SimDevice::SimDevice(int idx, const Profile& s)
     ORLEX::Bytes::storeLE32(p + kFreeMem.offset, 32u << 20);
     std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
     seedRecords();
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    log.seed(today);
 }
 
 SeedContext SimDevice::seedContext() {

@@ -110,3 +110,24 @@ int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
 int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
     return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
 }
+
+int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,
+                                     int filter, const void* range, int rangeSize, int waitMs) {
+    return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize,
+                             waitMs) == 1
+               ? 1
+               : -1;
+}
+
+int CCtlPageControl::EngineLanguage() {
+    return m_engine.GetLanguage();
+}
+
+int CCtlPageControl::LastErrorText(CString& text) {
+    tagLangString error;
+    if (m_engine.GetLastErrorText(&error) != 1) {
+        return 0;
+    }
+    text = CString(error.text.c_str());
+    return 1;
+}

@@ -51,6 +51,10 @@ public:
     int ImportConfigFile(int login, const char* path) override;
     int DeviceTime(int operation, int login, SDK_TIME* time) override;
     int QueryDiskState(int login, void* buffer128) override;
+    int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                        const void* range, int rangeSize, int waitMs) override;
+    int EngineLanguage() override;
+    int LastErrorText(CString& text) override;
 
 private:
     CCtl& m_engine;

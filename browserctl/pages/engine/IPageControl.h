@@ -86,4 +86,15 @@ public:
                             int /*size*/) {
         return -1;
     }
+    // ---- The log page's calls ----
+    // CSDKBase::QueryLog on the engine's adapter: *count gets the bytes answered.
+    virtual int AdapterQueryLog(int /*login*/, int /*type*/, void* /*buffer*/, int /*size*/,
+                                int* /*count*/, int /*filter*/, const void* /*range*/,
+                                int /*rangeSize*/, int /*waitMs*/) {
+        return -1;
+    }
+    // The device engine's current language number (CCtl::GetLanguage).
+    virtual int EngineLanguage() { return 0; }
+    // CCtl::GetLastErrorText: 1 with the text of the last device error, 0 when none is known.
+    virtual int LastErrorText(CString& /*text*/) { return 0; }
 };
