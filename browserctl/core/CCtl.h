@@ -218,6 +218,8 @@ public:
     // The adapter's QueryLog (type, range record and wait as given); -1 without an adapter.
     int QueryLog(int login, int type, void* buffer, int size, int* count, int filter,
                  const void* range, int rangeSize, int waitMs);
+    // Takes the adapter's last error as the engine's (for GetLastErrorText after a direct call).
+    void KeepAdapterError() { KeepSdkError(); }
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                           int ignored = 0);
     // Always alarm-output type 7.

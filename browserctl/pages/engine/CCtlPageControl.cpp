@@ -125,6 +125,7 @@ int CCtlPageControl::EngineLanguage() {
 
 int CCtlPageControl::LastErrorText(CString& text) {
     tagLangString error;
+    m_engine.KeepAdapterError();
     if (m_engine.GetLastErrorText(&error) != 1) {
         return 0;
     }

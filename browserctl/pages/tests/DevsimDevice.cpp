@@ -82,6 +82,13 @@ public:
     int ControlDisk(int login, int operation, const void* record, int size) override {
         return m_inner.ControlDisk(login, operation, record, size);
     }
+    int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                        const void* range, int rangeSize, int waitMs) override {
+        return m_inner.AdapterQueryLog(login, type, buffer, size, count, filter, range, rangeSize,
+                                       waitMs);
+    }
+    int EngineLanguage() override { return m_inner.EngineLanguage(); }
+    int LastErrorText(CString& text) override { return m_inner.LastErrorText(text); }
 
 private:
     IPageControl& m_inner;
