@@ -50,6 +50,13 @@ uint32_t DeviceLog::packWords(const uint8_t* w) {
     return packFields(word(0), word(1), word(2), word(3), word(4), word(5));
 }
 
+uint32_t DeviceLog::now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return pack(local);
+}
+
 void DeviceLog::seed(const std::tm& day) {
     m_entries.clear();
     for (const SeedEvent& e : kSeed) {

@@ -31,6 +31,8 @@ public:
     // The packed time of six 32-bit little-endian words (year, month, day, hour, minute,
     // second), as a query carries them.
     static uint32_t packWords(const uint8_t* words24);
+    // The packed time of now, as the device's local clock shows it.
+    static uint32_t now();
 
     // Replaces the log with the day's seed: boots, logins, alarms, disk, recording and
     // backup events at fixed times of `day`.

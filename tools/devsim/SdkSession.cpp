@@ -42,14 +42,6 @@ std::string u32s(uint32_t v) {
 }
 
 // Seconds since the epoch of a 24-byte SDK_TIME; -1 when it is not a valid time.
-// The packed log time of now, as the device's local clock shows it.
-uint32_t logNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return DeviceLog::pack(t);
-}
-
 // The request that clears the device log (a read with a request block, byte 0 = 0).
 constexpr uint32_t kClearLogCommand = 0x10003C;
 constexpr size_t kClearLogAnswer = 48;
@@ -283,7 +275,7 @@ void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         ok = user == m_dev.user && password == m_dev.password;
         if (ok) {
-            m_dev.log.append(logNow(), DeviceLog::kLogin, 0, user);
+            m_dev.log.append(DeviceLog::now(), DeviceLog::kLogin, 0, user);
         }
         std::string devno = getText(m_dev.payload.data(), kDevNo);
         std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
@@ -384,7 +376,7 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         if (h.command == wire::kSetConfig) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
             if (r == RecordStore::kOk) {
-                m_dev.log.append(logNow(), DeviceLog::kConfigSave, 0, std::string());
+                m_dev.log.append(DeviceLog::now(), DeviceLog::kConfigSave, 0, std::string());
             }
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 setClockFromSystemRecord(bytes);
@@ -400,7 +392,7 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         } else if (h.command == wire::kGetConfig && command == kClearLogCommand &&
                    !bytes.empty() && bytes[0] == 0) {
             m_dev.log.clear();
-            m_dev.log.append(logNow(), DeviceLog::kLogCleared, 0, std::string());
+            m_dev.log.append(DeviceLog::now(), DeviceLog::kLogCleared, 0, std::string());
             record.assign(kClearLogAnswer, '\0');
             r = RecordStore::kOk;
         } else {

@@ -132,3 +132,12 @@ int CCtlPageControl::LastErrorText(CString& text) {
     text = CString(error.text.c_str());
     return 1;
 }
+
+int CCtlPageControl::StartUpgrade(int login, const char* path, fUpgradeCallBack callback,
+                                  void* user) {
+    return m_engine.StartUpgrade(login, path, callback, user) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::StopUpgrade(int login) {
+    return m_engine.StopUpgrade(login);
+}

@@ -55,6 +55,8 @@ public:
                         const void* range, int rangeSize, int waitMs) override;
     int EngineLanguage() override;
     int LastErrorText(CString& text) override;
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override;
+    int StopUpgrade(int login) override;
 
 private:
     CCtl& m_engine;

@@ -97,4 +97,12 @@ public:
     virtual int EngineLanguage() { return 0; }
     // CCtl::GetLastErrorText: 1 with the text of the last device error, 0 when none is known.
     virtual int LastErrorText(CString& /*text*/) { return 0; }
+    // ---- The upgrade windows' calls ----
+    // CCtl::StartUpgrade: the file path (system code page) with the progress callback and
+    // its user value; CCtl::StopUpgrade.
+    virtual int StartUpgrade(int /*login*/, const char* /*path*/, fUpgradeCallBack /*callback*/,
+                             void* /*user*/) {
+        return -1;
+    }
+    virtual int StopUpgrade(int /*login*/) { return -1; }
 };

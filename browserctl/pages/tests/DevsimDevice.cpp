@@ -89,6 +89,10 @@ public:
     }
     int EngineLanguage() override { return m_inner.EngineLanguage(); }
     int LastErrorText(CString& text) override { return m_inner.LastErrorText(text); }
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override {
+        return m_inner.StartUpgrade(login, path, callback, user);
+    }
+    int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
 
 private:
     IPageControl& m_inner;
