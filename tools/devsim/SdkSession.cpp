@@ -17,6 +17,7 @@
 #include "tools/devsim/DiskControl.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
+#include "tools/devsim/UserTable.h"
 #include "tools/devsim/XmFrames.h"
 
 namespace devsim {
@@ -276,6 +277,7 @@ void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
         ok = user == m_dev.user && password == m_dev.password;
         if (ok) {
             m_dev.log.append(DeviceLog::now(), DeviceLog::kLogin, 0, user);
+            m_loginUser = user;
         }
         std::string devno = getText(m_dev.payload.data(), kDevNo);
         std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
@@ -545,20 +547,44 @@ void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload)
         }
         case wire::kUserOperate: {
             // Group records for operations 0..2, user records for 3..6; 2, 5 and 6 carry the
-            // record as read too.
+            // record as read too. The device's table changes as the operation says, when the
+            // account rules let it.
             if (payload.size() < 4) {
                 reply(h, wire::kBadRequest);
                 return;
             }
             const uint32_t op = ORLEX::Bytes::loadLE32(payload.data());
             const size_t record = op <= 2 ? SDK_GROUP_RECORD_SIZE : SDK_USER_RECORD_SIZE;
-            want = op > SDK_USER_OP_LAST ? 0 : 4 + record * (op == 2 || op == 5 || op == 6 ? 2 : 1);
-            break;
+            const bool two = op == 2 || op == 5 || op == 6;
+            want = op > SDK_USER_OP_LAST ? 0 : 4 + record * (two ? 2 : 1);
+            if (want == 0 || payload.size() != want) {
+                break;
+            }
+            reply(h, operateUsers(op, payload.data() + 4, two ? payload.data() + 4 + record : nullptr));
+            return;
         }
         default:
             break;
     }
     reply(h, want != 0 && payload.size() == want ? wire::kOk : wire::kBadRequest);
+}
+
+int32_t SdkSession::operateUsers(uint32_t op, const char* record, const char* second) {
+    std::lock_guard<std::mutex> lock(m_dev.mutex);
+    std::string table;
+    if (m_dev.store.read(Space::kUsers, 0, 0, &table) != RecordStore::kOk) {
+        return wire::kNoRecord;
+    }
+    const UserTable::Done done = UserTable::apply(table, op, record, second, m_loginUser);
+    if (done.result == UserTable::Result::WrongPassword) {
+        return wire::kBadLogin;
+    }
+    if (done.result != UserTable::Result::Ok ||
+        m_dev.store.write(Space::kUsers, 0, 0, table) != RecordStore::kOk) {
+        return wire::kNoRecord;
+    }
+    m_dev.log.append(DeviceLog::now(), done.logCode, 0, done.name);
+    return wire::kOk;
 }
 
 void SdkSession::onReboot(const wire::Header& h, const std::string&) {

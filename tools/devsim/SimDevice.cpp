@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/UserTable.h"
 
 namespace devsim {
 
@@ -232,6 +233,8 @@ void SimDevice::seedInto(RecordStore& target) {
     for (const auto& seed : builtin) {
         seed.apply(ctx, target, &error);
     }
+    // The accounts every device starts with (a device file's users record replaces them).
+    target.put(Space::kUsers, 0, 0, UserTable::initial(user, password));
     for (const auto& seed : seeds) {
         seed.apply(ctx, target, &error);
     }
