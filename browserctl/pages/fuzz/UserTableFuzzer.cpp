@@ -1,0 +1,33 @@
+// The user page's table decoder over tables of any contents: the input is laid
+// over a zero table of the device's size (repeated to fill it, so counts and
+// names vary together). Counts never exceed their limits, the flags reduction
+// leaves bit 0 only, and the Account check and the selection rules run on
+// every decoded name.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "browserctl/pages/system/UserRecords.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace userpage;
+    std::vector<uint8_t> table(kTableSize, 0);
+    for (size_t i = 0; size > 0 && i < table.size(); ++i) {
+        table[i] = data[i % size];
+    }
+    UserTableView view = DecodeUserTable(table.data(), table.size());
+    if (view.rights.size() > kMaxRights || view.groups.size() > kMaxGroups ||
+        view.users.size() > kMaxUsers) {
+        __builtin_trap();
+    }
+    ReduceFlags(table.data(), table.size());
+    for (const User& u : DecodeUserTable(table.data(), table.size()).users) {
+        if (u.flags > 1 || u.rights.size() > kMaxRightIds) {
+            __builtin_trap();
+        }
+        (void)HoldsAccountRight(view, u.name);
+        (void)SelectionButtons({true, ItemName(u.name), false, false}, "admin", Buttons{});
+    }
+    return 0;
+}
