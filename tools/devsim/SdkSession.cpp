@@ -391,8 +391,8 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
             r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
-        } else if (h.command == wire::kGetConfig && command == kClearLogCommand &&
-                   !bytes.empty() && bytes[0] == 0) {
+        } else if (h.command == wire::kGetConfig && command == kClearLogCommand && !bytes.empty() &&
+                   bytes[0] == 0) {
             m_dev.log.clear();
             m_dev.log.append(DeviceLog::now(), DeviceLog::kLogCleared, 0, std::string());
             record.assign(kClearLogAnswer, '\0');
@@ -560,7 +560,8 @@ void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload)
             if (want == 0 || payload.size() != want) {
                 break;
             }
-            reply(h, operateUsers(op, payload.data() + 4, two ? payload.data() + 4 + record : nullptr));
+            reply(h, operateUsers(op, payload.data() + 4,
+                                  two ? payload.data() + 4 + record : nullptr));
             return;
         }
         default:

@@ -14,10 +14,9 @@ namespace {
 using T = UserTable;
 
 const char* const kRightNames[] = {
-    "SysInfo",     "QueryLog",   "GeneralConfig", "EncodeConfig",   "RecordConfig",
-    "NetConfig",   "PtzConfig",  "DefaultConfig", "AlarmIO",        "VideoConfig",
-    "StorageManager", "SysUpgrade", "Account",    "Playback",       "Backup",
-    "PtzControl",
+    "SysInfo",   "QueryLog",      "GeneralConfig", "EncodeConfig", "RecordConfig",   "NetConfig",
+    "PtzConfig", "DefaultConfig", "AlarmIO",       "VideoConfig",  "StorageManager", "SysUpgrade",
+    "Account",   "Playback",      "Backup",        "PtzControl",
 };
 constexpr uint32_t kViewRights[] = {1, 2, 14, 16};  // SysInfo, QueryLog, Playback, PtzControl
 constexpr uint32_t kAdminGroup = 1, kUserGroup = 2;

@@ -113,8 +113,8 @@ int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
 
 int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,
                                      int filter, const void* range, int rangeSize, int waitMs) {
-    return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize,
-                             waitMs) == 1
+    return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize, waitMs) ==
+                   1
                ? 1
                : -1;
 }

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string templ(reinterpret_cast<const char*>(data + 2), templateSize);
     const uint8_t* answer = data + 2 + templateSize;
     const size_t answerSize = size - 2 - templateSize;
-    const auto rows = logpage::RowsOfAnswer(answer, answerSize, type,
-                                            [&templ](const char*) { return templ; });
+    const auto rows =
+        logpage::RowsOfAnswer(answer, answerSize, type, [&templ](const char*) { return templ; });
     if (rows.size() > std::min(answerSize, logpage::kAnswerBytes) / logpage::kEntrySize) {
         __builtin_trap();
     }

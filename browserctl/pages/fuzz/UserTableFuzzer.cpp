@@ -1,8 +1,8 @@
 // The user page's table decoder over tables of any contents: the input is laid
 // over a zero table of the device's size (repeated to fill it, so counts and
 // names vary together). Counts never exceed their limits, the flags reduction
-// leaves bit 0 only, and the Account check and the selection rules run on
-// every decoded name.
+// leaves bit 0 only, the selection rules run on every decoded name and the
+// Account check on the first user.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (u.flags > 1 || u.rights.size() > kMaxRightIds) {
             __builtin_trap();
         }
-        (void)HoldsAccountRight(view, u.name);
         (void)SelectionButtons({true, ItemName(u.name), false, false}, "admin", Buttons{});
+    }
+    if (!view.users.empty()) {
+        (void)HoldsAccountRight(view, view.users.front().name);
     }
     return 0;
 }

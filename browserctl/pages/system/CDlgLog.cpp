@@ -201,7 +201,8 @@ void CDlgLog::OnSearch() {
         types->SetCurSel(0);
     }
     list->DeleteAllItems();
-    const int type = logpage::TypeOfTextId(static_cast<int>(types->GetItemData(types->GetCurSel())));
+    const int type =
+        logpage::TypeOfTextId(static_cast<int>(types->GetItemData(types->GetCurSel())));
     if (m_queryMode == 0) {
         return;
     }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kLabel = 642, kChoose = 643, kStart = 644, kStop = 645, kProgress = 646,
-              kPath = 647, kStatus = 648, kPercent = 649;
+constexpr int kLabel = 642, kChoose = 643, kStart = 644, kStop = 645, kProgress = 646, kPath = 647,
+              kStatus = 648, kPercent = 649;
 constexpr int kTextNoStop = 173, kTextWriting = 174, kTextSending = 175, kTextAskStop = 249,
               kTextDone = 250, kTextFailed = 251, kTextConfirm = 172, kTextBadFile = 339;
 constexpr int kCloseDone = 4;
@@ -26,10 +26,7 @@ CString CDlgSoftUpdate::Text(int id) const {
 
 void CDlgSoftUpdate::ProgressCallback(int32_t /*handle*/, int32_t /*login*/, int32_t total,
                                       int32_t count, void* user) {
-    const upgradefile::Report r = upgradefile::DialogReport(total, count);
-    // Only the window handle is shared: a gone window drops the post.
-    ::PostMessage(static_cast<HWND>(user), WM_UPGRADE_REPORT, static_cast<WPARAM>(r.phase),
-                  static_cast<LPARAM>(r.value));
+    upgradefile::PostReport(user, upgradefile::DialogReport(total, count));
 }
 
 BOOL CDlgSoftUpdate::OnInitDialog() {
@@ -97,7 +94,7 @@ LRESULT CDlgSoftUpdate::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (m_control) {
                 m_control->StopUpgrade(m_login);
             }
-            m_running = m_sending = m_writing = 0;
+            m_run.Clear();
             break;
         default:
             break;
@@ -127,7 +124,7 @@ void CDlgSoftUpdate::OnChoose() {
 }
 
 void CDlgSoftUpdate::OnStart() {
-    if (!m_control || m_path.empty() || m_running) {
+    if (!m_control || m_path.empty() || m_run.running) {
         return;
     }
     // Whatever the way the file came, it is checked and confirmed before it is sent.
@@ -146,15 +143,13 @@ void CDlgSoftUpdate::OnStart() {
     }
     const int result =
         m_control->StartUpgrade(m_login, m_path.c_str(), &ProgressCallback, GetSafeHwnd());
-    m_stall = 0;
+    m_run.stall = 0;
     if (result != 1) {
         MessageBox(Text(kTextFailed), "", MB_OK);
         EndDialog(IDCANCEL);
         return;
     }
-    m_running = 1;
-    m_sending = 1;
-    m_writing = 0;
+    m_run.Started();
     SetDlgItemText(kStatus, Text(kTextSending) + ":");
     SetPosition(0);
     GetDlgItem(kStart)->EnableWindow(FALSE);
@@ -165,23 +160,21 @@ void CDlgSoftUpdate::EndUpgrade() {
         m_control->StopUpgrade(m_login);
     }
     GetDlgItem(kStart)->EnableWindow(TRUE);
-    m_running = m_sending = m_writing = 0;
+    m_run.Clear();
 }
 
 void CDlgSoftUpdate::OnReport(int phase, int value) {
-    m_stall = 0;
+    m_run.stall = 0;
     value = std::min(std::max(value, 0), 100);
     switch (phase) {
         case 1:
-            m_sending = 0;
-            m_writing = 1;
+            m_run.Phase(1);
             SetDlgItemText(kStatus, Text(kTextWriting) + ":");
             ShowPercent(value);
             SetPosition(value);
             return;
         case 0:
-            m_sending = 1;
-            m_writing = 0;
+            m_run.Phase(0);
             ShowPercent(value);
             SetPosition(value);
             if (value == 100) {
@@ -209,11 +202,11 @@ void CDlgSoftUpdate::OnReport(int phase, int value) {
 }
 
 bool CDlgSoftUpdate::OnStop() {
-    if (!m_running) {
+    if (!m_run.running) {
         EndDialog(IDCANCEL);
         return true;
     }
-    if (m_writing) {
+    if (m_run.writing) {
         MessageBox(Text(kTextNoStop), "", MB_OK);
         return false;
     }
@@ -221,20 +214,20 @@ bool CDlgSoftUpdate::OnStop() {
         return false;
     }
     // The device may have begun writing while the question was open.
-    if (m_writing) {
+    if (m_run.writing) {
         MessageBox(Text(kTextNoStop), "", MB_OK);
         return false;
     }
     if (m_control) {
         m_control->StopUpgrade(m_login);
     }
-    m_running = m_sending = m_writing = 0;
+    m_run.Clear();
     EndDialog(IDCANCEL);
     return true;
 }
 
 void CDlgSoftUpdate::OnCancel() {
-    if (!m_running) {
+    if (!m_run.running) {
         EndDialog(IDCANCEL);
         return;
     }
@@ -248,11 +241,7 @@ void CDlgSoftUpdate::OnCancel() {
 }
 
 void CDlgSoftUpdate::OnStallTick() {
-    if (!m_running) {
-        m_stall = 0;
-        return;
-    }
-    if (++m_stall <= kStallTicks) {
+    if (!m_run.Tick()) {
         return;
     }
     EndUpgrade();

@@ -15,14 +15,15 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/IPageControl.h"
+#include "browserctl/pages/system/UpgradeRun.h"
 #include "platform/mfc/Mfc.h"
 
 class KQ410_API CDlgSoftUpdate : public CDialog {
 public:
     static constexpr UINT IDD = 261;
-    static constexpr UINT WM_UPGRADE_REPORT = WM_USER + 7;
+    static constexpr UINT WM_UPGRADE_REPORT = upgradefile::kReportMessage;
     static constexpr UINT_PTR kStallTimer = 1;
-    static constexpr int kStallTicks = 30;
+    static constexpr int kStallTicks = upgradefile::kStallTicks;
 
     explicit CDlgSoftUpdate(CWnd* parent = nullptr);
 
@@ -35,8 +36,8 @@ public:
         m_pathGiven = 1;
     }
 
-    bool Running() const { return m_running != 0; }
-    bool Writing() const { return m_writing != 0; }
+    bool Running() const { return m_run.running != 0; }
+    bool Writing() const { return m_run.writing != 0; }
 
     BOOL OnInitDialog() override;
     void OnOK() override {}  // Enter does nothing
@@ -62,9 +63,6 @@ private:
     int m_login = 0;
     IPageControl* m_control = nullptr;  // borrowed
     std::string m_path;
-    uint8_t m_running = 0;
-    uint8_t m_sending = 0;
-    uint8_t m_writing = 0;
+    upgradefile::UpgradeRun m_run;
     int m_pathGiven = 0;
-    int m_stall = 0;
 };

@@ -47,10 +47,7 @@ void CDlgUpgrade::OnOpening() {
 
 void CDlgUpgrade::ProgressCallback(int32_t /*handle*/, int32_t /*login*/, int32_t total,
                                    int32_t count, void* user) {
-    const upgradefile::Report r = upgradefile::PageReport(total, count);
-    // The window handle is the only thing shared: a gone window drops the post.
-    ::PostMessage(static_cast<HWND>(user), WM_UPGRADE_REPORT, static_cast<WPARAM>(r.phase),
-                  static_cast<LPARAM>(r.value));
+    upgradefile::PostReport(user, upgradefile::PageReport(total, count));
 }
 
 BOOL CDlgUpgrade::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
@@ -80,10 +77,10 @@ LRESULT CDlgUpgrade::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_DESTROY:
             KillTimer(kStallTimer);
-            if (m_running && Control()) {
+            if (m_run.running && Control()) {
                 Control()->StopUpgrade(Login());
             }
-            m_running = m_sending = m_writing = 0;
+            m_run.Clear();
             break;
         default:
             break;
@@ -126,7 +123,7 @@ void CDlgUpgrade::OnUpgrade() {
         return;
     }
     CWnd* over = m_owner ? static_cast<CWnd*>(m_owner) : this;
-    if (over->MessageBox(Text(kTextConfirm), "", MB_YESNO) != IDYES || m_running) {
+    if (over->MessageBox(Text(kTextConfirm), "", MB_YESNO) != IDYES || m_run.running) {
         return;
     }
     switch (upgradefile::CheckFile(path)) {
@@ -140,18 +137,16 @@ void CDlgUpgrade::OnUpgrade() {
     }
     TellWindow(WM_CFG_DISABLE_TREE);
     IPageControl* control = Control();
-    const int result = control ? control->StartUpgrade(Login(), path.c_str(), &ProgressCallback,
-                                                       GetSafeHwnd())
-                               : -1;
-    m_stall = 0;
+    const int result =
+        control ? control->StartUpgrade(Login(), path.c_str(), &ProgressCallback, GetSafeHwnd())
+                : -1;
+    m_run.stall = 0;
     if (result != 1) {
         Box(kTextFailed);
         TellWindow(WM_CFG_ENABLE_TREE);
         return;
     }
-    m_running = 1;
-    m_sending = 1;
-    m_writing = 0;
+    m_run.Started();
     SetPosition(0);
     if (CWnd* button = GetDlgItem(kUpgrade)) {
         button->EnableWindow(FALSE);
@@ -165,22 +160,20 @@ void CDlgUpgrade::EndUpgrade() {
     if (CWnd* button = GetDlgItem(kUpgrade)) {
         button->EnableWindow(TRUE);
     }
-    m_running = m_sending = m_writing = 0;
+    m_run.Clear();
 }
 
 void CDlgUpgrade::OnReport(int phase, int value) {
-    m_stall = 0;
+    m_run.stall = 0;
     value = std::min(std::max(value, 0), 100);
     IPageControl* control = Control();
     switch (phase) {
         case 1:
-            m_sending = 0;
-            m_writing = 1;
+            m_run.Phase(1);
             SetPosition(value);
             return;
         case 0:
-            m_sending = 1;
-            m_writing = 0;
+            m_run.Phase(0);
             SetPosition(std::min(value, 50));
             return;
         case -1:
@@ -204,11 +197,7 @@ void CDlgUpgrade::OnReport(int phase, int value) {
 }
 
 void CDlgUpgrade::OnStallTick() {
-    if (!m_running) {
-        m_stall = 0;
-        return;
-    }
-    if (++m_stall <= kStallTicks) {
+    if (!m_run.Tick()) {
         return;
     }
     EndUpgrade();

@@ -13,14 +13,15 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/system/UpgradeRun.h"
 
 class KQ410_API CDlgUpgrade : public CFixedCfgPage {
 public:
     static constexpr UINT IDD = 330;
     static constexpr int kPageId = 27;
-    static constexpr UINT WM_UPGRADE_REPORT = WM_USER + 7;
+    static constexpr UINT WM_UPGRADE_REPORT = upgradefile::kReportMessage;
     static constexpr UINT_PTR kStallTimer = 1;
-    static constexpr int kStallTicks = 30;
+    static constexpr int kStallTicks = upgradefile::kStallTicks;
 
     CDlgUpgrade();
     static const pages::PageDescription& PageDescription();
@@ -29,7 +30,7 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    bool Running() const { return m_running != 0; }
+    bool Running() const { return m_run.running != 0; }
 
 protected:
     void OnOpening() override;
@@ -47,8 +48,5 @@ private:
     void TellWindow(UINT message);
     void SetPosition(int percent);
 
-    uint8_t m_running = 0;
-    uint8_t m_sending = 0;
-    uint8_t m_writing = 0;
-    int m_stall = 0;
+    upgradefile::UpgradeRun m_run;
 };

@@ -79,7 +79,7 @@ std::string Printf2(const char* format, int a, int b, int c, int d, int e, int f
 }  // namespace
 
 PackedTime UnpackTime(uint32_t p) {
-    return PackedTime{static_cast<int>(p >> 26),         static_cast<int>((p >> 22) & 0xF),
+    return PackedTime{static_cast<int>(p >> 26),          static_cast<int>((p >> 22) & 0xF),
                       static_cast<int>((p >> 17) & 0x1F), static_cast<int>((p >> 12) & 0x1F),
                       static_cast<int>((p >> 6) & 0x3F),  static_cast<int>(p & 0x3F)};
 }
@@ -197,8 +197,8 @@ std::vector<LogRow> RowsOfAnswer(const uint8_t* answer, size_t bytes, int type,
         const uint8_t* entry = answer + (entries - 1 - i) * kEntrySize;
         std::string text = EntryText(entry, type, lookup);
         if (!text.empty()) {
-            rows.push_back(LogRow{static_cast<int>(i),
-                                  EntryTimeText(ORLEX::Bytes::loadLE32(entry)), std::move(text)});
+            rows.push_back(LogRow{static_cast<int>(i), EntryTimeText(ORLEX::Bytes::loadLE32(entry)),
+                                  std::move(text)});
         }
     }
     return rows;

@@ -17,9 +17,9 @@
 namespace logpage {
 
 constexpr size_t kEntrySize = 16;
-constexpr size_t kAnswerBytes = 32768;  // one query's buffer
-constexpr size_t kNameBytes = 7;        // of the 8 name bytes, the page reads 7
-constexpr int kTypeCount = 9;           // log types 0 (all) .. 8
+constexpr size_t kAnswerBytes = 32768;      // one query's buffer
+constexpr size_t kNameBytes = 7;            // of the 8 name bytes, the page reads 7
+constexpr int kTypeCount = 9;               // log types 0 (all) .. 8
 constexpr const char* kMissingText = "12";  // a missing file or key
 
 // A packed entry time: second bits 0-5, minute 6-11, hour 12-16, day 17-21,

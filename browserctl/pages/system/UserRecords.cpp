@@ -94,8 +94,7 @@ Buttons SelectionButtons(const Selected& item, const std::string& current, const
         b.addUser = b.deleteGroup = b.modifyGroup = false;
         b.password = true;
         b.modifyUser = !self;
-        b.deleteUser =
-            !self && !SameName(item.name, "admin") && !SameName(item.name, "guest");
+        b.deleteUser = !self && !SameName(item.name, "admin") && !SameName(item.name, "guest");
         b.statusText = self ? 357 : 0;
         return b;
     }

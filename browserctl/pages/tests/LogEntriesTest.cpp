@@ -76,7 +76,9 @@ TEST(LogEntries, AnswersBecomeRowsNewestFirst) {
         std::string rows;
     } cases[] = {
         {"a skipped code keeps its number",
-         Answer({{0x0300, 1, "", kNoon}, {0x0099, 0, "", kNoon}, {0x0302, 2, "", {24, 5, 3, 12, 0, 9}}}),
+         Answer({{0x0300, 1, "", kNoon},
+                 {0x0099, 0, "", kNoon},
+                 {0x0302, 2, "", {24, 5, 3, 12, 0, 9}}}),
          0,
          "0|2024-05-03 12:00:09|info_log.logAlarmEnd 2;2|2024-05-03 12:00:00|info_log.logAlarm 1;"},
         {"type 6 hides the password change", Answer({{0x0508, 0, "oper", kNoon}}), 6, ""},
@@ -87,7 +89,8 @@ TEST(LogEntries, AnswersBecomeRowsNewestFirst) {
          "1|2024-05-03 12:00:00|info_log.logMotionIn 3;"},
         {"seven letters of an eight-letter name", Answer({{0x0500, 0, "abcdefgh", kNoon}}), 6,
          "0|2024-05-03 12:00:00|info_log.logLogin abcdefg;"},
-        {"the backup's time text", backup, 8, "0|2025-01-02 03:04:05|backup 7 at 24-05-03 12:00:00;"},
+        {"the backup's time text", backup, 8,
+         "0|2025-01-02 03:04:05|backup 7 at 24-05-03 12:00:00;"},
         {"number and name", Answer({{0x0301, 9, "net3", kNoon}}), 4,
          "0|2024-05-03 12:00:00|net 9 from net3;"},
         {"the reboot as is in type 0", Answer({{0x0000, 4, "", kNoon}}), 0,
@@ -111,15 +114,14 @@ TEST(LogEntries, AnswersBecomeRowsNewestFirst) {
 }
 
 TEST(LogEntries, AnswersBeyondTheBufferAreCut) {
-    std::vector<uint8_t> big = Answer(std::vector<Entry>(kAnswerBytes / kEntrySize + 5,
-                                                         Entry{0x0600, 0, "", kNoon}));
+    std::vector<uint8_t> big =
+        Answer(std::vector<Entry>(kAnswerBytes / kEntrySize + 5, Entry{0x0600, 0, "", kNoon}));
     EXPECT_EQ(RowsOfAnswer(big.data(), big.size(), 0, Templates).size(), kAnswerBytes / kEntrySize);
 }
 
 TEST(LogEntries, MissingTemplatesShowTwelve) {
     const auto a = Answer({{0x0500, 0, "admin", kNoon}});
-    EXPECT_EQ(EntryText(a.data(), 0, [](const char*) { return std::string(kMissingText); }),
-              "12");
+    EXPECT_EQ(EntryText(a.data(), 0, [](const char*) { return std::string(kMissingText); }), "12");
 }
 
 TEST(LogEntries, TemplatesAreFilledWithoutPrintf) {
@@ -151,10 +153,9 @@ TEST(LogEntries, TypeItemsAndTextFiles) {
     EXPECT_EQ(TypeOfTextId(447), 8);
     EXPECT_EQ(TypeOfTextId(448), 0);
     EXPECT_EQ(TypeOfTextId(12), 0);
-    const std::pair<int, const char*> files[] = {{0, "logCn.ini"},  {1, "logEn.ini"},
-                                                 {2, "logCht.ini"}, {7, "logFr.ini"},
-                                                 {24, "logel.ini"}, {25, "logEn.ini"},
-                                                 {30, "logEn.ini"}, {-1, "logEn.ini"}};
+    const std::pair<int, const char*> files[] = {
+        {0, "logCn.ini"},  {1, "logEn.ini"},  {2, "logCht.ini"}, {7, "logFr.ini"},
+        {24, "logel.ini"}, {25, "logEn.ini"}, {30, "logEn.ini"}, {-1, "logEn.ini"}};
     for (const auto& f : files) {
         EXPECT_EQ(LogTextFileName(f.first), f.second) << f.first;
     }

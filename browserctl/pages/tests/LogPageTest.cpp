@@ -83,8 +83,8 @@ protected:
 
 TEST_F(LogPageTest, SearchListsTheDayNewestFirst) {
     PageCase c = Log("all types");
-    c.shown = {ExpectSelection(kTypeBox, 0), ExpectEnabled(kStartDate, true),
-               ExpectVisible(kClear, true), ExpectEnabled(kClear, false),  // name mode: mask 0
+    c.shown = {ExpectSelection(kTypeBox, 0),  ExpectEnabled(kStartDate, true),
+               ExpectVisible(kClear, true),   ExpectEnabled(kClear, false),  // name mode: mask 0
                ExpectEnabled(kBackup, false), ExpectText(kSearch, "T434")};
     c.edits = {ClickOn(kSearch)};
     c.edited = {ExpectEnabled(kBackup, true), ExpectCell(kList, 0, 0, "0000"),
@@ -180,9 +180,8 @@ TEST_F(LogPageTest, BackupAppendsInsideTheLogFolder) {
         EXPECT_EQ(text.substr(text.size() / 2, first.size()), first);  // appended, not truncated
         EXPECT_FALSE(std::ifstream(m_documents.path() + "/orlex/outside.log").good());
     };
-    c.boxes = {"||0", "|" + written + "|0", "||0", "|" + written + "|0",
-               "||0", "|T290|64",           "||0", "|T290|64",
-               "||0"};
+    c.boxes = {"||0", "|" + written + "|0", "||0", "|" + written + "|0", "||0", "|T290|64",
+               "||0", "|T290|64",           "||0"};
     RunOnDevsim(c);
 }
 

@@ -58,15 +58,15 @@ TEST(UpgradeFile, CallbackToPostedReports) {
         int32_t total, count;
         int dialogPhase, dialogValue, pagePhase, pageValue;
     } cases[] = {
-        {1000, 250, 0, 25, 0, 12},      // sending
-        {1000, 1000, 0, 100, 0, 50},    //
-        {3, 1, 0, 33, 0, 16},           // truncated toward zero
-        {-1, 60, 1, 60, 1, 80},         // writing
-        {-1, 100, 1, 100, 1, 100},      //
-        {-1, 150, 1, 100, 1, 100},      // limited
-        {-1, -7, 1, -7, 1, 47},         // division toward zero, the window limits it
-        {0, -1, -1, 0, -1, 0},          // done
-        {0, -2, -2, 0, -2, 0},          // failed
+        {1000, 250, 0, 25, 0, 12},    // sending
+        {1000, 1000, 0, 100, 0, 50},  //
+        {3, 1, 0, 33, 0, 16},         // truncated toward zero
+        {-1, 60, 1, 60, 1, 80},       // writing
+        {-1, 100, 1, 100, 1, 100},    //
+        {-1, 150, 1, 100, 1, 100},    // limited
+        {-1, -7, 1, -7, 1, 47},       // division toward zero, the window limits it
+        {0, -1, -1, 0, -1, 0},        // done
+        {0, -2, -2, 0, -2, 0},        // failed
         {2000000000, 2000000000, 0, 100, 0, 50},
     };
     for (const Case& c : cases) {

@@ -84,16 +84,21 @@ TEST(UserRecords, SelectionRules) {
         Selected item;
         Buttons expected;
     } cases[] = {
-        {"the current user", {true, "ADMIN", false, false},
+        {"the current user",
+         {true, "ADMIN", false, false},
          {false, false, false, true, true, false, false, 357}},
         {"guest", {true, "guest", false, false}, {false, true, false, true, true, false, false, 0}},
-        {"another user", {true, "oper", false, false},
+        {"another user",
+         {true, "oper", false, false},
          {false, true, true, true, true, false, false, 0}},
-        {"the current user's group", {false, "admin", true, true},
+        {"the current user's group",
+         {false, "admin", true, true},
          {true, false, false, false, true, false, false, 358}},
-        {"a group named User with a user", {false, "User", true, false},
+        {"a group named User with a user",
+         {false, "User", true, false},
          {true, false, false, false, true, false, false, 0}},
-        {"an empty group", {false, "ops", false, false},
+        {"an empty group",
+         {false, "ops", false, false},
          {true, false, false, false, true, true, true, 0}},
     };
     for (const Case& c : cases) {

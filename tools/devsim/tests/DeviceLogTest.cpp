@@ -30,7 +30,7 @@ std::string Query(const std::tm& from, const std::tm& to) {
     const std::tm* times[2] = {&from, &to};
     for (int k = 0; k < 2; ++k) {
         const int words[6] = {times[k]->tm_year + 1900, times[k]->tm_mon + 1, times[k]->tm_mday,
-                              times[k]->tm_hour, times[k]->tm_min, times[k]->tm_sec};
+                              times[k]->tm_hour,        times[k]->tm_min,     times[k]->tm_sec};
         for (int i = 0; i < 6; ++i) {
             ORLEX::Bytes::storeLE32(&q[4 + 24 * k + 4 * i], static_cast<uint32_t>(words[i]));
         }

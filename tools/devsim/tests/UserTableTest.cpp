@@ -99,8 +99,8 @@ TEST(UserTable, ModifyKeepsThePasswordAndPasswordsChange) {
     std::string t = UserTable::initial("admin", "pw");
     ASSERT_EQ(Apply(t, 3, User(0, 2, "viewer", "v1")), R::Ok);
     ASSERT_EQ(Apply(t, 5, User(3, 2, "viewer", "ignored"), User(3, 2, "viewer", "")), R::Ok);
-    const char* stored = t.c_str() + UserTable::kUsersAt + 2 * UserTable::kUserSize +
-                         UserTable::kPasswordAt;
+    const char* stored =
+        t.c_str() + UserTable::kUsersAt + 2 * UserTable::kUserSize + UserTable::kPasswordAt;
     EXPECT_STREQ(stored, "v1");
     ASSERT_EQ(Apply(t, 6, User(3, 2, "viewer", "v2"), User(3, 2, "viewer", "v1")), R::Ok);
     EXPECT_STREQ(stored, "v2");
