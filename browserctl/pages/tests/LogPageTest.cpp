@@ -51,19 +51,8 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-class LogPageTest : public PageHarnessTest {
+class LogPageTest : public DocumentsHarnessTest {
 protected:
-    void SetUp() override {
-        PageHarnessTest::SetUp();
-        // The log backup folder's default lies under the documents folder.
-        ::setenv("XDG_DOCUMENTS_DIR", m_documents.path().c_str(), 1);
-        m_folder = m_documents.path() + "/orlex/browserctl";
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_DOCUMENTS_DIR");
-        PageHarnessTest::TearDown();
-    }
-
     PageCase Log(const char* name) {
         PageCase c;
         c.name = name;
@@ -76,9 +65,6 @@ protected:
         ASSERT_TRUE(device.ok());
         Run(c, device);
     }
-
-    orlextest::TempDir m_documents;
-    std::string m_folder;
 };
 
 TEST_F(LogPageTest, SearchListsTheDayNewestFirst) {
