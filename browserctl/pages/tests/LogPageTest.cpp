@@ -214,3 +214,39 @@ TEST_F(LogPageTest, ClearAskedAndCheckedWithTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace pagestest;
+
+// The page with the engine's own texts, in the window and as the control's overlay
+// (the overlay flag: no group box, the close button shown and ending the page).
+TEST_F(LogPageTest, PicturesWithTheEngineTexts) {
+    DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    PageCase c = Log("the window's page");
+    c.edits = {ClickOn(kSearch)};
+    c.withPage = [&](CWnd& page) {
+        EXPECT_EQ(Cell(page, 0, 2), "用户 admin 登录");
+        Screenshot(*page.GetParent(), "log_page_real_texts");
+    };
+    Run(c, device);
+
+    CDlgLog overlay;
+    overlay.SetOverlay(1);
+    overlay.SetStyleChanges(0, 0);
+    overlay.SetRightsMask(0x400);
+    overlay.SetControl(&device.Control());
+    overlay.SetLogin(device.Login());
+    ASSERT_TRUE(driver.OpenModeless(overlay, CDlgLog::IDD, &Host()));
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(mfc::CUiDriver::IsVisible(overlay, 303));
+    EXPECT_TRUE(mfc::CUiDriver::IsVisible(overlay, 641));
+    EXPECT_TRUE(mfc::CUiDriver::IsEnabled(overlay, kClear));  // the overlay's mask has 0x400
+    EXPECT_TRUE(driver.Click(overlay, kSearch));
+    EXPECT_GT(List(overlay).GetItemCount(), 0);
+    Screenshot(Host(), "log_overlay");
+    overlay.DestroyWindow();
+}
+
+}  // namespace
