@@ -4,17 +4,23 @@
 // leaves bit 0 only, the selection rules run on every decoded name and the
 // Account check on the first user.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "browserctl/pages/system/UserRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace userpage;
-    std::vector<uint8_t> table(kTableSize, 0);
-    for (size_t i = 0; size > 0 && i < table.size(); ++i) {
-        table[i] = data[i % size];
+    if (size == 0) {
+        return 0;
+    }
+    // One buffer for every run: the input covers all of it.
+    static std::vector<uint8_t> table(kTableSize, 0);
+    for (size_t at = 0; at < table.size(); at += size) {
+        std::memcpy(&table[at], data, std::min(size, table.size() - at));
     }
     UserTableView view = DecodeUserTable(table.data(), table.size());
     if (view.rights.size() > kMaxRights || view.groups.size() > kMaxGroups ||
