@@ -58,6 +58,9 @@ ON_CBN_SELCHANGE(IDC_VERIFY_KIND, &CDlgConfiguration::OnVerifyKindChanged)
 ON_BN_CLICKED(IDC_AUTO_VERIFY, &CDlgConfiguration::OnAutoVerifyClicked)
 ON_BN_CLICKED(IDC_AUTO_SAVE_MAC, &CDlgConfiguration::OnAutoSaveMacClicked)
 ON_BN_CLICKED(IDC_WRITE_MAC_FILE, &CDlgConfiguration::OnWriteMacFile)
+// Automatic check: its window and its settings.
+ON_BN_CLICKED(IDC_AUTO_CHECK, &CDlgConfiguration::OnAutoCheckWindow)
+ON_BN_CLICKED(IDC_AUTO_CONFIG, &CDlgConfiguration::OnAutoConfig)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_CTLCOLOR()
@@ -118,6 +121,7 @@ BOOL CDlgConfiguration::OnInitDialog() {
     FillDeviceTree();
     EnableDeviceButtons(false);
     RestoreAutoCheckBox();
+    AddAutoCheckColours();
 
     if (AutoRunEnabled() == 0) {
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_OPEN_DEVICE, BN_CLICKED), 0);
@@ -155,10 +159,12 @@ BOOL CDlgConfiguration::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
     }
     // A Wi-Fi measurement by hand lands in the result workbook; during the
-    // automatic check its own writer does that. (WM_RESUME_SCAN is taken
-    // here by the automatic check.)
+    // automatic check its own writer does that.
     if (pMsg->message == WM_BANDWIDTH_RESULT && AutoRunEnabled() == 0) {
         WriteBandwidthResult();
+    }
+    if (pMsg->message == WM_RESUME_SCAN && pMsg->hwnd == m_hWnd) {
+        OnResumeScan();
     }
     return CDialogEx::PreTranslateMessage(pMsg);
 }

@@ -18,12 +18,16 @@
 // the colour rules, the silent commands): prodtest/README.md.
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/mfc/Mfc.h"
 #include "prodtest/CControlColourRules.h"
 #include "prodtest/CQelPTZButton.h"
+#include "prodtest/CallResult.h"
+#include "prodtest/CheckProgress.h"
 #include "prodtest/CSilentCommands.h"
 #include "prodtest/CVerifyWorkbook.h"
 #include "prodtest/DeviceContext.h"
@@ -46,6 +50,12 @@ extern int g_RememberAutoCheck;
 
 class CDlgConfiguration : public CDialogEx, public IPtzButtonPage {
 public:
+    // Entries of the audio mode box 1053, and the PTZ speed box's "5" (1005).
+    static constexpr int kAudioModeTalk = 0;
+    static constexpr int kAudioModeBroadcast = 1;
+    static constexpr int kAudioModeListen = 2;
+    static constexpr int kPtzSpeedEntry = 4;
+
     explicit CDlgConfiguration(CWnd* parent = nullptr);
     ~CDlgConfiguration() override;
 
@@ -202,6 +212,34 @@ public:
     // automatic check's worker thread.
     void WriteCheckResult(const QCHELPER::CheckRowVerdicts& verdicts);
 
+    // ---- Automatic check (CDlgConfigurationAutoCheck.cpp) and batch check
+    //      (CDlgConfigurationBatchCheck.cpp) ----
+    // Starts the check of the selected device on the worker slot (a
+    // finished worker is joined first); returns at once. UI thread.
+    void StartAutoCheck();
+    // The check's worker body.
+    void RunAutoCheck();
+    // The caption: the saved title, five blanks, then ("正在测试:" when
+    // prefixed and) text; a null text leaves the title and the blanks. Any thread.
+    void ShowCheckStatus(bool prefixed, const char* text);
+    // WM_RESUME_SCAN: after a run, UID field 1010 focused with its text selected.
+    void OnResumeScan();
+    // Starts the batch check with callback on the worker slot (the active
+    // device is closed first); an empty callback starts nothing. UI thread.
+    void StartBatchCheck(const CheckProgressCallback& callback);
+    // The batch check's worker body; the task goes with the worker.
+    void RunBatchCheck(std::unique_ptr<BatchCheckTask> task);
+    // 1 while a check of this page (single or batch) runs. Any thread.
+    bool IsPageCheckRunning() const { return m_pageCheckRunning != 0; }
+    // [autoCheck] singleCheck as the page read it.
+    int SingleCheck() const { return m_singleCheck; }
+    CTreeCtrl& DeviceTree() { return m_treeDevices; }
+    // How the checks pause between their steps (default Sleep); tests make
+    // the fixed pauses short. Set before a check starts.
+    void SetCheckPause(std::function<void(DWORD ms)> pause) { m_checkPause = std::move(pause); }
+    // How the last broadcast start ended (NotSupported: the device library lacks it).
+    QCHELPER::CallOutcome LastBroadcastOutcome() const { return m_broadcastOutcome; }
+
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -272,6 +310,29 @@ protected:
     std::string ItemText(int id) const;
     void FocusItem(int id);
 
+    // ---- Automatic check: the page's side (CDlgConfigurationAutoCheck.cpp) ----
+    // Button 1093: the settings behind the password prompt.
+    void OnAutoConfig();
+    // Button 1092: the automatic check window, modally.
+    void OnAutoCheckWindow();
+    // The double-click's check branch: true when the automatic check (or its
+    // wait box) took the double-click instead of a plain activation.
+    bool TakeDoubleClickForCheck();
+    // The colour rule of the check's verdicts (fields 1049, 1050, 1046, 1047,
+    // 1010, 1040, 1043 while a result is there).
+    void AddAutoCheckColours();
+    void CheckPause(DWORD ms) const;
+    // A yes/no question of the checks, owned by the page (any thread);
+    // timeoutMs 0: no time-out.
+    int AskDuringCheck(const char* text, const char* caption, UINT style, DWORD timeoutMs = 0);
+    // Selects entry mode of box 1053 and sends the audio button's command;
+    // the audio handle afterwards. The checks' worker.
+    int StartCheckAudio(int mode);
+    // One PTZ move of the checks: the press of button id, held holdMs, then
+    // waitMs; false when the button's commands reached no device (camclient
+    // sent nothing). The checks' worker.
+    bool MovePtz(int id, DWORD holdMs, DWORD waitMs);
+
     // ---- Result workbook set-up (CDlgConfigurationResults.cpp) ----
     // Checks 1117 when a result workbook is chosen already.
     void RestoreSaveResultCheck();
@@ -314,6 +375,9 @@ protected:
     // The page holds one reference of the Excel application for the MAC workbook.
     bool m_macWorkbookHeld = false;
     std::atomic<StorageState> m_storageState{StorageState::NotRead};
+    // The checks' pauses (the worker reads it; set before a start).
+    std::function<void(DWORD ms)> m_checkPause;
+    QCHELPER::CallOutcome m_broadcastOutcome = QCHELPER::CallOutcome::Failed;
 
     DECLARE_MESSAGE_MAP()
 };

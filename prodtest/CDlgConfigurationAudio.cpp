@@ -17,10 +17,6 @@ namespace {
 using QCHELPER::CallOutcome;
 using QCHELPER::QelCall;
 
-// The mode box's entries.
-constexpr int kModeTalk = 0;
-constexpr int kModeBroadcast = 1;
-constexpr int kModeListen = 2;
 constexpr int kFormatPcm = 0;      // format box entry "PCM"
 constexpr int kDefaultFormat = 2;  // "G711U"
 
@@ -41,7 +37,7 @@ void CDlgConfiguration::FillAudioBoxes() {
     m_comboAudioMode.AddString(GetLangTextOr("configuration", "boxTalk", "双向").c_str());
     m_comboAudioMode.AddString(GetLangTextOr("configuration", "boxBroadcast", "广播").c_str());
     m_comboAudioMode.AddString(GetLangTextOr("configuration", "boxMonitor", "监听").c_str());
-    m_comboAudioMode.SetCurSel(kModeTalk);
+    m_comboAudioMode.SetCurSel(kAudioModeTalk);
 }
 
 void CDlgConfiguration::OnAudio() {
@@ -50,13 +46,13 @@ void CDlgConfiguration::OnAudio() {
         return;
     }
     switch (m_comboAudioMode.GetCurSel()) {
-        case kModeTalk:
+        case kAudioModeTalk:
             StartTalk();
             break;
-        case kModeBroadcast:
+        case kAudioModeBroadcast:
             StartBroadcast();
             break;
-        case kModeListen:
+        case kAudioModeListen:
             StartListen();
             break;
         default:
@@ -92,6 +88,7 @@ void CDlgConfiguration::StartTalk() {
 
 void CDlgConfiguration::StartBroadcast() {
     AudioTestConfig* config = AudioTestConfig::Instance();
+    m_broadcastOutcome = CallOutcome::Failed;
     if (m_loginHandle == 0 || m_audioHandle != 0 || !config->OpenBroadcastFile()) {
         return;
     }
@@ -99,6 +96,7 @@ void CDlgConfiguration::StartBroadcast() {
     SetTimer(TIMER_BROADCAST_PUMP, kBroadcastPumpMs);
     int rc = QELSDK_AudioStartBroadcast(m_loginHandle, 0);
     CallOutcome outcome = QCHELPER::ReadCallResult(QelCall::AudioStartBroadcast, rc);
+    m_broadcastOutcome = outcome;
     if (outcome == CallOutcome::Done) {
         m_audioHandle = rc;
         SetDlgItemText(IDC_AUDIO, StopText().c_str());

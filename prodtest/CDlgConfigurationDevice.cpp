@@ -155,8 +155,11 @@ void CDlgConfiguration::OnTreeDblClk(NMHDR*, LRESULT* result) {
     if (title.str() != g_SavedPageTitle) {
         SetWindowText(g_SavedPageTitle.c_str());
     }
-    // (With autoRunEnable set and a result workbook chosen, the automatic
-    // check starts here instead.)
+    // With autoRunEnable set and a result workbook chosen, the automatic
+    // check starts here instead.
+    if (TakeDoubleClickForCheck()) {
+        return;
+    }
     OnTreeActivate();
 }
 

@@ -90,8 +90,6 @@ const ComboItems kResourceComboItems[] = {
     {IDC_LED_STATE, {"close", "open"}},
 };
 
-constexpr int kDefaultSpeedEntry = 4;  // "5"
-
 constexpr int kFeederCalibration = 0xC003;
 constexpr int kTempCalibration = 0xC004;
 
@@ -128,7 +126,7 @@ void CDlgConfiguration::FillResourceLists() {
 }
 
 void CDlgConfiguration::BindPtzButtons() {
-    m_comboPtzSpeed.SetCurSel(kDefaultSpeedEntry);
+    m_comboPtzSpeed.SetCurSel(kPtzSpeedEntry);
     for (int i = 0; i < 14; ++i) {
         m_ptzButtons[i].SubclassDlgItem(static_cast<UINT>(CQelPTZButton::ControlOfIndex(i)), this);
     }

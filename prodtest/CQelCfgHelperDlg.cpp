@@ -8,6 +8,7 @@
 #include "bedrock/Logging.h"
 #include "camclient/QELSdkApi.h"
 #include "prodtest/AudioTestConfig.h"
+#include "prodtest/AutoCheckSettings.h"
 #include "prodtest/CAboutDlg.h"
 #include "prodtest/CConfigIni.h"
 #include "prodtest/CSecretsStore.h"
@@ -132,6 +133,7 @@ BOOL CQelCfgHelperDlg::OnInitDialog() {
     FillLanguages();
     FillAdapters();
     QELSDK_Init();
+    LoadAutoCheckSettings();
     StartSearch();
     OpenMacDat();
     return TRUE;

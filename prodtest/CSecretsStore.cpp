@@ -21,6 +21,7 @@ const std::vector<SecretKey>& CSecretsStore::Keys() {
         {"public", "Password"},
         {"configuration", "verifyPwd"},
         {"configuration", "neutralPwd"},
+        {"autoCheck", "checkerPwd"},  // the settings password's stored form
     };
     return keys;
 }

@@ -317,3 +317,77 @@ constexpr int IDC_ENC_IFRAME_SPAN_SECOND = 1058;
 constexpr int IDC_ENC_IFRAME_SPAN_MAIN = 1090;
 constexpr int IDC_ENC_OPTIMISE = 1123;
 constexpr int IDC_ENC_OSD_SET = 1245;
+
+// ---- Automatic check: settings (143), settings lock (146), check window (138) ----
+
+constexpr unsigned IDD_AUTO_CHECK = 138;
+constexpr unsigned IDD_AUTO_CHECK_CFG = 143;
+constexpr unsigned IDD_AUTHENTICATION = 146;
+
+// The automatic check window 138.
+constexpr int IDC_ACHK_LIST = 1000;
+constexpr int IDC_ACHK_START = 1089;
+constexpr int IDC_ACHK_DEMO = 1090;
+constexpr int IDC_ACHK_LEGEND_PASS = 1093;
+constexpr int IDC_ACHK_LEGEND_FAIL = 1094;
+constexpr int IDC_ACHK_LEGEND_UNCONFIRMED = 1095;
+constexpr int IDC_ACHK_LEGEND_CHECKING = 1096;
+
+// The settings dialog 143.
+constexpr int IDC_ACFG_SOFTWARE = 1049;
+constexpr int IDC_ACFG_HARDWARE = 1050;
+constexpr int IDC_ACFG_PTZ_UP = 1129;
+constexpr int IDC_ACFG_PTZ_DOWN = 1130;
+constexpr int IDC_ACFG_PTZ_UP_TURN = 1131;
+constexpr int IDC_ACFG_PTZ_LEFT = 1132;
+constexpr int IDC_ACFG_PTZ_RIGHT = 1133;
+constexpr int IDC_ACFG_PTZ_LEFT_TURN = 1134;
+constexpr int IDC_ACFG_PTZ_GROUP = 1135;
+constexpr int IDC_ACFG_VERSION_GROUP = 1136;
+constexpr int IDC_ACFG_AUDIO_GROUP = 1137;
+constexpr int IDC_ACFG_SD_GROUP = 1138;
+constexpr int IDC_ACFG_TESTER = 1139;
+constexpr int IDC_ACFG_SAVE = 1142;
+constexpr int IDC_ACFG_PTZ_ENABLE = 1143;
+constexpr int IDC_ACFG_VERSION_ENABLE = 1144;
+constexpr int IDC_ACFG_SAMPLE = 1145;
+constexpr int IDC_ACFG_AUDIO_ENABLE = 1146;
+constexpr int IDC_ACFG_SD_ENABLE = 1149;
+constexpr int IDC_ACFG_AUTOMATION = 1150;
+constexpr int IDC_ACFG_WIFI_GROUP = 1151;
+constexpr int IDC_ACFG_WIFI_ENABLE = 1152;
+constexpr int IDC_ACFG_UID_GROUP = 1153;
+constexpr int IDC_ACFG_UID_ENABLE = 1154;
+// Result labels: caption / value of each item.
+constexpr int IDC_ACFG_TXT_PTZ = 1155;
+constexpr int IDC_ACFG_PTZ_RESULT = 1156;
+constexpr int IDC_ACFG_TXT_SPEAKER = 1157;
+constexpr int IDC_ACFG_SPEAKER_RESULT = 1158;
+constexpr int IDC_ACFG_MIC_RESULT = 1159;
+constexpr int IDC_ACFG_TXT_MIC = 1160;
+constexpr int IDC_ACFG_TXT_SOFTWARE = 1161;
+constexpr int IDC_ACFG_SOFTWARE_RESULT = 1162;
+constexpr int IDC_ACFG_TXT_HARDWARE = 1163;
+constexpr int IDC_ACFG_HARDWARE_RESULT = 1164;
+constexpr int IDC_ACFG_TXT_SD = 1165;
+constexpr int IDC_ACFG_SD_RESULT = 1166;
+constexpr int IDC_ACFG_TXT_WIFI = 1167;
+constexpr int IDC_ACFG_WIFI_RESULT = 1168;
+constexpr int IDC_ACFG_TXT_UUID = 1169;
+constexpr int IDC_ACFG_UUID_RESULT = 1170;
+constexpr int IDC_ACFG_TXT_CMEI = 1177;
+constexpr int IDC_ACFG_TXT_KEY = 1178;
+constexpr int IDC_ACFG_CMEI_RESULT = 1179;
+constexpr int IDC_ACFG_KEY_RESULT = 1180;
+constexpr int IDC_ACFG_AUTO_CLOSE = 1182;
+constexpr int IDC_ACFG_SPEAKER_TEST = 1184;
+constexpr int IDC_ACFG_MIC_TEST = 1186;
+constexpr int IDC_ACFG_SHOW_RESULTS = 1187;
+
+// The password prompt 146.
+constexpr int IDC_AUTH_ACCOUNT = 1031;
+constexpr int IDC_AUTH_PASSWORD = 1032;
+constexpr int IDC_AUTH_TXT_ACCOUNT = 1079;
+constexpr int IDC_AUTH_TXT_PASSWORD = 1080;
+constexpr int IDC_AUTH_CONFIRM = 1194;
+constexpr int IDC_AUTH_SHOW_PASSWORD = 1195;

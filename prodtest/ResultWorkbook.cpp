@@ -1,11 +1,11 @@
 #include "prodtest/ResultWorkbook.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 
 #include "bedrock/Logging.h"
+#include "prodtest/SignalRate.h"
 #include "prodtest/office/IllusionExcelFile.h"
 
 namespace QCHELPER {
@@ -38,16 +38,6 @@ bool Usable(const RowPosition& p) {
         ORLEX_LOG_ERROR("result workbook: the sheet's used range cannot be read; nothing written");
         return false;
     }
-    return true;
-}
-
-// The rate of a signal text, when it has the form "<number> <unit>".
-bool RateOf(const std::string& signal, double& rate) {
-    std::size_t blank = signal.find(' ');
-    if (blank == std::string::npos || blank == 0) {
-        return false;
-    }
-    rate = std::strtod(signal.substr(0, blank).c_str(), nullptr);
     return true;
 }
 
@@ -125,8 +115,7 @@ void WriteBandwidthRow(IllusionExcelFile& sheet, const std::string& mac, const s
     }
     if (p.HasLast() && sheet.ReadCellText(p.last, 1).str() == mac) {
         // The same unit measured again: only a rate that reaches the limit replaces its row.
-        double rate = 0.0;
-        if (RateOf(signal, rate) && rate >= static_cast<double>(limit)) {
+        if (SignalRateReaches(signal, limit)) {
             sheet.WriteCellText(p.last, 1, mac);
             sheet.WriteCellText(p.last, 2, signal);
         }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/mfc/LogFont.h"
 #include "platform/mfc/MfcExport.h"
 #include "platform/win32/WinTypes.h"
 
@@ -31,6 +32,13 @@ public:
         m_underline = underline != 0;
         return TRUE;
     }
+    // The font of lf (height, weight, italic, underline, face); a
+    // non-negative height is a cell height, as CreateFont. TRUE; FALSE for null.
+    BOOL CreateFontIndirect(const LOGFONT* lf);
+    // Fills lf with this font: a point font's height in pixels at 96 dpi,
+    // negative (the character height); sizeof(LOGFONT), 0 for null.
+    int GetLogFont(LOGFONT* lf) const;
+
     const std::string& Face() const { return m_face; }
     int PointSizeTenths() const { return m_pointTenths; }
     int PixelHeight() const { return m_pixelHeight; }

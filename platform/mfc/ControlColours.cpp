@@ -149,7 +149,8 @@ public:
             if (!(rec = FindRecord(h))) {
                 return true;
             }
-            if (r != 0 || w->property(kOwnPalette).isValid()) {
+            // A handler may set only the text colour and return the default (null) brush.
+            if (r != 0 || dc.textSet() || w->property(kOwnPalette).isValid()) {
                 ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit);
             }
         }

@@ -94,10 +94,11 @@ size_t ExpectOrderlyLayout(CWnd& dialog) {
     dialog.GetClientRect(&client);
 
     std::vector<CWnd*> controls = VisibleControls(dialog);
-    CClientDC dc(&dialog);
-    dc.SelectObject(dialog.GetFont());
     std::vector<std::pair<CWnd*, CRect>> placed;
     for (CWnd* c : controls) {
+        // Each text is measured in its control's own font.
+        CClientDC dc(c);
+        dc.SelectObject(c->GetFont());
         CRect r;
         c->GetWindowRect(&r);
         dialog.ScreenToClient(&r);

@@ -13,10 +13,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "PageStation.h"
-#include "WorkbookSupport.h"
+#include "IperfStation.h"
 #include "platform/win32/WinBase.h"
 #include "prodtest/CDlgBandwidth.h"
 #include "prodtest/ResultWorkbook.h"
@@ -26,8 +24,6 @@ namespace {
 
 using mfc::CUiDriver;
 using orlextest::NetnsLab;
-
-constexpr const char* kIperf = "/usr/bin/iperf";
 
 // The rate of a signal text "21.0 Mbits/sec"; -1 for another text.
 double RateOf(const std::string& text) {
@@ -48,27 +44,8 @@ int Occurrences(const std::string& text, const std::string& what) {
     return n;
 }
 
-class WifiTest : public corvalatest::PageStationTest {
+class WifiTest : public corvalatest::IperfStationTest {
 protected:
-    void SetUp() override {
-        if (access(kIperf, X_OK) != 0) {
-            GTEST_SKIP() << "iperf (2) is not installed";
-        }
-        PageStationTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        // "iperfq" beside the program, as the build puts it.
-        std::filesystem::create_symlink(kIperf, ProgramDir() + "iperfq");
-    }
-    void TearDown() override {
-        for (pid_t pid : m_clients) {
-            NetnsLab::stopProcess(pid);
-        }
-        m_office.reset();
-        QCHELPER::SetResultWorkbookPath("");
-        PageStationTest::TearDown();
-    }
     // An iperf client in the device's namespace sending at rate for seconds,
     // from bind (empty: the device's own address).
     void StartClient(int seconds, const std::string& rate, const std::string& bind = {}) {
@@ -82,20 +59,7 @@ protected:
         if (!bind.empty()) {
             args.insert(args.end(), {"-B", bind});
         }
-        pid_t pid = m_lab->spawnInDevice(0, kIperf, args);
-        ASSERT_GT(pid, 0);
-        m_clients.push_back(pid);
-    }
-    // The dialog's server is listening (its banner is in the output box).
-    void WaitForServer(CDialog& dialog) {
-        ASSERT_TRUE(m_driver->PumpUntil(
-            [&] {
-                return CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT)
-                           .str()
-                           .find("Server listening") != std::string::npos;
-            },
-            10000))
-            << CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT).str();
+        ASSERT_GT(StartIperf(args), 0);
     }
     void OpenPageAlone() {
         corvalatest::PrepareProgramAlone();
@@ -111,9 +75,6 @@ protected:
         std::memcpy(record.payload.ip, ip.data(), ip.size());
         return QCHELPER::MakeDeviceContext(record);
     }
-
-    std::vector<pid_t> m_clients;
-    std::unique_ptr<corvalatest::OfficeRegistration> m_office;
 };
 
 TEST_F(WifiTest, APageMeasurementIsAveragedAndLandsInTheResultWorkbook) {
@@ -133,7 +94,7 @@ TEST_F(WifiTest, APageMeasurementIsAveragedAndLandsInTheResultWorkbook) {
     std::string output;
     m_driver->ExpectModal([&](CDialog& dialog) {
         EXPECT_EQ(dialog.m_nIDTemplate, IDD_BANDWIDTH);
-        WaitForServer(dialog);
+        ASSERT_TRUE(WaitForServer(dialog)) << CUiDriver::Text(dialog, IDC_BANDWIDTH_OUTPUT).str();
         StartClient(4, "20M");
         ASSERT_TRUE(m_driver->PumpUntil([&] { return !m_page->SignalTexts().empty(); }, 10000));
         ScreenshotOf(dialog, "corvala_wifi_zh.png");
@@ -182,7 +143,7 @@ TEST_F(WifiTest, AutomaticModeEndsAtTheSummaryAndCountsOnlyTheDevice) {
     auto started = std::chrono::steady_clock::now();
     auto ended = started;
     m_driver->RunModal(dialog, [&](CDialog& d) {
-        WaitForServer(d);
+        ASSERT_TRUE(WaitForServer(d)) << CUiDriver::Text(d, IDC_BANDWIDTH_OUTPUT).str();
         started = std::chrono::steady_clock::now();
         StartClient(16, "40M");
         // Another host on the station network sends too: not the device.
@@ -220,7 +181,7 @@ TEST_F(WifiTest, WithoutAClientTheRequestIsRepeatedOnceAndClosingEndsIperf) {
         d.GetWindowText(caption);
         EXPECT_EQ(caption.str(), "Wi-Fi test");
         EXPECT_EQ(CUiDriver::Text(d, IDC_BANDWIDTH_START).str(), "Start");
-        WaitForServer(d);
+        ASSERT_TRUE(WaitForServer(d)) << CUiDriver::Text(d, IDC_BANDWIDTH_OUTPUT).str();
         EXPECT_EQ(dialog.StartRequests(), 1);
         // 1.3 s after opening with no measurement: once more, and only once.
         ASSERT_TRUE(m_driver->PumpUntil([&] { return dialog.StartRequests() == 2; }, 5000));

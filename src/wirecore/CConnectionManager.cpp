@@ -57,6 +57,10 @@ std::atomic<uint64_t> g_closedReceived{0};
 std::atomic<uint64_t> g_closedSent{0};
 }  // namespace
 
+CConnectionManager* CConnectionManager::existing() {
+    return Table::existing();
+}
+
 CConnectionManager* CConnectionManager::instance() {
     if (CConnectionManager* table = Table::existing()) {
         return table;

@@ -39,6 +39,8 @@ public:
 
     // The table, made on first use.
     static CConnectionManager* instance();
+    // The table when it exists (never made here).
+    static CConnectionManager* existing();
     // Closes every live connection and deletes the table (wirecore_cleanup);
     // its connections are deleted once the loops have stopped (the task
     // schedule's drain), those a loop still holds are kept for a later table.

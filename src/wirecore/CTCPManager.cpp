@@ -22,8 +22,12 @@ void tcpModuleStart() {
     CTCPOption::setUserProactor(true);
 }
 
+// The tick never makes the table: without one there is nothing to sweep, and
+// a tick during exit must not build what exit is taking down.
 void tcpModuleTick(int64_t now) {
-    CConnectionManager::instance()->onTimer(now);
+    if (CConnectionManager* table = CConnectionManager::existing()) {
+        table->onTimer(now);
+    }
 }
 
 void tcpModuleCleanup() {

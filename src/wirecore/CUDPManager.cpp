@@ -29,7 +29,10 @@ struct Registration {
     Registration() {
         ModuleParticipant p;
         p.onTimer = [](int64_t now) {
-            CUDPManager::instance()->OnTimer(now);
+            // Never made by the tick (nothing to sweep without it; not during exit).
+            if (CUDPManager* factory = Instance::existing()) {
+                factory->OnTimer(now);
+            }
             // The traffic measurement of the tick, once both transports swept.
             CTrafficStat::instance()->measure();
         };

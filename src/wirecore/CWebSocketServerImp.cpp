@@ -49,7 +49,13 @@ const char* standardReason(int code) {
 struct Registration {
     Registration() {
         ModuleParticipant p;
-        p.onTimer = [](int64_t now) { CWebSocketServerImp::instance()->checkTimeout(now); };
+        // Never made by the tick: a server nobody started has nothing to time out, and a
+        // tick during exit must not build one (its constructor reaches the console).
+        p.onTimer = [](int64_t now) {
+            if (CWebSocketServerImp* server = ORLEX::Singleton<CWebSocketServerImp>::existing()) {
+                server->checkTimeout(now);
+            }
+        };
         registerModuleParticipant(MODULE_WEBSOCKET_SERVER, p);
     }
 } g_registration;

@@ -36,6 +36,8 @@ const std::vector<std::string>& FaultSet::names() {
         "sdk-upgrade-refuse",
         "sdk-upgrade-stall",
         "sdk-upgrade-fail",
+        "bad-pixel-ms",
+        "bad-pixel-hang",
     };
     return n;
 }

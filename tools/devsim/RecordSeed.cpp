@@ -27,6 +27,12 @@ std::string withDevice(std::string s, const SeedContext& ctx, int32_t channel) {
     s = replaceAll(s, "{name}", ctx.name);
     s = replaceAll(s, "{devno}", ctx.devno);
     s = replaceAll(s, "{version}", ctx.version);
+    s = replaceAll(s, "{ip}", ctx.ip);
+    s = replaceAll(s, "{mask}", ctx.mask);
+    s = replaceAll(s, "{gateway}", ctx.gateway);
+    s = replaceAll(s, "{mac}", ctx.mac);
+    s = replaceAll(s, "{dns1}", ctx.dns1);
+    s = replaceAll(s, "{dns2}", ctx.dns2);
     s = replaceAll(s, "{ch}", std::to_string(channel));
     s = replaceAll(s, "{ch1}", std::to_string(channel + 1));
     return s;

@@ -45,6 +45,8 @@ struct SeedContext {
     std::string name;
     std::string devno;
     std::string version;
+    // The network identity of the device line (ip=, mask=, gateway=, mac=, dns1=, dns2=).
+    std::string ip, mask, gateway, mac, dns1, dns2;
 };
 
 class RecordSeed {

@@ -199,6 +199,12 @@ SeedContext SimDevice::seedContext() {
     ctx.name = getText(payload.data(), kName);
     ctx.devno = getText(payload.data(), kDevNo);
     ctx.version = getText(payload.data(), kSwVersion);
+    ctx.ip = getText(payload.data(), kIp);
+    ctx.mask = getText(payload.data(), kMask);
+    ctx.gateway = getText(payload.data(), kGateway);
+    ctx.mac = getText(payload.data(), kMac);
+    ctx.dns1 = getText(payload.data(), kDns1);
+    ctx.dns2 = getText(payload.data(), kDns2);
     return ctx;
 }
 

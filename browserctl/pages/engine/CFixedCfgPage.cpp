@@ -5,6 +5,7 @@
 #include "bedrock/Logging.h"
 #include "browserctl/pages/engine/DescriptionUi.h"
 #include "browserctl/pages/engine/FieldBinder.h"
+#include "browserctl/pages/engine/FormCopies.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 
 using namespace pages;
@@ -228,8 +229,11 @@ int CFixedCfgPage::Save() {
 
 CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving, int& writes) {
     writes = 1;
+    bool confirmed = false;
     for (const Step& step : cycle.steps) {
-        if (!InActiveForm(step.form, Newer())) {
+        if (!InActiveForm(step.form, Newer()) || (step.when && !step.when(*this)) ||
+            (step.confirmed == Confirmed::Yes && !confirmed) ||
+            (step.confirmed == Confirmed::NotAsked && confirmed)) {
             continue;
         }
         switch (step.op) {
@@ -244,7 +248,8 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                     break;
                 }
                 if (ReadRecord(step.arg) != 1) {
-                    if (!saving && m_description->disableSaveOnFailedRead) {
+                    if (saving ? m_description->disableSaveOnFailedReRead
+                               : m_description->disableSaveOnFailedRead) {
                         SetSaveEnabled(false);
                     }
                     ReportProgress(3, saving ? -1 : cycle.failCode);
@@ -282,6 +287,7 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
                     Refresh();
                     return CycleEnd::Stopped;
                 }
+                confirmed = true;
                 break;
             }
             case Op::Write:
@@ -301,16 +307,36 @@ CFixedCfgPage::CycleEnd CFixedCfgPage::RunCycle(const Cycle& cycle, bool saving,
             case Op::Refresh:
                 Refresh();
                 break;
+            case Op::Stop:
+                return CycleEnd::Stopped;
+            case Op::Reboot:
+                if (writes == 1 && Control()) {
+                    Control()->RebootDevice(Login());
+                }
+                break;
+            case Op::ToOlder:
+            case Op::ToNewer:
+                CopyForms(step.op == Op::ToOlder);
+                break;
         }
     }
     return CycleEnd::Done;
+}
+
+void CFixedCfgPage::CopyForms(bool toOlder) {
+    ApplyFormCopies(
+        m_description->copies,
+        [this](int index) {
+            return std::make_pair(RecordData(index), static_cast<size_t>(RecordSize(index)));
+        },
+        toOlder ? CopyWay::ToOlder : CopyWay::ToNewer);
 }
 
 std::vector<std::pair<int, tagCfgFieldBind>> CFixedCfgPage::ActiveBindings(Direction skip) {
     std::vector<std::pair<int, tagCfgFieldBind>> out;
     for (const Binding& b : m_description->bindings) {
         if (b.direction == skip || !InActiveForm(b.form, Newer()) ||
-            !RecordActive(b.field.record)) {
+            !RecordActive(b.field.record) || (b.when && !b.when(*this))) {
             continue;
         }
         tagCfgFieldBind bind;
@@ -348,6 +374,32 @@ void CFixedCfgPage::GatherRecords() {
         ReadBinding(*this, control, bind);
     }
     AfterGather();
+}
+
+bool CFixedCfgPage::FieldAt(int record, size_t offset, int type, int size, tagCfgFieldBind& bind) {
+    const int width = FieldWidth(type, size);
+    if (!FieldFits(static_cast<size_t>(RecordSize(record)), static_cast<long>(offset), width) ||
+        !RecordData(record)) {
+        return false;
+    }
+    bind.field.address = RecordData(record) + offset;
+    bind.field.type = type;
+    bind.field.size = size;
+    return true;
+}
+
+bool CFixedCfgPage::ShowFieldAt(int control, int kind, int record, size_t offset, int type,
+                                int size) {
+    tagCfgFieldBind bind;
+    bind.kind = kind;
+    return FieldAt(record, offset, type, size, bind) && ShowBinding(*this, control, bind) == 1;
+}
+
+bool CFixedCfgPage::ReadFieldAt(int control, int kind, int record, size_t offset, int type,
+                                int size) {
+    tagCfgFieldBind bind;
+    bind.kind = kind;
+    return FieldAt(record, offset, type, size, bind) && ReadBinding(*this, control, bind) == 1;
 }
 
 void CFixedCfgPage::SetSaveEnabled(bool enabled) {

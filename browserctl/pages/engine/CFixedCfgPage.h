@@ -110,6 +110,20 @@ protected:
     // Ability 53 asked while the newer form has not been found (forms by ability 53).
     void AskNewer();
     int WriteRecord(int index);
+    // The description's form copies: newer record into the older layout, or back.
+    void CopyForms(bool toOlder);
+    // Moves the field at (record, offset) of a type and size between a control
+    // and the record by a binding kind, for fields whose place the page
+    // computes (table entries); false, nothing moved, when the field does not
+    // lie inside the record.
+    bool ShowFieldAt(int control, int kind, int record, size_t offset, int type, int size = 0);
+    bool ReadFieldAt(int control, int kind, int record, size_t offset, int type, int size = 0);
+    void SetSaveEnabled(bool enabled);
+    // The bindings, cells and rules of the active form: records into the
+    // controls (then AfterShow), and the controls into the records (between
+    // BeforeGather and AfterGather).
+    void ShowRecords();
+    void GatherRecords();
 
     const pages::PageDescription* m_description;  // static storage, may be null
     int m_login = 0;
@@ -126,11 +140,9 @@ private:
     enum class CycleEnd { Done, Stopped };
     CycleEnd RunCycle(const pages::Cycle& cycle, bool saving, int& writes);
     void OpeningReads();
-    void ShowRecords();
-    void GatherRecords();
     // The description's bindings of the active form, pointing into the records.
     std::vector<std::pair<int, tagCfgFieldBind>> ActiveBindings(pages::Direction skip);
-    void SetSaveEnabled(bool enabled);
+    bool FieldAt(int record, size_t offset, int type, int size, tagCfgFieldBind& bind);
 
     std::vector<std::vector<uint8_t>> m_records;
     std::vector<char> m_answered;

@@ -61,7 +61,7 @@ constexpr bool RecordOk(const RecordSpec& r) {
             }
             break;
     }
-    if (known != 0 && known != r.size) {
+    if (known != 0 && (r.keepsTail ? r.size < known : known != r.size)) {
         return false;
     }
     return r.slot == Slot::Page || SlotSize(r.slot) == r.size;
@@ -100,6 +100,28 @@ constexpr bool BindingOk(const PageDescription& d, const Binding& b) {
         default:
             return true;
     }
+}
+
+// A copy row: both fields inside their records at every repeat, the newer
+// field in a record of the newer form, the older in one of the older form,
+// numbers with numbers and texts with texts, nothing copied into an ability.
+constexpr bool CopyOk(const PageDescription& d, const FormCopy& c) {
+    if (c.count < 1 || !FieldOk(d, c.newer) || !FieldOk(d, c.older) ||
+        IsTextType(c.newer.type) != IsTextType(c.older.type)) {
+        return false;
+    }
+    const RecordSpec& newer = d.records[c.newer.record];
+    const RecordSpec& older = d.records[c.older.record];
+    if (newer.form == Form::Older || older.form == Form::Newer || ReadOnlySource(newer.source) ||
+        ReadOnlySource(older.source)) {
+        return false;
+    }
+    FieldSpec lastNewer = c.newer;
+    FieldSpec lastOlder = c.older;
+    lastNewer.offset += (c.count - 1) * c.newerStride;
+    lastOlder.offset += (c.count - 1) * c.olderStride;
+    return c.newerStride >= 0 && c.olderStride >= 0 && FieldOk(d, lastNewer) &&
+           FieldOk(d, lastOlder);
 }
 
 // Conversion n of a printf format ('d' or 's', after optional flags and
@@ -208,11 +230,14 @@ constexpr int FirstBadCombo(const PageDescription& d) {
 constexpr int FirstBadRule(const PageDescription& d) {
     return FirstBad(d.rules, [](const ControlRule& r) { return RuleOk(r); });
 }
+constexpr int FirstBadCopy(const PageDescription& d) {
+    return FirstBad(d.copies, [&d](const FormCopy& c) { return CopyOk(d, c); });
+}
 
 constexpr bool DescriptionOk(const PageDescription& d) {
     return d.dialogId > 0 && FirstBadRecord(d) < 0 && FirstBadBinding(d) < 0 &&
            FirstBadCell(d) < 0 && FirstBadStep(d, d.refresh) < 0 && FirstBadStep(d, d.save) < 0 &&
-           FirstBadCombo(d) < 0 && FirstBadRule(d) < 0;
+           FirstBadCombo(d) < 0 && FirstBadRule(d) < 0 && FirstBadCopy(d) < 0;
 }
 
 }  // namespace pages
@@ -226,4 +251,5 @@ constexpr bool DescriptionOk(const PageDescription& d) {
     static_assert(::pages::FirstBadStep(d, (d).refresh) < 0, "a refresh step names a bad record"); \
     static_assert(::pages::FirstBadStep(d, (d).save) < 0, "a save step names a bad record");       \
     static_assert(::pages::FirstBadCombo(d) < 0, "a combo's contents are malformed");              \
-    static_assert(::pages::FirstBadRule(d) < 0, "a control rule is malformed")
+    static_assert(::pages::FirstBadRule(d) < 0, "a control rule is malformed");                    \
+    static_assert(::pages::FirstBadCopy(d) < 0, "a form copy misfits its records")

@@ -1,5 +1,6 @@
 #include "browserctl/pages/engine/DescriptionUi.h"
 
+#include "browserctl/core/EditLimits.h"
 #include "browserctl/pages/engine/CfgControls.h"
 #include "platform/mfc/Mfc.h"
 
@@ -202,6 +203,16 @@ void ApplyEditRules(CDialog& dialog, Span<EditRule> rules, int control, int code
             case EditOp::AnsiLimitOnChange:
                 if (code == EN_CHANGE) {
                     TruncateEditText(rule.a, edit);
+                }
+                break;
+            case EditOp::CharLimitOnChange:
+                if (code == EN_CHANGE && edit) {
+                    LimitEditCharCount(*edit, rule.a);
+                }
+                break;
+            case EditOp::Utf8LimitOnChange:
+                if (code == EN_CHANGE && edit) {
+                    LimitEditUtf8Length(*edit, rule.a);
                 }
                 break;
         }

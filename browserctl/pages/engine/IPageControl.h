@@ -52,6 +52,10 @@ public:
     // CKQ410Ctrl::FireCloseIE: closes the configuration window and fires CloseIE(code).
     virtual void FireCloseIE(int code) = 0;
 
+    // CCtl::RebootDevice: 1 when the device took the reboot, -1 otherwise
+    // (also for controls without a device engine).
+    virtual int RebootDevice(int /*login*/) { return -1; }
+
     // The pause a page makes after showing a progress position (the page
     // base's 200 ms, the maintenance page's 100 ms); tests shorten it.
     virtual void Pause(int ms) = 0;
@@ -105,4 +109,12 @@ public:
         return -1;
     }
     virtual int StopUpgrade(int /*login*/) { return -1; }
+    // ---- The record and factory pages' calls (1 success, -1 failure) ----
+    // CCtl::QueryRecordState: the per-channel record modes (0 stop, 1 manual,
+    // 2 auto) into buffer, *returned their count.
+    virtual int QueryRecordState(int /*login*/, void* /*buffer*/, int /*size*/, int* /*returned*/) {
+        return -1;
+    }
+    // CSDKBase::SetRecordState: the mode bytes of size channels.
+    virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
 };

@@ -40,6 +40,7 @@ struct Span {
     constexpr Span() = default;
     template <size_t N>
     constexpr Span(const T (&array)[N]) : data(array), count(static_cast<int>(N)) {}  // NOLINT
+    constexpr Span(const T* rows, int n) : data(rows), count(n) {}
     constexpr const T& operator[](int i) const { return data[i]; }
     constexpr const T* begin() const { return data; }
     constexpr const T* end() const { return data + count; }
@@ -92,6 +93,10 @@ struct RecordSpec {
     Phase phase = Phase::Cycle;
     Slot slot = Slot::Page;
     Predicate when = nullptr;  // the record takes part only while this holds (null: always)
+    // The page's buffer runs past the adapter's record (the e-mail record's
+    // 1400 bytes over 1398): the adapter exchanges its own size, the tail
+    // stays the page's.
+    bool keepsTail = false;
 
     constexpr RecordSpec InForm(Form f) const {
         RecordSpec r = *this;
@@ -121,6 +126,11 @@ struct RecordSpec {
     constexpr RecordSpec OnChannel(int c) const {
         RecordSpec r = *this;
         r.channel = c;
+        return r;
+    }
+    constexpr RecordSpec KeepsTail() const {
+        RecordSpec r = *this;
+        r.keepsTail = true;
         return r;
     }
 };
@@ -205,6 +215,7 @@ struct Binding {
     int link = 0;  // kind 12: the edit whose number is stored
     int minimum = 0;
     int maximum = 0;
+    Predicate when = nullptr;  // fixed pages: the binding moves values only while this holds
 
     constexpr Binding ShowOnly() const {
         Binding b = *this;
@@ -219,6 +230,11 @@ struct Binding {
     constexpr Binding InForm(Form f) const {
         Binding b = *this;
         b.form = f;
+        return b;
+    }
+    constexpr Binding When(Predicate p) const {
+        Binding b = *this;
+        b.when = p;
         return b;
     }
 };
@@ -315,6 +331,32 @@ constexpr CellSpec Cell(int control, int row, int column, const char* format, A.
     }
     c.argCount = static_cast<int>(sizeof...(A));
     return c;
+}
+
+// ---- Copies between the two record forms ----
+
+// One field of the newer record and its place in the older layout, which
+// the controls are bound to; repeated count times, newerStride and
+// olderStride bytes apart (entry tables). Numbers copy their value (cut to
+// the destination's width), texts as CopyTextField (FormCopies.h) does:
+// byte for byte into a field as large, else cut at a character boundary.
+struct FormCopy {
+    FieldSpec newer;
+    FieldSpec older;
+    int count = 1;
+    int newerStride = 0;
+    int olderStride = 0;
+
+    constexpr FormCopy Repeat(int n, int newerBytes, int olderBytes) const {
+        FormCopy c = *this;
+        c.count = n;
+        c.newerStride = newerBytes;
+        c.olderStride = olderBytes;
+        return c;
+    }
+};
+constexpr FormCopy Copy(FieldSpec newer, FieldSpec older) {
+    return FormCopy{newer, older, 1, 0, 0};
 }
 
 // ---- Static texts ----
@@ -459,9 +501,11 @@ constexpr ControlRule EnableWhile(Predicate when, C... controls) {
 // ---- Edit rules ----
 
 enum class EditOp : uint8_t {
-    ClampOnChange,     // ClampEditNumber(a, b) on every change
-    ClampOnLeave,      // ClampEditNumber(a, b) when the edit loses the focus
-    AnsiLimitOnChange  // TruncateEditText(a) on every change
+    ClampOnChange,      // ClampEditNumber(a, b) on every change
+    ClampOnLeave,       // ClampEditNumber(a, b) when the edit loses the focus
+    AnsiLimitOnChange,  // TruncateEditText(a) on every change
+    CharLimitOnChange,  // LimitEditCharCount(a) on every change
+    Utf8LimitOnChange,  // LimitEditUtf8Length(a) on every change
 };
 struct EditRule {
     int control = 0;
@@ -477,6 +521,12 @@ constexpr EditRule ClampOnLeave(int control, int minimum, int maximum) {
 }
 constexpr EditRule AnsiLimit(int control, int bytes) {
     return EditRule{control, EditOp::AnsiLimitOnChange, bytes, 0};
+}
+constexpr EditRule CharLimit(int control, int characters) {
+    return EditRule{control, EditOp::CharLimitOnChange, characters, 0};
+}
+constexpr EditRule Utf8Limit(int control, int bytes) {
+    return EditRule{control, EditOp::Utf8LimitOnChange, bytes, 0};
 }
 
 // ---- Validation ----
@@ -505,17 +555,43 @@ enum class Op : uint8_t {
     End,       // progress (3, value): the refresh reports 0, the save the writes' result
     CloseIE,   // after a successful save: CKQ410Ctrl::FireCloseIE(arg), and the cycle ends
     Refresh,   // run the refresh cycle
+    Stop,      // the cycle ends here
+    Reboot,    // after a successful save: CCtl::RebootDevice
+    ToOlder,   // the form copies, newer record into the older layout (newer form only)
+    ToNewer,   // and back (newer form only)
 };
+
+// Steps that depend on a Confirm of the same cycle.
+enum class Confirmed : uint8_t { Any, Yes, NotAsked };
 
 struct Step {
     Op op = Op::Begin;
     int arg = 0;
     int pause = 0;
     Form form = Form::Any;
+    Predicate when = nullptr;  // the step runs only while this holds (null: always)
+    Confirmed confirmed = Confirmed::Any;
 
     constexpr Step InForm(Form f) const {
         Step s = *this;
         s.form = f;
+        return s;
+    }
+    constexpr Step When(Predicate p) const {
+        Step s = *this;
+        s.when = p;
+        return s;
+    }
+    // Only after a Confirm of this cycle was answered Yes.
+    constexpr Step IfConfirmed() const {
+        Step s = *this;
+        s.confirmed = Confirmed::Yes;
+        return s;
+    }
+    // Only when no Confirm of this cycle asked.
+    constexpr Step UnlessConfirmed() const {
+        Step s = *this;
+        s.confirmed = Confirmed::NotAsked;
         return s;
     }
 };
@@ -555,6 +631,18 @@ constexpr Step CloseIE(int code) {
 constexpr Step RefreshAgain() {
     return Step{Op::Refresh, 0, 0, Form::Any};
 }
+constexpr Step Stop() {
+    return Step{Op::Stop, 0, 0, Form::Any};
+}
+constexpr Step Reboot() {
+    return Step{Op::Reboot, 0, 0, Form::Any};
+}
+constexpr Step CopyToOlder() {
+    return Step{Op::ToOlder, 0, 0, Form::Newer};
+}
+constexpr Step CopyToNewer() {
+    return Step{Op::ToNewer, 0, 0, Form::Newer};
+}
 
 struct Cycle {
     Span<Step> steps;
@@ -578,6 +666,7 @@ struct PageDescription {
     Span<ControlRule> rules;
     Span<EditRule> edits;
     Span<Validation> validations;
+    Span<FormCopy> copies;  // between the newer record and the older layout
     Cycle refresh;
     Cycle save;
     int saveButton = 0;     // runs the save cycle (0: none)
@@ -587,6 +676,9 @@ struct PageDescription {
     unsigned startMessage = 0;     // posted by the window after it shows the page
     int startFocus = 0;            // control that takes the focus on it (0: the page refreshes)
     bool ownProgress = false;      // page-base pages: the own progress bar
+
+    // A save's failed read disables the save button too.
+    bool disableSaveOnFailedReRead = false;
 
     constexpr PageDescription(const char* name, int dialog) : className(name), dialogId(dialog) {}
 
@@ -608,6 +700,7 @@ struct PageDescription {
     PAGES_DESCRIPTION_SETTER(Rules, rules, Span<ControlRule>)
     PAGES_DESCRIPTION_SETTER(Edits, edits, Span<EditRule>)
     PAGES_DESCRIPTION_SETTER(Validations, validations, Span<Validation>)
+    PAGES_DESCRIPTION_SETTER(Copies, copies, Span<FormCopy>)
 #undef PAGES_DESCRIPTION_SETTER
 
     constexpr PageDescription RefreshCycle(Span<Step> steps, int failCode) const {
@@ -629,6 +722,11 @@ struct PageDescription {
     constexpr PageDescription DisableSaveOnFailedRead() const {
         PageDescription d = *this;
         d.disableSaveOnFailedRead = true;
+        return d;
+    }
+    constexpr PageDescription DisableSaveOnFailedReRead() const {
+        PageDescription d = *this;
+        d.disableSaveOnFailedReRead = true;
         return d;
     }
     constexpr PageDescription Translated() const {

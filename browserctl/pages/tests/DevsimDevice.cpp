@@ -52,6 +52,7 @@ public:
     CString GetLangString(const char* key) override { return CString(key); }
     void TranslateDialog(CWnd&) override {}
     void FireCloseIE(int code) override { m_inner.FireCloseIE(code); }
+    int RebootDevice(int login) override { return m_inner.RebootDevice(login); }
     void Pause(int ms) override { m_inner.Pause(ms); }
     int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
                                int saturation, int gainEnable, int gain) override {
@@ -170,6 +171,7 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     Drain();
     m_requestsSeen = m_requests.size();
     m_writesSeen = m_requests.size();
+    m_writesSeen0 = m_writesSeen;
     m_operationsSeen = m_requests.size();
     m_ok = true;
 }
@@ -258,6 +260,15 @@ std::vector<std::string> DevsimDevice::NewRequests() {
                                  m_requests.end());
     m_requestsSeen = m_requests.size();
     return out;
+}
+
+int DevsimDevice::Reboots() {
+    Drain();
+    int n = 0;
+    for (size_t i = m_writesSeen0; i < m_requests.size(); ++i) {
+        n += m_requests[i].compare(0, 6, "reboot") == 0 ? 1 : 0;
+    }
+    return n;
 }
 
 std::vector<DeviceWrite> DevsimDevice::NewWrites() {

@@ -35,8 +35,6 @@ public:
     devsim::Simulator& Simulator() { return *m_sim; }
     // The SDK requests since the last call, oldest first ("ability ch=0 type=53").
     std::vector<std::string> NewRequests();
-    // The CloseIE codes the pages fired.
-    const std::vector<int>& ClosedWith() const { return m_closedWith; }
 
     IPageControl& Control() override;
     int Login() const override { return m_login; }
@@ -57,6 +55,7 @@ public:
     void SetDeviceClock(const SDK_TIME& time) override;
     bool DeviceClock(SDK_TIME* time) override;
     void SeedWorkModes(const std::vector<uint8_t>& modes) override;
+    int Reboots() override;
 
 private:
     void Seed(const std::string& line);
@@ -73,6 +72,7 @@ private:
     int m_login = 0;
     std::vector<std::string> m_requests;  // drained, not yet handed out
     size_t m_writesSeen = 0;
+    size_t m_writesSeen0 = 0;  // the requests of the login, before any page
     size_t m_requestsSeen = 0;
     size_t m_operationsSeen = 0;
     std::vector<std::string> m_faults;

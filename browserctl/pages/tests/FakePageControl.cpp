@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "browserctl/pages/engine/AdapterRecordSizes.h"
 #include "platform/mfc/Mfc.h"
 
 namespace pagestest {
@@ -55,7 +56,9 @@ int FakePageControl::Read(const std::string& what,
         return -1;
     }
     size_t n = std::min(it->second.size(), static_cast<size_t>(size));
-    std::memcpy(buffer, it->second.data(), n);
+    if (n > 0) {
+        std::memcpy(buffer, it->second.data(), n);
+    }
     if (returned) {
         *returned = static_cast<int>(n);
     }
@@ -77,7 +80,11 @@ int FakePageControl::AdapterGetDevConfig(int, uint32_t command, int channel, voi
 int FakePageControl::SetDevConfig(int, uint32_t command, int channel, const void* buffer,
                                   int size) {
     const auto* p = static_cast<const uint8_t*>(buffer);
-    std::vector<uint8_t> bytes(p, p + (size > 0 ? size : 0));
+    // As the adapter when asked: a record of a fixed size leaves with that size, a longer
+    // buffer's tail stays.
+    const int known = adapterSizes ? pages::AdapterConfigSize(command) : 0;
+    const int sent = known > 0 && size > known ? known : size;
+    std::vector<uint8_t> bytes(p, p + (sent > 0 ? sent : 0));
     calls.push_back(DeviceCall{"set", command, channel, size, bytes});
     if (m_failWrites.count(command) != 0 || !buffer) {
         return -1;
@@ -223,6 +230,33 @@ int FakePageControl::ControlDisk(int, int operation, const void* record, int siz
     calls.push_back(DeviceCall{"disk-control", static_cast<uint32_t>(operation), 0, size,
                                p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>()});
     return failDiskControl ? -1 : 1;
+}
+
+int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned) {
+    calls.push_back(DeviceCall{"record-state", 0, -1, size, {}});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    size_t n = std::min(recordModes.size(), static_cast<size_t>(size));
+    if (n > 0) {
+        std::memcpy(buffer, recordModes.data(), n);
+    }
+    if (returned) {
+        *returned = static_cast<int>(n);
+    }
+    return 1;
+}
+
+int FakePageControl::SetRecordState(int, const void* buffer, int size) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    calls.push_back(DeviceCall{
+        "set-record-state", 0, -1, size,
+        bytes ? std::vector<uint8_t>(bytes, bytes + std::max(size, 0)) : std::vector<uint8_t>()});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    recordModes.assign(bytes, bytes + size);
+    return 1;
 }
 
 }  // namespace pagestest

@@ -40,6 +40,7 @@ public:
         const std::vector<uint8_t>* r = m_control.Record(command, channel);
         return r ? *r : std::vector<uint8_t>();
     }
+    int Reboots() override { return static_cast<int>(m_control.CallsOf("reboot").size()); }
     std::vector<DeviceWrite> NewWrites() override {
         std::vector<DeviceWrite> out;
         for (; m_seen < m_control.calls.size(); ++m_seen) {
@@ -50,6 +51,8 @@ public:
         }
         return out;
     }
+
+    FakePageControl& Fake() { return m_control; }
 
     std::vector<std::string> NewOperations() override {
         std::vector<std::string> out;
@@ -117,8 +120,10 @@ std::string Describe(const Expect& e) {
 
 }  // namespace
 
-std::unique_ptr<HarnessDevice> MakeMemoryDevice() {
-    return std::make_unique<MemoryDevice>();
+std::unique_ptr<HarnessDevice> MakeMemoryDevice(bool adapterSizes) {
+    auto device = std::make_unique<MemoryDevice>();
+    device->Fake().adapterSizes = adapterSizes;
+    return device;
 }
 
 Expect ExpectText(int control, std::string text) {
@@ -161,6 +166,9 @@ Action LeaveControl(int control) {
 void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
     SCOPED_TRACE(c.name);
     driver.Prompter().Clear();
+    for (int answer : c.answers) {
+        driver.Prompter().Answer(answer);
+    }
     if (c.seed) {
         c.seed(device);
     }
@@ -225,6 +233,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         }
     };
     check(c.shown);
+    if (c.inspect) {
+        c.inspect(page);
+    }
     if (c.screenshot) {
         Screenshot(window, c.screenshot);
     }

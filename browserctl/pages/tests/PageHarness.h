@@ -62,10 +62,13 @@ public:
     virtual bool DeviceClock(SDK_TIME* /*time*/) { return false; }
     // The disk work modes (128 bytes, 32 u32 words).
     virtual void SeedWorkModes(const std::vector<uint8_t>& /*modes*/) {}
+    // The reboots the device was asked for.
+    virtual int Reboots() { return 0; }
 };
 
-// The in-memory device (FakePageControl).
-std::unique_ptr<HarnessDevice> MakeMemoryDevice();
+// The in-memory device (FakePageControl); with adapterSizes its writes leave
+// at the adapter's record sizes, as they do through the real adapter.
+std::unique_ptr<HarnessDevice> MakeMemoryDevice(bool adapterSizes = false);
 
 // What a case checks on a control.
 struct Expect {
@@ -114,6 +117,7 @@ struct PageCase {
     bool maskMode = false;  // the window's rights mode (the version page's form)
     std::function<void(HarnessDevice&)> seed;
     std::vector<Expect> shown;                       // after the page opened
+    std::function<void(CWnd& page)> inspect;         // and whatever the rows cannot say
     std::function<void(HarnessDevice&)> afterOpen;   // device changes before the edits
     std::function<void(HarnessDevice&)> beforeSave;  // and before the save
     std::vector<Action> edits;                       // then these
@@ -133,6 +137,7 @@ struct PageCase {
     std::function<void(HarnessDevice&)> check;
     // Runs with the page after the edits (pickers, timers, modal dialogs), before beforeSave.
     std::function<void(CWnd& page)> withPage;
+    std::vector<int> answers;  // the answers of the case's Yes/No boxes, in order
 };
 
 // Runs cases through one fixture.

@@ -231,6 +231,9 @@ public:
             dc->SetTextColor(RGB(255, 255, 255));
             return legend;
         }
+        if (kind == CTLCOLOR_STATIC && wnd->GetDlgCtrlID() == 1091) {
+            dc->SetTextColor(kRed);  // the text colour alone, with the default brush
+        }
         return nullptr;
     }
     DECLARE_MESSAGE_MAP()
@@ -272,6 +275,17 @@ TEST_F(WindowPaintTest, PaintEraseAndControlColours) {
     }
     EXPECT_GT(green, r.Width() * r.Height() / 2);
     EXPECT_GT(white, 5);
+    // A text colour with the default brush: red text on the dialog's background.
+    dlg.GetDlgItem(1091)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    int red = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            QRgb p = shot.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 5);
     // Invalidate repaints on the next pump; UpdateWindow at once.
     int before = dlg.paints;
     dlg.Invalidate();
