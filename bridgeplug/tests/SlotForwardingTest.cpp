@@ -1028,9 +1028,10 @@ TEST_F(SlotForwardingTest, DeviceCalls) {
          1,
          {"SDK_OperateUserInfo loginId={login} operation=0 record=" +
           rec(group.data(), group.size()) + " second=null waitMs=10000"}},
+        // Forwarded whole; the device refuses it (not the stored old password).
         {"95 OperateUserInfo change password",
          [&] { return m_sdk->OperateUserInfo(m_login, 6, user.data(), old.data(), 1000); },
-         1,
+         -1,
          {"SDK_OperateUserInfo loginId={login} operation=6 record=" +
           rec(user.data(), user.size()) + " second=" + rec(old.data(), old.size()) +
           " waitMs=10000"}},

@@ -219,6 +219,18 @@ public:
     int ControlDisk(int login, int operation, int parameter, int ignored = 0);
     // The adapter's work-mode record (128 bytes, 32 u32 words) into buffer.
     int QueryDiskState(int login, void* buffer);
+    // The adapter's QueryLog (type, range record and wait as given); -1 without an adapter.
+    int QueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                 const void* range, int rangeSize, int waitMs);
+    // Takes the adapter's last error as the engine's (for GetLastErrorText after a direct call).
+    void KeepAdapterError() { KeepSdkError(); }
+    // A firmware upgrade of the device of login from the file path (any upgrade of the device
+    // still open is closed first); progress reaches callback with user on the library's
+    // thread. 1 with the handle kept in the device's entry, -1 otherwise.
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user);
+    // Closes the device's upgrade: the adapter's result, -1 when there was none or the login
+    // is unknown; 1 without an adapter (the last error becomes -2).
+    int StopUpgrade(int login);
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                           int ignored = 0);
     // Always alarm-output type 7.

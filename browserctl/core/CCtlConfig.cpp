@@ -95,6 +95,13 @@ int CCtl::QueryDiskState(int login, void* buffer) {
     return m_sdk == nullptr ? -1 : m_sdk->QueryDiskState(login, buffer, kDiskWaitMs);
 }
 
+int CCtl::QueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                   const void* range, int rangeSize, int waitMs) {
+    return m_sdk == nullptr ? -1
+                            : m_sdk->QueryLog(login, type, buffer, size, count, filter, range,
+                                              rangeSize, waitMs);
+}
+
 int CCtl::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                             int /*ignored*/) {
     return m_sdk == nullptr

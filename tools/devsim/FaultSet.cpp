@@ -33,6 +33,9 @@ const std::vector<std::string>& FaultSet::names() {
         "sdk-late",
         "fail-reset",
         "refuse-import",
+        "sdk-upgrade-refuse",
+        "sdk-upgrade-stall",
+        "sdk-upgrade-fail",
         "bad-pixel-ms",
         "bad-pixel-hang",
     };

@@ -14,9 +14,11 @@
 
 #include "platform/tessera/TesseraSdk.h"
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/DeviceLog.h"
 #include "tools/devsim/DiskControl.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
+#include "tools/devsim/UserTable.h"
 #include "tools/devsim/XmFrames.h"
 
 namespace devsim {
@@ -45,6 +47,10 @@ std::string u32s(uint32_t v) {
 }
 
 // Seconds since the epoch of a 24-byte SDK_TIME; -1 when it is not a valid time.
+// The request that clears the device log (a read with a request block, byte 0 = 0).
+constexpr uint32_t kClearLogCommand = 0x10003C;
+constexpr size_t kClearLogAnswer = 48;
+
 int64_t timeOf(const uint8_t* p) {
     std::tm tm{};
     tm.tm_year = static_cast<int32_t>(ORLEX::Bytes::loadLE32(p)) - 1900;
@@ -273,6 +279,10 @@ void SdkSession::onLogin(const wire::Header& h, const std::string& payload) {
     {
         std::lock_guard<std::mutex> lock(m_dev.mutex);
         ok = user == m_dev.user && password == m_dev.password;
+        if (ok) {
+            m_dev.log.append(DeviceLog::now(), DeviceLog::kLogin, 0, user);
+            m_loginUser = user;
+        }
         std::string devno = getText(m_dev.payload.data(), kDevNo);
         std::strncpy(info.serialNumber, devno.c_str(), sizeof info.serialNumber - 1);
         info.channels = m_dev.channels;
@@ -383,6 +393,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         m_dev.store.setChannels(m_dev.channels);
         if (h.command == wire::kSetConfig) {
             r = m_dev.store.write(Space::kConfig, command, h.channel, bytes);
+            if (r == RecordStore::kOk) {
+                m_dev.log.append(DeviceLog::now(), DeviceLog::kConfigSave, 0, std::string());
+            }
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 setClockFromSystemRecord(bytes);
             }
@@ -394,6 +407,12 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
         } else if (h.command == wire::kTransact && !bytes.empty()) {
             // The generic transaction keeps what it is given, whatever the record's size.
             r = m_dev.store.put(Space::kConfig, command, h.channel, bytes);
+        } else if (h.command == wire::kGetConfig && command == kClearLogCommand && !bytes.empty() &&
+                   bytes[0] == 0) {
+            m_dev.log.clear();
+            m_dev.log.append(DeviceLog::now(), DeviceLog::kLogCleared, 0, std::string());
+            record.assign(kClearLogAnswer, '\0');
+            r = RecordStore::kOk;
         } else {
             r = m_dev.store.read(Space::kConfig, command, h.channel, &record);
             // A read with a request block of a command the device keeps nothing for (the
@@ -475,6 +494,9 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
             record.assign(1, m_dev.lockedOut.count(bytes) ? '\1' : '\0');
         } else if (set) {
             status = statusOf(m_dev.store.write(space, number, h.channel, bytes));
+        } else if (space == Space::kLog && !m_dev.store.has(space, number, h.channel)) {
+            // The device's own log, by the query's range (a seeded log record answers as is).
+            record = m_dev.log.query(bytes);
         } else {
             // Reads ignore what the request adds (a log's filter and range).
             status = statusOf(m_dev.store.read(space, number, h.channel, &record));
@@ -541,20 +563,45 @@ void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload)
         }
         case wire::kUserOperate: {
             // Group records for operations 0..2, user records for 3..6; 2, 5 and 6 carry the
-            // record as read too.
+            // record as read too. The device's table changes as the operation says, when the
+            // account rules let it.
             if (payload.size() < 4) {
                 reply(h, wire::kBadRequest);
                 return;
             }
             const uint32_t op = ORLEX::Bytes::loadLE32(payload.data());
             const size_t record = op <= 2 ? SDK_GROUP_RECORD_SIZE : SDK_USER_RECORD_SIZE;
-            want = op > SDK_USER_OP_LAST ? 0 : 4 + record * (op == 2 || op == 5 || op == 6 ? 2 : 1);
-            break;
+            const bool two = op == 2 || op == 5 || op == 6;
+            want = op > SDK_USER_OP_LAST ? 0 : 4 + record * (two ? 2 : 1);
+            if (want == 0 || payload.size() != want) {
+                break;
+            }
+            reply(h, operateUsers(op, payload.data() + 4,
+                                  two ? payload.data() + 4 + record : nullptr));
+            return;
         }
         default:
             break;
     }
     reply(h, want != 0 && payload.size() == want ? wire::kOk : wire::kBadRequest);
+}
+
+int32_t SdkSession::operateUsers(uint32_t op, const char* record, const char* second) {
+    std::lock_guard<std::mutex> lock(m_dev.mutex);
+    std::string table;
+    if (m_dev.store.read(Space::kUsers, 0, 0, &table) != RecordStore::kOk) {
+        return wire::kNoRecord;
+    }
+    const UserTable::Done done = UserTable::apply(table, op, record, second, m_loginUser);
+    if (done.result == UserTable::Result::WrongPassword) {
+        return wire::kBadLogin;
+    }
+    if (done.result != UserTable::Result::Ok ||
+        m_dev.store.write(Space::kUsers, 0, 0, table) != RecordStore::kOk) {
+        return wire::kNoRecord;
+    }
+    m_dev.log.append(DeviceLog::now(), done.logCode, 0, done.name);
+    return wire::kOk;
 }
 
 void SdkSession::onReboot(const wire::Header& h, const std::string&) {

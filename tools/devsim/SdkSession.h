@@ -66,6 +66,8 @@ private:
     // Command 49's clock fields follow the device clock; a write of them sets it. Call with
     // the device's mutex held.
     void putClockIntoSystemRecord(std::string* record);
+    // A user-table operation under the account rules: the reply status.
+    int32_t operateUsers(uint32_t op, const char* record, const char* second);
     void setClockFromSystemRecord(const std::string& record);
     // The restart after an import or a repartition (options.restartMs; none when 0).
     void restartDevice();
@@ -111,6 +113,7 @@ private:
     int m_fd;
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_loggedIn{false};
+    std::string m_loginUser;  // the account of the session's login
     std::atomic<bool> m_listening{false};
     std::mutex m_sendMutex;
     std::mutex m_streamsMutex;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/tessera/TesseraTypes.h"
+#include "tools/devsim/SimDevice.h"
 #include "tools/devsim/UpgradeSession.h"
 
 namespace devsim {
@@ -28,6 +29,10 @@ void SdkUpgrade::stopWriter() {
 
 bool SdkUpgrade::start(uint32_t size, const std::string& name) {
     abort();
+    if (m_ctx.faults.on("sdk-upgrade-refuse", m_dev.index)) {
+        m_ctx.log(false, "device %d: SDK upgrade refused (fault)", m_dev.index);
+        return false;
+    }
     if (size == 0 || size > m_ctx.options.maxUpgradeBytes) {
         m_ctx.log(false, "device %d: SDK upgrade of %u bytes refused", m_dev.index, size);
         return false;
@@ -110,7 +115,20 @@ void SdkUpgrade::finish() {
 
 void SdkUpgrade::writeLoop() {
     // The device writes the firmware: 0, 10, ... 100 percent, one step per --upgrade-step-ms.
+    // Faults: sdk-upgrade-stall=P falls silent at P percent, sdk-upgrade-fail=P ends there
+    // with a failure.
+    int64_t stallAt = -1;
+    int64_t failAt = -1;
+    const bool stall = m_ctx.faults.on("sdk-upgrade-stall", m_dev.index, &stallAt);
+    const bool fail = m_ctx.faults.on("sdk-upgrade-fail", m_dev.index, &failAt);
     for (int percent = 0; percent <= 100 && !m_stop; percent += 10) {
+        if (stall && percent >= stallAt) {
+            return;
+        }
+        if (fail && percent >= failAt) {
+            m_report(0, SDK_UPGRADE_FAILED);
+            return;
+        }
         if (!m_report(-1, percent)) {
             return;
         }
@@ -121,6 +139,11 @@ void SdkUpgrade::writeLoop() {
         }
     }
     if (!m_stop) {
+        {
+            // The new firmware starts the device.
+            std::lock_guard<std::mutex> lock(m_dev.mutex);
+            m_dev.log.append(DeviceLog::now(), DeviceLog::kReboot, 0, std::string());
+        }
         m_report(0, SDK_UPGRADE_DONE);
     }
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tools/devsim/ConfigFile.h"
+#include "tools/devsim/UserTable.h"
 
 namespace devsim {
 
@@ -185,6 +186,10 @@ SimDevice::SimDevice(int idx, const Profile& s)
     ORLEX::Bytes::storeLE32(p + kFreeMem.offset, 32u << 20);
     std::memcpy(key.data(), s.key.data(), s.key.size() < kKeySize ? s.key.size() : kKeySize);
     seedRecords();
+    const std::time_t now = std::time(nullptr);
+    std::tm today{};
+    localtime_r(&now, &today);
+    log.seed(today);
 }
 
 SeedContext SimDevice::seedContext() {
@@ -234,6 +239,8 @@ void SimDevice::seedInto(RecordStore& target) {
     for (const auto& seed : builtin) {
         seed.apply(ctx, target, &error);
     }
+    // The accounts every device starts with (a device file's users record replaces them).
+    target.put(Space::kUsers, 0, 0, UserTable::initial(user, password));
     for (const auto& seed : seeds) {
         seed.apply(ctx, target, &error);
     }

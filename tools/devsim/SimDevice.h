@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/devsim/DeviceLog.h"
 #include "tools/devsim/RecordSeed.h"
 #include "tools/devsim/RecordStore.h"
 #include "tools/devsim/SearchPacket.h"
@@ -99,6 +100,8 @@ struct SimDevice {
     // most kMaxSdkRequests.
     static constexpr size_t kMaxSdkRequests = 256;
     std::deque<std::string> sdkRequests;
+    // The device log (seeded with the day the device starts; kept over resets).
+    DeviceLog log;
 
     // Upgrade side.
     int upgrades = 0;  // completed transfers

@@ -139,3 +139,34 @@ int CCtlPageControl::StopPreview(int play) {
 int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
     return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;
 }
+
+int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,
+                                     int filter, const void* range, int rangeSize, int waitMs) {
+    return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize, waitMs) ==
+                   1
+               ? 1
+               : -1;
+}
+
+int CCtlPageControl::EngineLanguage() {
+    return m_engine.GetLanguage();
+}
+
+int CCtlPageControl::LastErrorText(CString& text) {
+    tagLangString error;
+    m_engine.KeepAdapterError();
+    if (m_engine.GetLastErrorText(&error) != 1) {
+        return 0;
+    }
+    text = CString(error.text.c_str());
+    return 1;
+}
+
+int CCtlPageControl::StartUpgrade(int login, const char* path, fUpgradeCallBack callback,
+                                  void* user) {
+    return m_engine.StartUpgrade(login, path, callback, user) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::StopUpgrade(int login) {
+    return m_engine.StopUpgrade(login);
+}

@@ -58,6 +58,12 @@ public:
     int StartPreview(HWND window, int login, int channel, int* play) override;
     int StopPreview(int play) override;
     int CapturePictureByHandle(int play, const char* file) override;
+    int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                        const void* range, int rangeSize, int waitMs) override;
+    int EngineLanguage() override;
+    int LastErrorText(CString& text) override;
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override;
+    int StopUpgrade(int login) override;
 
 private:
     CCtl& m_engine;

@@ -90,6 +90,25 @@ public:
                             int /*size*/) {
         return -1;
     }
+    // ---- The log page's calls ----
+    // CSDKBase::QueryLog on the engine's adapter: *count gets the bytes answered.
+    virtual int AdapterQueryLog(int /*login*/, int /*type*/, void* /*buffer*/, int /*size*/,
+                                int* /*count*/, int /*filter*/, const void* /*range*/,
+                                int /*rangeSize*/, int /*waitMs*/) {
+        return -1;
+    }
+    // The device engine's current language number (CCtl::GetLanguage).
+    virtual int EngineLanguage() { return 0; }
+    // CCtl::GetLastErrorText: 1 with the text of the last device error, 0 when none is known.
+    virtual int LastErrorText(CString& /*text*/) { return 0; }
+    // ---- The upgrade windows' calls ----
+    // CCtl::StartUpgrade: the file path (system code page) with the progress callback and
+    // its user value; CCtl::StopUpgrade.
+    virtual int StartUpgrade(int /*login*/, const char* /*path*/, fUpgradeCallBack /*callback*/,
+                             void* /*user*/) {
+        return -1;
+    }
+    virtual int StopUpgrade(int /*login*/) { return -1; }
     // ---- The record and factory pages' calls (1 success, -1 failure) ----
     // CCtl::QueryRecordState: the per-channel record modes (0 stop, 1 manual,
     // 2 auto) into buffer, *returned their count.

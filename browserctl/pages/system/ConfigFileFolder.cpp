@@ -33,7 +33,15 @@ std::string DefaultFolder() {
 }  // namespace
 
 std::string ConfigFileFolder() {
-    std::string folder = ORLEX::Config::getString(kFolderSetting, "");
+    return SettingFolder(kFolderSetting);
+}
+
+std::string LogFileFolder() {
+    return SettingFolder("browserctl.logFileDir");
+}
+
+std::string SettingFolder(const char* setting) {
+    std::string folder = ORLEX::Config::getString(setting, "");
     if (folder.empty() || folder[0] != '/') {
         folder = DefaultFolder();
     }

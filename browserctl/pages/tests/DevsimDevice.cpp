@@ -83,6 +83,17 @@ public:
     int ControlDisk(int login, int operation, const void* record, int size) override {
         return m_inner.ControlDisk(login, operation, record, size);
     }
+    int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
+                        const void* range, int rangeSize, int waitMs) override {
+        return m_inner.AdapterQueryLog(login, type, buffer, size, count, filter, range, rangeSize,
+                                       waitMs);
+    }
+    int EngineLanguage() override { return m_inner.EngineLanguage(); }
+    int LastErrorText(CString& text) override { return m_inner.LastErrorText(text); }
+    int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override {
+        return m_inner.StartUpgrade(login, path, callback, user);
+    }
+    int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
 
 private:
     IPageControl& m_inner;

@@ -1,6 +1,7 @@
 #include "browserctl/pages/tests/PageHarness.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "bedrock/ByteOrder.h"
@@ -284,8 +285,9 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         SCOPED_TRACE(testing::Message() << "write " << i << " of command " << w.command);
         EXPECT_EQ(writes[i].command, w.command);
         EXPECT_EQ(writes[i].channel, w.channel);
-        const std::vector<uint8_t> base = w.fromZero ? std::vector<uint8_t>(writes[i].bytes.size(), 0)
-                                                     : seeds[{w.command, w.channel}];
+        const std::vector<uint8_t> base = w.fromZero
+                                              ? std::vector<uint8_t>(writes[i].bytes.size(), 0)
+                                              : seeds[{w.command, w.channel}];
         EXPECT_EQ(Diff(base, writes[i].bytes), w.changed);
     }
     if (!c.progress.empty()) {
@@ -297,6 +299,17 @@ void PageHarnessTest::Run(const PageCase& c, HarnessDevice& device) {
         c.check(device);
     }
     window.DestroyWindow();
+}
+
+void DocumentsHarnessTest::SetUp() {
+    PageHarnessTest::SetUp();
+    ::setenv("XDG_DOCUMENTS_DIR", m_documents.path().c_str(), 1);
+    m_folder = m_documents.path() + "/orlex/browserctl";
+}
+
+void DocumentsHarnessTest::TearDown() {
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    PageHarnessTest::TearDown();
 }
 
 }  // namespace pagestest

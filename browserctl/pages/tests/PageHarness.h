@@ -18,6 +18,7 @@
 #include "browserctl/pages/engine/IPageControl.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
+#include "testing/TempDir.h"
 
 namespace pagestest {
 
@@ -144,6 +145,17 @@ class PageHarnessTest : public PagesUiTest {
 protected:
     // Runs the case against device (seeded by the case first).
     void Run(const PageCase& c, HarnessDevice& device);
+};
+
+// The harness with a temporary documents folder: the default folder of the
+// configuration files and the log backups (m_folder) lies under it.
+class DocumentsHarnessTest : public PageHarnessTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    orlextest::TempDir m_documents;
+    std::string m_folder;
 };
 
 }  // namespace pagestest

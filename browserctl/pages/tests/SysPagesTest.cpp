@@ -15,22 +15,7 @@ namespace {
 
 using namespace pagestest;
 
-class SysPagesTest : public PageHarnessTest {
-protected:
-    void SetUp() override {
-        PageHarnessTest::SetUp();
-        // The configuration-file folder's default lies under the documents folder.
-        ::setenv("XDG_DOCUMENTS_DIR", m_documents.path().c_str(), 1);
-        m_folder = m_documents.path() + "/orlex/browserctl";
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_DOCUMENTS_DIR");
-        PageHarnessTest::TearDown();
-    }
-
-    orlextest::TempDir m_documents;
-    std::string m_folder;
-};
+using SysPagesTest = DocumentsHarnessTest;
 
 TEST_F(SysPagesTest, DiskInfoPage) {
     for (const PageCase& c : DiskInfoCases()) {

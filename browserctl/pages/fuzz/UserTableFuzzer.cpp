@@ -1,0 +1,41 @@
+// The user page's table decoder over tables of any contents: the input is laid
+// over a zero table of the device's size (repeated to fill it, so counts and
+// names vary together). Counts never exceed their limits, the flags reduction
+// leaves bit 0 only, the selection rules run on every decoded name and the
+// Account check on the first user.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "browserctl/pages/system/UserRecords.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace userpage;
+    if (size == 0) {
+        return 0;
+    }
+    // One buffer for every run: the input covers all of it.
+    static std::vector<uint8_t> table(kTableSize, 0);
+    for (size_t at = 0; at < table.size(); at += size) {
+        std::memcpy(&table[at], data, std::min(size, table.size() - at));
+    }
+    UserTableView view = DecodeUserTable(table.data(), table.size());
+    if (view.rights.size() > kMaxRights || view.groups.size() > kMaxGroups ||
+        view.users.size() > kMaxUsers) {
+        __builtin_trap();
+    }
+    ReduceFlags(table.data(), table.size());
+    for (const User& u : DecodeUserTable(table.data(), table.size()).users) {
+        if (u.flags > 1 || u.rights.size() > kMaxRightIds) {
+            __builtin_trap();
+        }
+        (void)SelectionButtons({true, ItemName(u.name), false, false}, "admin", Buttons{});
+    }
+    if (!view.users.empty()) {
+        (void)HoldsAccountRight(view, view.users.front().name);
+    }
+    return 0;
+}
