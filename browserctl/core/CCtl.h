@@ -362,8 +362,6 @@ public:
     // table, else the adapter's result (the entry keeps the handle on 1).
     int StartTalk(int login);
     int StopTalk(int login);
-    int StartUpgrade(int login, const char* path, fUpgradeCallBack callBack, void* user);
-    int StopUpgrade(int login);
     // One search per device: while one is open, 1 and find = its handle.
     int FindFile(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
     int FindFileV2(int login, int channel, int fileType, SDK_TIME* from, SDK_TIME* to, int* find);
