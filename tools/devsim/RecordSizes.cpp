@@ -79,7 +79,8 @@ const std::map<uint32_t, R>& configRules() {
             {94, exact(40)},
             {95, exact(40)},
             {96, exact(4)},
-            {97, exact(26276)},
+            // The FTP record: read on channel 0, written on -1, one record of the device.
+            {97, exact(26276, R::kDevice)},
             {98, exact(84)},
             {99, exact(32772)},
             {100, exact(2108)},

@@ -1,0 +1,195 @@
+#include "browserctl/pages/tests/ServicePageCases.h"
+
+#include <string>
+
+#include "bedrock/ByteOrder.h"
+#include "browserctl/pages/tests/PageTestSupport.h"
+
+namespace pagestest {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Put32(Bytes r, size_t at, uint32_t v) {
+    ORLEX::Bytes::storeLE32(&r.at(at + 3) - 3, v);
+    return r;
+}
+// The field of size bytes at offset holds text, zero-filled behind.
+Bytes PutText(Bytes r, size_t at, size_t size, const std::string& text) {
+    for (size_t i = 0; i < size; ++i) {
+        r.at(at + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    }
+    return r;
+}
+
+const std::string kSuccessBox = "strTishi|SaveSucess|64";
+const std::string kFailureBox = "Error|SaveFail|16";
+constexpr int kSave = 321;
+
+// ---- FTP ----
+
+constexpr int kFtpPage = 50, kFtpType = 305, kFtpEnable = 614, kFtpServer = 589, kFtpPort = 588,
+              kFtpUser = 590, kFtpPassword = 1013, kFtpAnonymous = 719, kFtpFolder = 821,
+              kFtpLength = 822;
+constexpr size_t kBlock[2] = {4, 13140};
+
+// Both blocks over a pattern: block 0 enabled, its server, port 21, user and folder.
+Bytes FtpRecord() {
+    Bytes r = Put32(Put32(Bytes(Pattern(97, 26276)), kBlock[0], 1), kBlock[1], 0);
+    for (size_t t = 0; t < 2; ++t) {
+        const size_t b = kBlock[t];
+        const std::string n = std::to_string(t);
+        r = PutText(r, b + 8, 64, "ftp" + n + ".example");
+        r = Put32(r, b + 76, t == 0 ? 21 : 2121);
+        r = PutText(r, b + 80, 64, "user" + n);
+        r = PutText(r, b + 144, 64, "pass" + n);
+        r = Put32(r, b + 208, 0);
+        r = PutText(r, b + 212, 240, "/upload/" + n);
+        r = Put32(r, b + 456, 128);
+    }
+    return r;
+}
+
+PageCase Ftp(const char* name, uint8_t typeBits = 3) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kFtpPage;
+    c.seed = [typeBits](HarnessDevice& d) {
+        d.SeedAbility(57, Bytes{typeBits, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        // Read on channel 0, written on -1: one record of the device.
+        d.SeedRecord(97, 0, FtpRecord());
+        d.SeedRecord(97, -1, FtpRecord());
+    };
+    return c;
+}
+
+ExpectedWrite FtpWrite(const Bytes& after) {
+    return ExpectedWrite{97, -1, Diff(FtpRecord(), after)};
+}
+
+const std::vector<std::string> kFtpSaved = {"2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+
+template <typename F>
+std::function<void(HarnessDevice&)> Then(std::function<void(HarnessDevice&)> first, F more) {
+    return [first, more](HarnessDevice& d) {
+        first(d);
+        more(d);
+    };
+}
+
+}  // namespace
+
+std::vector<PageCase> FtpPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c =
+            Ftp("record files shown; port 70000 leaves as 65535; edits of both types saved");
+        c.shown = {ExpectSelection(kFtpType, 0),           ExpectChecked(kFtpEnable, true),
+                   ExpectText(kFtpServer, "ftp0.example"), ExpectText(kFtpPort, "21"),
+                   ExpectText(kFtpUser, "user0"),          ExpectText(kFtpPassword, "pass0"),
+                   ExpectChecked(kFtpAnonymous, false),    ExpectText(kFtpFolder, "/upload/0"),
+                   ExpectText(kFtpLength, "128"),          ExpectEnabled(kFtpLength, true)};
+        c.edits = {PasteInto(kFtpPort, "70000"), LeaveControl(kFtpPort),
+                   SelectItem(kFtpType, 1),      PasteInto(kFtpServer, "pics.example"),
+                   LeaveControl(kFtpServer),     SetCheck(kFtpAnonymous, true),
+                   SelectItem(kFtpType, 0)};
+        c.edited = {ExpectText(kFtpPort, "65535"), ExpectText(kFtpServer, "ftp0.example"),
+                    ExpectChecked(kFtpAnonymous, false)};
+        c.saveButton = kSave;
+        Bytes after = Put32(FtpRecord(), kBlock[0] + 76, 65535);
+        after = Put32(PutText(after, kBlock[1] + 8, 64, "pics.example"), kBlock[1] + 208, 1);
+        c.writes = {FtpWrite(after)};
+        c.progress = kFtpSaved;
+        c.boxes = {kSuccessBox};
+        c.screenshot = "ftp_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Ftp("the file length takes 65536; a 64-byte server fills its field");
+        const std::string server(64, 's');
+        c.edits = {PasteInto(kFtpLength, "65536"), LeaveControl(kFtpLength),
+                   PasteInto(kFtpServer, server + "x")};
+        c.edited = {ExpectText(kFtpLength, "65536"), ExpectText(kFtpServer, server)};
+        c.saveButton = kSave;
+        c.writes = {FtpWrite(
+            PutText(Put32(FtpRecord(), kBlock[0] + 456, 65536), kBlock[0] + 8, 64, server))};
+        c.progress = kFtpSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Ftp("pictures only: one item, the file length disabled", 2);
+        c.shown = {ExpectSelection(kFtpType, 0), ExpectText(kFtpServer, "ftp1.example"),
+                   ExpectText(kFtpPort, "2121"), ExpectEnabled(kFtpLength, false)};
+        c.inspect = [](CWnd& page) {
+            CWnd* combo = page.GetDlgItem(kFtpType);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->SendMessage(CB_GETCOUNT), 1);
+            EXPECT_EQ(combo->SendMessage(CB_GETITEMDATA, 0), 1);
+        };
+        cases.push_back(c);
+    }
+    {
+        // The device's schedule and the bytes the page leaves alone change after the
+        // refresh: the save keeps them as the device now holds them.
+        PageCase c = Ftp("the save re-reads: the schedule and untouched bytes go back as held");
+        Bytes held = FtpRecord();
+        held = Put32(held, kBlock[0] + 592, 7);       // block 0, channel 0, Sunday: all types
+        held = Put32(held, kBlock[1] + 460, 0x5A5A);  // untouched bytes of block 1
+        held = Put32(held, 0, 99);                    // the leading word
+        c.afterOpen = [held](HarnessDevice& d) {
+            d.SeedRecord(97, 0, held);
+            d.SeedRecord(97, -1, held);
+        };
+        c.edits = {SetCheck(kFtpEnable, false)};
+        c.edited = {ExpectChecked(kFtpEnable, false)};
+        c.saveButton = kSave;
+        c.writes = {FtpWrite(Put32(held, kBlock[0], 0))};
+        c.progress = kFtpSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c =
+            Ftp("without an answer to ability 57 nothing is shown; save writes the record");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailAbility(57); });
+        c.shown = {ExpectText(kFtpServer, ""), ExpectEnabled(kSave, true)};
+        c.edits = {PasteInto(kFtpServer, "typed.example"), LeaveControl(kFtpServer)};
+        c.saveButton = kSave;
+        c.writes = {FtpWrite(FtpRecord())};
+        c.progress = kFtpSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Ftp("a failed read disables save");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(97); });
+        c.shown = {ExpectEnabled(kSave, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Ftp("a failed re-read writes nothing and shows the failure box");
+        c.edits = {PasteInto(kFtpUser, "other"), LeaveControl(kFtpUser)};
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(97); };
+        c.saveButton = kSave;
+        c.progress = {"3,-1"};
+        c.boxes = {kFailureBox};
+        c.afterSave = {ExpectEnabled(kSave, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Ftp("a failed write shows the failure box");
+        c.edits = {PasteInto(kFtpFolder, "/other"), LeaveControl(kFtpFolder)};
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(97); };
+        c.saveButton = kSave;
+        c.writes = {FtpWrite(PutText(FtpRecord(), kBlock[0] + 212, 240, "/other"))};
+        c.progress = {"2,100", "3,-1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+}  // namespace pagestest

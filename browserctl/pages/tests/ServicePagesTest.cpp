@@ -1,0 +1,51 @@
+// The network service pages through the page harness, against the memory
+// device and devsim: edits, saves with their byte diffs, and injected read,
+// re-read and write failures.
+
+#include "browserctl/pages/tests/DevsimDevice.h"
+#include "browserctl/pages/tests/PageHarness.h"
+#include "browserctl/pages/tests/ServicePageCases.h"
+
+namespace {
+
+using namespace pagestest;
+
+class ServicePagesTest : public PageHarnessTest {
+protected:
+    void RunBoth(const std::vector<PageCase>& cases) {
+        for (const PageCase& c : cases) {
+            auto device = MakeMemoryDevice(true);
+            Run(c, *device);
+        }
+        for (const PageCase& c : cases) {
+            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+            ASSERT_TRUE(device.ok());
+            Run(c, device);
+        }
+    }
+};
+
+TEST_F(ServicePagesTest, FtpPage) {
+    RunBoth(FtpPageCases());
+}
+
+}  // namespace
+
+namespace {
+
+// devsim's own FTP record and types, with the engine's Chinese texts.
+TEST_F(ServicePagesTest, FtpPageOnDevsimDefaultsInChinese) {
+    DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    PageCase c;
+    c.name = "FTP page from devsim's records";
+    c.pageId = 50;
+    c.shown = {ExpectText(589, "ftp.example.com"), ExpectText(588, "21"),
+               ExpectText(821, "/record"), ExpectText(822, "128"), ExpectChecked(614, true)};
+    c.edits = {SelectItem(305, 1)};
+    c.edited = {ExpectText(821, "/picture"), ExpectChecked(614, false), ExpectEnabled(822, false)};
+    c.screenshot = "ftp_page_devsim_chs";
+    Run(c, device);
+}
+
+}  // namespace
