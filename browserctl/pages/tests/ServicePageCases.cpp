@@ -192,4 +192,62 @@ std::vector<PageCase> FtpPageCases() {
     return cases;
 }
 
+// ---- UPnP ----
+
+namespace {
+
+constexpr int kUpnpPage = 16, kUpnpEnable = 585, kWebPort = 773, kTcpPort = 774;
+
+Bytes UpnpRecord() {
+    return Put32(Put32(Put32(Pattern(34, 16), 0, 1), 4, 80), 8, 34567);
+}
+
+PageCase Upnp(const char* name) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kUpnpPage;
+    c.seed = [](HarnessDevice& d) { d.SeedRecord(34, -1, UpnpRecord()); };
+    return c;
+}
+
+}  // namespace
+
+std::vector<PageCase> UpnpPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = Upnp("ports shown; a typed 0 becomes 1 at once; saved after a re-read");
+        c.shown = {ExpectChecked(kUpnpEnable, true), ExpectText(kWebPort, "80"),
+                   ExpectText(kTcpPort, "34567")};
+        c.edits = {PasteInto(kWebPort, "0"), TypeInto(kTcpPort, "99999"),
+                   SetCheck(kUpnpEnable, false)};
+        c.edited = {ExpectText(kWebPort, "1"), ExpectText(kTcpPort, "65535")};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{
+            34, -1, Diff(UpnpRecord(), Put32(Put32(Put32(UpnpRecord(), 0, 0), 4, 1), 8, 65535))}};
+        c.progress = {"1,0", "2,33", "2,66", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = {kSuccessBox};
+        c.screenshot = "upnp_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Upnp("a failed read disables save; a good refresh enables it again");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(34); });
+        c.shown = {ExpectEnabled(kSave, false)};
+        c.afterOpen = [](HarnessDevice& d) { d.ClearFaults(); };
+        c.edits = {ClickOn(322)};
+        c.edited = {ExpectEnabled(kSave, true), ExpectText(kWebPort, "80")};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Upnp("a failed re-read writes nothing");
+        c.edits = {TypeInto(kWebPort, "81")};
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(34); };
+        c.saveButton = kSave;
+        c.progress = {"1,0", "3,-1"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

@@ -1,7 +1,7 @@
 #pragma once
 
-// The harness rows of the network service pages: FTP upload (50), run
-// against the memory device and devsim.
+// The harness rows of the network service pages, run against the memory
+// device and devsim: FTP upload (50), UPnP (16).
 
 #include <vector>
 
@@ -10,5 +10,6 @@
 namespace pagestest {
 
 std::vector<PageCase> FtpPageCases();
+std::vector<PageCase> UpnpPageCases();
 
 }  // namespace pagestest

@@ -29,6 +29,10 @@ TEST_F(ServicePagesTest, FtpPage) {
     RunBoth(FtpPageCases());
 }
 
+TEST_F(ServicePagesTest, UpnpPage) {
+    RunBoth(UpnpPageCases());
+}
+
 }  // namespace
 
 namespace {
