@@ -81,7 +81,8 @@ const std::map<uint32_t, R>& configRules() {
             {96, exact(4)},
             // The FTP record: read on channel 0, written on -1, one record of the device.
             {97, exact(26276, R::kDevice)},
-            {98, exact(84)},
+            // RTSP (newer 98, older 108): read on channel 0, written on -1.
+            {98, exact(84, R::kDevice)},
             {99, exact(32772)},
             {100, exact(2108)},
             {101, exact(136)},
@@ -91,7 +92,7 @@ const std::map<uint32_t, R>& configRules() {
             {105, atLeast(214660)},
             {106, atLeast(20)},
             {107, atLeast(196)},
-            {108, exact(84)},
+            {108, exact(84, R::kDevice)},
             {110, exact(20)},
             {112, atLeast(224)},
             {113, exact(1028)},

@@ -250,4 +250,115 @@ std::vector<PageCase> UpnpPageCases() {
     return cases;
 }
 
+// ---- RTSP ----
+
+namespace {
+
+constexpr int kRtspPage = 52, kListenPort = 912, kFirstUdp = 913, kUdpCount = 914,
+              kMulticastIp = 783, kMulticastPort = 1064;
+
+Bytes Put16(Bytes r, size_t at, uint16_t v) {
+    ORLEX::Bytes::storeLE16(&r.at(at + 1) - 1, v);
+    return r;
+}
+
+// Enabled, 554, 40000 and 100 ports, multicast 239.255.42.42:5004.
+Bytes RtspRecord(uint32_t command) {
+    Bytes r = Pattern(static_cast<int>(command), 84);
+    r = Put16(Put16(Put16(Put16(r, 4, 1), 6, 554), 8, 40000), 10, 100);
+    r[12] = 239;
+    r[13] = 255;
+    r[14] = 42;
+    r[15] = 42;
+    return Put16(r, 16, 5004);
+}
+
+PageCase Rtsp(const char* name, bool newer, bool multicast) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kRtspPage;
+    c.seed = [newer, multicast](HarnessDevice& d) {
+        d.SeedAbility(53, {static_cast<uint8_t>(newer ? 1 : 0)});
+        Bytes abilities(32, 0);
+        abilities[0] = multicast ? 0x05 : 0x03;
+        d.SeedAbility(60, abilities);
+        for (uint32_t command : {98U, 108U}) {
+            d.SeedRecord(command, 0, RtspRecord(command));
+            d.SeedRecord(command, -1, RtspRecord(command));
+        }
+    };
+    return c;
+}
+
+const std::vector<std::string> kRtspSaved = {"2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+
+}  // namespace
+
+std::vector<PageCase> RtspPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = Rtsp("newer with multicast: a port over 65535 clamps on leaving", true, true);
+        c.shown = {ExpectChecked(614, true),          ExpectText(kListenPort, "554"),
+                   ExpectText(kFirstUdp, "40000"),    ExpectText(kUdpCount, "100"),
+                   ExpectVisible(kMulticastIp, true), ExpectText(kMulticastIp, "239.255.42.42"),
+                   ExpectText(kMulticastPort, "5004")};
+        c.edits = {TypeInto(kListenPort, "700001"), LeaveControl(kListenPort),
+                   PasteInto(kMulticastPort, "6000"), LeaveControl(kMulticastPort)};
+        c.edited = {ExpectText(kListenPort, "65535")};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{
+            98, -1, Diff(RtspRecord(98), Put16(Put16(RtspRecord(98), 6, 65535), 16, 6000))}};
+        c.progress = kRtspSaved;
+        c.boxes = {kSuccessBox};
+        c.screenshot = "rtsp_page_multicast";
+        cases.push_back(c);
+    }
+    {
+        // The device's multicast fields and untouched bytes change after the refresh.
+        PageCase c = Rtsp("older without multicast: rows hidden, their fields kept", false, false);
+        Bytes held = Put16(Put16(RtspRecord(108), 16, 7000), 40, 0x1234);
+        held[15] = 43;
+        c.afterOpen = [held](HarnessDevice& d) {
+            d.SeedRecord(108, 0, held);
+            d.SeedRecord(108, -1, held);
+        };
+        c.shown = {ExpectVisible(kMulticastIp, false), ExpectVisible(kMulticastPort, false),
+                   ExpectVisible(552, false), ExpectVisible(587, false)};
+        c.edits = {PasteInto(kUdpCount, "8"), LeaveControl(kUdpCount), SetCheck(614, false)};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{108, -1, Diff(RtspRecord(108), Put16(Put16(held, 10, 8), 4, 0))}};
+        c.progress = kRtspSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Rtsp("a failed read disables save", true, true);
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(98); });
+        c.shown = {ExpectEnabled(kSave, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Rtsp("a failed re-read writes nothing", false, true);
+        c.edits = {PasteInto(kFirstUdp, "41000")};
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(108); };
+        c.saveButton = kSave;
+        c.progress = {"3,-1"};
+        c.boxes = {kFailureBox};
+        c.afterSave = {ExpectEnabled(kSave, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Rtsp("a failed write shows the failure box", true, false);
+        c.edits = {SetCheck(614, false)};
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(98); };
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{98, -1, Diff(RtspRecord(98), Put16(RtspRecord(98), 4, 0))}};
+        c.progress = {"2,100", "3,-1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

@@ -1,7 +1,8 @@
 #pragma once
 
 // The harness rows of the network service pages, run against the memory
-// device and devsim: FTP upload (50), UPnP (16).
+// device and devsim: FTP upload (50), UPnP (16),
+// RTSP (52, both record forms).
 
 #include <vector>
 
@@ -11,5 +12,6 @@ namespace pagestest {
 
 std::vector<PageCase> FtpPageCases();
 std::vector<PageCase> UpnpPageCases();
+std::vector<PageCase> RtspPageCases();
 
 }  // namespace pagestest

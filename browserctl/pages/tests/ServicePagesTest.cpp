@@ -33,12 +33,28 @@ TEST_F(ServicePagesTest, UpnpPage) {
     RunBoth(UpnpPageCases());
 }
 
+TEST_F(ServicePagesTest, RtspPage) {
+    RunBoth(RtspPageCases());
+}
+
 }  // namespace
 
 namespace {
 
-// devsim's own FTP record and types, with the engine's Chinese texts.
-TEST_F(ServicePagesTest, FtpPageOnDevsimDefaultsInChinese) {
+// devsim's own records of the service pages, with the engine's Chinese texts.
+TEST_F(ServicePagesTest, DevsimDefaultsInChinese) {
+    {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights,rtsp-multicast",
+                            Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        PageCase c;
+        c.name = "RTSP page with multicast from devsim's records";
+        c.pageId = 52;
+        c.shown = {ExpectText(912, "554"), ExpectText(783, "239.255.42.42"),
+                   ExpectText(1064, "5004")};
+        c.screenshot = "rtsp_page_devsim_chs";
+        Run(c, device);
+    }
     DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
     ASSERT_TRUE(device.ok());
     PageCase c;
