@@ -361,4 +361,102 @@ std::vector<PageCase> RtspPageCases() {
     return cases;
 }
 
+// ---- P2P ----
+
+namespace {
+
+constexpr int kP2pPage = 103, kP2pEnable = 585, kP2pId = 1281, kP2pAddress = 1366, kP2pPort = 1292;
+const std::string kRebootBox = "Warning|Comfire Reboot|32";
+
+Bytes P2pRecord(const std::string& id) {
+    return PutText(Put32(Pattern(118, 36), 0, 1), 4, 32, id);
+}
+Bytes P2pServer() {
+    return Put32(PutText(Pattern(121, 52), 0, 32, "10.1.2.3"), 32, 8000);
+}
+
+PageCase P2p(const char* name, const std::string& id = "DEV0123456789") {
+    PageCase c;
+    c.name = name;
+    c.pageId = kP2pPage;
+    c.seed = [id](HarnessDevice& d) {
+        d.SeedRecord(118, -1, P2pRecord(id));
+        d.SeedRecord(121, -1, P2pServer());
+    };
+    return c;
+}
+
+}  // namespace
+
+std::vector<PageCase> P2pPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = P2p("shown; OK writes both records, no refresh follows");
+        c.shown = {ExpectChecked(kP2pEnable, true), ExpectText(kP2pId, "DEV0123456789"),
+                   ExpectEnabled(kP2pId, false),    ExpectText(kP2pAddress, "10.1.2.3"),
+                   ExpectText(1307, "10.1.2.3"),    ExpectText(kP2pPort, "8000")};
+        c.edits = {SetCheck(kP2pEnable, false), PasteInto(kP2pAddress, "p2p.example.net"),
+                   PasteInto(kP2pPort, "8001")};
+        c.answers = {IDOK};
+        c.saveButton = kSave;
+        c.writes = {
+            ExpectedWrite{
+                118, -1, Diff(P2pRecord("DEV0123456789"), Put32(P2pRecord("DEV0123456789"), 0, 0))},
+            ExpectedWrite{
+                121, -1,
+                Diff(P2pServer(), Put32(PutText(P2pServer(), 0, 32, "p2p.example.net"), 32, 8001))},
+        };
+        c.progress = {"1,0", "2,50", "2,100", "3,1"};
+        c.boxes = {kRebootBox, kSuccessBox};
+        c.screenshot = "p2p_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = P2p("Cancel writes nothing");
+        c.edits = {PasteInto(kP2pPort, "8001")};
+        c.answers = {IDCANCEL};
+        c.saveButton = kSave;
+        c.boxes = {kRebootBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = P2p("an empty device id writes nothing", "");
+        c.answers = {IDOK};
+        c.saveButton = kSave;
+        c.boxes = {kRebootBox, "|P2PIdEmpty|0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = P2p("a 32-byte server address fills its field");
+        const std::string address(32, 'a');
+        c.edits = {PasteInto(kP2pAddress, address + "bc")};
+        c.answers = {IDOK};
+        c.saveButton = kSave;
+        c.writes = {
+            ExpectedWrite{118, -1, {}},
+            ExpectedWrite{121, -1, Diff(P2pServer(), PutText(P2pServer(), 0, 32, address))}};
+        c.progress = {"1,0", "2,50", "2,100", "3,1"};
+        c.boxes = {kRebootBox, kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = P2p("a failed read of the server record disables save");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(121); });
+        c.shown = {ExpectEnabled(kSave, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = P2p("a failed write of either record is a failed save");
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(121); };
+        c.answers = {IDOK};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{118, -1, {}}, ExpectedWrite{121, -1, {}}};
+        c.progress = {"1,0", "2,50", "2,100", "3,-1"};
+        c.boxes = {kRebootBox, kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

@@ -2,7 +2,7 @@
 
 // The harness rows of the network service pages, run against the memory
 // device and devsim: FTP upload (50), UPnP (16),
-// RTSP (52, both record forms).
+// RTSP (52, both record forms), P2P (103).
 
 #include <vector>
 
@@ -13,5 +13,6 @@ namespace pagestest {
 std::vector<PageCase> FtpPageCases();
 std::vector<PageCase> UpnpPageCases();
 std::vector<PageCase> RtspPageCases();
+std::vector<PageCase> P2pPageCases();
 
 }  // namespace pagestest

@@ -37,6 +37,10 @@ TEST_F(ServicePagesTest, RtspPage) {
     RunBoth(RtspPageCases());
 }
 
+TEST_F(ServicePagesTest, P2pPage) {
+    RunBoth(P2pPageCases());
+}
+
 }  // namespace
 
 namespace {
