@@ -102,6 +102,7 @@ const std::map<uint32_t, R>& configRules() {
             {117, exact(192)},
             {118, exact(36)},
             {121, exact(52)},
+            {230, exact(428)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
             {240, exact(88)},

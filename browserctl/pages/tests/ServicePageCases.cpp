@@ -459,4 +459,112 @@ std::vector<PageCase> P2pPageCases() {
     return cases;
 }
 
+// ---- Registration server ----
+
+namespace {
+
+constexpr int kRegPage = 39, kRegEnable = 585, kRegMode = 798, kRegServer = 589, kRegPort = 588,
+              kRegUser = 593, kRegPassword = 309, kRegId = 800;
+
+struct RegLayout {
+    uint32_t command;
+    size_t size, enable, server, serverSize, port, user, password, id;
+};
+constexpr RegLayout kRegNewer{230, 428, 0, 8, 128, 136, 140, 204, 268};
+constexpr RegLayout kRegOlder{40, 192, 4, 12, 16, 28, 32, 96, 160};
+
+Bytes RegRecord(const RegLayout& l, uint32_t mode = 1) {
+    Bytes r = Put32(Pattern(static_cast<int>(l.command), l.size), l.enable, 1);
+    r = Put32(r, l.enable + 4, mode);
+    r = PutText(r, l.server, l.serverSize, "10.20.30.40");
+    r = Put32(r, l.port, 9000);
+    r = PutText(r, l.user, 64, "reg-user");
+    r = PutText(r, l.password, 64, "reg-pass");
+    return PutText(r, l.id, 32, "camera-07");
+}
+
+PageCase Reg(const char* name, bool newer, uint32_t mode = 1) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kRegPage;
+    c.seed = [newer, mode](HarnessDevice& d) {
+        Bytes ability(20, 0);
+        ability[0] = 1;
+        ability[4] = newer ? 1 : 0;
+        d.SeedAbility(42, ability);
+        d.SeedRecord(230, -1, RegRecord(kRegNewer, mode));
+        d.SeedRecord(40, -1, RegRecord(kRegOlder, mode));
+    };
+    return c;
+}
+
+const std::vector<std::string> kRegSaved = {"1,0", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
+
+}  // namespace
+
+std::vector<PageCase> RegServerPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = Reg("newer record 230: fields shown and saved over a fresh read", true);
+        c.shown = {ExpectChecked(kRegEnable, true),       ExpectSelection(kRegMode, 1),
+                   ExpectText(kRegServer, "10.20.30.40"), ExpectText(kRegPort, "9000"),
+                   ExpectText(kRegUser, "reg-user"),      ExpectText(kRegPassword, "reg-pass"),
+                   ExpectText(kRegId, "camera-07")};
+        const std::string server = "registration.server.example.com";
+        const std::string password(70, 'p');
+        c.edits = {PasteInto(kRegServer, server), SelectItem(kRegMode, 0),
+                   PasteInto(kRegPassword, password), TypeInto(kRegPort, "70000")};
+        c.edited = {ExpectText(kRegPort, "65535")};
+        c.saveButton = kSave;
+        Bytes after = Put32(RegRecord(kRegNewer), 4, 0);
+        after = PutText(after, 8, 128, server);
+        after = PutText(Put32(after, 136, 65535), 204, 64, std::string(63, 'p'));
+        c.writes = {ExpectedWrite{230, -1, Diff(RegRecord(kRegNewer), after)}};
+        c.progress = kRegSaved;
+        c.boxes = {kSuccessBox};
+        c.screenshot = "reg_server_newer";
+        cases.push_back(c);
+    }
+    {
+        PageCase c =
+            Reg("older record 40: the address holds 15 characters; held bytes kept", false);
+        const Bytes held = Put32(RegRecord(kRegOlder), 0, 0x77);  // the word the page leaves
+        c.afterOpen = [held](HarnessDevice& d) { d.SeedRecord(40, -1, held); };
+        c.edits = {TypeInto(kRegServer, "192.168.100.200.7"), SetCheck(kRegEnable, false)};
+        c.edited = {ExpectText(kRegServer, "192.168.100.200")};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{
+            40, -1,
+            Diff(RegRecord(kRegOlder), Put32(PutText(held, 12, 16, "192.168.100.200"), 4, 0))}};
+        c.progress = kRegSaved;
+        c.boxes = {kSuccessBox};
+        c.screenshot = "reg_server_older";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Reg("a mode the list lacks leaves no selection: save does nothing", true, 7);
+        c.shown = {ExpectSelection(kRegMode, -1)};
+        c.saveButton = kSave;
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Reg("a failed read disables save", false);
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(40); });
+        c.shown = {ExpectEnabled(kSave, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Reg("a failed re-read writes nothing", true);
+        c.edits = {PasteInto(kRegUser, "other")};
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(230); };
+        c.saveButton = kSave;
+        c.progress = {"1,0", "3,-1"};
+        c.boxes = {kFailureBox};
+        c.afterSave = {ExpectEnabled(kSave, false)};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

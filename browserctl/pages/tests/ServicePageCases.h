@@ -2,7 +2,8 @@
 
 // The harness rows of the network service pages, run against the memory
 // device and devsim: FTP upload (50), UPnP (16),
-// RTSP (52, both record forms), P2P (103).
+// RTSP (52, both record forms), P2P (103), registration server (39, both
+// records).
 
 #include <vector>
 
@@ -14,5 +15,6 @@ std::vector<PageCase> FtpPageCases();
 std::vector<PageCase> UpnpPageCases();
 std::vector<PageCase> RtspPageCases();
 std::vector<PageCase> P2pPageCases();
+std::vector<PageCase> RegServerPageCases();
 
 }  // namespace pagestest

@@ -41,6 +41,10 @@ TEST_F(ServicePagesTest, P2pPage) {
     RunBoth(P2pPageCases());
 }
 
+TEST_F(ServicePagesTest, RegServerPage) {
+    RunBoth(RegServerPageCases());
+}
+
 }  // namespace
 
 namespace {
