@@ -103,6 +103,8 @@ const std::map<uint32_t, R>& configRules() {
             {118, exact(36)},
             {121, exact(52)},
             {230, exact(428)},
+            // OneNET: read on channel 0, written on -1.
+            {122, exact(300, R::kDevice)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
             {240, exact(88)},

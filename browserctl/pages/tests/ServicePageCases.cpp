@@ -567,4 +567,85 @@ std::vector<PageCase> RegServerPageCases() {
     return cases;
 }
 
+// ---- OneNET ----
+
+namespace {
+
+constexpr int kOneNetPage = 53, kOneNetIp = 1321, kOneNetPort = 1322, kOneNetId = 1318,
+              kOneNetCode = 1319, kOneNetName = 1320;
+
+// RSA on, pictures on; the bytes before and behind the fields are the device's.
+Bytes OneNetRecord() {
+    Bytes r = PutText(Pattern(122, 300), 16, 16, "1234567890");
+    r = PutText(PutText(r, 32, 32, "42"), 64, 128, "98765");
+    r = Put32(PutText(r, 192, 32, "10.5.6.7"), 224, 5683);
+    return Put32(Put32(r, 228, 1), 232, 1);
+}
+
+PageCase OneNet(const char* name) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kOneNetPage;
+    c.seed = [](HarnessDevice& d) {
+        d.SeedRecord(122, 0, OneNetRecord());
+        d.SeedRecord(122, -1, OneNetRecord());
+    };
+    return c;
+}
+
+}  // namespace
+
+std::vector<PageCase> OneNetPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = OneNet("fields shown, switches hidden; the save keeps the device's bytes");
+        c.shown = {ExpectText(kOneNetIp, "10.5.6.7"),   ExpectText(kOneNetPort, "5683"),
+                   ExpectText(kOneNetId, "1234567890"), ExpectText(kOneNetName, "42"),
+                   ExpectText(kOneNetCode, "98765"),    ExpectVisible(1314, false),
+                   ExpectVisible(1325, false)};
+        c.edits = {PasteInto(kOneNetId, "5555"), PasteInto(kOneNetPort, "65535")};
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{
+            122, -1,
+            Diff(OneNetRecord(), Put32(PutText(OneNetRecord(), 16, 16, "5555"), 224, 65535))}};
+        c.progress = {"1,0", "3,1"};
+        c.boxes = {kSuccessBox};
+        c.screenshot = "onenet_page";
+        cases.push_back(c);
+    }
+    for (const char* port : {"1023", "65536"}) {
+        PageCase c = OneNet("a port outside 1024..65535 is refused and reset");
+        c.edits = {PasteInto(kOneNetPort, port)};
+        c.saveButton = kSave;
+        c.afterSave = {ExpectText(kOneNetPort, "1024")};
+        c.boxes = {"|Server port out of range|0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = OneNet("a failed read shows no data and disables save");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(122); });
+        c.shown = {ExpectEnabled(kSave, false), ExpectText(kOneNetId, "")};
+        c.boxes = {"|no data|0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = OneNet("a failed re-read writes nothing");
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(122); };
+        c.saveButton = kSave;
+        c.progress = {"1,0", "3,-1"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = OneNet("a failed write shows the failure box");
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(122); };
+        c.saveButton = kSave;
+        c.writes = {ExpectedWrite{122, -1, {}}};
+        c.progress = {"1,0", "3,-1"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

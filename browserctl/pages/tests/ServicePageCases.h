@@ -3,7 +3,7 @@
 // The harness rows of the network service pages, run against the memory
 // device and devsim: FTP upload (50), UPnP (16),
 // RTSP (52, both record forms), P2P (103), registration server (39, both
-// records).
+// records), OneNET (53).
 
 #include <vector>
 
@@ -16,5 +16,6 @@ std::vector<PageCase> UpnpPageCases();
 std::vector<PageCase> RtspPageCases();
 std::vector<PageCase> P2pPageCases();
 std::vector<PageCase> RegServerPageCases();
+std::vector<PageCase> OneNetPageCases();
 
 }  // namespace pagestest

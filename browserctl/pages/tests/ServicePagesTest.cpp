@@ -45,6 +45,10 @@ TEST_F(ServicePagesTest, RegServerPage) {
     RunBoth(RegServerPageCases());
 }
 
+TEST_F(ServicePagesTest, OneNetPage) {
+    RunBoth(OneNetPageCases());
+}
+
 }  // namespace
 
 namespace {
