@@ -648,4 +648,105 @@ std::vector<PageCase> OneNetPageCases() {
     return cases;
 }
 
+// ---- XingHuo matrix ----
+
+namespace {
+
+constexpr int kMatrixPage = 57, kMatrixChannel = 967, kMatrixInput = 968, kMatrixSwitch = 970,
+              kMatrixSave = 969;
+
+// Channel c feeds matrix input c + 3, switched on for even channels; channel 1 feeds none.
+Bytes MatrixRecord() {
+    Bytes r = Pattern(107, 196);
+    for (size_t c = 0; c < 16; ++c) {
+        r = Put32(Put32(r, 4 + 8 * c, c == 1 ? 0 : static_cast<uint32_t>(c + 3)), 8 + 8 * c,
+                  c % 2 == 0 ? 1 : 0);
+    }
+    return r;
+}
+
+PageCase Matrix(const char* name) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kMatrixPage;
+    c.seed = [](HarnessDevice& d) { d.SeedRecord(107, -1, MatrixRecord()); };
+    return c;
+}
+
+const std::vector<std::string> kMatrixSaved = {"1,0",  "2,100", "3,1", "1,0",
+                                               "2,50", "2,100", "3,0"};
+
+}  // namespace
+
+std::vector<PageCase> MatrixPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = Matrix("channel 1 shown; channel 2 without input; choosing 5 stores 5");
+        c.shown = {ExpectSelection(kMatrixChannel, 0), ExpectSelection(kMatrixInput, 2),
+                   ExpectChecked(kMatrixSwitch, true)};
+        c.edits = {SelectItem(kMatrixChannel, 1), SelectItem(kMatrixInput, 4),
+                   SetCheck(kMatrixSwitch, true)};
+        c.saveButton = kMatrixSave;
+        Bytes after = Put32(Put32(Put32(MatrixRecord(), 0, 132), 12, 5), 16, 1);
+        c.writes = {ExpectedWrite{107, -1, Diff(MatrixRecord(), after)}};
+        c.progress = kMatrixSaved;
+        c.boxes = {kSuccessBox};
+        c.screenshot = "xinghuo_matrix_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Matrix("32 channels listed; channel 17 and above change nothing");
+        c.channels = 32;
+        c.inspect = [](CWnd& page) {
+            EXPECT_EQ(page.GetDlgItem(kMatrixChannel)->SendMessage(CB_GETCOUNT), 32);
+            EXPECT_EQ(page.GetDlgItem(kMatrixInput)->SendMessage(CB_GETCOUNT), 128);
+        };
+        c.edits = {SelectItem(kMatrixChannel, 16), SelectItem(kMatrixInput, 9),
+                   SetCheck(kMatrixSwitch, false), SelectItem(kMatrixChannel, 31)};
+        c.saveButton = kMatrixSave;
+        c.writes = {ExpectedWrite{107, -1, Diff(MatrixRecord(), Put32(MatrixRecord(), 0, 132))}};
+        c.progress = kMatrixSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        // The device's tail changes after the refresh: it goes back as held.
+        PageCase c = Matrix("the save re-reads: the tail past the fields goes back as held");
+        const Bytes held = Put32(MatrixRecord(), 160, 0xA5A5A5A5);
+        c.afterOpen = [held](HarnessDevice& d) { d.SeedRecord(107, -1, held); };
+        c.edits = {SelectItem(kMatrixChannel, 1)};
+        c.edited = {ExpectSelection(kMatrixInput, -1), ExpectChecked(kMatrixSwitch, false)};
+        c.saveButton = kMatrixSave;
+        c.writes = {ExpectedWrite{107, -1, Diff(MatrixRecord(), Put32(held, 0, 132))}};
+        c.progress = kMatrixSaved;
+        c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Matrix("a failed read disables save");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(107); });
+        c.shown = {ExpectEnabled(kMatrixSave, false)};
+        c.progress = {"1,0", "3,0"};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Matrix("a failed re-read writes nothing");
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(107); };
+        c.saveButton = kMatrixSave;
+        c.progress = {"1,0", "3,-1"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Matrix("a failed write shows the failure box");
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(107); };
+        c.saveButton = kMatrixSave;
+        c.writes = {ExpectedWrite{107, -1, Diff(MatrixRecord(), Put32(MatrixRecord(), 0, 132))}};
+        c.progress = {"1,0", "2,100", "3,-1", "1,0", "2,50", "2,100", "3,0"};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

@@ -3,7 +3,7 @@
 // The harness rows of the network service pages, run against the memory
 // device and devsim: FTP upload (50), UPnP (16),
 // RTSP (52, both record forms), P2P (103), registration server (39, both
-// records), OneNET (53).
+// records), OneNET (53), XingHuo matrix (57).
 
 #include <vector>
 
@@ -17,5 +17,6 @@ std::vector<PageCase> RtspPageCases();
 std::vector<PageCase> P2pPageCases();
 std::vector<PageCase> RegServerPageCases();
 std::vector<PageCase> OneNetPageCases();
+std::vector<PageCase> MatrixPageCases();
 
 }  // namespace pagestest

@@ -49,6 +49,10 @@ TEST_F(ServicePagesTest, OneNetPage) {
     RunBoth(OneNetPageCases());
 }
 
+TEST_F(ServicePagesTest, XingHuoMatrixPage) {
+    RunBoth(MatrixPageCases());
+}
+
 }  // namespace
 
 namespace {
@@ -65,6 +69,18 @@ TEST_F(ServicePagesTest, DevsimDefaultsInChinese) {
         c.shown = {ExpectText(912, "554"), ExpectText(783, "239.255.42.42"),
                    ExpectText(1064, "5004")};
         c.screenshot = "rtsp_page_devsim_chs";
+        Run(c, device);
+    }
+    {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+        ASSERT_TRUE(device.ok());
+        PageCase c;
+        c.name = "XingHuo matrix page from devsim's records";
+        c.pageId = 57;
+        c.shown = {ExpectSelection(967, 0), ExpectSelection(968, 0), ExpectChecked(970, true)};
+        c.edits = {SelectItem(967, 3)};
+        c.edited = {ExpectSelection(968, 3)};
+        c.screenshot = "xinghuo_matrix_devsim_chs";
         Run(c, device);
     }
     DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
