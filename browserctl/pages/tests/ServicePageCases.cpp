@@ -749,4 +749,79 @@ std::vector<PageCase> MatrixPageCases() {
     return cases;
 }
 
+// ---- Wi-Fi ----
+
+namespace {
+
+constexpr int kWifiPage = 102, kWifiName = 307, kWifiPassword = 309, kWifiSave = 308;
+const std::string kWifiOk = "|wifiok|64";
+
+Bytes WifiRecord() {
+    return PutText(PutText(Pattern(117, 192), 0, 32, "HomeNet"), 32, 32, "secret");
+}
+// The name in 32 bytes, the password in the 31 behind it (byte 63 is the device's).
+Bytes WifiWritten(const std::string& name, const std::string& password) {
+    return PutText(PutText(WifiRecord(), 0, 32, name), 32, 31, password);
+}
+
+PageCase Wifi(const char* name) {
+    PageCase c;
+    c.name = name;
+    c.pageId = kWifiPage;
+    c.seed = [](HarnessDevice& d) { d.SeedRecord(117, -1, WifiRecord()); };
+    return c;
+}
+
+}  // namespace
+
+std::vector<PageCase> WifiPageCases() {
+    std::vector<PageCase> cases;
+    {
+        PageCase c = Wifi("a 32-character name stored as 31; a typed space ignored");
+        const std::string name = "abcdefghijklmnopqrstuvwxyz012345";
+        c.shown = {ExpectText(kWifiName, "HomeNet"), ExpectText(kWifiPassword, "secret")};
+        c.edits = {TypeInto(kWifiName, name), TypeInto(kWifiPassword, "new pass")};
+        c.edited = {ExpectText(kWifiName, name), ExpectText(kWifiPassword, "newpass")};
+        c.saveButton = kWifiSave;
+        c.writes = {
+            ExpectedWrite{117, -1, Diff(WifiRecord(), WifiWritten(name.substr(0, 31), "newpass"))}};
+        c.boxes = {kWifiOk};
+        c.screenshot = "wifi_page";
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Wifi("a pasted 32-character password with a space stored as 30");
+        const std::string password = "pass word 0123456789abcdefghijkl";
+        c.edits = {PasteInto(kWifiPassword, password)};
+        c.edited = {ExpectText(kWifiPassword, password)};
+        c.saveButton = kWifiSave;
+        c.writes = {ExpectedWrite{
+            117, -1, Diff(WifiRecord(), WifiWritten("HomeNet", password.substr(0, 30)))}};
+        c.boxes = {kWifiOk};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Wifi("a failed first read leaves the edits empty and save disabled");
+        c.seed = Then(c.seed, [](HarnessDevice& d) { d.FailRead(117); });
+        c.shown = {ExpectText(kWifiName, ""), ExpectEnabled(kWifiSave, false)};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Wifi("a failed re-read writes nothing and shows the failure box");
+        c.beforeSave = [](HarnessDevice& d) { d.FailRead(117); };
+        c.saveButton = kWifiSave;
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Wifi("a failed write shows the failure box");
+        c.beforeSave = [](HarnessDevice& d) { d.FailWrite(117); };
+        c.saveButton = kWifiSave;
+        c.writes = {ExpectedWrite{117, -1, {}}};
+        c.boxes = {kFailureBox};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
 }  // namespace pagestest

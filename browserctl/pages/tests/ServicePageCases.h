@@ -3,7 +3,8 @@
 // The harness rows of the network service pages, run against the memory
 // device and devsim: FTP upload (50), UPnP (16),
 // RTSP (52, both record forms), P2P (103), registration server (39, both
-// records), OneNET (53), XingHuo matrix (57).
+// records), OneNET (53), XingHuo matrix (57),
+// Wi-Fi (102).
 
 #include <vector>
 
@@ -18,5 +19,6 @@ std::vector<PageCase> P2pPageCases();
 std::vector<PageCase> RegServerPageCases();
 std::vector<PageCase> OneNetPageCases();
 std::vector<PageCase> MatrixPageCases();
+std::vector<PageCase> WifiPageCases();
 
 }  // namespace pagestest

@@ -53,6 +53,10 @@ TEST_F(ServicePagesTest, XingHuoMatrixPage) {
     RunBoth(MatrixPageCases());
 }
 
+TEST_F(ServicePagesTest, WifiPage) {
+    RunBoth(WifiPageCases());
+}
+
 }  // namespace
 
 namespace {
