@@ -8,6 +8,7 @@
 #include "browserctl/pages/engine/FormCopies.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/network/FtpRecord.h"
+#include "browserctl/pages/network/ServiceControls.h"
 
 namespace {
 
@@ -144,15 +145,7 @@ void CDlgFtpCfg::OnOpening() {
 }
 
 int CDlgFtpCfg::SelectedType() const {
-    CWnd* combo = GetDlgItem(kType);
-    if (!combo) {
-        return -1;
-    }
-    const int sel = static_cast<int>(combo->SendMessage(CB_GETCURSEL));
-    if (sel < 0 || sel >= static_cast<int>(combo->SendMessage(CB_GETCOUNT))) {
-        return -1;
-    }
-    return static_cast<int>(combo->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(sel)));
+    return servicepages::SelectedItemData(GetDlgItem(kType));
 }
 
 void CDlgFtpCfg::ShowBlock() {

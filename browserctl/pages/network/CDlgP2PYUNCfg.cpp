@@ -97,7 +97,10 @@ int CDlgP2PYUNCfg::Save() {
     PutAnsi(RecordData(kServer), RecordLength(kServer), 0, 32, 32, ControlText(kAddress));
     ReportProgress(1, 0);
     ReportProgress(2, 50);
-    const bool written = (WriteRecord(kP2p) == 1) & (WriteRecord(kServer) == 1);
+    // Both records are written, whatever the first write answered.
+    const bool p2pWritten = WriteRecord(kP2p) == 1;
+    const bool serverWritten = WriteRecord(kServer) == 1;
+    const bool written = p2pWritten && serverWritten;
     ReportProgress(2, 100);
     ReportProgress(3, written ? 1 : -1);
     return written ? 1 : 0;

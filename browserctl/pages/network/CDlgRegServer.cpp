@@ -2,6 +2,7 @@
 
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
+#include "browserctl/pages/network/ServiceControls.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ void CDlgRegServer::OnOpening() {
 }
 
 int CDlgRegServer::Save() {
-    CWnd* combo = GetDlgItem(kMode);
-    if (!combo) {
-        return 0;
-    }
-    const int sel = static_cast<int>(combo->SendMessage(CB_GETCURSEL));
-    if (sel < 0 || sel >= static_cast<int>(combo->SendMessage(CB_GETCOUNT))) {
+    if (servicepages::SelectedItemData(GetDlgItem(kMode)) < 0) {
         return 0;
     }
     return CFixedCfgPage::Save();
