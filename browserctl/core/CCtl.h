@@ -226,6 +226,8 @@ public:
     int SetChannelColorEx(int login, int channel, int brightness, int hue, int contrast,
                           int saturation, int gainEnable, int gain);
     int GetEncodeInfo(int login, void* buffer, int size, int* count, int wait);
+    // The adapter's record-mode write (one mode byte per local channel).
+    int SetRecordState(int login, const void* buffer, int size);
 
     // ---- under the SDK lock ----
 

@@ -112,6 +112,10 @@ int CCtl::QueryRecordState(int login, void* buffer, int size, int* returned, int
                : m_sdk->QueryRecordState(login, buffer, size, returned, kRecordStateWaitMs);
 }
 
+int CCtl::SetRecordState(int login, const void* buffer, int size) {
+    return m_sdk == nullptr ? -1 : m_sdk->SetRecordState(login, buffer, size);
+}
+
 template <typename Op>
 int CCtl::RunLocked(SdkErrorRead read, Op op) {
     if (m_sdk == nullptr) {

@@ -74,6 +74,15 @@ LRESULT DateTimeProc(WindowRecord& rec, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            // As the Windows picker: NM_SETFOCUS / NM_KILLFOCUS to the parent.
+            handled = false;
+            NMHDR nm;
+            nm.code = message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS;
+            NotifyControl(rec.hwnd, nm);
+            return 0;
+        }
         case DTM_SETFORMAT:
             e->setDisplayFormat(
                 QtFormat(lParam ? reinterpret_cast<const char*>(lParam) : "HH:mm:ss"));

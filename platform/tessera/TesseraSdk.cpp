@@ -184,8 +184,9 @@ int32_t SDK_GetDevConfig(int32_t loginId, uint32_t command, int32_t channel, voi
     const void* input = reinterpret_cast<const void*>(inputWord);
     TESSERA_CALL(loginId, command, channel, buf, len, retLen, waitMs,
                  standin::rec(input, inputLen > 0 ? static_cast<size_t>(inputLen) : 0));
-    // A read without a buffer is allowed only for a request block that answers nothing.
-    if (len < 0 || (!buf && !input) || inputLen < 0 ||
+    // A read without a buffer is allowed for a request block or a size of 0 (a read
+    // that answers nothing, as the camera's bad-pixel test, which runs during it).
+    if (len < 0 || (!buf && !input && len != 0) || inputLen < 0 ||
         static_cast<uint32_t>(inputLen) > wire::kMaxPayload - 4) {
         return fail(SDK_ERR_BAD_ARGUMENT);
     }

@@ -33,6 +33,8 @@ const std::vector<std::string>& FaultSet::names() {
         "sdk-late",
         "fail-reset",
         "refuse-import",
+        "bad-pixel-ms",
+        "bad-pixel-hang",
     };
     return n;
 }

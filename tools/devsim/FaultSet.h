@@ -43,6 +43,9 @@ public:
     //                         own answer time; keepalives and stream data included)
     //   fail-reset=MASK       ResetDefault of exactly this mask fails (nothing restored)
     //   refuse-import         configuration files are refused (nothing changes)
+    //   bad-pixel-ms=MS       the camera's bad-pixel test (a read of 0x80000262) takes MS
+    //                         (3000 without the fault)
+    //   bad-pixel-hang        the bad-pixel read is never answered
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

@@ -75,6 +75,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
         return writeCompactAlarm(number, bytes);
     }
     const RecordRule* rule = recordRule(space, number);
+    if (!rule && space == Space::kConfig && number == kSerialPortList) {
+        return writePortEntry(channel, bytes);
+    }
     if (!rule) {
         return put(space, number, channel, bytes);
     }
@@ -153,6 +156,26 @@ RecordStore::Result RecordStore::writeEveryChannel(Space space, uint32_t number,
     for (int32_t c = 0; c < m_channels; ++c) {
         put(space, number, c, bytes);
     }
+    return kOk;
+}
+
+// The serial port list keeps one 40-byte entry per port: a write of one entry
+// replaces the entry whose first word names the same port (or is added);
+// any other write replaces the list.
+RecordStore::Result RecordStore::writePortEntry(int32_t channel, const std::string& bytes) {
+    constexpr size_t kEntry = 40;
+    auto it = m_records.find(key(Space::kConfig, kSerialPortList, channel));
+    if (bytes.size() != kEntry || it == m_records.end() || it->second.size() % kEntry != 0) {
+        return put(Space::kConfig, kSerialPortList, channel, bytes);
+    }
+    std::string& list = it->second;
+    for (size_t at = 0; at < list.size(); at += kEntry) {
+        if (list.compare(at, 4, bytes, 0, 4) == 0) {
+            list.replace(at, kEntry, bytes);
+            return kOk;
+        }
+    }
+    list += bytes;
     return kOk;
 }
 

@@ -16,6 +16,9 @@ namespace devsim {
 
 class RecordStore {
 public:
+    // The serial port list (40-byte entries, each written alone).
+    static constexpr uint32_t kSerialPortList = 132705;
+
     // Outcome of a read or write.
     enum Result {
         kOk,
@@ -64,6 +67,7 @@ private:
     static bool isCompactAlarm(Space space, uint32_t number);
     Result readCompactAlarm(uint32_t number, std::string* out) const;
     Result writeCompactAlarm(uint32_t number, const std::string& bytes);
+    Result writePortEntry(int32_t channel, const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "platform/tessera/TesseraSdk.h"
@@ -30,6 +31,9 @@ constexpr int kIdleMs = 10 * 60 * 1000;
 constexpr size_t kTalkBlock = 320;
 // Longest recording a playback or a download delivers.
 constexpr int64_t kMaxRecordSeconds = 120;
+// The camera's bad-pixel test: a read of this command lasts the test.
+constexpr uint32_t kBadPixelTest = 0x80000262;
+constexpr int64_t kBadPixelTestMs = 3000;
 // The file record of the by-name requests (SDK_FILEINFO) and its channel and range.
 constexpr size_t kFileRecord = 204;
 constexpr size_t kFileStart = 136;
@@ -354,6 +358,18 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
     }
     const uint32_t command = ORLEX::Bytes::loadLE32(payload.data());
     const std::string bytes = payload.substr(4);
+    if (command == kBadPixelTest && h.command == wire::kGetConfig) {
+        // The camera runs its bad-pixel test during this read: it answers (with
+        // nothing) once the test is done, or never with the hang fault.
+        if (m_ctx.faults.on("bad-pixel-hang", m_dev.index)) {
+            return;
+        }
+        int64_t ms = kBadPixelTestMs;
+        m_ctx.faults.on("bad-pixel-ms", m_dev.index, &ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max<int64_t>(ms, 0)));
+        reply(h, wire::kOk, std::string());
+        return;
+    }
     if (m_ctx.faults.onValue(h.command == wire::kSetConfig ? "fail-write" : "fail-read",
                              m_dev.index, command)) {
         reply(h, wire::kNotSupported);

@@ -35,6 +35,18 @@ int CCtlPageControl::AdapterGetDevConfig(int login, uint32_t command, int channe
                                  nullptr, 0, waitMs);
 }
 
+int CCtlPageControl::QueryRecordState(int login, void* buffer, int size, int* returned) {
+    return m_engine.QueryRecordState(login, buffer, size, returned);
+}
+
+int CCtlPageControl::SetRecordState(int login, const void* buffer, int size) {
+    return m_engine.SetRecordState(login, buffer, size);
+}
+
+int CCtlPageControl::RebootDevice(int login) {
+    return m_engine.RebootDevice(login);
+}
+
 int CCtlPageControl::GetSDKVersion(int* version) {
     return m_engine.GetSDKVersion(version);
 }
@@ -63,10 +75,6 @@ void CCtlPageControl::FireCloseIE(int code) {
     if (m_fireCloseIE) {
         m_fireCloseIE(code);
     }
-}
-
-int CCtlPageControl::RebootDevice(int login) {
-    return m_engine.RebootDevice(login);
 }
 
 void CCtlPageControl::Pause(int ms) {

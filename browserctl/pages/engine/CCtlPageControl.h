@@ -27,6 +27,9 @@ public:
     int SetDevConfig(int login, uint32_t command, int channel, const void* buffer,
                      int size) override;
     int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) override;
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override;
+    int SetRecordState(int login, const void* buffer, int size) override;
+    int RebootDevice(int login) override;
     int QueryDevState(int login, int type, void* buffer, int size, int* returned) override;
     int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
                             int* returned, int waitMs) override;
@@ -37,7 +40,6 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override;
-    int RebootDevice(int login) override;
     void Pause(int ms) override;
     int AdapterSetChannelColor(int login, int channel, int brightness, int hue, int contrast,
                                int saturation, int gainEnable, int gain) override;

@@ -90,4 +90,12 @@ public:
                             int /*size*/) {
         return -1;
     }
+    // ---- The record and factory pages' calls (1 success, -1 failure) ----
+    // CCtl::QueryRecordState: the per-channel record modes (0 stop, 1 manual,
+    // 2 auto) into buffer, *returned their count.
+    virtual int QueryRecordState(int /*login*/, void* /*buffer*/, int /*size*/, int* /*returned*/) {
+        return -1;
+    }
+    // CSDKBase::SetRecordState: the mode bytes of size channels.
+    virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
 };

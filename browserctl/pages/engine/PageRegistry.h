@@ -120,3 +120,36 @@ PageEntry FixedPageEntry(int pageId, const PageDescription& description, unsigne
 }
 
 }  // namespace pages
+
+namespace pages {
+
+// The entry of a hand-written fixed page class (no description).
+template <typename Page>
+PageEntry HandWrittenFixedEntry(int pageId, const char* className, UINT dialogId, UINT startMessage,
+                                unsigned handed) {
+    PageEntry e;
+    e.pageId = pageId;
+    e.className = className;
+    e.kind = PageKind::Fixed;
+    e.dialogId = dialogId;
+    e.startMessage = startMessage;
+    e.handed = handed;
+    e.makeFixed = MakeFixed<Page>;
+    return e;
+}
+
+// The entry of a page-base page class (description: null for a hand-written page).
+template <typename Page>
+PageEntry GenericPageEntry(int pageId, const char* className, UINT dialogId,
+                           const PageDescription* description = nullptr) {
+    PageEntry e;
+    e.pageId = pageId;
+    e.className = className;
+    e.kind = PageKind::Generic;
+    e.dialogId = dialogId;
+    e.makeGeneric = MakeGeneric<Page>;
+    e.description = description;
+    return e;
+}
+
+}  // namespace pages

@@ -452,10 +452,10 @@ TEST_F(ConfigWindowTest, EveryPageIdOpensItsPageOrNothing) {
 TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     OpenAll();
     size_t calls = control.calls.size();
-    for (int id : {43, 56, 40, 69, 76, 97, 46}) {
+    for (int id : {43, 56, 40, 69, 96, 99, 46}) {
         window.ShowPage(id);
     }
-    window.SendMessage(WM_USER + 45, 77, 0);
+    window.SendMessage(WM_USER + 45, 80, 0);
     EXPECT_EQ(control.calls.size(), calls);
     Screenshot(window, "config_window_placeholder");
 }

@@ -56,7 +56,9 @@ int FakePageControl::Read(const std::string& what,
         return -1;
     }
     size_t n = std::min(it->second.size(), static_cast<size_t>(size));
-    std::memcpy(buffer, it->second.data(), n);
+    if (n > 0) {
+        std::memcpy(buffer, it->second.data(), n);
+    }
     if (returned) {
         *returned = static_cast<int>(n);
     }
@@ -228,6 +230,33 @@ int FakePageControl::ControlDisk(int, int operation, const void* record, int siz
     calls.push_back(DeviceCall{"disk-control", static_cast<uint32_t>(operation), 0, size,
                                p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>()});
     return failDiskControl ? -1 : 1;
+}
+
+int FakePageControl::QueryRecordState(int, void* buffer, int size, int* returned) {
+    calls.push_back(DeviceCall{"record-state", 0, -1, size, {}});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    size_t n = std::min(recordModes.size(), static_cast<size_t>(size));
+    if (n > 0) {
+        std::memcpy(buffer, recordModes.data(), n);
+    }
+    if (returned) {
+        *returned = static_cast<int>(n);
+    }
+    return 1;
+}
+
+int FakePageControl::SetRecordState(int, const void* buffer, int size) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    calls.push_back(DeviceCall{
+        "set-record-state", 0, -1, size,
+        bytes ? std::vector<uint8_t>(bytes, bytes + std::max(size, 0)) : std::vector<uint8_t>()});
+    if (!recordStateAnswers || !buffer || size < 0) {
+        return -1;
+    }
+    recordModes.assign(bytes, bytes + size);
+    return 1;
 }
 
 }  // namespace pagestest

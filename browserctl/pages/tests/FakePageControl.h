@@ -64,8 +64,8 @@ public:
     CString GetLangString(const char* key) override;
     void TranslateDialog(CWnd& dialog) override;
     void FireCloseIE(int code) override { closedWith.push_back(code); }
-    int RebootDevice(int) override {
-        calls.push_back(DeviceCall{"reboot", 0, 0, 0, {}});
+    int RebootDevice(int login) override {  // journalled with the login as its channel
+        calls.push_back(DeviceCall{"reboot", 0, login, 0, {}});
         return 1;
     }
     void Pause(int) override { ++pauses; }
@@ -101,6 +101,14 @@ public:
     bool refuseImport = false;
     // An empty configuration file of the device's format.
     std::string exportContents = std::string("DCOI\1\0\0\0", 8) + std::string(8, '\0');
+
+    // The record pages' record state ("record-state", "set-record-state" with
+    // the bytes): one mode byte per channel; writes replace it.
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override;
+    int SetRecordState(int login, const void* buffer, int size) override;
+    std::vector<uint8_t> recordModes;
+    bool recordStateAnswers = true;
+    // Journalled as "reboot" (channel: the login).
 
 private:
     int Read(const std::string& what,

@@ -401,3 +401,26 @@ TEST(DiskControl, OperationsChangeTheDiskInformation) {
 }
 
 }  // namespace
+
+TEST(RecordStore, SerialPortEntriesAreWrittenOneAtATime) {
+    RecordStore store(4);
+    auto entry = [](uint32_t port, char fill) {
+        std::string e(40, fill);
+        e[0] = static_cast<char>(port);
+        e[1] = e[2] = e[3] = 0;
+        return e;
+    };
+    const uint32_t list = RecordStore::kSerialPortList;
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(1, 'a') + entry(2, 'b')),
+              RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(2, 'z')),
+              RecordStore::kOk);  // replaces port 2
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, entry(3, 'c')),
+              RecordStore::kOk);  // a new port
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, list, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, entry(1, 'a') + entry(2, 'z') + entry(3, 'c'));
+    ASSERT_EQ(store.write(Space::kConfig, list, -1, std::string(80, 'q')), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, list, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(80, 'q'));  // a whole list replaces the list
+}

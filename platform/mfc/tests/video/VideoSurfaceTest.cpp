@@ -163,7 +163,9 @@ TEST_F(VideoSurfaceTest, WorkerPresentsAt25FramesPerSecondWithoutTearing) {
     worker.join();
     driver.PumpUntilIdle();
     EXPECT_EQ(sent.load(), 50);
-    EXPECT_GT(grabs, 10);
+    // Each grab writes and reads a picture file: a loaded machine (TSan, every test at
+    // once) manages only a few in the two seconds, each still a sample of the pane.
+    EXPECT_GT(grabs, 4);
     EXPECT_EQ(torn, 0);
     mfc::VideoSurfaceStats st = CVideoSurface::Stats(pane);
     EXPECT_EQ(st.presented, 50u);

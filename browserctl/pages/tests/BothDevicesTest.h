@@ -1,0 +1,32 @@
+#pragma once
+
+// A page harness fixture that runs one list of cases on the in-memory device
+// and on devsim's recorder (the record and week pages' tests).
+
+#include <vector>
+
+#include "browserctl/pages/tests/DevsimDevice.h"
+#include "browserctl/pages/tests/PageHarness.h"
+
+namespace pagestest {
+
+class BothDevicesTest : public PageHarnessTest {
+protected:
+    void RunInMemory(const std::vector<PageCase>& cases) {
+        for (const PageCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto device = MakeMemoryDevice();
+            Run(c, *device);
+        }
+    }
+    void RunOnDevsim(const std::vector<PageCase>& cases) {
+        for (const PageCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+            ASSERT_TRUE(device.ok());
+            Run(c, device);
+        }
+    }
+};
+
+}  // namespace pagestest
