@@ -80,8 +80,10 @@ const std::map<uint32_t, R>& configRules() {
             {94, exact(40)},
             {95, exact(40)},
             {96, exact(4)},
-            {97, exact(26276)},
-            {98, exact(84)},
+            // The FTP record: read on channel 0, written on -1, one record of the device.
+            {97, exact(26276, R::kDevice)},
+            // RTSP (newer 98, older 108): read on channel 0, written on -1.
+            {98, exact(84, R::kDevice)},
             {99, exact(32772)},
             {100, exact(2108)},
             {101, exact(136)},
@@ -91,7 +93,7 @@ const std::map<uint32_t, R>& configRules() {
             {105, atLeast(214660)},
             {106, atLeast(20)},
             {107, atLeast(196)},
-            {108, exact(84)},
+            {108, exact(84, R::kDevice)},
             {110, exact(20)},
             {112, atLeast(224)},
             {113, exact(1028)},
@@ -100,6 +102,10 @@ const std::map<uint32_t, R>& configRules() {
             {116, exact(1180)},
             {117, exact(192)},
             {118, exact(36)},
+            {121, exact(52)},
+            {230, exact(428)},
+            // OneNET: read on channel 0, written on -1.
+            {122, exact(300, R::kDevice)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
             // The camera image page's gains and wide dynamic range: the device's.
