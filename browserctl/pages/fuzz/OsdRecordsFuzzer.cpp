@@ -39,7 +39,10 @@ private:
 
 std::vector<uint8_t> Sized(const uint8_t* data, size_t size, size_t want) {
     std::vector<uint8_t> r(want, 0);
-    std::memcpy(r.data(), data, size < want ? size : want);
+    const size_t n = size < want ? size : want;
+    if (n > 0) {
+        std::memcpy(r.data(), data, n);
+    }
     return r;
 }
 

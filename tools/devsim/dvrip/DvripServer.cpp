@@ -212,8 +212,7 @@ void DvripServer::serve(std::shared_ptr<Conn> conn) {
             break;
         case kSnapConnect:
             if (tokenValid(h)) {
-                ++m_snapConnects;
-                servePictures(conn);
+                servePictures(conn);  // counts the connect once it can be sent to
             }
             break;
         case kMediaConnect:
@@ -318,6 +317,7 @@ void DvripServer::servePictures(const std::shared_ptr<Conn>& conn) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_picture = conn;
     }
+    ++m_snapConnects;
     if (faultFirst(*conn, kSnapMark, header(kSnapMark, 0))) {
         return;
     }
