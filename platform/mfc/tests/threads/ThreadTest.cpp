@@ -98,8 +98,10 @@ TEST_F(ThreadTest, SentMessagesAreServedBeforePostedOnes) {
         ::SendMessage(h, kSent, 1, 0);
     });
     ASSERT_TRUE(orlextest::waitFor([&] { return sending.load(); }));
-    // The send is queued behind the posts; it is served first all the same
-    // (the worker may need a moment to queue it).
+    // The send is queued behind the posts; it is served first all the same.
+    // The worker needs a moment to queue it: nothing is pumped until then
+    // (a loaded machine may take that long to schedule it).
+    Sleep(300);
     ASSERT_TRUE(driver.PumpUntil([&] { return dlg.calls == 1 && dlg.log.size() == 4; }, 5000));
     worker.join();
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"sent", "posted", "posted", "posted"}));
