@@ -218,8 +218,16 @@ TEST(HostStop, StopUnderKeepAliveLoadAlwaysEndsCleanly) {
                 });
             }
         }
-        ASSERT_TRUE(orlextest::waitFor(
-            [&] { return replies.load() > kHostsPerRound * kClientsPerHost * 5; }, 20000));
+        // Thirty instrumented hosts on a loaded machine may take a while to answer.
+        const bool served = orlextest::waitFor(
+            [&] { return replies.load() > kHostsPerRound * kClientsPerHost * 5; }, 60000);
+        if (!served) {
+            stop = true;
+            for (auto& t : clients) {
+                t.join();
+            }
+        }
+        ASSERT_TRUE(served);
         for (int h = 0; h < kHostsPerRound; ++h) {
             hosts[h]->signal(h % 2 == 0 ? SIGTERM : SIGINT);
         }
