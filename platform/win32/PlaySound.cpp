@@ -83,10 +83,10 @@ void StopCurrent() {
 }
 
 // Reads a WAV file into samples of the format the device got.
-bool LoadWav(const char* path, SDL_AudioSpec& spec, std::vector<Uint8>& samples) {
+bool LoadWav(const char* path, SDL_AudioSpec& format, std::vector<Uint8>& samples) {
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path, &format, &buffer, &length)) {
         return false;
     }
     samples.assign(buffer, buffer + length);

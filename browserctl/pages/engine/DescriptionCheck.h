@@ -187,7 +187,7 @@ constexpr bool StepOk(const PageDescription& d, const Step& s) {
     }
 }
 
-constexpr bool ComboOk(const ComboSpec& c) {
+constexpr bool ComboOk(const ComboFill& c) {
     if (c.control == 0) {
         return false;
     }
@@ -225,7 +225,7 @@ constexpr int FirstBadStep(const PageDescription& d, const Cycle& c) {
     return FirstBad(c.steps, [&d](const Step& s) { return StepOk(d, s); });
 }
 constexpr int FirstBadCombo(const PageDescription& d) {
-    return FirstBad(d.combos, [](const ComboSpec& c) { return ComboOk(c); });
+    return FirstBad(d.combos, [](const ComboFill& c) { return ComboOk(c); });
 }
 constexpr int FirstBadRule(const PageDescription& d) {
     return FirstBad(d.rules, [](const ControlRule& r) { return RuleOk(r); });

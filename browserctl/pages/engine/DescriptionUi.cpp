@@ -71,9 +71,9 @@ void ApplyTexts(CDialog& dialog, IPageControl* control, Span<TextSpec> texts) {
     }
 }
 
-void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboSpec> combos) {
-    for (const ComboSpec& spec : combos) {
-        auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(spec.control));
+void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboFill> combos) {
+    for (const ComboFill& row : combos) {
+        auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(row.control));
         if (!combo) {
             continue;
         }
@@ -82,15 +82,15 @@ void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboSpec> combos) 
             int at = combo->AddString(text);
             combo->SetItemData(at, static_cast<DWORD_PTR>(data == kItemPosition ? at : data));
         };
-        if (spec.numberFormat) {
-            for (int n = spec.from; n <= spec.to; ++n) {
+        if (row.numberFormat) {
+            for (int n = row.from; n <= row.to; ++n) {
                 CString text;
-                text.Format(spec.numberFormat, n);  // NOLINT: checked to hold one %d
+                text.Format(row.numberFormat, n);  // NOLINT: checked to hold one %d
                 add(text, n);
             }
             continue;
         }
-        for (const ComboItem& item : spec.items) {
+        for (const ComboItem& item : row.items) {
             add(item.literal ? CString(item.literal) : PageText(control, item.textId, item.key),
                 item.data);
         }

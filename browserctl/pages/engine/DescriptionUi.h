@@ -25,7 +25,7 @@ KQ410_API CString FormatCell(const CellSpec& cell, const PageFacts& facts);
 // Sets the texts (control 0: the caption).
 KQ410_API void ApplyTexts(CDialog& dialog, IPageControl* control, Span<TextSpec> texts);
 // Fills each combo (emptied first) with its items; nothing is selected.
-KQ410_API void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboSpec> combos);
+KQ410_API void FillCombos(CDialog& dialog, IPageControl* control, Span<ComboFill> combos);
 // Inserts the report lists' columns and their title rows.
 KQ410_API void BuildLists(CDialog& dialog, IPageControl* control, Span<ColumnSpec> columns,
                           Span<RowSpec> rows);

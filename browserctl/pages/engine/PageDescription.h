@@ -426,18 +426,18 @@ constexpr ComboItem ItemText(const char* text, int data = kItemPosition) {
 
 // The items of a combo: a table, or numbered items from..to with a format
 // holding one "%d" (item data = the number).
-struct ComboSpec {
+struct ComboFill {
     int control = 0;
     Span<ComboItem> items;
     const char* numberFormat = nullptr;
     int from = 0;
     int to = -1;
 };
-constexpr ComboSpec ComboItems(int control, Span<ComboItem> items) {
-    return ComboSpec{control, items, nullptr, 0, -1};
+constexpr ComboFill ComboItems(int control, Span<ComboItem> items) {
+    return ComboFill{control, items, nullptr, 0, -1};
 }
-constexpr ComboSpec ComboNumbers(int control, const char* format, int from, int to) {
-    return ComboSpec{control, Span<ComboItem>(), format, from, to};
+constexpr ComboFill ComboNumbers(int control, const char* format, int from, int to) {
+    return ComboFill{control, Span<ComboItem>(), format, from, to};
 }
 
 // ---- Sliders ----
@@ -661,7 +661,7 @@ struct PageDescription {
     Span<TextSpec> texts;
     Span<ColumnSpec> columns;
     Span<RowSpec> rows;
-    Span<ComboSpec> combos;
+    Span<ComboFill> combos;
     Span<SliderSpec> sliders;
     Span<ControlRule> rules;
     Span<EditRule> edits;
@@ -695,7 +695,7 @@ struct PageDescription {
     PAGES_DESCRIPTION_SETTER(Texts, texts, Span<TextSpec>)
     PAGES_DESCRIPTION_SETTER(Columns, columns, Span<ColumnSpec>)
     PAGES_DESCRIPTION_SETTER(Rows, rows, Span<RowSpec>)
-    PAGES_DESCRIPTION_SETTER(Combos, combos, Span<ComboSpec>)
+    PAGES_DESCRIPTION_SETTER(Combos, combos, Span<ComboFill>)
     PAGES_DESCRIPTION_SETTER(Sliders, sliders, Span<SliderSpec>)
     PAGES_DESCRIPTION_SETTER(Rules, rules, Span<ControlRule>)
     PAGES_DESCRIPTION_SETTER(Edits, edits, Span<EditRule>)

@@ -64,7 +64,7 @@ constexpr ComboItem kFrequencies[] = {ItemKey("50HZ", 0), ItemKey("60HZ", 1)};
 constexpr ComboItem kWhiteBalances[] = {ItemKey("Manual_Setup", 0), ItemKey("Auto", 1),
                                         ItemKey("Indoor", 2),       ItemKey("Outdoor", 3),
                                         ItemKey("ATW", 4),          ItemKey("ONE PUSH", 5)};
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(kWhiteBalance, kWhiteBalances), ComboItems(990, kIllumination),
     ComboItems(kExposureMode, kExposureModes), ComboItems(kFrequency, kFrequencies)};
 

@@ -31,7 +31,7 @@ constexpr ComboItem kHeaterItems[] = {ItemKey("Auto", 0), ItemKey("Warm", 1),
 constexpr ComboItem kLimitItems[] = {ItemText("25", 0), ItemText("40", 1), ItemText("50", 2),
                                      ItemText("60", 3)};
 constexpr ComboItem kLowerItems[] = {ItemText("-10", 0), ItemText("0", 1), ItemText("10", 2)};
-constexpr ComboSpec kCombos[] = {ComboItems(kHeater, kHeaterItems),
+constexpr ComboFill kCombos[] = {ComboItems(kHeater, kHeaterItems),
                                  ComboItems(kTempLimit, kLimitItems),
                                  ComboItems(kTempLower, kLowerItems)};
 

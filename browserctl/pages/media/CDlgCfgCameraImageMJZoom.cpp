@@ -19,7 +19,7 @@ constexpr Binding kBindings[] = {
 constexpr ComboItem kSwitchItems[] = {ItemKey("ON", 2), ItemKey("OFF", 3)};
 constexpr ComboItem kLinkItems[] = {ItemKey("ytpzIYZD", 1), ItemKey("ptzAdvFrmLinescan", 2),
                                     ItemKey("Self-study", 4), ItemKey("strZhineng", 5)};
-constexpr ComboSpec kCombos[] = {ComboItems(1124, kSwitchItems), ComboItems(1125, kLinkItems),
+constexpr ComboFill kCombos[] = {ComboItems(1124, kSwitchItems), ComboItems(1125, kLinkItems),
                                  ComboItems(1126, kSwitchItems)};
 constexpr EditRule kEdits[] = {ClampOnLeave(1128, 1, 99), ClampOnLeave(1127, 1, 250)};
 

@@ -16,7 +16,7 @@ constexpr RecordSpec kRecords[] = {EngineRecord("dome protection", 0x8000025e, 6
 constexpr ComboItem kWiperItems[] = {ItemKey("DoAllTime", 2), ItemKey("Stop", 3),
                                      ItemKey("DoOnce", 4)};
 constexpr ComboItem kInfraredItems[] = {ItemKey("Auto", 2), ItemKey("Open", 3), ItemKey("OFF", 4)};
-constexpr ComboSpec kCombos[] = {ComboItems(kWiper, kWiperItems),
+constexpr ComboFill kCombos[] = {ComboItems(kWiper, kWiperItems),
                                  ComboItems(kInfrared, kInfraredItems)};
 
 constexpr PageDescription kDescription =

@@ -80,7 +80,7 @@ constexpr ComboItem kBitRateItems[] = {
     ItemKey("strZhidingyi", -1),
 };
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(344, kControlItems),     ComboItems(345, kControlItems),
     ComboItems(346, kQualityItems),     ComboItems(347, kQualityItems),
     ComboItems(348, kBitRateItems),     ComboItems(349, kBitRateItems),

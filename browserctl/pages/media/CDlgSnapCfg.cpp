@@ -73,7 +73,7 @@ constexpr TextSpec kTexts[] = {
 
 constexpr ComboItem kQualities[] = {ItemId(134, 1), ItemId(762, 2), ItemId(158, 3),
                                     ItemId(133, 4), ItemId(763, 5), ItemId(131, 6)};
-constexpr ComboSpec kCombos[] = {ComboItems(kQualityList, kQualities)};
+constexpr ComboFill kCombos[] = {ComboItems(kQualityList, kQualities)};
 
 constexpr PageDescription kDescription = PageDescription("CDlgSnapCfg", CDlgSnapCfg::IDD)
                                              .Records(kRecords)

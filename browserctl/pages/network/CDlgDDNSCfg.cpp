@@ -42,7 +42,7 @@ constexpr ComboItem kTypes[] = {
     ItemText("Topsddns", 0), ItemText("Oray", 1),  ItemText("DynDns", 2),
     ItemText("CN99", 3),     ItemText("NOI-P", 4),
 };
-constexpr ComboSpec kCombos[] = {ComboItems(kType, kTypes)};
+constexpr ComboFill kCombos[] = {ComboItems(kType, kTypes)};
 
 constexpr EditRule kEdits[] = {
     Utf8Limit(kDomain, 64),

@@ -56,7 +56,7 @@ constexpr std::array<ComboItem, sizeof...(I)> ZoneItems(std::index_sequence<I...
 }
 constexpr auto kZoneItems = ZoneItems(std::make_index_sequence<33>());
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(593, Span<ComboItem>(kZoneItems.data(), static_cast<int>(kZoneItems.size()))),
 };
 

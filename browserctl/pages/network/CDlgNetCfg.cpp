@@ -73,7 +73,7 @@ constexpr TextSpec kTexts[] = {
 };
 
 constexpr ComboItem kModes[] = {ItemId(1023, 0), ItemId(1024, 1), ItemId(296, 2)};
-constexpr ComboSpec kCombos[] = {ComboItems(kQosMode, kModes)};
+constexpr ComboFill kCombos[] = {ComboItems(kQosMode, kModes)};
 
 constexpr EditRule kEdits[] = {
     AnsiLimit(kName, 15),

@@ -49,7 +49,7 @@ constexpr TextSpec kTexts[] = {
 };
 
 constexpr ComboItem kModes[] = {ItemId(724, 0), ItemId(725, 1)};
-constexpr ComboSpec kCombos[] = {ComboItems(kMode, kModes)};
+constexpr ComboFill kCombos[] = {ComboItems(kMode, kModes)};
 
 constexpr EditRule kEdits[] = {ClampWhileTyping(588, 0, 65535)};
 

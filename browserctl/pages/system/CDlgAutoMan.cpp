@@ -49,7 +49,7 @@ constexpr ComboItem kDays[] = {
 };
 constexpr ComboItem kDeletion[] = {ItemId(209), ItemId(137)};
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(633, kDays),
     ComboNumbers(634, "%02d:00", 0, 23),
     ComboItems(637, kDeletion),

@@ -62,7 +62,7 @@ constexpr TextSpec kTexts[] = {
 };
 
 constexpr ComboItem kExportAreas[] = {ItemId(195), ItemId(310), ItemId(147), ItemId(184)};
-constexpr ComboSpec kCombos[] = {ComboItems(kExportArea, kExportAreas)};
+constexpr ComboFill kCombos[] = {ComboItems(kExportArea, kExportAreas)};
 
 constexpr PageDescription kDescription = PageDescription("CDlgBackCfg", CDlgBackCfg::IDD)
                                              .Records(kRecords)

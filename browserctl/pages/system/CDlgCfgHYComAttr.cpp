@@ -17,7 +17,7 @@ constexpr Binding kBindings[] = {
     Combo(kFlowCombo, I32(0, 16)),
 };
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(kBaudCombo, kBaudRates),    ComboItems(kDataBitsCombo, kDataBits),
     ComboItems(kStopBitsCombo, kStopBits), ComboItems(kParityCombo, kParities),
     ComboItems(kFlowCombo, kFlowControls),

@@ -15,7 +15,7 @@ namespace {
 
 constexpr ComboItem kModes[] = {ItemKey("RS232", 0), ItemKey("RS485_Main", 1),
                                 ItemKey("RS485_Sub", 2)};
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(kBaudCombo, kBaudRates),    ComboItems(kDataBitsCombo, kDataBits),
     ComboItems(kStopBitsCombo, kStopBits), ComboItems(kParityCombo, kParities),
     ComboItems(kFlowCombo, kFlowControls), ComboItems(CDlgCfgHYExComAttr::kModeCombo, kModes),

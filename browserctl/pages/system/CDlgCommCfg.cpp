@@ -85,7 +85,7 @@ constexpr ComboItem kDiskFullItems[] = {ItemId(467), ItemId(468)};
 constexpr ComboItem kStartLanguages[] = {ItemText("English", 0), ItemText("简体中文", 1)};
 constexpr ComboItem kMenuOutputs[] = {ItemText("HDMI"), ItemText("VGA"), ItemText("TV")};
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(kDateFormat, kDateFormats),  ComboItems(kSeparator, kSeparators),
     ComboItems(kTimeFormat, kTimeFormats),  ComboItems(kDiskFull, kDiskFullItems),
     ComboItems(kLanguage, kStartLanguages), ComboItems(kMenuOutput, kMenuOutputs),

@@ -52,7 +52,7 @@ constexpr ComboItem kWeeks[] = {ItemId(842, 1), ItemId(843, 2), ItemId(844, 3), 
 constexpr ComboItem kWeekdays[] = {ItemId(111, 0), ItemId(112, 1), ItemId(113, 2), ItemId(114, 3),
                                    ItemId(115, 4), ItemId(116, 5), ItemId(117, 6)};
 
-constexpr ComboSpec kCombos[] = {
+constexpr ComboFill kCombos[] = {
     ComboItems(kStartMonthList, kMonths),        ComboItems(kEndMonthList, kMonths),
     ComboItems(kStartWeekList, kWeeks),          ComboItems(kEndWeekList, kWeeks),
     ComboItems(kStartDayList, kWeekdays),        ComboItems(kEndDayList, kWeekdays),
@@ -110,7 +110,7 @@ BOOL CDlgDst::OnInitDialog() {
     CDialog::OnInitDialog();
     ApplyTexts(*this, m_control, kTexts);
     FillCombos(*this, m_control, kCombos);
-    for (const ComboSpec& c : kCombos) {
+    for (const ComboFill& c : kCombos) {
         if (CWnd* list = GetDlgItem(c.control)) {
             list->SendMessage(CB_SETCURSEL, 0);
         }

@@ -41,7 +41,7 @@ constexpr ColumnSpec kColumns[] = {{kList, 0, 40, 436}, {kList, 1, 130, 437}, {k
 constexpr ComboItem kTypes[] = {ItemId(439, 439), ItemId(440, 440), ItemId(441, 441),
                                 ItemId(442, 442), ItemId(443, 443), ItemId(444, 444),
                                 ItemId(445, 445), ItemId(446, 446), ItemId(447, 447)};
-constexpr ComboSpec kCombos[] = {ComboItems(kTypeBox, kTypes)};
+constexpr ComboFill kCombos[] = {ComboItems(kTypeBox, kTypes)};
 
 constexpr PageDescription kDescription = PageDescription("CDlgLog", CDlgLog::IDD)
                                              .Records(kRecords)

@@ -76,7 +76,7 @@ constexpr Binding kBindings[] = {
     TextKeep(1007, I32(0, 36)),
 };
 constexpr ComboItem kItems[] = {ItemText("five", 5), ItemText("nine", 9)};
-constexpr ComboSpec kCombos[] = {ComboItems(1003, kItems)};
+constexpr ComboFill kCombos[] = {ComboItems(1003, kItems)};
 constexpr SliderSpec kSliders[] = {{1005, 1009, 0, 50}};
 constexpr EditRule kEdits[] = {AnsiLimit(1010, 4), ClampOnLeave(1011, 10, 20)};
 constexpr Validation kValidations[] = {{NameGiven, 0, "errNameEmpty"}};
