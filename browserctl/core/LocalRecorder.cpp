@@ -168,6 +168,11 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
                                [play](const std::unique_ptr<Entry>& e) { return e->play == play; });
         if (it != m_entries.end()) {
             Entry& e = **it;
+            // A file starts with a whole group of pictures: mid-group, only
+            // once the buffer holds one from its key frame.
+            if (type == 1 && e.needsStart != 0 && !key && !BufferHoldsAGroup(play)) {
+                return;  // the buffer waits for that key frame too
+            }
             // The local time matters only where a file may end or start.
             const bool fileEvent = type == 1 && (key || e.file == nullptr);
             const SYSTEMTIME now = fileEvent ? m_clock() : SYSTEMTIME{};
@@ -253,6 +258,12 @@ void CLocalRecorder::OnData(int play, int type, const void* data, unsigned lengt
     b.chunks.push_back(Chunk{key ? kChunkKeyFrame : (type == 1 ? kChunkVideo : kChunkOther),
                              b.bytes.size(), length});
     b.bytes.insert(b.bytes.end(), bytes, bytes + length);
+}
+
+bool CLocalRecorder::BufferHoldsAGroup(int play) const {
+    std::lock_guard<std::mutex> bufferLock(m_bufferLock);
+    auto b = m_buffers.find(play);
+    return b != m_buffers.end() && !b->second.waitForKey && !b->second.bytes.empty();
 }
 
 bool CLocalRecorder::Add(int pane, int play, int login, const std::string& address, int port,

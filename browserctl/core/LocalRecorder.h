@@ -7,7 +7,8 @@
 //   <record folder>/YYYY-MM-DD/<address>/<channel + 1>/hh_mm_ss.dav
 // (local time when the file was opened; a name already taken gets "_1",
 // "_2", ...) and hold the packets of types 1, 4 and 5 as the device library
-// delivered them. A file starts with a complete group of pictures; a new
+// delivered them. A file starts with a complete group of pictures (started
+// mid-group before the handle's first key frame, it waits for the next); a new
 // file starts at the first key frame of another day or once the file holds
 // the record file size (megabytes).
 //
@@ -106,12 +107,16 @@ private:
     struct Buffer {
         std::vector<uint8_t> bytes;  // keeps its capacity from group to group
         std::vector<Chunk> chunks;
-        bool waitForKey = false;  // dropped at the cap: refill from the next key frame
+        // Filled from a key frame only: a new buffer (live video may start
+        // mid-group) and one dropped at the cap wait for the next.
+        bool waitForKey = true;
         bool capLogged = false;
     };
 
     // Opens the entry's next file; false on failure (the entry stays without one).
     bool OpenFile(Entry& e, const SYSTEMTIME& now);
+    // True when the play handle's buffer starts at a key frame (pre-record lock).
+    bool BufferHoldsAGroup(int play) const;
     // Writes bytes to the entry's file; false on a short write.
     static bool Write(Entry& e, const void* data, size_t length);
 

@@ -104,6 +104,21 @@ TEST_F(RecorderTest, StartingMidGroupWritesFromTheLastKeyFrame) {
     EXPECT_EQ(orlextest::readFile(file), Concat({k, p1, a, p2}));
 }
 
+TEST_F(RecorderTest, StartingBeforeTheFirstKeyFrameWaitsForIt) {
+    // Live video that began mid-group: no key frame buffered yet.
+    Feed(Video(false, 0x01));
+    ASSERT_TRUE(m_recorder.Add(0, 501, 1001, "10.0.0.5", 37777, 2));
+    Feed(Video(false, 0x02));
+    Feed(Audio(0xA0));
+    EXPECT_TRUE(m_recorder.CurrentFile(501).empty());
+    const Packet k = Video(true, 0x10);
+    const Packet p1 = Video(false, 0x11);
+    Feed(k);
+    Feed(p1);
+    m_recorder.Remove(501);
+    EXPECT_EQ(orlextest::readFile(Folder("2024-05-06") + "07_08_09.dav"), Concat({k, p1}));
+}
+
 TEST_F(RecorderTest, StartingOnAKeyFrameWritesNoBufferAndAudioWaitsForVideo) {
     Feed(Video(true, 0x01));
     Feed(Video(false, 0x02));
@@ -157,7 +172,8 @@ TEST_F(RecorderTest, RefusedInputAndThePreRecordCap) {
     EXPECT_TRUE(m_recorder.CurrentFile(501).empty());
     EXPECT_EQ(m_recorder.BufferedBytes(501), 0u);
 
-    // A device that never sends a key frame: the buffer stays under the cap.
+    // A device that sends no further key frame: the buffer stays under the cap.
+    Feed(Video(true, 0x1F), 503);
     const Packet big = Video(false, 0x20, 1 << 20);
     for (int i = 0; i < 20; ++i) {
         Feed(big, 503);
