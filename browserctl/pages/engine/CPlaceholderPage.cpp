@@ -72,7 +72,6 @@ constexpr FixedRow kFixedRows[] = {
     {4, "CDlgLog", 226, WM_USER + 39, kHandLogin | kHandControl, false, PageKind::Fixed},
     {6, "CDlgCommCfg", 227, WM_USER + 16, kHandInfo, true, PageKind::Fixed},
     {7, "CDlgCodeCfg", 228, WM_USER + 17, kHandControl | kHandInfo, true, PageKind::Fixed},
-    {8, "CDlgTorel", 323, 0, kHandLogin | kHandControl | kHandInfo, false, PageKind::Modal},
     {9, "CDlgRec", 236, WM_USER + 18, LCOI, false, PageKind::Fixed},
     {10, "CDlgSerialPort", 244, WM_USER + 19, LCOI, false, PageKind::Fixed},
     {11, "CDlgNetCfg", 245, WM_USER + 20, LCO, false, PageKind::Fixed},
