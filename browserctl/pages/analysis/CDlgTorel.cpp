@@ -286,8 +286,15 @@ BOOL CDlgTorel::OnInitDialog() {
     }
     ShowGeneral();
     OnTabChange();
+    // The boxes open checked; their rules follow them, so that a box never
+    // shows a rule enabled that ignores the canvas.
     for (int t = 0; t < kTabCount; ++t) {
         CheckDlgButton(kEnableFirst + t, BST_CHECKED);
+        if (DetectInfo* rule = RegionRule(t)) {
+            rule->enabled = true;
+        } else {
+            m_spray.enabled = true;
+        }
     }
     OnColorChange();
     CaptureBackground();
@@ -823,13 +830,12 @@ void CDlgTorel::OnCheckBox(UINT id) {
 }
 
 void CDlgTorel::OnHScroll(UINT /*code*/, UINT /*pos*/, CScrollBar* bar) {
-    auto* slider = reinterpret_cast<CSliderCtrl*>(bar);
-    if (slider == nullptr || m_updating) {
+    if (bar == nullptr || m_updating) {
         return;
     }
-    const int value = slider->GetPos();
+    const int value = static_cast<int>(bar->SendMessage(TBM_GETPOS));
     const int tab = CurrentTab();
-    switch (slider->GetDlgCtrlID()) {
+    switch (bar->GetDlgCtrlID()) {
         case kSensitivity:
             m_video.sensitivity = value;
             break;

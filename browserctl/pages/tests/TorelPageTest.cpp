@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "browserctl/pages/analysis/CDlgTorelIP.h"
+#include "browserctl/pages/analysis/DlgSearchTorel.h"
 #include "browserctl/pages/analysis/TorelCodecs.h"
 #include "browserctl/pages/tests/TorelPageFixture.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/win32/ShellExecute.h"
 #include "testing/Files.h"
+#include "testing/Ports.h"
 #include "testing/TempDir.h"
 #include "testing/Wait.h"
 
@@ -322,6 +325,42 @@ TEST_F(TorelPage, ModuleAddressIsSavedAndItsWebPageOpened) {
     EXPECT_EQ(opened, "http://192.0.2.77/\n");
 }
 
+TEST_F(TorelPage, SearchFillsTheAddressAndTheAddressDialogSetsTheEndpoint) {
+    devsim::AnalysisModuleOptions o;
+    o.commandPort = 0;
+    o.searchPort = static_cast<uint16_t>(orlextest::freeLoopbackPort(SOCK_DGRAM));
+    devsim::AnalysisModule searchable(o);
+    std::string error;
+    ASSERT_TRUE(searchable.start(&error)) << error;
+    page = std::make_unique<CDlgTorel>();
+    page->m_searchSettings.modulePort = searchable.searchPort();
+    page->m_searchSettings.localPort =
+        static_cast<uint16_t>(orlextest::freeLoopbackPort(SOCK_DGRAM));
+    page->m_searchSettings.broadcast = "127.0.0.1";
+    Open([&](CDlgTorel& p) {
+        SetAddress(p, "0.0.0.0");
+        driver.ExpectModal(DlgSearchTorel::IDD, [&](CDialog& d) {
+            auto* list = static_cast<CListCtrl*>(d.GetDlgItem(DlgSearchTorel::kList));
+            ASSERT_EQ(list->GetItemCount(), 1);
+            list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        driver.Click(p, CDlgTorel::kSearchIp);
+        EXPECT_EQ(Address(p), "127.0.0.1");
+        // The address dialog of the channel; afterwards the endpoint is the shown one.
+        SetAddress(p, "127.0.0.5");
+        bool ran = false;
+        driver.ExpectModal(CDlgTorelIP::IDD, [&](CDialog& d) {
+            ran = true;
+            d.EndDialog(IDCANCEL);
+        });
+        driver.Click(p, CDlgTorel::kModuleAddress);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(p.Transport().endpointAddress(), inet_addr("127.0.0.5"));
+    });
+    EXPECT_TRUE(control.CallsOf("set").empty());
+}
+
 TEST_F(TorelPage, EditsAreClampedWhenTheyLoseFocus) {
     Open([&](CDlgTorel& p) {
         SelectTab(p, CDlgTorel::kConverse);
@@ -403,6 +442,12 @@ TEST_F(TorelPage, EnableBoxesFollowTracking) {
         EXPECT_TRUE(p.RuleEnabled(CDlgTorel::kTracking));
         EXPECT_TRUE(p.RuleEnabled(CDlgTorel::kStatic));
         EXPECT_FALSE(p.RuleEnabled(CDlgTorel::kLost));
+        // Sliders store into the rule of the tab shown.
+        mfc::CControlsDriver::MoveSlider(*p.GetDlgItem(CDlgTorel::kArea), 13);
+        EXPECT_EQ(p.m_static.areaThreshold, 13);
+        EXPECT_EQ(p.m_lost.areaThreshold, 8);
+        mfc::CControlsDriver::MoveSlider(*p.GetDlgItem(CDlgTorel::kSensitivity), 4);
+        EXPECT_EQ(p.m_video.sensitivity, 4);
         // Auto cancel off disables the delay time.
         driver.Check(p, CDlgTorel::kAutoCancel, BST_UNCHECKED);
         EXPECT_FALSE(p.m_static.autoCancel);
