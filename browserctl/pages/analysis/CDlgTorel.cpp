@@ -497,49 +497,41 @@ void CDlgTorel::OnWriteParams() {
     }
     ClampVisibleEdits();
     const auto rule = static_cast<size_t>(box->GetItemData(sel));
-    switch (rule) {
-        case 0:
-            QueueCommand(kTorelWriteGeneral, &m_video);
-            SendNextCommand();
-            QueueCommand(kTorelWriteKeyed, &m_video);
-            SendNextCommand();
-            break;
-        case 1:
-            QueueCommand(kTorelWriteTracking, &m_tracking);
-            SendNextCommand();
-            break;
-        case 2:
-            QueueCommand(kTorelWriteCrossLine, &m_crossLine);
-            SendNextCommand();
-            break;
-        case 3:
-            QueueCommand(kTorelWriteCrossNet, &m_crossNet);
-            SendNextCommand();
-            break;
-        case 4:
-            QueueCommand(kTorelWriteConverse, &m_converse);
-            SendNextCommand();
-            break;
-        case 5:
-            QueueCommand(kTorelWriteWander, &m_wander);
-            SendNextCommand();
-            break;
-        case 6:
-            QueueCommand(kTorelWriteStatic, &m_static);
-            SendNextCommand();
-            break;
-        case 7:
-            QueueCommand(kTorelWriteLost, &m_lost);
-            SendNextCommand();
-            break;
-        case 8:
-            QueueCommand(kTorelWriteSpray, &m_spray);
-            SendNextCommand();
-            break;
-        default:
-            return;
+    if (rule >= std::size(kRules)) {
+        return;
     }
+    if (rule == 0) {
+        QueueCommand(kTorelWriteGeneral, &m_video);
+        SendNextCommand();
+        QueueCommand(kTorelWriteKeyed, &m_video);
+    } else {
+        QueueCommand(kRules[rule].writeCode, RuleParameters(static_cast<int>(rule) - 1));
+    }
+    SendNextCommand();
     ReportTimeout();
+}
+
+TorelParameters CDlgTorel::RuleParameters(int tab) const {
+    switch (tab) {
+        case kTracking:
+            return &m_tracking;
+        case kCrossLine:
+            return &m_crossLine;
+        case kCrossNet:
+            return &m_crossNet;
+        case kConverse:
+            return &m_converse;
+        case kWander:
+            return &m_wander;
+        case kStatic:
+            return &m_static;
+        case kLost:
+            return &m_lost;
+        case kSpray:
+            return &m_spray;
+        default:
+            return std::monostate{};
+    }
 }
 
 bool CDlgTorel::DecodeRule(uint16_t code, const TorelBytes& body, int& tab) {

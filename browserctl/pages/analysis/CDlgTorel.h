@@ -238,6 +238,8 @@ private:
     void ShowTabControls(int tab);
     void ClampVisibleEdits();
     int* RuleColor(int tab);
+    // The record a tab's write code is encoded from.
+    pages::analysis::TorelParameters RuleParameters(int tab) const;
     bool DecodeRule(uint16_t code, const pages::analysis::TorelBytes& body, int& tab);
     // A mouse point of the page: true inside the canvas, with its canvas pixel.
     bool CanvasPoint(CPoint pagePoint, pages::analysis::SAPoint& out) const;
