@@ -209,8 +209,9 @@ void CDlgTorel::OnCanvasClick(SAPoint point, bool left) {
         rule->selectionActive = false;
     } else if (tab == kCrossLine && rule->selected >= 0 &&
                rule->selected < static_cast<int>(rule->regions.size())) {
-        auto& line = static_cast<SACrossLinePolygon&>(*rule->regions[rule->selected]);
-        line.crossMode = (line.crossMode + 1) % 3;
+        if (auto* line = dynamic_cast<SACrossLinePolygon*>(rule->regions[rule->selected].get())) {
+            line->crossMode = (line->crossMode + 1) % 3;
+        }
     }
     RequestRedraw();
 }

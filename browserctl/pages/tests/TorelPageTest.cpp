@@ -452,6 +452,7 @@ TEST_F(TorelPage, EnableBoxesFollowTracking) {
         driver.Check(p, CDlgTorel::kAutoCancel, BST_UNCHECKED);
         EXPECT_FALSE(p.m_static.autoCancel);
         EXPECT_FALSE(mfc::CUiDriver::IsEnabled(p, CDlgTorel::kDelay));
+        Redraw(p);
         Screenshot(p, "analysis-page-left-object");
     });
 }
