@@ -127,8 +127,10 @@ void FillRules(CDlgTorel& p) {
         rule->ClearRegions();
         auto region = rule->NewRegion();
         if (tab == CDlgTorel::kCrossLine) {
-            region->AddLine({100, 100, 300, 120});
-            region->AddLine({300, 120, 420, 260});
+            for (int i = 0; i < 10; ++i) {  // a long reply: several fragments
+                region->AddLine(
+                    {100 + 50 * i, 100 + (i % 2) * 40, 150 + 50 * i, 100 + ((i + 1) % 2) * 40});
+            }
         } else {
             closed(*region, {{40 + tab * 10, 50}, {300, 60 + tab}, {250, 400}});
         }
@@ -165,7 +167,14 @@ TEST_F(TorelPage, WritesEveryRuleAndReadsItBack) {
         {8, kTorelWriteSpray, [](const CDlgTorel& p) { return EncodeSpray(p.m_spray); }},
         {0, kTorelWriteGeneral, [](const CDlgTorel& p) { return EncodeGeneral(p.m_video); }},
     };
+    // Small fragments both ways: every exchange of a region rule spans several.
+    module->setFragmentData(64);
     Open([&](CDlgTorel& p) {
+        TorelSettings small;
+        small.port = module->commandPort();
+        small.fragmentData = 64;
+        p.SetTorelSettings(small);
+        p.OnChannelChange();
         FillRules(p);
         std::vector<TorelBytes> written;
         for (const auto& r : rows) {
@@ -192,9 +201,13 @@ TEST_F(TorelPage, WritesEveryRuleAndReadsItBack) {
         for (size_t i = 0; i < std::size(rows); ++i) {
             SCOPED_TRACE(rows[i].item);
             const int before = module->framesReceived();
+            const int continues = module->continuesAnswered();
             SelectRule(p, rows[i].item);
             driver.Click(p, CDlgTorel::kRead);
             EXPECT_EQ(rows[i].encode(p), written[i]);
+            if (rows[i].item == 2) {  // the cross-line reply came in three fragments or more
+                EXPECT_GE(module->continuesAnswered() - continues, 2);
+            }
             // Reading the general settings sends 27 and, after its reply, 177.
             EXPECT_EQ(module->framesReceived() - before, rows[i].item == 0 ? 2 : 1);
         }
