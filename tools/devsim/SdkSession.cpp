@@ -551,6 +551,16 @@ void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload)
             want = 20;
             break;
         case wire::kDiskControl:
+            if (payload.size() >= 4 &&
+                ORLEX::Bytes::loadLE32(payload.data()) == SDK_DISK_CONTROL_RECORD) {
+                bool done = false;
+                {
+                    std::lock_guard<std::mutex> lock(m_dev.mutex);
+                    done = applyDiskStateControl(payload.substr(4), m_dev.store);
+                }
+                reply(h, done ? wire::kOk : wire::kBadRequest);
+                return;
+            }
             want = 8;
             break;
         case wire::kTalkFormat:
