@@ -46,7 +46,7 @@ typedef struct SDK_FILEINFO {
     SDK_TIME endTime;       // 160
     uint32_t fileSize;      // 184: bytes
     uint32_t driveNo;       // 188
-    uint32_t startCluster;  // 192
+    uint32_t startCluster;  // 192: record searches read it as the file type
     uint32_t hint;          // 196: passed through
     uint32_t flags;         // 200: passed through
 } SDK_FILEINFO;
