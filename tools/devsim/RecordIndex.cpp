@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "bedrock/ByteOrder.h"
+
 namespace devsim {
 
 namespace {
@@ -37,9 +39,87 @@ void fileTimes(int64_t day, int64_t n, int64_t* start, int64_t* end) {
                     day + kDay);
 }
 
+// Eight u32 (year, month, day, 0, hour, minute, second, 0) as calendar seconds; -1 when not
+// a time.
+int64_t searchTime(const uint8_t* p) {
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(ORLEX::Bytes::loadLE32(p)) - 1900;
+    tm.tm_mon = static_cast<int>(ORLEX::Bytes::loadLE32(p + 4)) - 1;
+    tm.tm_mday = static_cast<int>(ORLEX::Bytes::loadLE32(p + 8));
+    tm.tm_hour = static_cast<int>(ORLEX::Bytes::loadLE32(p + 16));
+    tm.tm_min = static_cast<int>(ORLEX::Bytes::loadLE32(p + 20));
+    tm.tm_sec = static_cast<int>(ORLEX::Bytes::loadLE32(p + 24));
+    if (tm.tm_year < 70 || tm.tm_year > 1100 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 ||
+        tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 ||
+        tm.tm_sec < 0 || tm.tm_sec > 59) {
+        return -1;
+    }
+    return static_cast<int64_t>(::timegm(&tm));
+}
+
+void putSearchTime(uint8_t* p, const SDK_TIME& t) {
+    const int32_t words[8] = {t.year, t.month, t.day, 0, t.hour, t.minute, t.second, 0};
+    for (size_t i = 0; i < 8; ++i) {
+        ORLEX::Bytes::storeLE32(p + 4 * i, static_cast<uint32_t>(words[i]));
+    }
+}
+
 }  // namespace
 
-std::vector<SDK_FILEINFO> findRecordFiles(int32_t channel, uint32_t type, int64_t from, int64_t to,
+bool typeCodeFinds(uint32_t code, uint32_t fileType) {
+    switch (code) {
+        case 0:
+            return true;
+        case 1:
+        case 2:
+        case 4:
+            return fileType == code;
+        case 3:
+            return fileType == 1 || fileType == 2;
+        case 5:
+            return fileType == 0;
+        case 6:
+            return fileType == 3;
+        case 7:
+            return fileType == 5;
+        default:
+            return false;
+    }
+}
+
+std::string searchRecordsByCommand(const std::string& query) {
+    std::string answer;
+    if (query.size() != kSearchEntrySize) {
+        return answer;
+    }
+    const auto* q = reinterpret_cast<const uint8_t*>(query.data());
+    const int64_t from = searchTime(q + 4);
+    const int64_t to = searchTime(q + 36);
+    if (q[0] != 0 || from < 0 || to < 0) {
+        return answer;
+    }
+    for (const SDK_FILEINFO& f : findRecordFiles(q[2], q[1], from, to, kSearchPageEntries)) {
+        std::string entry(kSearchEntrySize, '\0');
+        auto* e = reinterpret_cast<uint8_t*>(&entry[0]);
+        e[1] = q[1];
+        e[2] = q[2];
+        putSearchTime(e + 4, f.startTime);
+        putSearchTime(e + 36, f.endTime);
+        const SDK_TIME& a = f.startTime;
+        const SDK_TIME& b = f.endTime;
+        const uint32_t number = f.hint - 0x19600000u;
+        // Fits the 80 bytes: the carried words are small numbers.
+        std::snprintf(reinterpret_cast<char*>(e + 68), 80,
+                      "%u_%d-%d-%d-%d-%d-%d_%d-%d-%d-%d-%d-%d_%u_%u_%u_%u_0_%u_%u", f.channel,
+                      a.year, a.month, a.day, a.hour, a.minute, a.second, b.year, b.month, b.day,
+                      b.hour, b.minute, b.second, number, 1960000u + number, f.driveNo,
+                      2000000u + number, f.startCluster, f.fileSize / 1024);
+        answer += entry;
+    }
+    return answer;
+}
+
+std::vector<SDK_FILEINFO> findRecordFiles(int32_t channel, uint32_t code, int64_t from, int64_t to,
                                           size_t max) {
     std::vector<SDK_FILEINFO> files;
     if (from < 0 || to <= from) {
@@ -62,7 +142,7 @@ std::vector<SDK_FILEINFO> findRecordFiles(int32_t channel, uint32_t type, int64_
         }
         const uint32_t fileType =
             kTypes[static_cast<size_t>((n + channel) % static_cast<int64_t>(kTypes.size()))];
-        if (end > from && (type == 0 || type == fileType)) {
+        if (end > from && typeCodeFinds(code, fileType)) {
             SDK_FILEINFO f{};
             f.channel = static_cast<uint32_t>(channel);
             const auto tt = static_cast<std::time_t>(start);

@@ -414,6 +414,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             m_dev.log.append(DeviceLog::now(), DeviceLog::kLogCleared, 0, std::string());
             record.assign(kClearLogAnswer, '\0');
             r = RecordStore::kOk;
+        } else if (h.command == wire::kGetConfig && command == kRecordSearchCommand) {
+            record = searchRecordsByCommand(bytes);
+            r = RecordStore::kOk;
         } else {
             r = m_dev.store.read(Space::kConfig, command, h.channel, &record);
             // A read with a request block of a command the device keeps nothing for (the

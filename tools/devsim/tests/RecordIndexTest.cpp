@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <string>
+
+#include "bedrock/ByteOrder.h"
 
 #include "tools/devsim/RecordIndex.h"
 
@@ -73,17 +76,68 @@ TEST(RecordIndex, FiltersAndBounds) {
         EXPECT_EQ(devsim::findRecordFiles(0, row.type, row.from, row.to, row.max).size(), row.count)
             << row.what;
     }
-    for (uint32_t type = 1; type <= 5; ++type) {
-        const auto files = devsim::findRecordFiles(0, type, day, day + 86400);
-        EXPECT_FALSE(files.empty()) << type;
+    // Type codes: 1 external alarm, 2 motion, 3 both, 4 manual, 5 timer, 6 card, 7 sub stream.
+    const uint32_t typesOfCode[8][2] = {{0, 0}, {1, 1}, {2, 2}, {1, 2},
+                                        {4, 4}, {0, 0}, {3, 3}, {5, 5}};
+    for (uint32_t code = 1; code <= 7; ++code) {
+        const auto files = devsim::findRecordFiles(0, code, day, day + 86400);
+        EXPECT_FALSE(files.empty()) << code;
         for (const SDK_FILEINFO& f : files) {
-            EXPECT_EQ(f.startCluster, type);
+            EXPECT_TRUE(f.startCluster == typesOfCode[code][0] ||
+                        f.startCluster == typesOfCode[code][1])
+                << code << " " << f.startCluster;
         }
     }
     // Across midnight: the next day starts again at 00:00:00.
     const auto two = devsim::findRecordFiles(0, 0, day + 86400 - 1, day + 86400 + 1);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(Seconds(two[1].startTime), day + 86400);
+}
+
+// A 164-byte query: mode, type code, channel, start and end as eight u32.
+std::string Query(uint8_t mode, uint8_t code, uint8_t channel, const SDK_TIME& from,
+                  const SDK_TIME& to) {
+    std::string q(devsim::kSearchEntrySize, '\0');
+    q[0] = static_cast<char>(mode);
+    q[1] = static_cast<char>(code);
+    q[2] = static_cast<char>(channel);
+    for (int k = 0; k < 2; ++k) {
+        const SDK_TIME& t = k == 0 ? from : to;
+        const int32_t words[8] = {t.year, t.month, t.day, 0, t.hour, t.minute, t.second, 0};
+        for (size_t i = 0; i < 8; ++i) {
+            ORLEX::Bytes::storeLE32(&q[4 + 32 * k + 4 * i], static_cast<uint32_t>(words[i]));
+        }
+    }
+    return q;
+}
+
+TEST(RecordIndex, SearchByCommandAnswersPagesOfDescribedEntries) {
+    const SDK_TIME from{2026, 3, 4, 0, 0, 0};
+    const SDK_TIME to{2026, 3, 4, 23, 0, 0};
+    const std::string page = devsim::searchRecordsByCommand(Query(0, 0, 2, from, to));
+    ASSERT_EQ(page.size(), 16 * devsim::kSearchEntrySize);
+    // The first entry: channel 2, 00:00:00 to 00:05:00, the carried words, type, size in KB.
+    const char* text = page.data() + 68;
+    EXPECT_STREQ(text, "2_2026-3-4-0-0-0_2026-3-4-0-5-0_0_1960000_1_2000000_0_2_38400");
+    EXPECT_EQ(page[2], 2);
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(page.data() + 4 + 16), 0u);   // start hour
+    EXPECT_EQ(ORLEX::Bytes::loadLE32(page.data() + 36 + 20), 5u);  // end minute
+    // The next page starts at the end of the last entry: no entry twice.
+    const uint8_t* last =
+        reinterpret_cast<const uint8_t*>(page.data()) + 15 * devsim::kSearchEntrySize;
+    const SDK_TIME next{static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 36)),
+                        static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 40)),
+                        static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 44)),
+                        static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 52)),
+                        static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 56)),
+                        static_cast<int32_t>(ORLEX::Bytes::loadLE32(last + 60))};
+    const std::string second = devsim::searchRecordsByCommand(Query(0, 0, 2, next, to));
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(std::memcmp(second.data() + 4, last + 36, 32), 0);
+    // Refused queries answer nothing.
+    EXPECT_TRUE(devsim::searchRecordsByCommand(Query(1, 0, 2, from, to)).empty());  // pictures
+    EXPECT_TRUE(devsim::searchRecordsByCommand(Query(0, 0, 2, from, to).substr(1)).empty());
+    EXPECT_TRUE(devsim::searchRecordsByCommand(Query(0, 0, 2, {2026, 13, 1, 0, 0, 0}, to)).empty());
 }
 
 }  // namespace
