@@ -7,7 +7,7 @@ namespace {
 
 using namespace pages;
 
-constexpr int kModemType = 305;
+constexpr int kModemType = 305, kSave = 969;
 
 constexpr RecordSpec kRecords[] = {EngineRecord("3g", 691, 156).OnChannel(-1)};
 
@@ -29,7 +29,7 @@ constexpr pages::PageDescription kDescription =
         .Bindings(kBindings)
         .Combos(kCombos)
         .Edits(kEdits)
-        .Buttons(969, 1179)
+        .Buttons(kSave, 1179)
         .Translated();
 PAGES_CHECK_DESCRIPTION(kDescription);
 
@@ -44,7 +44,16 @@ const pages::PageDescription& CDlgCfg3GNet::PageDescription() {
     return kDescription;
 }
 
+int CDlgCfg3GNet::LoadConfig() {
+    m_read = CDescribedCfgPage::LoadConfig() == 1;
+    EnableControl(kSave, m_read ? TRUE : FALSE);
+    return m_read ? 1 : 0;
+}
+
 int CDlgCfg3GNet::Save() {
+    if (!m_read) {
+        return 0;
+    }
     ReadControls();
     if (!Validate()) {
         return 0;

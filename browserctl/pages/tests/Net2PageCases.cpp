@@ -292,6 +292,15 @@ std::vector<PageCase> ModemPageCases() {
         c.writes = {{691, -1, {}}};
         cases.push_back(c);
     }
+    {
+        PageCase c = Modem("a failed read disables Save", 3);
+        c.seed = [](HarnessDevice& d) {
+            d.SeedRecord(691, -1, ModemRecord(3));
+            d.FailRead(691);
+        };
+        c.shown = {ExpectEnabled(kModemSave, false), ExpectText(590, "")};
+        cases.push_back(c);
+    }
     return cases;
 }
 
@@ -399,6 +408,15 @@ std::vector<PageCase> Gb28181PageCases() {
         c.writes = {{119, -1, {}}, {120, -1, {}}, {123, -1, Diff(GbParam(""), GbParam(kDeviceId))}};
         c.progress = kGbSaved;
         c.boxes = {kSuccessBox};
+        cases.push_back(c);
+    }
+    {
+        PageCase c = Gb("a stored 116.3 is shown with six decimals");
+        c.seed = [seed = c.seed](HarnessDevice& d) {
+            seed(d);
+            d.SeedRecord(120, 0, GbPosition(116.3));
+        };
+        c.shown = {ExpectText(kGbLongitude, "116.300000")};
         cases.push_back(c);
     }
     {
