@@ -3,6 +3,7 @@
 // byte diffs, injected read, re-read and write failures; devsim's own records
 // in Chinese for the pictures.
 
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/Net2PageCases.h"
 #include "browserctl/pages/tests/PageHarness.h"
@@ -11,20 +12,7 @@ namespace {
 
 using namespace pagestest;
 
-class Net2PagesTest : public PageHarnessTest {
-protected:
-    void RunBoth(const std::vector<PageCase>& cases) {
-        for (const PageCase& c : cases) {
-            auto device = MakeMemoryDevice(true);
-            Run(c, *device);
-        }
-        for (const PageCase& c : cases) {
-            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-            ASSERT_TRUE(device.ok());
-            Run(c, device);
-        }
-    }
-};
+class Net2PagesTest : public BothDevicesTest {};
 
 TEST_F(Net2PagesTest, IpPermissionPage) {
     RunBoth(IpPermissionPageCases());
