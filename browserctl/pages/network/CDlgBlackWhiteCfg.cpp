@@ -80,9 +80,7 @@ int CDlgBlackWhiteCfg::Refresh() {
         return 0;
     }
     SetSaveEnabled(true);
-    CheckDlgButton(kEnable, ORLEX::Bytes::loadLE32(RecordBytes(kFilter) + ipfilter::kEnable) != 0
-                                ? BST_CHECKED
-                                : BST_UNCHECKED);
+    CheckDlgButton(kEnable, U32(kFilter, ipfilter::kEnable) != 0 ? BST_CHECKED : BST_UNCHECKED);
     const int sel = Selection(kType);
     ShowList(sel == 1 ? 1 : 0);
     return 1;

@@ -147,8 +147,7 @@ bool CDlgGb28181Cfg::CheckRanges() {
         return false;
     }
     for (const RangeCheck& r : kRanges) {
-        const auto v =
-            static_cast<int32_t>(ORLEX::Bytes::loadLE32(RecordBytes(kConfig) + r.offset));
+        const int32_t v = I32(kConfig, r.offset);
         if (v >= r.minimum && v <= r.maximum) {
             continue;
         }
@@ -172,7 +171,7 @@ int CDlgGb28181Cfg::WriteCopy(int from, int to) {
 
 int CDlgGb28181Cfg::Save() {
     const int position = Selection(kSwitch);
-    const auto held = static_cast<int32_t>(ORLEX::Bytes::loadLE32(RecordBytes(kParam)));
+    const int32_t held = I32(kParam, 0);
     bool restart = false;
     if (position >= 0 && position != held) {
         if (MessageBox(Text(0, "NeedRebootSet"), Text(0, "strTishi"),
