@@ -106,6 +106,11 @@ const std::map<uint32_t, R>& configRules() {
             {230, exact(428)},
             // OneNET: read on channel 0, written on -1.
             {122, exact(300, R::kDevice)},
+            // GB28181 (119, 120, 123): read on channel 0, written on -1.
+            {119, exact(188, R::kDevice)},
+            {120, exact(16, R::kDevice)},
+            {123, exact(164, R::kDevice)},
+            {691, exact(156)},
             // The camera record: the device client library writes it in the caller's size.
             {231, anySize(36)},
             // The camera image page's gains and wide dynamic range: the device's.
