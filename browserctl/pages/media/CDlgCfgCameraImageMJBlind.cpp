@@ -69,8 +69,8 @@ void CDlgCfgCameraImageMJBlind::InitPage() {
     }
     ReadPictureRect();
     const CPoint centre = m_picture.CenterPoint();
-    m_mask.MoveWindow(centre.x - kStartMaskSize / 2, centre.y - kStartMaskSize / 2,
-                      kStartMaskSize, kStartMaskSize);
+    m_mask.MoveWindow(centre.x - kStartMaskSize / 2, centre.y - kStartMaskSize / 2, kStartMaskSize,
+                      kStartMaskSize);
     m_mask.ShowWindow(SW_SHOWNOACTIVATE);
 
     if (auto* channels = static_cast<CComboBox*>(GetDlgItem(kChannelList))) {
@@ -150,7 +150,9 @@ int CDlgCfgCameraImageMJBlind::ShowConfig() {
         colours->SetCurSel(colour >= 1 && colour <= 13 ? colour - 1 : -1);
     }
     UpdateSliderLabels();
-    auto pixels = [](int size) { return size >= 1 && size < kMinMaskPixels ? kMinMaskPixels : size; };
+    auto pixels = [](int size) {
+        return size >= 1 && size < kMinMaskPixels ? kMinMaskPixels : size;
+    };
     const int w = pixels(Share(m_picture.Width(), width));
     const int h = pixels(Share(m_picture.Height(), height));
     const COLORREF c = colour >= 1 && colour <= 3 ? m_colours[colour - 1] : RGB(0, 0, 0);
@@ -282,8 +284,8 @@ namespace {
 
 using namespace pages;
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgCameraImageMJBlind>(
-    CDlgCfgCameraImageMJBlind::kPageId, "CDlgCfgCameraImageMJBlind",
-    CDlgCfgCameraImageMJBlind::IDD));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgCameraImageMJBlind>(CDlgCfgCameraImageMJBlind::kPageId,
+                                                                "CDlgCfgCameraImageMJBlind",
+                                                                CDlgCfgCameraImageMJBlind::IDD));
 
 }  // namespace

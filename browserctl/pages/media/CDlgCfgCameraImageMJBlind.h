@@ -27,8 +27,8 @@ public:
     // Entry fields: action (u8: 2 add, 3 delete), mask number (u8, index + 1
     // on save), colour number (i32: 1 black, 2 white, 3 grey), height and
     // width (i32, 1..255: 255ths of the picture).
-    static constexpr int kActionOffset = 0, kNumberOffset = 1, kColourOffset = 4,
-                         kHeightOffset = 8, kWidthOffset = 12;
+    static constexpr int kActionOffset = 0, kNumberOffset = 1, kColourOffset = 4, kHeightOffset = 8,
+                         kWidthOffset = 12;
     // Controls.
     static constexpr int kChannelList = 1014, kIndexList = 1015, kActionList = 1177,
                          kColourList = 1178, kWidthSlider = 1103, kHeightSlider = 1104,

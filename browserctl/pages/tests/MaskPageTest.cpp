@@ -109,9 +109,7 @@ protected:
                              reinterpret_cast<LPARAM>(s->GetSafeHwnd()));
         }
     }
-    std::vector<DeviceCall> Writes(FakePageControl& control) {
-        return control.CallsOf("set");
-    }
+    std::vector<DeviceCall> Writes(FakePageControl& control) { return control.CallsOf("set"); }
 
     std::unique_ptr<CDlgConfig> m_window;
 };
@@ -152,10 +150,10 @@ TEST_F(MemoryMaskPageTest, TheSelectedEntryLiesOverTheLivePicture) {
         const char* widthText;
         const char* heightText;
     } rows[] = {
-        {"white", 0, "Add", 1, RGB(255, 255, 255), pic.Width() * 128 / 255,
-         pic.Height() * 51 / 255, "128", "51"},
-        {"grey, the whole picture", 1, "Delete", 2, RGB(128, 128, 128), pic.Width(),
-         pic.Height(), "255", "255"},
+        {"white", 0, "Add", 1, RGB(255, 255, 255), pic.Width() * 128 / 255, pic.Height() * 51 / 255,
+         "128", "51"},
+        {"grey, the whole picture", 1, "Delete", 2, RGB(128, 128, 128), pic.Width(), pic.Height(),
+         "255", "255"},
         {"colour 0: none chosen, black", 2, "Add", -1, RGB(0, 0, 0), pic.Width() * 100 / 255,
          pic.Height() * 100 / 255, "100", "100"},
         {"colour 4, a size of a few pixels: ten", 3, "Add", -1, RGB(0, 0, 0), 10, 10, "5", "5"},
@@ -253,9 +251,9 @@ TEST_F(MemoryMaskPageTest, EachPtzButtonSendsItsCodesOnChannelZero) {
     for (const Page::PtzRow& r : Page::kPtzRows) {
         control.ptz.clear();
         ASSERT_TRUE(driver.Click(page, r.control)) << r.control;
-        EXPECT_EQ(control.ptz, (std::vector<std::string>{
-                                   "7,0," + std::to_string(r.press) + ",3",
-                                   "7,0," + std::to_string(r.release) + ",0"}))
+        EXPECT_EQ(control.ptz,
+                  (std::vector<std::string>{"7,0," + std::to_string(r.press) + ",3",
+                                            "7,0," + std::to_string(r.release) + ",0"}))
             << r.control;
     }
     // Held while the page goes (another page is shown): the release goes out,
@@ -350,8 +348,8 @@ TEST_F(DevsimMaskPageTest, LiveVideoUnderTheMaskSavesAndPtz) {
     ASSERT_TRUE(device.ok());
     Page& page = Open(device.Control(), device.Login());
     HWND picture = page.GetDlgItem(Page::kPicture)->GetSafeHwnd();
-    ASSERT_TRUE(driver.PumpUntil(
-        [&] { return mfc::CVideoSurface::Stats(picture).presented >= 3; }, 60000));
+    ASSERT_TRUE(
+        driver.PumpUntil([&] { return mfc::CVideoSurface::Stats(picture).presented >= 3; }, 60000));
     EXPECT_TRUE(Prompts().empty());
     // Entry 1 of the dome: grey, 96/255 wide and 64/255 high.
     const CRect pic = WindowRect(*page.GetDlgItem(Page::kPicture));
@@ -366,8 +364,8 @@ TEST_F(DevsimMaskPageTest, LiveVideoUnderTheMaskSavesAndPtz) {
     EXPECT_TRUE(Near(middle, 128, 128, 128, 2))
         << qRed(middle) << "," << qGreen(middle) << "," << qBlue(middle);
     const devsim::Rgb video = devsim::patternColour(0, 0);
-    const QRgb corner = shot.pixel(pic.left - origin.x + pic.Width() / 8,
-                                   pic.top - origin.y + pic.Height() / 8);
+    const QRgb corner =
+        shot.pixel(pic.left - origin.x + pic.Width() / 8, pic.top - origin.y + pic.Height() / 8);
     EXPECT_TRUE(Near(corner, video.r, video.g, video.b))
         << qRed(corner) << "," << qGreen(corner) << "," << qBlue(corner);
 

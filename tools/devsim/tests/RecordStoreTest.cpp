@@ -113,8 +113,8 @@ TEST(RecordStore, CompactAlarmCommandsShareOneRecord) {
     struct Write {
         uint32_t command;
         size_t first, last;  // the part the device takes
-    } writes[] = {{56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764},
-                  {54, 0, 24448}};
+    } writes[] = {
+        {56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764}, {54, 0, 24448}};
     std::string held(size, '\0');
     for (const Write& w : writes) {
         std::string all(size, static_cast<char>(w.command));
