@@ -33,9 +33,6 @@ public:
         m_pressCommand = pressCommand;
         m_releaseCommand = releaseCommand;
     }
-    int GetChannel() const { return m_channel; }
-    int GetPressCommand() const { return m_pressCommand; }
-    int GetReleaseCommand() const { return m_releaseCommand; }
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point);

@@ -68,10 +68,12 @@ void CDlgCfgCameraImageMJBlind::InitPage() {
         m_mask.Create(CDlgCfgBlind::IDD, this);
     }
     ReadPictureRect();
-    const CPoint centre = m_picture.CenterPoint();
-    m_mask.MoveWindow(centre.x - kStartMaskSize / 2, centre.y - kStartMaskSize / 2, kStartMaskSize,
-                      kStartMaskSize);
-    m_mask.ShowWindow(SW_SHOWNOACTIVATE);
+    if (m_mask.GetSafeHwnd()) {
+        const CPoint centre = m_picture.CenterPoint();
+        m_mask.MoveWindow(centre.x - kStartMaskSize / 2, centre.y - kStartMaskSize / 2,
+                          kStartMaskSize, kStartMaskSize);
+        m_mask.ShowWindow(SW_SHOWNOACTIVATE);
+    }
 
     if (auto* channels = static_cast<CComboBox*>(GetDlgItem(kChannelList))) {
         channels->ResetContent();

@@ -43,6 +43,7 @@ public:
     static constexpr PtzRow kPtzRows[] = {{1172, 1, 30}, {309, 2, 31},  {310, 3, 32},
                                           {311, 4, 33},  {1001, 9, 40}, {313, 10, 41}};
     static constexpr int kPtzButtons = 6;
+    static_assert(sizeof(kPtzRows) / sizeof(kPtzRows[0]) == kPtzButtons);
 
     CDlgCfgCameraImageMJBlind();
     ~CDlgCfgCameraImageMJBlind() override;
@@ -59,7 +60,6 @@ public:
     const CDlgCfgBlind& Mask() const { return m_mask; }
     const uint8_t* EditEntry() const { return m_edit + m_index * kEntrySize; }
     const uint8_t* DeviceEntry(int index) const { return m_device + index * kEntrySize; }
-    const CPTZButton& PtzButton(int i) const { return m_ptz[i]; }
 
 protected:
     void OnSave();
