@@ -121,6 +121,8 @@ const std::map<uint32_t, R>& configRules() {
             {0x8000025a, exact(72, R::kDevice)},
             {0x8000025b, exact(16, R::kDevice)},
             {0x8000025e, exact(68, R::kDevice)},
+            // The dome's 24 privacy masks: written one 32-byte entry at a time.
+            {0x8000025c, R{768, R::kEntryAction, 32, R::kDevice}},
             {240, exact(88)},
             {241, exact(64)},
             {242, exact(3848)},

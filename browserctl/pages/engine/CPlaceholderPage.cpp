@@ -141,7 +141,6 @@ constexpr GenericRow kGenericRows[] = {
     {79, "CDlgHYAlarmOut"},
     {80, "CDlgCfgPlatGays"},
     {83, "CDlgCfgCameraImageMJAdv"},
-    {85, "CDlgCfgCameraImageMJBlind"},
     {86, "CDlgCfgCameraImageMJZoom"},
     {87, "CDlgCfgCameraImagePro"},
     {88, "CDlgCfgSUVAAll"},
