@@ -94,6 +94,10 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int GetUserInfo(int login, void* buffer) override { return m_inner.GetUserInfo(login, buffer); }
+    int OperateUserInfo(int login, int operation, void* record, void* second) override {
+        return m_inner.OperateUserInfo(login, operation, record, second);
+    }
 
 private:
     IPageControl& m_inner;
