@@ -1,6 +1,7 @@
 #include "browserctl/pages/system/CDlgLog.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,15 @@ void SetPicker(CWnd& page, int id, const SYSTEMTIME& t) {
 
 }  // namespace
 
+BEGIN_MESSAGE_MAP(CDlgLog, CFixedCfgPage)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
 CDlgLog::CDlgLog() : CFixedCfgPage(&kDescription) {}
 
 const pages::PageDescription& CDlgLog::PageDescription() {
@@ -138,6 +148,16 @@ void CDlgLog::OnOpening() {
     }
     if (CWnd* close = GetDlgItem(kClose)) {
         close->ShowWindow(m_overlay == 1 ? SW_SHOW : SW_HIDE);
+    }
+    m_look.SetOn(m_overlay == 1);
+    const int kitIds[] = {kSearch, kBackup};
+    for (size_t k = 0; k < std::size(kitIds); ++k) {
+        if (m_kitButtons[k].SubclassDlgItem(kitIds[k], this)) {
+            m_look.StyleButton(m_kitButtons[k]);
+        }
+    }
+    if (m_overlay == 1 && m_close.SubclassDlgItem(kClose, this)) {
+        OverlayLook::StyleCloseButton(m_close);
     }
     SYSTEMTIME start = syspages::LocalNow();
     start.wHour = start.wMinute = start.wSecond = start.wMilliseconds = 0;
@@ -296,4 +316,37 @@ void CDlgLog::OnClear() {
     if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kList))) {
         list->DeleteAllItems();
     }
+}
+
+BOOL CDlgLog::OnEraseBkgnd(CDC* dc) {
+    return m_look.EraseBackground(*this, dc) ? TRUE : CFixedCfgPage::OnEraseBkgnd(dc);
+}
+
+void CDlgLog::OnPaint() {
+    if (!m_look.Paint(*this)) {
+        CFixedCfgPage::OnPaint();
+    }
+}
+
+void CDlgLog::OnLButtonDown(UINT flags, CPoint at) {
+    if (!m_look.ButtonDown(*this, at)) {
+        CFixedCfgPage::OnLButtonDown(flags, at);
+    }
+}
+
+void CDlgLog::OnMouseMove(UINT flags, CPoint at) {
+    if (!m_look.MouseMove(*this, at)) {
+        CFixedCfgPage::OnMouseMove(flags, at);
+    }
+}
+
+void CDlgLog::OnLButtonUp(UINT flags, CPoint at) {
+    if (!m_look.ButtonUp(*this)) {
+        CFixedCfgPage::OnLButtonUp(flags, at);
+    }
+}
+
+void CDlgLog::OnSetFocus(CWnd* previous) {
+    m_look.Focused(m_close);
+    CFixedCfgPage::OnSetFocus(previous);
 }

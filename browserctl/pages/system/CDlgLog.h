@@ -12,6 +12,8 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/system/OverlayLook.h"
+#include "platform/mfc/CButtonST.h"
 
 class KQ410_API CDlgLog : public CFixedCfgPage {
 public:
@@ -42,6 +44,12 @@ public:
 
 protected:
     void OnOpening() override;
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void OnLButtonDown(UINT flags, CPoint at);
+    void OnMouseMove(UINT flags, CPoint at);
+    void OnLButtonUp(UINT flags, CPoint at);
+    void OnSetFocus(CWnd* previous);
 
 private:
     // The key's template from the device-log text file of the engine's language.
@@ -56,4 +64,9 @@ private:
     int m_queryMode = 1;
     std::string m_textFolder;
     uint8_t m_range[84] = {};
+    OverlayLook m_look;
+    CButtonST m_kitButtons[2];  // Search and Backup
+    CButtonST m_close;
+
+    DECLARE_MESSAGE_MAP()
 };

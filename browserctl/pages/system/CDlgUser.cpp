@@ -66,6 +66,12 @@ std::string ToAnsi(const CString& text) {
 BEGIN_MESSAGE_MAP(CDlgUser, CFixedCfgPage)
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CDlgUser::CDlgUser() : CFixedCfgPage(&kDescription) {}
@@ -105,6 +111,17 @@ void CDlgUser::OnOpening() {
     }
     if (CWnd* close = GetDlgItem(kClose)) {
         close->ShowWindow(m_overlay == 1 ? SW_SHOW : SW_HIDE);
+    }
+    m_look.SetOn(m_overlay == 1);
+    const int kitIds[] = {kAddUser,  kModifyUser,  kDeleteUser,  kPassword,
+                          kAddGroup, kModifyGroup, kDeleteGroup, kRefresh};
+    for (size_t k = 0; k < std::size(kitIds); ++k) {
+        if (m_kitButtons[k].SubclassDlgItem(kitIds[k], this)) {
+            m_look.StyleButton(m_kitButtons[k]);
+        }
+    }
+    if (m_overlay == 1 && m_close.SubclassDlgItem(kClose, this)) {
+        OverlayLook::StyleCloseButton(m_close);
     }
 }
 
@@ -425,4 +442,37 @@ HBRUSH CDlgUser::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
 void CDlgUser::OnDestroy() {
     m_table.Wipe();
     CFixedCfgPage::OnDestroy();
+}
+
+BOOL CDlgUser::OnEraseBkgnd(CDC* dc) {
+    return m_look.EraseBackground(*this, dc) ? TRUE : CFixedCfgPage::OnEraseBkgnd(dc);
+}
+
+void CDlgUser::OnPaint() {
+    if (!m_look.Paint(*this)) {
+        CFixedCfgPage::OnPaint();
+    }
+}
+
+void CDlgUser::OnLButtonDown(UINT flags, CPoint at) {
+    if (!m_look.ButtonDown(*this, at)) {
+        CFixedCfgPage::OnLButtonDown(flags, at);
+    }
+}
+
+void CDlgUser::OnMouseMove(UINT flags, CPoint at) {
+    if (!m_look.MouseMove(*this, at)) {
+        CFixedCfgPage::OnMouseMove(flags, at);
+    }
+}
+
+void CDlgUser::OnLButtonUp(UINT flags, CPoint at) {
+    if (!m_look.ButtonUp(*this)) {
+        CFixedCfgPage::OnLButtonUp(flags, at);
+    }
+}
+
+void CDlgUser::OnSetFocus(CWnd* previous) {
+    m_look.Focused(m_close);
+    CFixedCfgPage::OnSetFocus(previous);
 }

@@ -13,7 +13,9 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/system/OverlayLook.h"
 #include "browserctl/pages/system/UserEdits.h"
+#include "platform/mfc/CButtonST.h"
 
 class CTreeCtrl;
 
@@ -54,6 +56,12 @@ protected:
     void OnOpening() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     void OnDestroy();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void OnLButtonDown(UINT flags, CPoint at);
+    void OnMouseMove(UINT flags, CPoint at);
+    void OnLButtonUp(UINT flags, CPoint at);
+    void OnSetFocus(CWnd* previous);
 
 private:
     void OnSelection();
@@ -75,6 +83,9 @@ private:
     int m_overlay = 0;
     int m_accountRight = 0;
     std::string m_textFolder;
+    OverlayLook m_look;
+    CButtonST m_kitButtons[8];  // the seven actions and Refresh
+    CButtonST m_close;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -548,4 +548,36 @@ TEST_F(UserPageTest, PicturesWithTheRealTexts) {
     Run(c, device);
 }
 
+// The page as the control's overlay: no group boxes or status text, the close
+// button shown, the band and the panel painted, the window moved by its background.
+TEST_F(UserPageTest, TheOverlay) {
+    DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    CDlgUser overlay;
+    overlay.SetOverlay(1);
+    overlay.SetStyleChanges(WS_CHILD, WS_POPUP);
+    overlay.SetControl(&device.Control());
+    overlay.SetLogin(device.Login());
+    overlay.SetUserName("admin");
+    ASSERT_TRUE(driver.OpenModeless(overlay, CDlgUser::IDD, &Host()));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(overlay.GetStyle() & WS_CHILD, 0u);
+    for (int hidden : {303, 393, 640, kStatus}) {
+        EXPECT_FALSE(mfc::CUiDriver::IsVisible(overlay, hidden)) << hidden;
+    }
+    EXPECT_TRUE(mfc::CUiDriver::IsVisible(overlay, 641));
+    EXPECT_EQ(TreeTexts(overlay).size(), 4u);
+    EXPECT_EQ(ButtonStates(overlay).substr(0, 7), "1000100");
+    EXPECT_EQ(OverlayColours(overlay, "user_overlay"),
+              (std::vector<std::string>{"#476781", "#f6f3ed"}));  // the band and the panel
+    CRect before;
+    overlay.GetWindowRect(&before);
+    EXPECT_TRUE(driver.Drag(overlay, CPoint(3, 3), CPoint(53, 23)));
+    CRect after;
+    overlay.GetWindowRect(&after);
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top - before.top, 20);
+    overlay.DestroyWindow();
+}
+
 }  // namespace
