@@ -1,7 +1,6 @@
 #include "browserctl/pages/system/CDlgLog.h"
 
 #include <cstdio>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -26,7 +25,7 @@ enum Record : int { kLogAbility };
 
 constexpr int kStartDate = 671, kStartTime = 672, kEndDate = 674, kEndTime = 675;
 constexpr int kList = 302, kGroup = 303, kTypeBox = 305, kBackup = 306, kSearch = 308;
-constexpr int kClear = 1017, kClose = 641;
+constexpr int kClear = 1017;
 constexpr uint32_t kClearRight = 0x400;
 constexpr uint32_t kClearLogCommand = 0x10003C;
 constexpr int kQueryWaitMs = 3000, kClearWaitMs = 5000;
@@ -97,16 +96,7 @@ void SetPicker(CWnd& page, int id, const SYSTEMTIME& t) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgLog, CFixedCfgPage)
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_SETFOCUS()
-END_MESSAGE_MAP()
-
-CDlgLog::CDlgLog() : CFixedCfgPage(&kDescription) {}
+CDlgLog::CDlgLog() : COverlayPage(&kDescription) {}
 
 const pages::PageDescription& CDlgLog::PageDescription() {
     return kDescription;
@@ -121,9 +111,7 @@ int CDlgLog::Box(const CString& text, const CString& caption, UINT style) {
 }
 
 void CDlgLog::OnOpening() {
-    if (m_overlay == 1) {
-        ModifyStyle(m_styleRemove, m_styleAdd);
-    }
+    ApplyOverlay({kSearch, kBackup}, {kGroup});
     m_queryMode = 1;
     if (Answered(kLogAbility)) {
         m_queryMode = (U32(kLogAbility, 0) >> 1) & 1;
@@ -142,22 +130,6 @@ void CDlgLog::OnOpening() {
     }
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(kTypeBox))) {
         types->SetCurSel(0);
-    }
-    if (CWnd* group = GetDlgItem(kGroup)) {
-        group->ShowWindow(m_overlay == 1 ? SW_HIDE : SW_SHOW);
-    }
-    if (CWnd* close = GetDlgItem(kClose)) {
-        close->ShowWindow(m_overlay == 1 ? SW_SHOW : SW_HIDE);
-    }
-    m_look.SetOn(m_overlay == 1);
-    const int kitIds[] = {kSearch, kBackup};
-    for (size_t k = 0; k < std::size(kitIds); ++k) {
-        if (m_kitButtons[k].SubclassDlgItem(kitIds[k], this)) {
-            m_look.StyleButton(m_kitButtons[k]);
-        }
-    }
-    if (m_overlay == 1 && m_close.SubclassDlgItem(kClose, this)) {
-        OverlayLook::StyleCloseButton(m_close);
     }
     SYSTEMTIME start = syspages::LocalNow();
     start.wHour = start.wMinute = start.wSecond = start.wMilliseconds = 0;
@@ -182,14 +154,11 @@ BOOL CDlgLog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
             case kClear:
                 OnClear();
                 return TRUE;
-            case kClose:
-                EndDialog(IDCANCEL);
-                return TRUE;
             default:
                 break;
         }
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return COverlayPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 std::string CDlgLog::Template(const char* key) const {
@@ -318,35 +287,3 @@ void CDlgLog::OnClear() {
     }
 }
 
-BOOL CDlgLog::OnEraseBkgnd(CDC* dc) {
-    return m_look.EraseBackground(*this, dc) ? TRUE : CFixedCfgPage::OnEraseBkgnd(dc);
-}
-
-void CDlgLog::OnPaint() {
-    if (!m_look.Paint(*this)) {
-        CFixedCfgPage::OnPaint();
-    }
-}
-
-void CDlgLog::OnLButtonDown(UINT flags, CPoint at) {
-    if (!m_look.ButtonDown(*this, at)) {
-        CFixedCfgPage::OnLButtonDown(flags, at);
-    }
-}
-
-void CDlgLog::OnMouseMove(UINT flags, CPoint at) {
-    if (!m_look.MouseMove(*this, at)) {
-        CFixedCfgPage::OnMouseMove(flags, at);
-    }
-}
-
-void CDlgLog::OnLButtonUp(UINT flags, CPoint at) {
-    if (!m_look.ButtonUp(*this)) {
-        CFixedCfgPage::OnLButtonUp(flags, at);
-    }
-}
-
-void CDlgLog::OnSetFocus(CWnd* previous) {
-    m_look.Focused(m_close);
-    CFixedCfgPage::OnSetFocus(previous);
-}

@@ -19,7 +19,7 @@ namespace {
 using namespace pages;
 using namespace userpage;
 
-constexpr int kTree = 395, kStatus = 596, kClose = 641, kRefresh = 322;
+constexpr int kTree = 395, kStatus = 596, kRefresh = 322;
 constexpr int kAddUser = 308, kModifyUser = 309, kDeleteUser = 310, kPassword = 311;
 constexpr int kAddGroup = 312, kModifyGroup = 313, kDeleteGroup = 314;
 constexpr int kActions[] = {kAddUser,  kModifyUser,  kDeleteUser, kPassword,
@@ -63,18 +63,12 @@ std::string ToAnsi(const CString& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgUser, CFixedCfgPage)
+BEGIN_MESSAGE_MAP(CDlgUser, COverlayPage)
 ON_WM_CTLCOLOR()
 ON_WM_DESTROY()
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-ON_WM_LBUTTONDOWN()
-ON_WM_MOUSEMOVE()
-ON_WM_LBUTTONUP()
-ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
-CDlgUser::CDlgUser() : CFixedCfgPage(&kDescription) {}
+CDlgUser::CDlgUser() : COverlayPage(&kDescription) {}
 
 CDlgUser::~CDlgUser() = default;
 
@@ -101,28 +95,9 @@ bool CDlgUser::IsCurrentUser(const std::string& ansiName) const {
 }
 
 void CDlgUser::OnOpening() {
-    if (m_overlay == 1) {
-        ModifyStyle(m_styleRemove, m_styleAdd);
-    }
-    for (int id : {303, 393, 640, kStatus}) {
-        if (CWnd* c = GetDlgItem(id)) {
-            c->ShowWindow(m_overlay == 1 ? SW_HIDE : SW_SHOW);
-        }
-    }
-    if (CWnd* close = GetDlgItem(kClose)) {
-        close->ShowWindow(m_overlay == 1 ? SW_SHOW : SW_HIDE);
-    }
-    m_look.SetOn(m_overlay == 1);
-    const int kitIds[] = {kAddUser,  kModifyUser,  kDeleteUser,  kPassword,
-                          kAddGroup, kModifyGroup, kDeleteGroup, kRefresh};
-    for (size_t k = 0; k < std::size(kitIds); ++k) {
-        if (m_kitButtons[k].SubclassDlgItem(kitIds[k], this)) {
-            m_look.StyleButton(m_kitButtons[k]);
-        }
-    }
-    if (m_overlay == 1 && m_close.SubclassDlgItem(kClose, this)) {
-        OverlayLook::StyleCloseButton(m_close);
-    }
+    ApplyOverlay({kAddUser, kModifyUser, kDeleteUser, kPassword, kAddGroup, kModifyGroup,
+                  kDeleteGroup, kRefresh},
+                 {303, 393, 640, kStatus});
 }
 
 int CDlgUser::Refresh() {
@@ -413,12 +388,8 @@ BOOL CDlgUser::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
                 return TRUE;
             }
         }
-        if (static_cast<int>(nID) == kClose) {
-            EndDialog(IDCANCEL);
-            return TRUE;
-        }
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return COverlayPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 LRESULT CDlgUser::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -429,7 +400,7 @@ LRESULT CDlgUser::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
     }
-    return CFixedCfgPage::WindowProc(message, wParam, lParam);
+    return COverlayPage::WindowProc(message, wParam, lParam);
 }
 
 HBRUSH CDlgUser::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
@@ -441,38 +412,6 @@ HBRUSH CDlgUser::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
 
 void CDlgUser::OnDestroy() {
     m_table.Wipe();
-    CFixedCfgPage::OnDestroy();
+    COverlayPage::OnDestroy();
 }
 
-BOOL CDlgUser::OnEraseBkgnd(CDC* dc) {
-    return m_look.EraseBackground(*this, dc) ? TRUE : CFixedCfgPage::OnEraseBkgnd(dc);
-}
-
-void CDlgUser::OnPaint() {
-    if (!m_look.Paint(*this)) {
-        CFixedCfgPage::OnPaint();
-    }
-}
-
-void CDlgUser::OnLButtonDown(UINT flags, CPoint at) {
-    if (!m_look.ButtonDown(*this, at)) {
-        CFixedCfgPage::OnLButtonDown(flags, at);
-    }
-}
-
-void CDlgUser::OnMouseMove(UINT flags, CPoint at) {
-    if (!m_look.MouseMove(*this, at)) {
-        CFixedCfgPage::OnMouseMove(flags, at);
-    }
-}
-
-void CDlgUser::OnLButtonUp(UINT flags, CPoint at) {
-    if (!m_look.ButtonUp(*this)) {
-        CFixedCfgPage::OnLButtonUp(flags, at);
-    }
-}
-
-void CDlgUser::OnSetFocus(CWnd* previous) {
-    m_look.Focused(m_close);
-    CFixedCfgPage::OnSetFocus(previous);
-}

@@ -12,14 +12,12 @@
 #include <string>
 
 #include "browserctl/core/Kq410Export.h"
-#include "browserctl/pages/engine/CFixedCfgPage.h"
-#include "browserctl/pages/system/OverlayLook.h"
+#include "browserctl/pages/system/COverlayPage.h"
 #include "browserctl/pages/system/UserEdits.h"
-#include "platform/mfc/CButtonST.h"
 
 class CTreeCtrl;
 
-class KQ410_API CDlgUser : public CFixedCfgPage {
+class KQ410_API CDlgUser : public COverlayPage {
 public:
     static constexpr UINT IDD = 231;
     static constexpr int kPageId = 31;
@@ -28,12 +26,7 @@ public:
     ~CDlgUser() override;
     static const pages::PageDescription& PageDescription();
 
-    // ---- Handed in by the overlay launcher before the window is created ----
-    void SetOverlay(int overlay) { m_overlay = overlay; }
-    void SetStyleChanges(uint32_t remove, uint32_t add) {
-        m_styleRemove = remove;
-        m_styleAdd = add;
-    }
+    // ---- Handed in by the overlay launcher (also SetOverlay, SetStyleChanges) ----
     // The folder of the device-log text files the dialogs name rights from.
     void SetTextFolder(const std::string& folder) { m_textFolder = folder; }
 
@@ -56,12 +49,6 @@ protected:
     void OnOpening() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     void OnDestroy();
-    BOOL OnEraseBkgnd(CDC* dc);
-    void OnPaint();
-    void OnLButtonDown(UINT flags, CPoint at);
-    void OnMouseMove(UINT flags, CPoint at);
-    void OnLButtonUp(UINT flags, CPoint at);
-    void OnSetFocus(CWnd* previous);
 
 private:
     void OnSelection();
@@ -77,15 +64,9 @@ private:
     template <class Dialog>
     void PrepareDialog(Dialog& dialog);
 
-    uint32_t m_styleRemove = 0;
-    uint32_t m_styleAdd = 0;
     userpage::SecretBuffer m_table;
-    int m_overlay = 0;
     int m_accountRight = 0;
     std::string m_textFolder;
-    OverlayLook m_look;
-    CButtonST m_kitButtons[8];  // the seven actions and Refresh
-    CButtonST m_close;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -23,10 +23,7 @@ CDlgUserPwd::~CDlgUserPwd() {
 
 BOOL CDlgUserPwd::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(Text(522));
-    for (auto [id, text] : kTexts) {
-        SetDlgItemText(id, Text(text));
-    }
+    ApplyTexts(522, kTexts);
     const UserTableView view = DecodeUserTable(m_table.data(), m_table.size());
     for (const User& u : view.users) {
         if (u.id != m_userId) {
@@ -47,9 +44,7 @@ BOOL CDlgUserPwd::OnInitDialog() {
         break;
     }
     for (int id : {kOld, kNew, kRepeat}) {
-        if (auto* edit = static_cast<CEdit*>(GetDlgItem(id))) {
-            edit->LimitText(8);
-        }
+        LimitEdit(id, 8);
     }
     m_ready = true;
     return TRUE;

@@ -21,10 +21,7 @@ constexpr std::pair<int, int> kTexts[] = {{IDOK, 409}, {IDCANCEL, 101}, {396, 52
 
 BOOL CDlgUserUGInfo::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(Text(528));
-    for (auto [id, text] : kTexts) {
-        SetDlgItemText(id, Text(text));
-    }
+    ApplyTexts(528, kTexts);
     auto* list = static_cast<CListCtrl*>(GetDlgItem(kRights));
     if (!list) {
         return TRUE;
@@ -56,12 +53,8 @@ BOOL CDlgUserUGInfo::OnInitDialog() {
     }
     CheckDlgButton(kAllRights, AllChecked(*list) ? BST_CHECKED : BST_UNCHECKED);
     Enable(IDOK, m_accountRight == 1 && !admin);
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(kName))) {
-        edit->LimitText(15);
-    }
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(kNote))) {
-        edit->LimitText(31);
-    }
+    LimitEdit(kName, 15);
+    LimitEdit(kNote, 31);
     m_ready = true;
     return TRUE;
 }

@@ -32,10 +32,7 @@ CString FromAnsi(const std::string& ansi) {
 
 BOOL CDlgUserUInfo::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetWindowText(Text(513));
-    for (auto [id, text] : kTexts) {
-        SetDlgItemText(id, Text(text));
-    }
+    ApplyTexts(513, kTexts);
     auto* list = static_cast<CListCtrl*>(GetDlgItem(kRights));
     auto* groups = static_cast<CComboBox*>(GetDlgItem(kGroupBox));
     if (!list || !groups) {
@@ -84,9 +81,7 @@ BOOL CDlgUserUInfo::OnInitDialog() {
     Enable(IDOK, m_accountRight == 1 && !system);
     for (auto [id, limit] : {std::pair<int, int>{kName, 8}, {kPassword, 8}, {kConfirmation, 8},
                              {kNote, 31}}) {
-        if (auto* edit = static_cast<CEdit*>(GetDlgItem(id))) {
-            edit->LimitText(limit);
-        }
+        LimitEdit(id, limit);
     }
     m_ready = true;
     return TRUE;

@@ -39,6 +39,12 @@ bool CUserDialogBase::CutToBytes(int id, size_t maxBytes) {
     return true;
 }
 
+void CUserDialogBase::LimitEdit(int id, int characters) {
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(id))) {
+        edit->LimitText(characters);
+    }
+}
+
 void CUserDialogBase::Enable(int id, bool enabled) {
     if (CWnd* c = GetDlgItem(id)) {
         c->EnableWindow(enabled ? TRUE : FALSE);

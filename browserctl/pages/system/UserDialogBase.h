@@ -7,8 +7,10 @@
 // them talks to the device. UI thread only; each lives on the page's stack for
 // one modal run.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browserctl/core/Kq410Export.h"
@@ -30,6 +32,16 @@ public:
 
 protected:
     CString Text(int id) const;
+    // The caption and the controls' texts by text id ({control, text id} pairs).
+    template <size_t N>
+    void ApplyTexts(int captionId, const std::pair<int, int> (&texts)[N]) {
+        SetWindowText(Text(captionId));
+        for (const auto& [control, text] : texts) {
+            SetDlgItemText(control, Text(text));
+        }
+    }
+    // The typing limit of an edit, in characters.
+    void LimitEdit(int id, int characters);
     // The check's text in a box captioned "Error"; the dialog stays open.
     void ShowCheck(int textId);
     // The text of an edit as typed (UTF-8).
