@@ -286,4 +286,3 @@ void CDlgLog::OnClear() {
         list->DeleteAllItems();
     }
 }
-

@@ -25,20 +25,19 @@ constexpr int kAddGroup = 312, kModifyGroup = 313, kDeleteGroup = 314;
 constexpr int kActions[] = {kAddUser,  kModifyUser,  kDeleteUser, kPassword,
                             kAddGroup, kModifyGroup, kDeleteGroup};
 // The selection rules' states of the buttons of kActions, in the same order.
-bool Buttons::* const kStates[] = {&Buttons::addUser,     &Buttons::modifyUser, &Buttons::deleteUser,
-                                   &Buttons::password,    &Buttons::addGroup,   &Buttons::modifyGroup,
-                                   &Buttons::deleteGroup};
+bool Buttons::*const kStates[] = {&Buttons::addUser,    &Buttons::modifyUser, &Buttons::deleteUser,
+                                  &Buttons::password,   &Buttons::addGroup,   &Buttons::modifyGroup,
+                                  &Buttons::deleteGroup};
 constexpr int kTextReusable = 515, kTextNoAccountRight = 341, kTextPasswordTooLong = 337;
 constexpr int kTextDeleteUser = 507, kTextDeleteGroup = 511, kTextConfirm = 825;
 constexpr int kOpAddGroup = 0, kOpDeleteGroup = 1, kOpModifyGroup = 2, kOpAddUser = 3;
 constexpr int kOpDeleteUser = 4, kOpModifyUser = 5, kOpPassword = 6;
 
-constexpr TextSpec kTexts[] = {TextId(kCaption, 503),     TextId(303, 404),
-                               TextId(kRefresh, 102),     TextId(393, 504),
-                               TextId(kAddUser, 505),     TextId(kModifyUser, 506),
-                               TextId(kDeleteUser, 507),  TextId(kPassword, 508),
-                               TextId(kAddGroup, 509),    TextId(kModifyGroup, 510),
-                               TextId(kDeleteGroup, 511)};
+constexpr TextSpec kTexts[] = {
+    TextId(kCaption, 503),     TextId(303, 404),         TextId(kRefresh, 102),
+    TextId(393, 504),          TextId(kAddUser, 505),    TextId(kModifyUser, 506),
+    TextId(kDeleteUser, 507),  TextId(kPassword, 508),   TextId(kAddGroup, 509),
+    TextId(kModifyGroup, 510), TextId(kDeleteGroup, 511)};
 
 constexpr PageDescription kDescription = PageDescription("CDlgUser", CDlgUser::IDD)
                                              .Texts(kTexts)
@@ -256,7 +255,8 @@ void CDlgUser::OnModifyUser() {
     const std::string name(reinterpret_cast<const char*>(now.data() + kUserNameAt));
     if (IsCurrentUser(name.substr(0, kUserNameSize))) {
         // The current user's own group and rights stay as they are.
-        std::copy(old.data() + kUserGroupAt, old.data() + kUserGroupAt + 4, now.data() + kUserGroupAt);
+        std::copy(old.data() + kUserGroupAt, old.data() + kUserGroupAt + 4,
+                  now.data() + kUserGroupAt);
         std::copy(old.data() + kUserRightCountAt, old.data() + kUserRightsAt + 4 * kMaxRightIds,
                   now.data() + kUserRightCountAt);
     }
@@ -377,9 +377,9 @@ void CDlgUser::OnDeleteGroup() {
 BOOL CDlgUser::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     using Handler = void (CDlgUser::*)();
     static constexpr std::pair<int, Handler> kHandlers[] = {
-        {kAddUser, &CDlgUser::OnAddUser},       {kModifyUser, &CDlgUser::OnModifyUser},
-        {kDeleteUser, &CDlgUser::OnDeleteUser}, {kPassword, &CDlgUser::OnChangePassword},
-        {kAddGroup, &CDlgUser::OnAddGroup},     {kModifyGroup, &CDlgUser::OnModifyGroup},
+        {kAddUser, &CDlgUser::OnAddUser},        {kModifyUser, &CDlgUser::OnModifyUser},
+        {kDeleteUser, &CDlgUser::OnDeleteUser},  {kPassword, &CDlgUser::OnChangePassword},
+        {kAddGroup, &CDlgUser::OnAddGroup},      {kModifyGroup, &CDlgUser::OnModifyGroup},
         {kDeleteGroup, &CDlgUser::OnDeleteGroup}};
     if (nCode == BN_CLICKED && GetSafeHwnd()) {
         for (const auto& [id, handler] : kHandlers) {
@@ -414,4 +414,3 @@ void CDlgUser::OnDestroy() {
     m_table.Wipe();
     COverlayPage::OnDestroy();
 }
-

@@ -33,8 +33,8 @@ BOOL CDlgUserUGInfo::OnInitDialog() {
     });
     const bool found = group != view.groups.end();
     for (const Right& r : view.rights) {
-        const bool checked =
-            found && std::find(group->rights.begin(), group->rights.end(), r.id) != group->rights.end();
+        const bool checked = found && std::find(group->rights.begin(), group->rights.end(), r.id) !=
+                                          group->rights.end();
         AddRight(*list, m_control, TextFolder(), r.name, r.id, checked);
     }
     bool admin = false;

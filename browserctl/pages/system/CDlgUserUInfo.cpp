@@ -77,10 +77,11 @@ BOOL CDlgUserUInfo::OnInitDialog() {
         Enable(kAllRights, !SameName(name, "admin"));
         Enable(kRights, !SameName(name, "admin"));
     }
-    const bool system = m_mode == kModeModify && (SameName(name, "admin") || SameName(name, "guest"));
+    const bool system =
+        m_mode == kModeModify && (SameName(name, "admin") || SameName(name, "guest"));
     Enable(IDOK, m_accountRight == 1 && !system);
-    for (auto [id, limit] : {std::pair<int, int>{kName, 8}, {kPassword, 8}, {kConfirmation, 8},
-                             {kNote, 31}}) {
+    for (auto [id, limit] :
+         {std::pair<int, int>{kName, 8}, {kPassword, 8}, {kConfirmation, 8}, {kNote, 31}}) {
         LimitEdit(id, limit);
     }
     m_ready = true;

@@ -95,8 +95,8 @@ std::vector<uint8_t> DeviceTable(DevsimDevice& d) {
 }
 
 std::optional<User> UserNamed(const UserTableView& v, const std::string& name) {
-    auto it = std::find_if(v.users.begin(), v.users.end(),
-                           [&](const User& u) { return u.name == name; });
+    auto it =
+        std::find_if(v.users.begin(), v.users.end(), [&](const User& u) { return u.name == name; });
     return it == v.users.end() ? std::nullopt : std::optional<User>(*it);
 }
 
@@ -287,7 +287,8 @@ TEST_F(UserPageTest, AUserAddedModifiedAndDeleted) {
             EXPECT_EQ(UserNamed(DecodeUserTable(t.data(), t.size()), "oper").has_value(),
                       answer == IDCANCEL);
         }
-        EXPECT_EQ(TreeTexts(page), (std::vector<std::string>{"admin", "  admin", "user", "  guest"}));
+        EXPECT_EQ(TreeTexts(page),
+                  (std::vector<std::string>{"admin", "  admin", "user", "  guest"}));
     };
     Run(c, device);
 }
