@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/pages/system/UserEdits.h"
 #include "browserctl/pages/system/UserRecords.h"
 
@@ -46,21 +47,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     user.rights.assign(300, 1);
     GroupForm group;
     group.name = "fuzz";
+    auto count = [](const std::vector<uint8_t>& t, size_t at) {
+        return ORLEX::Bytes::loadLE32(t.data() + at);
+    };
     for (int mode : {kModeModify, kModeAdd}) {
         user.mode = group.mode = mode;
         user.userId = view.users.empty() ? 0 : view.users.front().id;
         group.groupId = view.groups.empty() ? 0 : view.groups.front().id;
-        if (AcceptUser(user, table, record) == 0 && record.size() != kUserSize) {
+        const uint32_t users = count(table, kUserCountAt);
+        if (AcceptUser(user, table, record) == 0 &&
+            (record.size() != kUserSize ||
+             count(table, kUserCountAt) != users + (mode == kModeAdd ? 1 : 0) ||
+             (mode == kModeAdd && count(table, kUserCountAt) > kMaxUsers))) {
             __builtin_trap();
         }
-        if (AcceptGroup(group, table, record) == 0 && record.size() != kGroupSize) {
+        const uint32_t groups = count(table, kGroupCountAt);
+        if (AcceptGroup(group, table, record) == 0 &&
+            (record.size() != kGroupSize ||
+             count(table, kGroupCountAt) != groups + (mode == kModeAdd ? 1 : 0) ||
+             (mode == kModeAdd && count(table, kGroupCountAt) > kMaxGroups))) {
             __builtin_trap();
         }
     }
     (void)AcceptPassword(user.userId, "pw", "pw", table, record);
-    const UserTableView after = DecodeUserTable(table.data(), table.size());
-    if (after.groups.size() > kMaxGroups || after.users.size() > kMaxUsers) {
-        __builtin_trap();
-    }
     return 0;
 }
