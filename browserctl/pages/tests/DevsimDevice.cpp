@@ -104,6 +104,10 @@ public:
     int CapturePictureByHandle(int play, const char* file) override {
         return m_inner.CapturePictureByHandle(play, file);
     }
+    int GetUserInfo(int login, void* buffer) override { return m_inner.GetUserInfo(login, buffer); }
+    int OperateUserInfo(int login, int operation, void* record, void* second) override {
+        return m_inner.OperateUserInfo(login, operation, record, second);
+    }
 
 private:
     IPageControl& m_inner;

@@ -1,7 +1,8 @@
 #include "browserctl/pages/tests/PageTestSupport.h"
 
-#include "bedrock/ByteOrder.h"
+#include <QImage>
 
+#include "bedrock/ByteOrder.h"
 #include "platform/mfc/tests/UiTestBase.h"
 
 namespace pagestest {
@@ -80,6 +81,17 @@ std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
         }
     }
     return out;
+}
+
+std::vector<std::string> OverlayColours(CWnd& page, const std::string& name) {
+    const std::string png = std::string(PAGES_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(mfc::CUiDriver::Screenshot(page, png)) << png;
+    QImage picture(QString::fromStdString(png));
+    if (picture.isNull()) {
+        return {};
+    }
+    return {picture.pixelColor(3, 3).name().toStdString(),
+            picture.pixelColor(3, picture.height() - 4).name().toStdString()};
 }
 
 }  // namespace pagestest

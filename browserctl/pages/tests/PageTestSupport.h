@@ -47,4 +47,8 @@ std::vector<uint8_t> PutText(std::vector<uint8_t> r, size_t at, size_t size,
 // difference is reported as offset -1).
 std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
 
+// Saves a screenshot of an overlay page (name.png) and gives the colours ("#rrggbb")
+// of its top band and of its panel (left edge, near the bottom).
+std::vector<std::string> OverlayColours(CWnd& page, const std::string& name);
+
 }  // namespace pagestest
