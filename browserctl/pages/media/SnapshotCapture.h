@@ -34,4 +34,10 @@ KQ410_API bool LooksLikeBitmap(const unsigned char* data, size_t size);
 KQ410_API bool CaptureSnapshot(IPageControl& control, int login, int channel, HWND previewWindow,
                                CImage& image);
 
+// The same for an editor that loads pictures from a file: use gets the
+// path of the checked BMP while it exists and answers whether it loaded it.
+KQ410_API bool CaptureSnapshotFile(IPageControl& control, int login, int channel,
+                                   HWND previewWindow,
+                                   const std::function<bool(const std::string&)>& use);
+
 }  // namespace media

@@ -24,32 +24,6 @@ namespace gv = media::osdview;
 using ORLEX::Bytes::loadLE32;
 using ORLEX::Bytes::storeLE32;
 
-// A 24-bit bitmap of w x h in four coloured quarters.
-std::vector<uint8_t> QuarterBitmap(int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + static_cast<size_t>(row * h), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    storeLE32(&b[2], static_cast<uint32_t>(b.size()));
-    storeLE32(&b[10], 54);
-    storeLE32(&b[14], 40);
-    storeLE32(&b[18], static_cast<uint32_t>(w));
-    storeLE32(&b[22], static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &b[54 + static_cast<size_t>(y * row + x * 3)];
-            const bool right = x >= w / 2;
-            const bool top = y >= h / 2;     // rows run bottom-up
-            p[0] = right ? 200 : 30;         // blue
-            p[1] = top ? 180 : 60;           // green
-            p[2] = right != top ? 220 : 40;  // red
-        }
-    }
-    return b;
-}
-
 class OsdEditorTest : public pagestest::PagesUiTest {
 protected:
     void Prepare(CDlgCodeCfgView& dlg, int mode) {
@@ -251,7 +225,7 @@ TEST_F(OsdEditorTest, SnapshotLoadsThePictureAndLeavesNoFile) {
     dlg.m_rows = 4;
     dlg.m_columns = 6;
     dlg.m_grid[32 + 2] = 1;
-    control.picture = QuarterBitmap(176, 144);
+    control.picture = pagestest::QuarterBitmap(176, 144);
     control.capturesFailing = 3;  // the first tries fail, a later one succeeds
     driver.RunModal(dlg, [&](CDialog& d) {
         auto& v = static_cast<CDlgCodeCfgView&>(d);

@@ -41,5 +41,7 @@ std::vector<uint8_t> Pattern(int seed, size_t size);
 // The offsets where two records differ (sizes must match; a size
 // difference is reported as offset -1).
 std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+// A 24-bit BMP file of w x h pixels in four coloured quarters (a snapshot).
+std::vector<uint8_t> QuarterBitmap(int w, int h);
 
 }  // namespace pagestest
