@@ -1,47 +1,13 @@
 #include "browserctl/pages/media/CDlgCfgWaterMark.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
-#include "bedrock/ByteOrder.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
+#include "browserctl/pages/media/WaterMarkRegions.h"
 
-namespace {
-
-constexpr size_t kCount = 2;   // u16: rectangles in use
-constexpr size_t kRects = 4;   // the eight rectangle records
-constexpr size_t kLeft = 8;    // i32 left, top, right, bottom in a rectangle record
-constexpr size_t kEnable = 28;
-
-size_t RectAt(int channel, int k) {
-    return static_cast<size_t>(channel) * CDlgCfgWaterMark::kEntryBytes + kRects +
-           static_cast<size_t>(k) * CDlgCfgWaterMark::kRectBytes;
-}
-
-int32_t Edge(const std::vector<uint8_t>& record, int channel, int k, int edge) {
-    return static_cast<int32_t>(
-        ORLEX::Bytes::loadLE32(record.data() + RectAt(channel, k) + kLeft + 4 * edge));
-}
-
-void SetEdge(std::vector<uint8_t>& record, int channel, int k, int edge, int32_t v) {
-    ORLEX::Bytes::storeLE32(record.data() + RectAt(channel, k) + kLeft + 4 * edge,
-                            static_cast<uint32_t>(v));
-}
-
-int CountOf(const std::vector<uint8_t>& record, int channel) {
-    return ORLEX::Bytes::loadLE16(record.data() +
-                                  static_cast<size_t>(channel) * CDlgCfgWaterMark::kEntryBytes +
-                                  kCount);
-}
-
-int Truncated(double v) {
-    return static_cast<int>(std::trunc(v));
-}
-
-}  // namespace
+namespace wm = media::watermark;
 
 BEGIN_MESSAGE_MAP(CDlgCfgWaterMark, CDlgCfgBase)
 ON_BN_CLICKED(CDlgCfgWaterMark::kCapture, &CDlgCfgWaterMark::OnCapturePicture)
@@ -56,24 +22,12 @@ CDlgCfgWaterMark::CDlgCfgWaterMark() = default;
 
 CDlgCfgWaterMark::~CDlgCfgWaterMark() = default;
 
-bool CDlgCfgWaterMark::Supported(int channel) const {
-    const uint32_t mask = ORLEX::Bytes::loadLE32(m_ability.data());
-    return channel >= 0 && channel < m_channels && ((mask >> channel) & 1u) != 0;
-}
-
-int CDlgCfgWaterMark::MaximumOf(int channel) const {
-    if (channel < 0 || channel >= kMaxChannels) {
-        return 0;
-    }
-    return std::min<int>(m_ability[16 + static_cast<size_t>(channel)], kMaxRects);
-}
-
-double CDlgCfgWaterMark::Scale() const {
+CSize CDlgCfgWaterMark::EditorSize() const {
     CRect client;
     if (m_editor.GetSafeHwnd()) {
         m_editor.GetClientRect(&client);
     }
-    return static_cast<double>(client.Width()) / kLimitX;
+    return client.Size();
 }
 
 void CDlgCfgWaterMark::InitPage() {
@@ -105,7 +59,7 @@ void CDlgCfgWaterMark::InitPage() {
         list->ResetContent();
         const CString name = LangText("strTongdao");
         for (int i = 0; i < m_channels; ++i) {
-            if (!Supported(i)) {
+            if (!wm::Supported(m_ability.data(), i, m_channels)) {
                 continue;
             }
             CString text;
@@ -126,25 +80,8 @@ int CDlgCfgWaterMark::LoadConfig() {
 }
 
 int CDlgCfgWaterMark::BindFields() {
-    const double x = Scale();
-    CRect client;
-    if (m_editor.GetSafeHwnd()) {
-        m_editor.GetClientRect(&client);
-    }
-    for (int ch = 0; ch < m_channels; ++ch) {
-        if (!Supported(ch)) {
-            continue;
-        }
-        const int n = std::min(CountOf(m_edit, ch), kMaxRects);
-        for (int k = 0; k < n; ++k) {
-            SetEdge(m_edit, ch, k, 0, std::max(0, Truncated(Edge(m_edit, ch, k, 0) * x)));
-            SetEdge(m_edit, ch, k, 1, std::max(0, Truncated(Edge(m_edit, ch, k, 1) * x)));
-            SetEdge(m_edit, ch, k, 2,
-                    std::min(client.Width(), Truncated(Edge(m_edit, ch, k, 2) * x)));
-            SetEdge(m_edit, ch, k, 3,
-                    std::min(client.Height(), Truncated(Edge(m_edit, ch, k, 3) * x)));
-        }
-    }
+    const CSize editor = EditorSize();
+    wm::ToPixels(m_edit, m_channels, m_ability.data(), editor.cx, editor.cy);
     m_channelInEditor = -1;
     OnChannelChange();
     return 1;
@@ -152,22 +89,15 @@ int CDlgCfgWaterMark::BindFields() {
 
 void CDlgCfgWaterMark::OnChannelChange() {
     if (m_channelInEditor >= 0 && m_channelInEditor < m_channels) {
-        const int ch = m_channelInEditor;
-        std::array<RECT, kMaxRects> rects{};
         // The editor has at most eight slots (the channel's maximum).
+        std::array<RECT, kMaxRects> rects{};
         const int n = std::min(m_editor.GetRects(rects.data()), kMaxRects);
+        std::array<wm::Edges, kMaxRects> edges{};
         for (int k = 0; k < n; ++k) {
-            SetEdge(m_edit, ch, k, 0, rects[static_cast<size_t>(k)].left);
-            SetEdge(m_edit, ch, k, 1, rects[static_cast<size_t>(k)].top);
-            SetEdge(m_edit, ch, k, 2, rects[static_cast<size_t>(k)].right);
-            SetEdge(m_edit, ch, k, 3, rects[static_cast<size_t>(k)].bottom);
-            ORLEX::Bytes::storeLE32(m_edit.data() + RectAt(ch, k) + kEnable, 1);
+            const RECT& r = rects[static_cast<size_t>(k)];
+            edges[static_cast<size_t>(k)] = {r.left, r.top, r.right, r.bottom};
         }
-        for (int k = n; k < kMaxRects; ++k) {
-            std::memset(m_edit.data() + RectAt(ch, k), 0, kRectBytes);
-        }
-        ORLEX::Bytes::storeLE16(m_edit.data() + static_cast<size_t>(ch) * kEntryBytes + kCount,
-                                static_cast<uint16_t>(n));
+        wm::StoreRects(m_edit, m_channelInEditor, edges.data(), n);
     }
     m_editor.DeleteAllRects();
     m_channelInEditor = -1;
@@ -181,12 +111,12 @@ void CDlgCfgWaterMark::OnChannelChange() {
         return;
     }
     m_channelInEditor = ch;
-    const int maximum = MaximumOf(ch);
-    const int n = std::min(CountOf(m_edit, ch), maximum);
+    const int maximum = wm::Maximum(m_ability.data(), ch);
+    const int n = std::min(wm::Count(m_edit, ch), maximum);
     std::array<RECT, kMaxRects> rects{};
     for (int k = 0; k < n; ++k) {
-        rects[static_cast<size_t>(k)] = {Edge(m_edit, ch, k, 0), Edge(m_edit, ch, k, 1),
-                                         Edge(m_edit, ch, k, 2), Edge(m_edit, ch, k, 3)};
+        const wm::Edges e = wm::RectOf(m_edit, ch, k);
+        rects[static_cast<size_t>(k)] = {e.left, e.top, e.right, e.bottom};
     }
     m_editor.SetRects(rects.data(), n, maximum, nullptr);
 }
@@ -218,27 +148,7 @@ void CDlgCfgWaterMark::OnSave() {
     OnChannelChange();
     // The pixels stay for a failed re-read: the unsaved rectangles are kept.
     const std::vector<uint8_t> pixels = m_edit;
-    const double x = Scale();
-    for (int ch = 0; ch < m_channels && x > 0; ++ch) {
-        if (!Supported(ch)) {
-            continue;
-        }
-        const int n = std::min(CountOf(m_edit, ch), kMaxRects);
-        for (int k = 0; k < n; ++k) {
-            for (int edge = 0; edge < 4; ++edge) {
-                const int32_t device = Edge(m_device, ch, k, edge);
-                const int32_t pixel = Edge(m_edit, ch, k, edge);
-                // An untouched edge goes back as the device sent it (no drift).
-                int32_t v = Truncated(device * x) == pixel ? device : Truncated(pixel / x);
-                if (edge < 2) {
-                    v = std::max(0, v);
-                } else {
-                    v = std::min(v, edge == 2 ? kLimitX : kLimitBottom);
-                }
-                SetEdge(m_edit, ch, k, edge, v);
-            }
-        }
-    }
+    wm::ToDevice(m_edit, m_device, m_channels, m_ability.data(), EditorSize().cx);
     Save();
     if (!Refresh()) {
         m_edit = pixels;

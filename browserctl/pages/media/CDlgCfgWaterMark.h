@@ -24,11 +24,8 @@ public:
     static constexpr int kAbility = 125;
     static constexpr int kAbilityBytes = 48;
     static constexpr int kEntryBytes = 260;
-    static constexpr int kRectBytes = 32;
     static constexpr int kMaxRects = 8;
     static constexpr int kMaxChannels = 32;
-    static constexpr int kLimitX = 8175;       // horizontal and the right edge
-    static constexpr int kLimitBottom = 8124;  // the bottom edge
     enum Control {
         kPreview = 392,
         kClear = 712,
@@ -65,9 +62,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool Supported(int channel) const;
-    int MaximumOf(int channel) const;
-    double Scale() const;
+    CSize EditorSize() const;
 
     std::vector<uint8_t> m_device;
     std::vector<uint8_t> m_edit;
