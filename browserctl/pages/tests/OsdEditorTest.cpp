@@ -15,6 +15,7 @@
 #include "browserctl/pages/media/EncodingRecords.h"
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
 
@@ -71,6 +72,14 @@ TEST_F(OsdEditorTest, TitleStartsWithinTheLimitsAndDragsToTheCorner) {
                                             "str_SHIJIANBIAOTI");
                                   EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
                                   Screenshot(d, "osd-title");
+                                  // The label's back colour fills it from the first paint.
+                                  CImage shot;
+                                  ASSERT_EQ(shot.Load((std::string(PAGES_SCREENSHOT_DIR) +
+                                                       "/osd-title.png")
+                                                          .c_str()),
+                                            0);
+                                  EXPECT_EQ(shot.GetPixel(label.left + 1, label.top + 1),
+                                            static_cast<COLORREF>(0x123456));
                                   // Far past the top-left corner: the label stops at the area.
                                   const CPoint grip(label.left + 5, label.top + 5);
                                   EXPECT_TRUE(driver.Drag(d, grip, CPoint(-50, -50)));
@@ -330,6 +339,26 @@ TEST_F(OsdEditorTest, ColourPeriodsTravelBetweenTheRecordsAndTheDialog) {
     EXPECT_EQ(loadLE32(back.data() + b + 24), 59u);
     // A type the combo does not offer, period 2's words and the channel number stay.
     EXPECT_EQ(pagestest::Diff(schedule, backSchedule), std::vector<int>{});
+}
+
+// The editor over a devsim channel's picture, through the engine and the adapter.
+TEST_F(OsdEditorTest, SnapshotOfADevsimChannel) {
+    pagestest::DevsimDevice device("channels=4 profile=recorder", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    CDlgCodeCfgView dlg;
+    Prepare(dlg, CDlgCodeCfgView::kMotionGrid);
+    dlg.m_control = &device.Control();
+    dlg.m_login = device.Login();
+    dlg.m_channel = 1;
+    dlg.m_rows = 4;
+    dlg.m_columns = 6;
+    driver.RunModal(dlg, [&](CDialog& d) {
+        auto& v = static_cast<CDlgCodeCfgView&>(d);
+        EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kCapture));
+        EXPECT_TRUE(v.HasPicture());
+        Screenshot(d, "osd-snapshot-devsim");
+        d.EndDialog(IDCANCEL);
+    });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/media/CDlgSvacAreaSet.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
 
@@ -182,6 +183,22 @@ TEST_F(SvacAreaDialogTest, APictureWithoutCellsChangesNothing) {
         });
         EXPECT_EQ(dlg.m_areas, before);
     }
+}
+
+TEST_F(SvacAreaDialogTest, OverADevsimPicture) {
+    pagestest::DevsimDevice device("channels=4 profile=recorder", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(device.ok());
+    Dlg dlg;
+    Prepare(dlg);
+    dlg.m_control = &device.Control();
+    dlg.m_login = device.Login();
+    dlg.m_channel = 0;
+    driver.RunModal(dlg, [&](CDialog& d) {
+        auto& s = static_cast<Dlg&>(d);
+        EXPECT_TRUE(s.Editor().HasBackgroundPicture());
+        Screenshot(s, "svac_area_dialog_devsim");
+        driver.Click(s, IDCANCEL);
+    });
 }
 
 }  // namespace
