@@ -341,9 +341,10 @@ TEST_F(OsdEditorTest, ColourPeriodsTravelBetweenTheRecordsAndTheDialog) {
     EXPECT_EQ(pagestest::Diff(schedule, backSchedule), std::vector<int>{});
 }
 
-// The editor over a devsim channel's picture, through the engine and the adapter.
+// The editor over a devsim channel's picture, through the engine and the adapter
+// (and the harness's text-id control, which once did not pass the picture calls on).
 TEST_F(OsdEditorTest, SnapshotOfADevsimChannel) {
-    pagestest::DevsimDevice device("channels=4 profile=recorder", Host().GetSafeHwnd(), true);
+    pagestest::DevsimDevice device("channels=4 profile=recorder", Host().GetSafeHwnd());
     ASSERT_TRUE(device.ok());
     CDlgCodeCfgView dlg;
     Prepare(dlg, CDlgCodeCfgView::kMotionGrid);
