@@ -104,8 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Sized(bytes, after, (pick & 0x80) != 0 && after < want ? after : want);
             const std::vector<uint8_t> device = record;
             wm::ToPixels(record, channels, ability.data(), width, height);
-            const wm::Edges some[2] = {{1, 2, 3, 4}, {n.Next(), n.Next(), n.Next(), n.Next()}};
-            wm::StoreRects(record, n.Next() % 40, some, n.Next() % 12);
+            wm::Edges rects[wm::kMaxRects];
+            for (wm::Edges& e : rects) {
+                e = {n.Next(), n.Next(), n.Next(), n.Next()};
+            }
+            // The editor hands at most its slots (8); a count past them is cut.
+            wm::StoreRects(record, n.Next() % 40, rects, n.Next() % 12);
             wm::ToDevice(record, device, channels, ability.data(), width);
             break;
         }
