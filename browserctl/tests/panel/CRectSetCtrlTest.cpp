@@ -392,6 +392,18 @@ TEST_F(RectSetTest, DeletingTheSelectedRectangleSelectsTheFirstRemaining) {
     EXPECT_EQ(Messages(), (std::vector<Posted>{Select(1, -1), Added(1)}));
     editor.SetRectColor(1, RGB(1, 2, 3));
     EXPECT_EQ(editor.ColourAt(1), RGB(1, 2, 3));
+    // Deleting a slot that is not the selected one selects the first remaining; the
+    // one selected before is no longer drawn selected.
+    editor.DeleteRect(2);
+    EXPECT_EQ(editor.SelectedIndex(), 0);
+    EXPECT_EQ(Messages(), (std::vector<Posted>{Select(0, 5)}));
+    driver.PumpUntilIdle();
+    const std::string file = Shot("rectset_deleted");
+    ASSERT_TRUE(mfc::CUiDriver::Screenshot(editor, file));
+    CImage shot;
+    ASSERT_EQ(shot.Load(file.c_str()), 0);
+    EXPECT_EQ(shot.GetPixel(10, 30), CRectSetCtrl::kSelection);
+    EXPECT_EQ(shot.GetPixel(100, 170), RGB(1, 2, 3));
     editor.DeleteAllRects();
     EXPECT_EQ(editor.UsedSlots(), 0);
     EXPECT_EQ(editor.SelectedIndex(), -1);
