@@ -355,8 +355,7 @@ int CRectSetCtrl::SnapToGrid() {
         const int frameX = window.Width() - client.Width();
         const int frameY = window.Height() - client.Height();
         SetWindowPos(nullptr, 0, 0, client.Width() / kSnapStep * kSnapStep + frameX,
-                     client.Height() / kSnapStep * kSnapStep + frameY,
-                     SWP_NOMOVE | SWP_NOZORDER);
+                     client.Height() / kSnapStep * kSnapStep + frameY, SWP_NOMOVE | SWP_NOZORDER);
     }
     m_gridX = kSnapStep;
     m_gridY = kSnapStep;
@@ -541,8 +540,7 @@ void CRectSetCtrl::OnLButtonUp(UINT, CPoint p) {
     const CRect client = Client();
     const CRect r(Snap(p.x, m_gridX, 0, client.Width()), Snap(p.y, m_gridY, 0, client.Height()),
                   Snap(p.x + std::max(m_defaultWidth, m_minWidth), m_gridX, 0, client.Width()),
-                  Snap(p.y + std::max(m_defaultHeight, m_minHeight), m_gridY, 0,
-                       client.Height()));
+                  Snap(p.y + std::max(m_defaultHeight, m_minHeight), m_gridY, 0, client.Height()));
     if (RectAcceptable(-1, r) && AddRect(r, -1)) {
         PostToParent(WM_RECTSET_ADDED, 1, static_cast<LPARAM>(m_selectedIndex));
     }

@@ -102,7 +102,9 @@ public:
     int HitCode(int slot, CPoint p) const;
     CSize DefaultRectSize() const { return CSize(m_defaultWidth, m_defaultHeight); }
     CSize MinRectSize() const { return CSize(m_minWidth, m_minHeight); }
-    CRect Margins() const { return CRect(m_marginLeft, m_marginTop, m_marginRight, m_marginBottom); }
+    CRect Margins() const {
+        return CRect(m_marginLeft, m_marginTop, m_marginRight, m_marginBottom);
+    }
     CSize GridSteps() const { return CSize(m_gridX, m_gridY); }
     bool HasBackgroundPicture() const { return !m_backgroundPicture.IsNull(); }
 

@@ -1,8 +1,8 @@
 // The picture editors' decoders over inputs of any length and contents: the
 // colour periods between a channel record and a colour schedule record, the
 // snapshot check, the SVAC cell conversions, the editor's coordinate
-// arithmetic and the watermark regions (command 421 with ability 125). The first byte picks what runs; the rest is the record or the
-// numbers.
+// arithmetic and the watermark regions (command 421 with ability 125). The
+// first byte picks what runs; the rest is the record or the numbers.
 
 #include <cstddef>
 #include <cstdint>

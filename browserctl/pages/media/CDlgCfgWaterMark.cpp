@@ -51,8 +51,8 @@ void CDlgCfgWaterMark::InitPage() {
 
     m_ability.fill(0);
     int returned = 0;
-    if (!m_control || m_control->QueryDevAbility(m_login, kAbility, m_ability.data(),
-                                                 kAbilityBytes, &returned) != 1) {
+    if (!m_control || m_control->QueryDevAbility(m_login, kAbility, m_ability.data(), kAbilityBytes,
+                                                 &returned) != 1) {
         m_ability.fill(0);  // no channel offers it
     }
     if (auto* list = static_cast<CComboBox*>(GetDlgItem(kChannelList))) {

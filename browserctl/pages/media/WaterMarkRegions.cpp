@@ -17,7 +17,8 @@ constexpr size_t kEdges = 8;
 constexpr size_t kEnable = 28;
 
 size_t RectAt(int channel, int k) {
-    return static_cast<size_t>(channel) * kEntryBytes + kRects + static_cast<size_t>(k) * kRectBytes;
+    return static_cast<size_t>(channel) * kEntryBytes + kRects +
+           static_cast<size_t>(k) * kRectBytes;
 }
 
 bool HasEntry(const std::vector<uint8_t>& record, int channel) {

@@ -61,31 +61,30 @@ TEST_F(OsdEditorTest, TitleStartsWithinTheLimitsAndDragsToTheCorner) {
         }
         return IDCANCEL;
     });
-    EXPECT_EQ(driver.RunModal(dlg,
-                              [&](CDialog& d) {
-                                  auto& v = static_cast<CDlgCodeCfgView&>(d);
-                                  const CPoint most = gv::MaxTitlePosition(v.Area());
-                                  const CRect label = LabelRect(d);
-                                  EXPECT_EQ(label.TopLeft(), most);
-                                  EXPECT_LE(label.right, v.Area().right);
-                                  EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel),
-                                            "str_SHIJIANBIAOTI");
-                                  EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
-                                  Screenshot(d, "osd-title");
-                                  // The label's back colour fills it from the first paint.
-                                  CImage shot;
-                                  ASSERT_EQ(shot.Load((std::string(PAGES_SCREENSHOT_DIR) +
-                                                       "/osd-title.png")
-                                                          .c_str()),
-                                            0);
-                                  EXPECT_EQ(shot.GetPixel(label.left + 1, label.top + 1),
-                                            static_cast<COLORREF>(0x123456));
-                                  // Far past the top-left corner: the label stops at the area.
-                                  const CPoint grip(label.left + 5, label.top + 5);
-                                  EXPECT_TRUE(driver.Drag(d, grip, CPoint(-50, -50)));
-                                  EXPECT_EQ(LabelRect(d).TopLeft(), v.Area().TopLeft());
-                                  EXPECT_TRUE(driver.Click(d, IDOK));
-                              }),
+    EXPECT_EQ(driver.RunModal(
+                  dlg,
+                  [&](CDialog& d) {
+                      auto& v = static_cast<CDlgCodeCfgView&>(d);
+                      const CPoint most = gv::MaxTitlePosition(v.Area());
+                      const CRect label = LabelRect(d);
+                      EXPECT_EQ(label.TopLeft(), most);
+                      EXPECT_LE(label.right, v.Area().right);
+                      EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel), "str_SHIJIANBIAOTI");
+                      EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
+                      Screenshot(d, "osd-title");
+                      // The label's back colour fills it from the first paint.
+                      CImage shot;
+                      ASSERT_EQ(
+                          shot.Load((std::string(PAGES_SCREENSHOT_DIR) + "/osd-title.png").c_str()),
+                          0);
+                      EXPECT_EQ(shot.GetPixel(label.left + 1, label.top + 1),
+                                static_cast<COLORREF>(0x123456));
+                      // Far past the top-left corner: the label stops at the area.
+                      const CPoint grip(label.left + 5, label.top + 5);
+                      EXPECT_TRUE(driver.Drag(d, grip, CPoint(-50, -50)));
+                      EXPECT_EQ(LabelRect(d).TopLeft(), v.Area().TopLeft());
+                      EXPECT_TRUE(driver.Click(d, IDOK));
+                  }),
               IDOK);
     EXPECT_EQ(TitleAt(dlg, 0), 0xFFFFFF - 0x123456);  // the chooser's equal colour refused
     EXPECT_EQ(TitleAt(dlg, 4), 0x123456);

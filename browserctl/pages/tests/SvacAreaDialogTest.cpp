@@ -125,8 +125,8 @@ TEST_F(SvacAreaDialogTest, MovesSnapToCellsAndNeverOverlap) {
         EXPECT_GT(moved.top, 0);
         // The corner of region 2 pulled onto region 1: the change is refused.
         const CRect other = Shown(s, 1);
-        driver.Drag(editor, CPoint(other.left - 2, other.top - 2), CPoint(moved.left + 5, moved.top + 5),
-                    MK_LBUTTON, 1);
+        driver.Drag(editor, CPoint(other.left - 2, other.top - 2),
+                    CPoint(moved.left + 5, moved.top + 5), MK_LBUTTON, 1);
         EXPECT_EQ(Shown(s, 1), other);
         driver.Click(s, IDCANCEL);
     });

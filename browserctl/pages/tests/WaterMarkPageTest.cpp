@@ -225,8 +225,7 @@ TEST_F(WaterMarkPageTest, MaximaAboveEightAndAFailedReading) {
             d.FailAbility(Page::kAbility);
         };
         c.inspect = [](CWnd& page) {
-            EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(Page::kChannelList))->GetCount(),
-                      0);
+            EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(Page::kChannelList))->GetCount(), 0);
             EXPECT_EQ(static_cast<Page&>(page).ChannelInEditor(), -1);
         };
         c.saveButton = Page::kSave;

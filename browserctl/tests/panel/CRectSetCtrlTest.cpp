@@ -26,9 +26,7 @@ struct Posted {
     UINT message;
     WPARAM w;
     LPARAM l;
-    bool operator==(const Posted& o) const {
-        return message == o.message && w == o.w && l == o.l;
-    }
+    bool operator==(const Posted& o) const { return message == o.message && w == o.w && l == o.l; }
 };
 
 std::ostream& operator<<(std::ostream& os, const Posted& p) {
@@ -87,7 +85,7 @@ protected:
     void Create(int w, int h) { Create(editor, w, h); }
     void Create(CRectSetCtrl& e, int w, int h) {
         ASSERT_TRUE(e.Create("Static", "", WS_CHILD | WS_VISIBLE | SS_NOTIFY,
-                                  CRect(10, 10, 10 + w, 10 + h), &host, kEditorId));
+                             CRect(10, 10, 10 + w, 10 + h), &host, kEditorId));
         driver.PumpUntilIdle();
     }
     // What was posted since the last call.
@@ -183,7 +181,17 @@ TEST_F(RectSetTest, SizesAndMarginsOnAGrid) {
         {"minimum rounds", true, 0, 50, 44, 0, 0, TRUE, {60, 30}, {}, {60, 60}},
         {"default size raised to the minimum", true, 0, 90, 90, 0, 0, TRUE, {90, 90}, {}, {90, 90}},
         {"negative height refused", true, 0, 30, -1, 0, 0, FALSE, {-1, -1}, {}, {60, 60}},
-        {"margin of 1 becomes a step", true, 1, 0, 1, 0, 0, TRUE, {-1, -1}, {0, 30, 0, 0}, {60, 60}},
+        {"margin of 1 becomes a step",
+         true,
+         1,
+         0,
+         1,
+         0,
+         0,
+         TRUE,
+         {-1, -1},
+         {0, 30, 0, 0},
+         {60, 60}},
         {"margins round", true, 1, 44, 46, 14, 75, TRUE, {-1, -1}, {30, 60, 30, 90}, {60, 60}},
         {"negative margin refused", true, 1, 0, 0, -1, 0, FALSE, {-1, -1}, {}, {60, 60}},
         {"default rounds", true, 2, 35, 34, 0, 0, TRUE, {-1, -1}, {}, {30, 30}},
@@ -213,9 +221,9 @@ TEST_F(RectSetTest, SizesAndMarginsOnAGrid) {
 
 TEST_F(RectSetTest, AddedRectanglesAreFittedIntoTheClientArea) {
     Create(300, 200);
-    const RECT rects[] = {{20, 180, 60, 230},    // past the bottom: moved up
-                          {-30, 10, 20, 40},     // past the left: moved right
-                          {10, 20, 400, 50},     // wider: the whole width
+    const RECT rects[] = {{20, 180, 60, 230},     // past the bottom: moved up
+                          {-30, 10, 20, 40},      // past the left: moved right
+                          {10, 20, 400, 50},      // wider: the whole width
                           {250, -10, 280, 500}};  // taller: the whole height
     const int values[] = {7, 8, 9, 10};
     editor.SetRects(rects, 4, 5, values);
@@ -224,8 +232,8 @@ TEST_F(RectSetTest, AddedRectanglesAreFittedIntoTheClientArea) {
     EXPECT_EQ(RectOf(2), CRect(0, 20, 300, 50));
     EXPECT_EQ(RectOf(3), CRect(250, 0, 280, 200));
     // Each addition selected its rectangle in turn.
-    EXPECT_EQ(Messages(), (std::vector<Posted>{Select(0, 7), Select(1, 8), Select(2, 9),
-                                               Select(3, 10)}));
+    EXPECT_EQ(Messages(),
+              (std::vector<Posted>{Select(0, 7), Select(1, 8), Select(2, 9), Select(3, 10)}));
     RECT out[5];
     EXPECT_EQ(editor.GetRects(out), 4);
     EXPECT_EQ(CRect(out[3]), CRect(250, 0, 280, 200));
@@ -244,8 +252,8 @@ TEST_F(RectSetTest, HitCodesFollowTheEditFlags) {
         int moveOnly;   // flags 1
     };
     const Row rows[] = {
-        {{97, 97}, 0, -1},   {{150, 97}, 1, -1},  {{202, 97}, 2, -1},  {{97, 150}, 3, -1},
-        {{150, 150}, 4, 4},  {{101, 150}, 3, -1}, {{199, 150}, 5, -1}, {{97, 202}, 6, -1},
+        {{97, 97}, 0, -1},   {{150, 97}, 1, -1},  {{202, 97}, 2, -1},   {{97, 150}, 3, -1},
+        {{150, 150}, 4, 4},  {{101, 150}, 3, -1}, {{199, 150}, 5, -1},  {{97, 202}, 6, -1},
         {{150, 199}, 7, -1}, {{202, 202}, 8, -1}, {{205, 150}, -1, -1}, {{90, 90}, -1, -1},
     };
     for (int flags : {3, 1, 0}) {
@@ -262,7 +270,7 @@ TEST_F(RectSetTest, HitCodesFollowTheEditFlags) {
 TEST_F(RectSetTest, MoveOnlyRectanglesMoveButTheirEdgesDoNotReact) {
     Create(300, 300);
     const RECT rect = {100, 100, 160, 160};
-    editor.SetRects(&rect, 1, 1, nullptr);  // flags 1
+    editor.SetRects(&rect, 1, 1, nullptr);                    // flags 1
     driver.Drag(editor, CPoint(159, 130), CPoint(220, 130));  // right edge
     EXPECT_EQ(RectOf(0), CRect(100, 100, 160, 160));
     EXPECT_EQ(editor.UsedSlots(), 1);
