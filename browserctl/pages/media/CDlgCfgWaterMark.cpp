@@ -129,11 +129,7 @@ void CDlgCfgWaterMark::OnCapturePicture() {
         return;
     }
     const int ch = static_cast<int>(list->GetItemData(selected));
-    media::CaptureSnapshotFile(*m_control, m_login, ch, preview->GetSafeHwnd(),
-                               [this](const std::string& file) {
-                                   m_editor.SetBackgroundImage(file.c_str());
-                                   return m_editor.HasBackgroundPicture();
-                               });
+    media::CaptureSnapshotInto(*m_control, m_login, ch, preview->GetSafeHwnd(), m_editor);
 }
 
 void CDlgCfgWaterMark::OnDeleteRect() {

@@ -5,6 +5,7 @@
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
 #include "browserctl/pages/media/SvacAreaCells.h"
+#include "browserctl/pages/system/SysPageControls.h"
 
 namespace sv = media::svac;
 
@@ -21,18 +22,9 @@ size_t EntryAt(int entry) {
     return static_cast<size_t>(entry) * CDlgSvacAreaSet::kEntryBytes;
 }
 
-CRect ItemRect(CWnd& dlg, int id) {
-    CRect r;
-    if (CWnd* w = dlg.GetDlgItem(id)) {
-        w->GetWindowRect(&r);
-        dlg.ScreenToClient(&r);
-    }
-    return r;
-}
-
 void MoveItem(CWnd& dlg, int id, int x, int y) {
     if (CWnd* w = dlg.GetDlgItem(id)) {
-        const CRect r = ItemRect(dlg, id);
+        const CRect r = syspages::ChildRect(dlg, id);
         w->MoveWindow(x, y, r.Width(), r.Height());
     }
 }
@@ -106,9 +98,9 @@ void CDlgSvacAreaSet::LayOut() {
     const int width = editor.right + kSpacing;
     const int centre = width / 2;
     const int row = editor.bottom + kSpacing;
-    const CRect capture = ItemRect(*this, kCapture);
-    const CRect enable = ItemRect(*this, kEnable);
-    const CRect ok = ItemRect(*this, IDOK);
+    const CRect capture = syspages::ChildRect(*this, kCapture);
+    const CRect enable = syspages::ChildRect(*this, kEnable);
+    const CRect ok = syspages::ChildRect(*this, IDOK);
     const int captureLeft = centre - 5 - capture.Width();
     MoveItem(*this, kCapture, captureLeft, row);
     MoveItem(*this, kEnable, captureLeft - 10 - enable.Width(), row + 2);
@@ -175,11 +167,7 @@ void CDlgSvacAreaSet::CaptureBackground() {
     if (!m_control || !preview) {
         return;
     }
-    media::CaptureSnapshotFile(*m_control, m_login, m_channel, preview->GetSafeHwnd(),
-                               [this](const std::string& file) {
-                                   m_editor.SetBackgroundImage(file.c_str());
-                                   return m_editor.HasBackgroundPicture();
-                               });
+    media::CaptureSnapshotInto(*m_control, m_login, m_channel, preview->GetSafeHwnd(), m_editor);
 }
 
 // The columns and rows are the picture's cells, not the snapped editor's:

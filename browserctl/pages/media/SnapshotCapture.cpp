@@ -129,4 +129,13 @@ bool CaptureSnapshotFile(IPageControl& control, int login, int channel, HWND pre
     return loaded;
 }
 
+bool CaptureSnapshotInto(IPageControl& control, int login, int channel, HWND previewWindow,
+                         CRectSetCtrl& editor) {
+    return CaptureSnapshotFile(control, login, channel, previewWindow,
+                               [&editor](const std::string& file) {
+                                   editor.SetBackgroundImage(file.c_str());
+                                   return editor.HasBackgroundPicture();
+                               });
+}
+
 }  // namespace media

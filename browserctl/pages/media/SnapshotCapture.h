@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browserctl/core/Kq410Export.h"
+#include "browserctl/panel/CRectSetCtrl.h"
 #include "browserctl/pages/engine/IPageControl.h"
 #include "platform/mfc/CDC.h"
 
@@ -39,5 +40,8 @@ KQ410_API bool CaptureSnapshot(IPageControl& control, int login, int channel, HW
 KQ410_API bool CaptureSnapshotFile(IPageControl& control, int login, int channel,
                                    HWND previewWindow,
                                    const std::function<bool(const std::string&)>& use);
+// The snapshot as the rectangle editor's background.
+KQ410_API bool CaptureSnapshotInto(IPageControl& control, int login, int channel,
+                                   HWND previewWindow, CRectSetCtrl& editor);
 
 }  // namespace media
