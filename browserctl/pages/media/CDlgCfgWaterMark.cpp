@@ -73,7 +73,13 @@ void CDlgCfgWaterMark::InitPage() {
 }
 
 int CDlgCfgWaterMark::LoadConfig() {
+    // The base clears the device copy before reading; a failed re-read keeps
+    // the values the drift rule compares with.
+    const std::vector<uint8_t> before = m_device;
     const int r = CDlgCfgBase::LoadConfig();
+    if (r != 1) {
+        std::copy(before.begin(), before.end(), m_device.begin());
+    }
     m_read = m_read || r == 1;
     EnableControl(kSave, m_read ? TRUE : FALSE);
     return r;

@@ -43,7 +43,8 @@ public:
 
     void InitPage() override;
     // The base's read; Save stays disabled until a reading succeeded (a save
-    // of the cleared copy would wipe every channel's regions).
+    // of the cleared copy would wipe every channel's regions), and a failed
+    // re-read leaves the device copy as it was.
     int LoadConfig() override;
     int BindFields() override;
 

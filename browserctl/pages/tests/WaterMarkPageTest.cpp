@@ -219,6 +219,18 @@ TEST_F(WaterMarkPageTest, MaximaAboveEightAndAFailedReading) {
         Run(c, *device);
     }
     {
+        PageCase c = WaterMarkCase("a failed cancel keeps the rectangles and the values read");
+        c.afterOpen = [](HarnessDevice& d) { d.FailRead(Page::kCommand); };
+        c.edits = {ClickOn(Page::kCancel)};
+        c.withPage = [](CWnd& page) { EXPECT_EQ(EditorRects(page).size(), 2u); };
+        c.beforeSave = [](HarnessDevice& d) { d.ClearFaults(); };
+        c.saveButton = Page::kSave;
+        c.writes = {{Page::kCommand, -1, {}}};  // no drift from a cleared device copy
+        c.boxes = {"Save|SaveSucess|0"};
+        auto device = Device();
+        Run(c, *device);
+    }
+    {
         PageCase c = WaterMarkCase("no ability: no channel listed");
         c.seed = [](HarnessDevice& d) {
             d.SeedRecord(Page::kCommand, -1, Regions());
