@@ -131,7 +131,6 @@ constexpr GenericRow kGenericRows[] = {
     {69, "CDlgCfgPlatBellNet"},
     {70, "CDlgCfgCameraImage"},
     {72, "CDlgCfgIRTempRegion"},
-    {73, "CDlgCfgWaterMark"},
     {74, "CDlgCfgSVAC"},
     {75, "CDlgCfgCard"},
     {76, "CDlgCfgHYComAttr"},

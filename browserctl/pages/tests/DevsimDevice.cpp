@@ -94,6 +94,13 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override {
+        return m_inner.QueryRecordState(login, buffer, size, returned);
+    }
+    int SetRecordState(int login, const void* buffer, int size) override {
+        return m_inner.SetRecordState(login, buffer, size);
+    }
+    // The editors' pictures (without these the defaults answered -1: no snapshot).
     int FindPanePlayHandle(int login, int channel) override {
         return m_inner.FindPanePlayHandle(login, channel);
     }
