@@ -58,6 +58,7 @@ struct CMainWnd::PaneControls {
 BEGIN_MESSAGE_MAP(CMainWnd, CDialog)
 ON_WM_CTLCOLOR()
 ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 ON_WM_LBUTTONDOWN()
@@ -324,6 +325,13 @@ void CMainWnd::OnPaint() {
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
     Engine().DrawSelectionFrame();
+}
+
+BOOL CMainWnd::OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &m_backgroundBrush);
+    return TRUE;
 }
 
 void CMainWnd::EndDrag() {

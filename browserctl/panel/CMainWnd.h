@@ -98,6 +98,7 @@ public:
 protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
     void OnDestroy();
     void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT flags, CPoint point);

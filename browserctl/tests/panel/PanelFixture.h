@@ -40,6 +40,7 @@ public:
         control.MoveWindow(0, 0, width + 20, height + 40);
         host->controlWindow = control.m_hWnd;
         panel.SetHost(host.get());
+        host->panelObject = &panel;
         ASSERT_TRUE(panel.CreatePanel(&control));
         panel.MoveWindow(0, 0, width, height);
         panel.ShowWindow(SW_SHOW);
@@ -53,6 +54,7 @@ public:
         if (panel.m_hWnd != nullptr) {
             panel.DestroyWindow();
         }
+        host->panelObject = nullptr;
         host->ResetEngine();
         control.DestroyWindow();
         for (const auto& f : driver->Failures()) {

@@ -12,6 +12,7 @@
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/ICtlOwner.h"
 #include "browserctl/core/LocalTime.h"
+#include "browserctl/panel/CMainWnd.h"
 #include "browserctl/panel/IMainWndHost.h"
 #include "platform/mfc/CWnd.h"
 
@@ -31,7 +32,8 @@ public:
     HWND popup = nullptr;
     HWND controlWindow = nullptr;  // the panel's parent (null: the panel itself)
     HWND panelWindow = nullptr;
-    bool recordDrains = false;  // the 10 ms and 1000 ms drains are journalled only when set
+    bool recordDrains = false;
+    CMainWnd* panelObject = nullptr;  // gets the engine's play-button states  // the 10 ms and 1000 ms drains are journalled only when set
 
     size_t Count(const std::string& entry) const {
         size_t n = 0;
@@ -108,6 +110,11 @@ public:
         journal.push_back("OnReConn " + std::to_string(login));
     }
     int FindVideoPassword(int, int, tagVideoPassword*) override { return 0; }
+    void SetPlayButtonState(int pane, bool playing) override {
+        if (panelObject != nullptr) {
+            panelObject->SetPlayButtonState(pane, playing ? 1 : 0);
+        }
+    }
 
     void ResetEngine() { m_engine.reset(); }
 
