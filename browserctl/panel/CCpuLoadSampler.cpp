@@ -31,8 +31,7 @@ int CCpuLoadSampler::SampleCpuUsage(int* load) {
     unsigned char performance[312] = {};
     std::lock_guard<std::mutex> hold(m_lock);
     if (query(SystemBasicInformation, basic, sizeof basic, nullptr) != STATUS_SUCCESS ||
-        query(SystemTimeOfDayInformation, timeOfDay, sizeof timeOfDay, nullptr) !=
-            STATUS_SUCCESS ||
+        query(SystemTimeOfDayInformation, timeOfDay, sizeof timeOfDay, nullptr) != STATUS_SUCCESS ||
         query(SystemPerformanceInformation, performance, sizeof performance, nullptr) !=
             STATUS_SUCCESS) {
         return -1;
@@ -41,8 +40,9 @@ int CCpuLoadSampler::SampleCpuUsage(int* load) {
     const uint64_t system = ORLEX::Bytes::loadLE64(timeOfDay + 8);
     const uint64_t idle = ORLEX::Bytes::loadLE64(performance);
     if (m_previousIdle != 0 && system != m_previousSystem && processors > 0) {
-        const double idleShare = (static_cast<double>(idle) - static_cast<double>(m_previousIdle)) /
-                                 (static_cast<double>(system) - static_cast<double>(m_previousSystem));
+        const double idleShare =
+            (static_cast<double>(idle) - static_cast<double>(m_previousIdle)) /
+            (static_cast<double>(system) - static_cast<double>(m_previousSystem));
         m_lastLoad = static_cast<int>(100.0 - idleShare * 100.0 / processors + 0.5);
     }
     m_previousIdle = idle;

@@ -8,6 +8,7 @@
 #include "browserctl/panel/CCpuLoadSampler.h"
 #include "browserctl/panel/CSptWnd.h"
 #include "browserctl/panel/IMainWndHost.h"
+#include "browserctl/panel/PanelButtons.h"
 #include "platform/mfc/MessageMap.h"
 
 namespace {
@@ -78,8 +79,7 @@ ON_MESSAGE(WM_DEVICE_RECONNECTED, &CMainWnd::OnDeviceReconnected)
 END_MESSAGE_MAP()
 
 CMainWnd::CMainWnd()
-    : m_paneControls(std::make_unique<PaneControls>()),
-      m_sampler(&CCpuLoadSampler::Process()) {
+    : m_paneControls(std::make_unique<PaneControls>()), m_sampler(&CCpuLoadSampler::Process()) {
     m_backgroundBrush.CreateSolidBrush(kBackground);
     m_blackBrush.CreateSolidBrush(kBlack);
 }
@@ -138,16 +138,7 @@ void CMainWnd::SetupButtons() {
             CButtonST& b = m_paneControls->buttons[f][Index(p)];
             b.SubclassDlgItem(static_cast<UINT>(kFamilies[f].firstId + p), this);
             SetImages(b, kFamilies[f].over, kFamilies[f].normal);
-            b.SetFlat(TRUE);
-            b.DrawBorder(FALSE);
-            for (BYTE i : {CButtonST::BTNST_COLOR_BK_IN, CButtonST::BTNST_COLOR_BK_OUT,
-                           CButtonST::BTNST_COLOR_BK_FOCUS}) {
-                b.SetColor(i, kBackground);
-            }
-            for (BYTE i : {CButtonST::BTNST_COLOR_FG_IN, CButtonST::BTNST_COLOR_FG_OUT,
-                           CButtonST::BTNST_COLOR_FG_FOCUS}) {
-                b.SetColor(i, kBlack);
-            }
+            SetFlatButton(b, kBackground, kBlack);
         }
     }
     for (int p = 0; p < kPanes; ++p) {
@@ -160,27 +151,19 @@ void CMainWnd::SetupButtons() {
         int normal;
     };
     const Top tops[] = {
-        {&m_fullScreen, 312, 458, 457}, {&m_onePane, 311, 451, 452},
+        {&m_fullScreen, 312, 458, 457},    {&m_onePane, 311, 451, 452},
         {&m_chooserButton, 300, 454, 453}, {&m_talkImage, kTalkImageId, 482, 481},
-        {&m_split5, 319, 420, 419},     {&m_split6, 302, 281, 280},
-        {&m_split8, 303, 283, 282},     {&m_split9, 304, 285, 284},
-        {&m_split13, 305, 298, 297},    {&m_split16, 307, 271, 270},
-        {&m_split20, 308, 300, 305},    {&m_split25, 309, 273, 272},
-        {&m_split36, 310, 287, 286},    {&m_fluency, kFluencyId, 477, 477},
+        {&m_split5, 319, 420, 419},        {&m_split6, 302, 281, 280},
+        {&m_split8, 303, 283, 282},        {&m_split9, 304, 285, 284},
+        {&m_split13, 305, 298, 297},       {&m_split16, 307, 271, 270},
+        {&m_split20, 308, 300, 305},       {&m_split25, 309, 273, 272},
+        {&m_split36, 310, 287, 286},       {&m_fluency, kFluencyId, 477, 477},
         {&m_audio, kAudioId, 367, 367},
     };
     for (const Top& t : tops) {
         t.button->SubclassDlgItem(static_cast<UINT>(t.id), this);
         SetImages(*t.button, t.over, t.normal);
-        for (BYTE i : {CButtonST::BTNST_COLOR_BK_IN, CButtonST::BTNST_COLOR_BK_OUT,
-                       CButtonST::BTNST_COLOR_BK_FOCUS}) {
-            t.button->SetColor(i, kBlack);
-        }
-        const COLORREF text = t.id == kFluencyId ? kWhite : kBlack;
-        for (BYTE i : {CButtonST::BTNST_COLOR_FG_IN, CButtonST::BTNST_COLOR_FG_OUT,
-                       CButtonST::BTNST_COLOR_FG_FOCUS}) {
-            t.button->SetColor(i, text);
-        }
+        SetButtonColours(*t.button, kBlack, t.id == kFluencyId ? kWhite : kBlack);
     }
     m_talkCheck.SubclassDlgItem(kTalkCheckId, this);
     m_talkCheck.SetIcon(330, 331);
@@ -387,9 +370,9 @@ void CMainWnd::OnLButtonUp(UINT flags, CPoint point) {
         if (drop >= 0 && drop != start) {
             Engine().SwapPanes(start, drop);
         } else if (m_dragMode == kDragPtz) {
-            Engine().PTZNudge(start, DragDirection(m_dragStart, m_dragEnd),
-                              DragPtzSpeed(m_dragStart, m_dragEnd, paneRect.Width(),
-                                           paneRect.Height()));
+            Engine().PTZNudge(
+                start, DragDirection(m_dragStart, m_dragEnd),
+                DragPtzSpeed(m_dragStart, m_dragEnd, paneRect.Width(), paneRect.Height()));
         } else {
             CRect region;
             if (ApplyZoomDrag(m_zoom[Index(start)], m_dragStart, m_dragEnd, paneRect.Width(),
@@ -416,44 +399,9 @@ void CMainWnd::OnKillFocus(CWnd* next) {
 }
 
 void CMainWnd::DrawDragFeedback(HDC hdc) {
-    if (!m_dragging || hdc == nullptr) {
-        return;
+    if (m_dragging && hdc != nullptr) {
+        DrawDragShape(CDC::FromHandle(hdc), m_dragStart, m_dragEnd);
     }
-    const int code = DragDirection(m_dragStart, m_dragEnd);
-    if (code == -1) {
-        return;
-    }
-    CDC* dc = CDC::FromHandle(hdc);
-    CPen white(PS_SOLID, 1, kWhite);
-    CPen* old = dc->SelectObject(&white);
-    CRect r(m_dragStart.x, m_dragStart.y, m_dragEnd.x, m_dragEnd.y);
-    r.NormalizeRect();
-    if (code == 1 || code == 5) {
-        const int x = m_dragStart.x;
-        dc->MoveTo(x, r.top);
-        dc->LineTo(x, r.bottom);
-        for (int y : {static_cast<int>(r.top), static_cast<int>(r.bottom)}) {
-            const int d = y == r.top ? 4 : -4;
-            dc->MoveTo(x - 4, y + d);
-            dc->LineTo(x, y);
-            dc->LineTo(x + 5, y + d + (d > 0 ? 1 : -1));
-        }
-    } else if (code == 3 || code == 7) {
-        const int y = m_dragStart.y;
-        dc->MoveTo(r.left, y);
-        dc->LineTo(r.right, y);
-        for (int x : {static_cast<int>(r.left), static_cast<int>(r.right)}) {
-            const int d = x == r.left ? 4 : -4;
-            dc->MoveTo(x + d, y - 4);
-            dc->LineTo(x, y);
-            dc->LineTo(x + d + (d > 0 ? 1 : -1), y + 5);
-        }
-    } else {
-        const HGDIOBJ oldBrush = dc->SelectStockObject(NULL_BRUSH);
-        dc->Rectangle(r);
-        dc->SelectObject(oldBrush);
-    }
-    dc->SelectObject(old);
 }
 
 // ---- messages --------------------------------------------------------------
@@ -465,68 +413,68 @@ LRESULT CMainWnd::OnPaneState(WPARAM wParam, LPARAM lParam) {
     const bool inRange = value < 0x240000U;
     auto& b = m_paneControls->buttons;
     switch (wParam) {
-    case 1:
-        if (!inRange) {
-            break;
-        }
-        SetImages(b[3][Index(pane)], on ? 293 : 292, on ? 293 : 292);
-        m_alarmShown[Index(pane)] = on;
-        b[3][Index(pane)].Invalidate();
-        if (on) {
-            Engine().CapturePicture(pane, 1, nullptr);
-        }
-        break;
-    case 2:
-        if (!inRange) {
-            break;
-        }
-        SetImages(b[2][Index(pane)], on ? 295 : 290, on ? 295 : 290);
-        m_recordShown[Index(pane)] = on;
-        b[2][Index(pane)].Invalidate();
-        break;
-    case 3:
-        if (on) {
+        case 1:
             if (!inRange) {
                 break;
             }
-            for (int p = 0; p < kPanes; ++p) {
-                const int image = p == pane ? 294 : 289;
-                SetImages(b[5][Index(p)], image, image);
-                m_listenShown[Index(p)] = p == pane;
-                b[5][Index(p)].Invalidate();
+            SetImages(b[3][Index(pane)], on ? 293 : 292, on ? 293 : 292);
+            m_alarmShown[Index(pane)] = on;
+            b[3][Index(pane)].Invalidate();
+            if (on) {
+                Engine().CapturePicture(pane, 1, nullptr);
             }
-        } else if (pane < kPanes) {
-            SetImages(b[5][Index(pane)], 289, 289);
-            m_listenShown[Index(pane)] = false;
-            b[5][Index(pane)].Invalidate();
-        } else {
-            for (int p = 0; p < kPanes; ++p) {
-                SetImages(b[5][Index(p)], 289, 289);
-                m_listenShown[Index(p)] = false;
-                b[5][Index(p)].Invalidate();
+            break;
+        case 2:
+            if (!inRange) {
+                break;
             }
+            SetImages(b[2][Index(pane)], on ? 295 : 290, on ? 295 : 290);
+            m_recordShown[Index(pane)] = on;
+            b[2][Index(pane)].Invalidate();
+            break;
+        case 3:
+            if (on) {
+                if (!inRange) {
+                    break;
+                }
+                for (int p = 0; p < kPanes; ++p) {
+                    const int image = p == pane ? 294 : 289;
+                    SetImages(b[5][Index(p)], image, image);
+                    m_listenShown[Index(p)] = p == pane;
+                    b[5][Index(p)].Invalidate();
+                }
+            } else if (pane < kPanes) {
+                SetImages(b[5][Index(pane)], 289, 289);
+                m_listenShown[Index(pane)] = false;
+                b[5][Index(pane)].Invalidate();
+            } else {
+                for (int p = 0; p < kPanes; ++p) {
+                    SetImages(b[5][Index(p)], 289, 289);
+                    m_listenShown[Index(p)] = false;
+                    b[5][Index(p)].Invalidate();
+                }
+            }
+            break;
+        case 6:
+            for (int p = 0; p < kPanes; ++p) {
+                SetImages(b[3][Index(p)], 292, 292);
+                m_alarmShown[Index(p)] = false;
+                b[3][Index(p)].Invalidate();
+            }
+            break;
+        case 33: {
+            const int selected = SelectedPane();
+            int busy = 0;
+            const tagPaneState* state = selected >= 0 ? Engine().GetPane(selected) : nullptr;
+            const bool listening = state != nullptr && Engine().IsPaneBusy(selected, &busy) == 1 &&
+                                   busy != 0 && state->playHandle != 0 &&
+                                   state->playHandle == Engine().CurrentLiveSoundHandle();
+            SetImages(m_audio, 367, listening ? 368 : 367);
+            m_audio.Invalidate();
+            break;
         }
-        break;
-    case 6:
-        for (int p = 0; p < kPanes; ++p) {
-            SetImages(b[3][Index(p)], 292, 292);
-            m_alarmShown[Index(p)] = false;
-            b[3][Index(p)].Invalidate();
-        }
-        break;
-    case 33: {
-        const int selected = SelectedPane();
-        int busy = 0;
-        const tagPaneState* state = selected >= 0 ? Engine().GetPane(selected) : nullptr;
-        const bool listening = state != nullptr && Engine().IsPaneBusy(selected, &busy) == 1 &&
-                               busy != 0 && state->playHandle != 0 &&
-                               state->playHandle == Engine().CurrentLiveSoundHandle();
-        SetImages(m_audio, 367, listening ? 368 : 367);
-        m_audio.Invalidate();
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     return 0;
 }
@@ -565,7 +513,6 @@ LRESULT CMainWnd::OnPictureValues(WPARAM wParam, LPARAM lParam) {
     const auto v = static_cast<uint32_t>(lParam);
     Engine().SetChannelPictureValues(0, static_cast<int>(wParam), static_cast<int>(v >> 24),
                                      static_cast<int>((v >> 16) & 0xFF),
-                                     static_cast<int>((v >> 8) & 0xFF),
-                                     static_cast<int>(v & 0xFF));
+                                     static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF));
     return 0;
 }

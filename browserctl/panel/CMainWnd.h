@@ -43,10 +43,10 @@ public:
     static constexpr UINT kDialogId = 201;
     static constexpr int kPanes = 36;
     // The timers (ids = periods' names of the control).
-    static constexpr UINT_PTR kTimerNotices = 556;   // 1000 ms
-    static constexpr UINT_PTR kTimerLogins = 558;    // 10 ms
-    static constexpr UINT_PTR kTimerThermal = 555;   // 40 ms
-    static constexpr UINT_PTR kTimerThermalRead = 1; // 5000 ms
+    static constexpr UINT_PTR kTimerNotices = 556;    // 1000 ms
+    static constexpr UINT_PTR kTimerLogins = 558;     // 10 ms
+    static constexpr UINT_PTR kTimerThermal = 555;    // 40 ms
+    static constexpr UINT_PTR kTimerThermalRead = 1;  // 5000 ms
 
     CMainWnd();
     ~CMainWnd() override;
@@ -187,9 +187,9 @@ private:
     CImage m_thermalImage;
     CTrackerCtrl m_regionTrackers;
     // The sixteen top buttons.
-    CButtonST m_fullScreen, m_onePane, m_chooserButton, m_talkImage, m_split5, m_split6,
-        m_split8, m_split9, m_split13, m_split16, m_split20, m_split25, m_split36, m_fluency,
-        m_talkCheck, m_audio;
+    CButtonST m_fullScreen, m_onePane, m_chooserButton, m_talkImage, m_split5, m_split6, m_split8,
+        m_split9, m_split13, m_split16, m_split20, m_split25, m_split36, m_fluency, m_talkCheck,
+        m_audio;
     int m_talkLogin = 0;
     std::map<int, Images> m_images;  // by control id: what each button shows
 };

@@ -24,9 +24,8 @@ struct SplitButton {
     int id;
     int code;
 };
-constexpr SplitButton kSplitButtons[] = {{311, 1},   {319, 5},  {302, 106}, {303, 108},
-                                         {304, 9},   {305, 113}, {307, 16}, {308, 120},
-                                         {309, 25},  {310, 36}};
+constexpr SplitButton kSplitButtons[] = {{311, 1},   {319, 5},  {302, 106}, {303, 108}, {304, 9},
+                                         {305, 113}, {307, 16}, {308, 120}, {309, 25},  {310, 36}};
 
 int FluencyLevel(UINT command) {
     for (int v = 0; v < 7; ++v) {
@@ -72,38 +71,38 @@ BOOL CMainWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-    case 312:
-        m_host->FullScreen();
-        return TRUE;
-    case 300:
-        OnSplitChooserButton();
-        return TRUE;
-    case kTalkImageId:
-        OnTalkImage();
-        return TRUE;
-    case kTalkCheckId:
-        OnTalkCheck();
-        return TRUE;
-    case 314:
-        OnAudioButton();
-        return TRUE;
-    case kFluencyId:
-        OnFluencyButton();
-        return TRUE;
-    case kTalkG711A:
-        OnTalkFormat(2);
-        return TRUE;
-    case kTalkPcm:
-        OnTalkFormat(1);
-        return TRUE;
-    case 1135:
-        m_dragMode = kDragPtz;
-        return TRUE;
-    case 1136:
-        m_dragMode = kDragZoom;
-        return TRUE;
-    default:
-        return CDialog::OnCommand(wParam, lParam);
+        case 312:
+            m_host->FullScreen();
+            return TRUE;
+        case 300:
+            OnSplitChooserButton();
+            return TRUE;
+        case kTalkImageId:
+            OnTalkImage();
+            return TRUE;
+        case kTalkCheckId:
+            OnTalkCheck();
+            return TRUE;
+        case 314:
+            OnAudioButton();
+            return TRUE;
+        case kFluencyId:
+            OnFluencyButton();
+            return TRUE;
+        case kTalkG711A:
+            OnTalkFormat(2);
+            return TRUE;
+        case kTalkPcm:
+            OnTalkFormat(1);
+            return TRUE;
+        case 1135:
+            m_dragMode = kDragPtz;
+            return TRUE;
+        case 1136:
+            m_dragMode = kDragZoom;
+            return TRUE;
+        default:
+            return CDialog::OnCommand(wParam, lParam);
     }
 }
 
@@ -185,8 +184,8 @@ void CMainWnd::OnFluencyButton() {
         return;
     }
     for (int p = 0; p < 7; ++p) {
-        popup->ModifyMenu(static_cast<UINT>(p), MF_BYPOSITION | MF_STRING,
-                          popup->GetMenuItemID(p), Text(1028 + p));
+        popup->ModifyMenu(static_cast<UINT>(p), MF_BYPOSITION | MF_STRING, popup->GetMenuItemID(p),
+                          Text(1028 + p));
     }
     const int pane = SelectedPane();
     int level = 0;
@@ -241,7 +240,8 @@ void CMainWnd::OnTalkCheck() {
     unsigned char ability[4] = {};
     int returned = 0;
     if (Engine().QueryDevAbility(login, 46, ability, sizeof ability, &returned) != 1 ||
-        std::any_of(std::begin(ability), std::end(ability), [](unsigned char b) { return b == 0; })) {
+        std::any_of(std::begin(ability), std::end(ability),
+                    [](unsigned char b) { return b == 0; })) {
         return;
     }
     CMenu menu;
@@ -252,7 +252,8 @@ void CMainWnd::OnTalkCheck() {
     if (popup == nullptr) {
         return;
     }
-    popup->EnableMenuItem(kTalkG711A, MF_BYCOMMAND | ((ability[3] & 0x01) ? MF_ENABLED : MF_GRAYED));
+    popup->EnableMenuItem(kTalkG711A,
+                          MF_BYCOMMAND | ((ability[3] & 0x01) ? MF_ENABLED : MF_GRAYED));
     popup->EnableMenuItem(kTalkPcm, MF_BYCOMMAND | ((ability[3] & 0x02) ? MF_ENABLED : MF_GRAYED));
     CRect r;
     m_talkImage.GetWindowRect(&r);

@@ -50,27 +50,27 @@ void CMainWnd::OnTimer(UINT_PTR id) {
         return;
     }
     switch (id) {
-    case kTimerNotices:
-        KillTimer(kTimerNotices);
-        OnNoticeTick();
-        RestartTimer(kTimerNotices, 1000);
-        break;
-    case kTimerLogins:
-        KillTimer(kTimerLogins);
-        m_host->DrainLoginQueue();
-        RestartTimer(kTimerLogins, 10);
-        break;
-    case kTimerThermal:
-        KillTimer(kTimerThermal);
-        OnThermalTick();
-        break;
-    case kTimerThermalRead:
-        KillTimer(kTimerThermalRead);
-        OnThermalReadTick();
-        break;
-    default:
-        CDialog::OnTimer(id);
-        break;
+        case kTimerNotices:
+            KillTimer(kTimerNotices);
+            OnNoticeTick();
+            RestartTimer(kTimerNotices, 1000);
+            break;
+        case kTimerLogins:
+            KillTimer(kTimerLogins);
+            m_host->DrainLoginQueue();
+            RestartTimer(kTimerLogins, 10);
+            break;
+        case kTimerThermal:
+            KillTimer(kTimerThermal);
+            OnThermalTick();
+            break;
+        case kTimerThermalRead:
+            KillTimer(kTimerThermalRead);
+            OnThermalReadTick();
+            break;
+        default:
+            CDialog::OnTimer(id);
+            break;
     }
 }
 
@@ -134,15 +134,14 @@ bool CMainWnd::BuildThermalPicture() {
     const int login = Engine().FirstLoginHandle();
     std::vector<uint8_t> temperatures(kTemperatureRecordSize, 0);
     int temperatureBytes = 0;
-    const bool matrixRead =
-        Engine().GetDevConfig(login, kTemperatureCommand, 0, temperatures.data(),
-                              kTemperatureRecordSize, &temperatureBytes, nullptr, 0,
-                              kReadWaitMs) == 1;
+    const bool matrixRead = Engine().GetDevConfig(login, kTemperatureCommand, 0,
+                                                  temperatures.data(), kTemperatureRecordSize,
+                                                  &temperatureBytes, nullptr, 0, kReadWaitMs) == 1;
     std::vector<uint8_t> regions(kRegionRecordSize, 0);
     int regionBytes = 0;
-    const bool regionsRead = Engine().GetDevConfig(login, kRegionCommand, 0, regions.data(),
-                                                   kRegionRecordSize, &regionBytes, nullptr, 0,
-                                                   kReadWaitMs) == 1;
+    const bool regionsRead =
+        Engine().GetDevConfig(login, kRegionCommand, 0, regions.data(), kRegionRecordSize,
+                              &regionBytes, nullptr, 0, kReadWaitMs) == 1;
     int w = 0;
     int h = 0;
     const bool empty = temperatureBytes <= 0 ||

@@ -2,6 +2,7 @@
 
 #include "browserctl/core/CCtl.h"
 #include "browserctl/panel/IMainWndHost.h"
+#include "browserctl/panel/PanelButtons.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/MessageMap.h"
 
@@ -33,16 +34,7 @@ BOOL CSptWnd::OnInitDialog() {
         button.SubclassDlgItem(static_cast<UINT>(kButtonIds[k]), this);
         // Pictures 455..476 in pairs: (mouse over, otherwise).
         button.SetBitmaps(456 + 2 * k, CLR_NONE, 455 + 2 * k, CLR_NONE);
-        button.SetFlat(TRUE);
-        button.DrawBorder(FALSE);
-        for (BYTE index : {CButtonST::BTNST_COLOR_BK_IN, CButtonST::BTNST_COLOR_BK_OUT,
-                           CButtonST::BTNST_COLOR_BK_FOCUS}) {
-            button.SetColor(index, kButtonBackground);
-        }
-        for (BYTE index : {CButtonST::BTNST_COLOR_FG_IN, CButtonST::BTNST_COLOR_FG_OUT,
-                           CButtonST::BTNST_COLOR_FG_FOCUS}) {
-            button.SetColor(index, RGB(0, 0, 0));
-        }
+        SetFlatButton(button, kButtonBackground, RGB(0, 0, 0));
     }
     return TRUE;
 }

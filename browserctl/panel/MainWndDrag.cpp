@@ -66,31 +66,31 @@ bool ApplyZoomDrag(DigitalZoom& zoom, POINT start, POINT end, int paneWidth, int
     const int dy = static_cast<int>(end.y - start.y);
     CRect next = zoom.enabled ? zoom.region : CRect(0, 0, kZoomGrid, kZoomGrid);
     switch (code) {
-    case 0:
-    case 2:
-        zoom = DigitalZoom{};
-        *region = zoom.region;
-        return true;
-    case 1:
-    case 5:
-        Pan(next.top, next.bottom, dy * kZoomGrid / (paneHeight * 5));
-        break;
-    case 3:
-    case 7:
-        Pan(next.left, next.right, dx * kZoomGrid / (paneWidth * 5));
-        break;
-    case 4:
-    case 6: {
-        const CRect drag = DragRect(start, end);
-        const CRect base = next;
-        next = CRect(base.left + drag.left * base.Width() / paneWidth,
-                     base.top + drag.top * base.Height() / paneHeight,
-                     base.left + drag.right * base.Width() / paneWidth,
-                     base.top + drag.bottom * base.Height() / paneHeight);
-        break;
-    }
-    default:
-        return false;
+        case 0:
+        case 2:
+            zoom = DigitalZoom{};
+            *region = zoom.region;
+            return true;
+        case 1:
+        case 5:
+            Pan(next.top, next.bottom, dy * kZoomGrid / (paneHeight * 5));
+            break;
+        case 3:
+        case 7:
+            Pan(next.left, next.right, dx * kZoomGrid / (paneWidth * 5));
+            break;
+        case 4:
+        case 6: {
+            const CRect drag = DragRect(start, end);
+            const CRect base = next;
+            next = CRect(base.left + drag.left * base.Width() / paneWidth,
+                         base.top + drag.top * base.Height() / paneHeight,
+                         base.left + drag.right * base.Width() / paneWidth,
+                         base.top + drag.bottom * base.Height() / paneHeight);
+            break;
+        }
+        default:
+            return false;
     }
     next = CRect(ClampGrid(next.left), ClampGrid(next.top), ClampGrid(next.right),
                  ClampGrid(next.bottom));
@@ -101,4 +101,41 @@ bool ApplyZoomDrag(DigitalZoom& zoom, POINT start, POINT end, int paneWidth, int
     zoom.region = next;
     *region = next;
     return true;
+}
+
+void DrawDragShape(CDC* dc, POINT start, POINT end) {
+    const int code = DragDirection(start, end);
+    if (code == -1 || dc == nullptr) {
+        return;
+    }
+    CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* old = dc->SelectObject(&white);
+    const CRect r = DragRect(start, end);
+    constexpr int kHead = 5;
+    if (code == 1 || code == 5) {
+        const int x = start.x;
+        dc->MoveTo(x, r.top);
+        dc->LineTo(x, r.bottom + 1);
+        for (const int y : {static_cast<int>(r.top), static_cast<int>(r.bottom)}) {
+            const int d = y == r.top ? kHead : -kHead;
+            dc->MoveTo(x - kHead, y + d);
+            dc->LineTo(x, y);
+            dc->LineTo(x + kHead + 1, y + d + (d > 0 ? 1 : -1));
+        }
+    } else if (code == 3 || code == 7) {
+        const int y = start.y;
+        dc->MoveTo(r.left, y);
+        dc->LineTo(r.right + 1, y);
+        for (const int x : {static_cast<int>(r.left), static_cast<int>(r.right)}) {
+            const int d = x == r.left ? kHead : -kHead;
+            dc->MoveTo(x + d, y - kHead);
+            dc->LineTo(x, y);
+            dc->LineTo(x + d + (d > 0 ? 1 : -1), y + kHead + 1);
+        }
+    } else {
+        const HGDIOBJ oldBrush = dc->SelectStockObject(NULL_BRUSH);
+        dc->Rectangle(r);
+        dc->SelectObject(oldBrush);
+    }
+    dc->SelectObject(old);
 }

@@ -6,6 +6,7 @@
 // its release handling on these functions. Pure functions, any thread.
 
 #include "browserctl/core/Kq410Export.h"
+#include "platform/mfc/CDC.h"
 #include "platform/mfc/CRect.h"
 
 // Direction codes: -1 none (start and end coincide), 0 up-left, 1 up,
@@ -32,3 +33,8 @@ struct DigitalZoom {
 // True with region set when the engine is to show a new region.
 KQ410_API bool ApplyZoomDrag(DigitalZoom& zoom, POINT start, POINT end, int paneWidth,
                              int paneHeight, CRect* region);
+
+// The feedback of a running drag on a pane's video surface, in white: a
+// double-headed vertical arrow for codes 1 and 5, a horizontal one for 3
+// and 7, the drag rectangle's frame otherwise; nothing for -1.
+KQ410_API void DrawDragShape(CDC* dc, POINT start, POINT end);

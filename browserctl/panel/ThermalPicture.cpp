@@ -50,9 +50,9 @@ bool CThermalPicture::Build(const std::vector<uint8_t>& temperatures, int temper
     if (temperatureBytes <= 0 || regionBytes <= 0) {
         return false;
     }
-    m_regions.assign(regions.begin(),
-                     regions.begin() + std::min<size_t>(regions.size(),
-                                                        static_cast<size_t>(regionBytes)));
+    m_regions.assign(
+        regions.begin(),
+        regions.begin() + std::min<size_t>(regions.size(), static_cast<size_t>(regionBytes)));
     int w = 0;
     int h = 0;
     const int bytes = std::min(temperatureBytes, static_cast<int>(temperatures.size()));
@@ -84,9 +84,9 @@ bool CThermalPicture::Build(const std::vector<uint8_t>& temperatures, int temper
     for (int r = 0; r < h; ++r) {
         for (int c = 0; c < w; ++c) {
             const float t = m_temperatures[static_cast<size_t>(r) * w + c];
-            const int value = std::isfinite(t) ? static_cast<int>(std::lround(std::clamp(
-                                                     t, -1.0e6F, 1.0e6F)))
-                                               : lo;
+            const int value = std::isfinite(t)
+                                  ? static_cast<int>(std::lround(std::clamp(t, -1.0e6F, 1.0e6F)))
+                                  : lo;
             const uint32_t colour = ThermalPaletteColour(ScaleToPaletteIndex(value, lo, hi));
             uint8_t* cell = m_cellColours.data() + static_cast<size_t>(r) * sourceRow +
                             static_cast<size_t>(c) * 3;
@@ -129,8 +129,7 @@ CThermalPicture::Overlay CThermalPicture::ComputeOverlay(int width, int height, 
     const int W = m_width;
     const int H = m_height;
     std::string cursorLine;
-    if (mouse.x > 0 && mouse.x < width && mouse.y > titleHeight &&
-        mouse.y < titleHeight + height) {
+    if (mouse.x > 0 && mouse.x < width && mouse.y > titleHeight && mouse.y < titleHeight + height) {
         const int column = static_cast<int>(std::floor(static_cast<double>(mouse.x) * W / width));
         const int row = static_cast<int>(
             std::floor(static_cast<double>(mouse.y) * H / (height + titleHeight) - 1.0));

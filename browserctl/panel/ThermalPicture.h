@@ -27,9 +27,9 @@ public:
         int y = 0;  // from the top of the pane
     };
     struct Overlay {
-        std::vector<CRect> trackers;   // pane pixels, in list order
-        std::vector<CRect> cells;      // each tracker's cell rectangle (inclusive, in the matrix)
-        std::vector<Line> lines;       // cursor line, statistics, one per tracker
+        std::vector<CRect> trackers;  // pane pixels, in list order
+        std::vector<CRect> cells;     // each tracker's cell rectangle (inclusive, in the matrix)
+        std::vector<Line> lines;      // cursor line, statistics, one per tracker
     };
 
     // Takes the records as read (returned bytes each) and builds the picture.

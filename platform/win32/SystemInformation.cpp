@@ -80,21 +80,20 @@ bool ParseProcStatIdle(const std::string& text, long ticksPerSecond, std::uint64
 
 }  // namespace win32
 
-NTSTATUS NtQuerySystemInformation(ULONG infoClass, void* buffer, ULONG length,
-                                  ULONG* returned) {
+NTSTATUS NtQuerySystemInformation(ULONG infoClass, void* buffer, ULONG length, ULONG* returned) {
     ULONG needed = 0;
     switch (infoClass) {
-    case SystemBasicInformation:
-        needed = 44;
-        break;
-    case SystemPerformanceInformation:
-        needed = 312;
-        break;
-    case SystemTimeOfDayInformation:
-        needed = 32;
-        break;
-    default:
-        return STATUS_INVALID_INFO_CLASS;
+        case SystemBasicInformation:
+            needed = 44;
+            break;
+        case SystemPerformanceInformation:
+            needed = 312;
+            break;
+        case SystemTimeOfDayInformation:
+            needed = 32;
+            break;
+        default:
+            return STATUS_INVALID_INFO_CLASS;
     }
     if (buffer == nullptr || length < needed) {
         return STATUS_INFO_LENGTH_MISMATCH;

@@ -147,8 +147,8 @@ Pair PairAt(float position, int sourceSize) {
         // Past the last pair: the position is held at the last column or
         // row and weighed against the pair it belongs to.
         whole = sourceSize - 2;
-        fraction = std::min(position, static_cast<float>(sourceSize - 1)) -
-                   static_cast<float>(whole);
+        fraction =
+            std::min(position, static_cast<float>(sourceSize - 1)) - static_cast<float>(whole);
     }
     return Pair{whole, whole + 1, static_cast<int>((1.0F - fraction) * 2048.0F)};
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PanelTestEnvironment.h"
+
 #include <memory>
 #include <string>
 
@@ -15,23 +17,12 @@
 
 namespace {
 
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
-CtlAdapterFactory FakeFactory(kq410test::CFakeSdk* fake) {
-    return CtlAdapterFactory{[fake](int) -> CSDKBase* { return fake; }, [](CSDKBase*) {}};
-}
-
 class ChooserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mfc::CUiDriver::EnsureApplication();
         m_driver = std::make_unique<mfc::CUiDriver>();
-        m_host = std::make_unique<kq410test::CPanelTestHost>(FakeFactory(&m_sdk));
+        m_host = std::make_unique<kq410test::CPanelTestHost>(kq410test::BorrowedAdapter(&m_sdk));
         ASSERT_TRUE(m_driver->OpenModeless(m_control, 9503));
         m_control.MoveWindow(0, 0, 820, 640);
         ASSERT_TRUE(m_panel.Create(201, &m_control));
@@ -81,8 +72,7 @@ TEST_F(ChooserTest, AButtonLaysOutItsSplitAndHidesTheChooser) {
         EXPECT_EQ(m_engine().GetSplitCode(), row.split) << row.button;
         EXPECT_FALSE(m_chooser.IsWindowVisible()) << row.button;
         for (int p = 0; p < 36; ++p) {
-            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(m_panel.m_hWnd, 601 + p)) != 0,
-                      p < row.panes)
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(m_panel.m_hWnd, 601 + p)) != 0, p < row.panes)
                 << row.button << " pane " << p;
         }
     }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PanelTestEnvironment.h"
+
 #include <QImage>
 #include <cstdlib>
 #include <memory>
@@ -22,13 +24,6 @@
 
 namespace {
 
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
 bool Near(QRgb c, int r, int g, int b, int tolerance = 28) {
     return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance &&
            std::abs(qBlue(c) - b) <= tolerance;
@@ -42,7 +37,8 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         const std::string list = Dir().file("devices.txt");
         ASSERT_TRUE(orlextest::writeFile(
-            list, std::string("name=cam0 channels=16\nname=ir0 channels=1 profile=thermal-camera\n")));
+            list,
+            std::string("name=cam0 channels=16\nname=ir0 channels=1 profile=thermal-camera\n")));
         devsim::SimOptions o = devsim_test::loopbackOptions(2);
         o.devicesFile = list;
         o.recordsFile = std::string(ORLEX_SOURCE_DIR) + "/tools/devsim/profiles/thermal-camera.txt";
@@ -135,8 +131,8 @@ TEST_F(PanelDevsimTest, VideoInThe36PanePanelWithTitlesAndSelection) {
     EXPECT_GT(white, 5);
     EXPECT_TRUE(Near(shot.pixel(title.right - 2, title.top + 1), 33, 49, 61, 6));
     // The selection frame around pane 7 (0xE7AE70 is blue E7, green AE, red 70).
-    EXPECT_TRUE(Near(shot.pixel(seven.left - 1, seven.top + seven.Height() / 2), 0x70, 0xAE, 0xE7,
-                     4));
+    EXPECT_TRUE(
+        Near(shot.pixel(seven.left - 1, seven.top + seven.Height() / 2), 0x70, 0xAE, 0xE7, 4));
 }
 
 TEST_F(PanelDevsimTest, VideoRecordAndFluencyCommandsOnALivePane) {

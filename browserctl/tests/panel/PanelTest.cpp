@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PanelTestEnvironment.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,25 +24,14 @@
 
 namespace {
 
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
 using kq410test::CFakeSdk;
-
-CtlAdapterFactory FakeFactory(CFakeSdk* fake) {
-    return CtlAdapterFactory{[fake](int) -> CSDKBase* { return fake; }, [](CSDKBase*) {}};
-}
 
 class PanelTest : public ::testing::Test, public kq410test::PanelFixture {
 protected:
     void SetUp() override {
         m_sdk.SetResult("Login", 1);
         m_sdk.SetChannels(16);
-        Open(FakeFactory(&m_sdk));
+        Open(kq410test::BorrowedAdapter(&m_sdk));
     }
     void TearDown() override {
         mfc::CControlsDriver::SetPopupMenuResponder(nullptr);
@@ -88,7 +79,7 @@ TEST_F(PanelTest, PaneStateMessages) {
         const char* name;
         WPARAM code;
         LPARAM lParam;
-        int pane;           // the pane whose flags are read
+        int pane;  // the pane whose flags are read
         bool alarm, record, listen;
     };
     const Row rows[] = {
@@ -101,7 +92,8 @@ TEST_F(PanelTest, PaneStateMessages) {
         {"record pane 36 ignored", 2, 0x240001, 7, false, false, false},
         {"listen on pane 5", 3, (5 << 16) | 1, 5, false, false, true},
         {"listen on pane 36 ignored", 3, 0x240001, 5, false, false, true},
-        {"listen off all (0xFFFF0000)", 3, static_cast<LPARAM>(0xFFFF0000U), 5, false, false, false},
+        {"listen off all (0xFFFF0000)", 3, static_cast<LPARAM>(0xFFFF0000U), 5, false, false,
+         false},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Send(WM_PANE_STATE, r.code, r.lParam), 0) << r.name;
@@ -232,8 +224,8 @@ TEST_F(PanelTest, ButtonsWithoutVideo) {
     CRect chooser;
     panel.SplitChooser()->GetWindowRect(&chooser);
     EXPECT_TRUE(panel.SplitChooser()->IsWindowVisible());
-    EXPECT_EQ(chooser, CRect(button.right + 5, button.bottom + 5, button.right + 183,
-                             button.bottom + 83));
+    EXPECT_EQ(chooser,
+              CRect(button.right + 5, button.bottom + 5, button.right + 183, button.bottom + 83));
     // The pane menu's commands choose the drag mode.
     panel.SendMessage(WM_COMMAND, 1135, 0);
     EXPECT_EQ(panel.DragMode(), CMainWnd::kDragPtz);
@@ -369,7 +361,7 @@ TEST_F(PanelTest, TimersRestartEachTickAndWaitForALogin) {
 
 class FakePanes : public CLoadGuard::IPanes {
 public:
-    int playing = 10;  // panes 0..playing-1 play
+    int playing = 10;                          // panes 0..playing-1 play
     std::vector<std::pair<int, int>> options;  // (pane, third word)
     bool IsPlaying(int pane) override { return pane < playing; }
     void SetDecodeOption(int pane, const int32_t words[3]) override {
@@ -410,10 +402,10 @@ TEST(LoadGuardTest, FiveQuietSamplesRestoreOnePaneAndA81Resets) {
         int lowCount;
     };
     const Row rows[] = {
-        {80, {}, 1}, {50, {}, 2}, {10, {}, 3}, {80, {}, 4}, {80, {{0, -1}}, 0},
-        {81, {}, 0},  // the sixth resets the count
-        {80, {}, 1}, {80, {}, 2}, {80, {}, 3}, {80, {}, 4}, {80, {{1, -1}}, 0},
-        {70, {}, 1}, {81, {}, 0}, {80, {}, 1},
+        {80, {}, 1},        {50, {}, 2}, {10, {}, 3}, {80, {}, 4},
+        {80, {{0, -1}}, 0}, {81, {}, 0},  // the sixth resets the count
+        {80, {}, 1},        {80, {}, 2}, {80, {}, 3}, {80, {}, 4},
+        {80, {{1, -1}}, 0}, {70, {}, 1}, {81, {}, 0}, {80, {}, 1},
     };
     int k = 0;
     for (const Row& r : rows) {
@@ -473,8 +465,8 @@ TEST(CpuLoadSamplerTest, LoadFromIdleAndSystemTimes) {
         int expected;
     };
     // 4 processors over 1000 units: 4000 idle units is an idle machine.
-    const Row rows[] = {{4000, 1000, 0}, {0, 1000, 100}, {2000, 1000, 50}, {3000, 1000, 25},
-                        {2998, 1000, 25}};
+    const Row rows[] = {
+        {4000, 1000, 0}, {0, 1000, 100}, {2000, 1000, 50}, {3000, 1000, 25}, {2998, 1000, 25}};
     for (const Row& r : rows) {
         ScriptedSystem::idle += r.idleStep;
         ScriptedSystem::time += r.timeStep;
@@ -527,14 +519,13 @@ TEST(DragTest, DirectionCodesAndSpeed) {
         int code;
     };
     const Row rows[] = {
-        {{50, 50}, {50, 50}, -1}, {{50, 50}, {90, 50}, 3},  {{50, 50}, {10, 50}, 7},
-        {{50, 50}, {50, 10}, 1},  {{50, 50}, {50, 90}, 5},  {{50, 50}, {80, 55}, 3},
-        {{50, 50}, {55, 90}, 5},  {{50, 50}, {20, 20}, 0},  {{50, 50}, {80, 20}, 2},
-        {{50, 50}, {80, 80}, 4},  {{50, 50}, {20, 80}, 6},  {{50, 50}, {56, 51}, 2 + 1},
+        {{50, 50}, {50, 50}, -1}, {{50, 50}, {90, 50}, 3}, {{50, 50}, {10, 50}, 7},
+        {{50, 50}, {50, 10}, 1},  {{50, 50}, {50, 90}, 5}, {{50, 50}, {80, 55}, 3},
+        {{50, 50}, {55, 90}, 5},  {{50, 50}, {20, 20}, 0}, {{50, 50}, {80, 20}, 2},
+        {{50, 50}, {80, 80}, 4},  {{50, 50}, {20, 80}, 6}, {{50, 50}, {56, 51}, 2 + 1},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(DragDirection(r.start, r.end), r.code)
-            << r.end.x << "," << r.end.y;
+        EXPECT_EQ(DragDirection(r.start, r.end), r.code) << r.end.x << "," << r.end.y;
     }
     EXPECT_EQ(DragPtzSpeed({0, 0}, {100, 10}, 200, 100), 4);  // 9 x 0.5
     EXPECT_EQ(DragPtzSpeed({0, 0}, {1, 90}, 200, 100), 8);    // 8.1 on the longer axis
@@ -571,6 +562,47 @@ TEST(DragTest, DigitalZoomOnTheGrid) {
     EXPECT_FALSE(ApplyZoomDrag(zoom, {10, 10}, {10, 10}, 400, 200, &region));
 }
 
+TEST(DragTest, FeedbackShapes) {
+    mfc::CUiDriver::EnsureApplication();
+    struct Row {
+        const char* name;
+        POINT start, end;
+        std::vector<POINT> white;  // drawn
+        std::vector<POINT> black;  // left alone
+    };
+    const Row rows[] = {
+        {"up: a vertical arrow",
+         {40, 70},
+         {40, 20},
+         {{40, 45}, {40, 20}, {40, 70}, {36, 24}},
+         {{60, 45}, {40, 10}}},
+        {"left: a horizontal arrow", {70, 40}, {20, 40}, {{45, 40}, {24, 36}}, {{45, 60}}},
+        {"down-right: the frame",
+         {20, 20},
+         {70, 60},
+         {{20, 40}, {45, 20}, {69, 40}, {45, 59}},
+         {{45, 40}}},
+        {"no movement: nothing", {30, 30}, {30, 30}, {}, {{30, 30}}},
+    };
+    for (const Row& r : rows) {
+        CDC screen;
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 100, 100));
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 100, 100, RGB(0, 0, 0));
+        DrawDragShape(&dc, r.start, r.end);
+        for (const POINT& p : r.white) {
+            EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(255, 255, 255))
+                << r.name << " " << p.x << "," << p.y;
+        }
+        for (const POINT& p : r.black) {
+            EXPECT_EQ(dc.GetPixel(p.x, p.y), RGB(0, 0, 0)) << r.name << " " << p.x << "," << p.y;
+        }
+    }
+}
+
 // ---- the thermal picture's records -------------------------------------------
 
 std::vector<uint8_t> Matrix(int16_t w, int16_t h, const std::vector<float>& values) {
@@ -605,8 +637,9 @@ TEST(ThermalPictureTest, MatrixBounds) {
         int bytes;
         bool usable;
     };
-    const Row rows[] = {{32, 24, 3076, true},   {32, 24, 3075, false}, {0, 24, 49156, false},
-                        {-3, 24, 49156, false}, {96, 128, 49156, true}, {97, 128, 49156, false},
+    const Row rows[] = {{32, 24, 3076, true},        {32, 24, 3075, false},
+                        {0, 24, 49156, false},       {-3, 24, 49156, false},
+                        {96, 128, 49156, true},      {97, 128, 49156, false},
                         {32767, 32767, 49156, false}};
     for (const Row& r : rows) {
         const auto rec = Matrix(r.w, r.h, {});
@@ -620,8 +653,8 @@ TEST(ThermalPictureTest, PictureAndOverlay) {
     // 4 x 2 cells; the hottest cell (column 3, row 0) is red.
     const std::vector<float> t = {20.0F, 21.0F, 22.0F, 40.0F, 20.0F, 20.0F, 30.0F, 25.0F};
     CThermalPicture picture;
-    ASSERT_TRUE(picture.Build(Matrix(4, 2, t), 36, Regions(1, {{1, 1, 321, 241}, {0, 0, 0, 0},
-                                                               {321, 241, 641, 481}}),
+    ASSERT_TRUE(picture.Build(Matrix(4, 2, t), 36,
+                              Regions(1, {{1, 1, 321, 241}, {0, 0, 0, 0}, {321, 241, 641, 481}}),
                               680));
     ASSERT_TRUE(picture.HasPicture());
     EXPECT_FLOAT_EQ(picture.Min(), 20.0F);

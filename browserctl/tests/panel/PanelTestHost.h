@@ -18,6 +18,11 @@
 
 namespace kq410test {
 
+// An adapter the test owns, lent to the engine (never deleted by it).
+inline CtlAdapterFactory BorrowedAdapter(CSDKBase* sdk) {
+    return CtlAdapterFactory{[sdk](int) -> CSDKBase* { return sdk; }, [](CSDKBase*) {}};
+}
+
 class CPanelTestHost : public IMainWndHost, public ICtlOwner {
 public:
     explicit CPanelTestHost(CtlAdapterFactory factory) {
@@ -33,7 +38,8 @@ public:
     HWND controlWindow = nullptr;  // the panel's parent (null: the panel itself)
     HWND panelWindow = nullptr;
     bool recordDrains = false;
-    CMainWnd* panelObject = nullptr;  // gets the engine's play-button states  // the 10 ms and 1000 ms drains are journalled only when set
+    CMainWnd* panelObject = nullptr;  // gets the engine's play-button states  // the 10 ms and 1000
+                                      // ms drains are journalled only when set
 
     size_t Count(const std::string& entry) const {
         size_t n = 0;
@@ -77,7 +83,7 @@ public:
     void BindEngine(HWND panel) override {
         journal.emplace_back("Bind");
         panelWindow = panel;
-        static constexpr int kPaneControls[kPaneWindows] = {601, 801, 401, 501,
+        static constexpr int kPaneControls[kPaneWindows] = {601,  801, 401, 501,
                                                             1001, 701, 661, 837};
         static constexpr int kButtons[kLayoutButtons] = {312, 311, 300, 301, 319, 302, 303, 304,
                                                          305, 307, 308, 309, 310, 781, 314};

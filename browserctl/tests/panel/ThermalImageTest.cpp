@@ -33,11 +33,11 @@ TEST(ThermalImageTest, PaletteIndexes) {
         int value, min, max, expected;
     };
     const Row rows[] = {
-        {30, 20, 30, 15}, {25, 20, 30, 92}, {20, 20, 30, 168},
-        {40, 20, 30, 0},    // above max + 1: counts as max + 1
-        {31, 20, 30, 0},    {10, 20, 30, 168},  // below min: counts as min
-        {7, 7, 7, 168},     {8, 7, 7, 0},       // a flat matrix
-        {5, 30, 20, 0},     {5, 20, 19, 0},     // max below min: no division by zero
+        {30, 20, 30, 15},  {25, 20, 30, 92},
+        {20, 20, 30, 168}, {40, 20, 30, 0},    // above max + 1: counts as max + 1
+        {31, 20, 30, 0},   {10, 20, 30, 168},  // below min: counts as min
+        {7, 7, 7, 168},    {8, 7, 7, 0},       // a flat matrix
+        {5, 30, 20, 0},    {5, 20, 19, 0},     // max below min: no division by zero
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ScaleToPaletteIndex(r.value, r.min, r.max), r.expected)
@@ -79,8 +79,8 @@ TEST(ThermalImageTest, BmpHeaderSizeAndPadding) {
         size_t fileSize;
         int rowBytes;
     };
-    const Row rows[] = {{32, 24, 2358, 96}, {5, 3, 54 + 16 * 3, 16}, {1, 1, 58, 4},
-                        {2, 2, 54 + 8 * 2, 8}};
+    const Row rows[] = {
+        {32, 24, 2358, 96}, {5, 3, 54 + 16 * 3, 16}, {1, 1, 58, 4}, {2, 2, 54 + 8 * 2, 8}};
     orlextest::TempDir dir;
     for (const Row& r : rows) {
         std::vector<uint8_t> pixels(static_cast<size_t>(r.width * r.height * 3));
@@ -148,8 +148,8 @@ TEST(ThermalImageTest, BilinearScaling) {
         int x, y, expected;
     };
     // The last column and row are reached (not blended back towards the one before).
-    const Row rows[] = {{0, 0, 60}, {1, 0, 130}, {0, 1, 80}, {1, 1, 100},
-                        {2, 0, 200}, {3, 0, 200}, {0, 3, 100}, {3, 3, 40}, {3, 2, 40}};
+    const Row rows[] = {{0, 0, 60},  {1, 0, 130}, {0, 1, 80}, {1, 1, 100}, {2, 0, 200},
+                        {3, 0, 200}, {0, 3, 100}, {3, 3, 40}, {3, 2, 40}};
     for (const Row& r : rows) {
         EXPECT_EQ(At(dst, 4, r.x, r.y), r.expected) << r.x << "," << r.y;
     }
@@ -164,8 +164,8 @@ TEST(ThermalImageTest, BilinearScaling) {
         EXPECT_EQ(ScaleRgb24Bilinear(out.data(), small.data(), o.sw, o.sh, o.dw, o.dh), 0);
         for (int y = 0; y < o.dh; ++y) {
             for (int x = 0; x < o.dw; ++x) {
-                EXPECT_EQ(At(out, o.dw, x, y), 77) << o.sw << "x" << o.sh << " at " << x << ","
-                                                   << y;
+                EXPECT_EQ(At(out, o.dw, x, y), 77)
+                    << o.sw << "x" << o.sh << " at " << x << "," << y;
             }
         }
     }
