@@ -7,6 +7,8 @@
 
 #include "PanelTestEnvironment.h"
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <cstdlib>
 #include <memory>
@@ -181,6 +183,56 @@ TEST_F(PanelDevsimTest, VideoRecordAndFluencyCommandsOnALivePane) {
     // An idle pane whose last view is unknown: nothing.
     ASSERT_TRUE(driver->Click(panel, 1003));
     Engine().GetPaneInfo(2, &info);
+    EXPECT_EQ(info.state, -1);
+    EXPECT_EQ(Engine().StopAll(0, 0), 1);
+}
+
+TEST_F(PanelDevsimTest, ALocalFileHasAGreenTitleAndFrameAndItsEndFiresOnPBLEnd) {
+    const int login = Login(0);
+    Engine().SetFolders(MediaRoot() + "/snap/", MediaRoot() + "/rec/");
+    ASSERT_EQ(Engine().SetSplitMode(4), 1);
+    ASSERT_EQ(Engine().RealPlay(0, login, 0, 2, 0), 1);
+    ASSERT_TRUE(driver->PumpUntil([&] { return PaneHasVideo(0); }, 60000));
+    ASSERT_EQ(Engine().StartRecord(0), 1);
+    const int play = Engine().GetPane(0)->playHandle;
+    ASSERT_TRUE(driver->PumpUntil(
+        [&] {
+            const std::string file = Engine().Recorder().CurrentFile(play);
+            struct stat st {};
+            return !file.empty() && ::stat(file.c_str(), &st) == 0 && st.st_size > 60000;
+        },
+        30000));
+    const std::string file = Engine().Recorder().CurrentFile(play);
+    ASSERT_EQ(Engine().StopRecord(0), 1);
+
+    ASSERT_EQ(Engine().LocalPlayFile(3, file.c_str()), 1);
+    ASSERT_TRUE(driver->PumpUntil([&] { return PaneHasVideo(3); }, 30000));
+    Engine().PauseLocalPlay(3, 1);
+    panel.Invalidate();
+    driver->PumpUntilIdle();
+    const QImage shot = Screenshot("panel_local_file");
+    const CRect r = PaneRect(3);
+    // The green frame one pixel outside the pane.
+    EXPECT_TRUE(Near(shot.pixel(r.left - 1, r.top + r.Height() / 2), 0, 255, 0, 10));
+    // The title's text is green.
+    CRect title;
+    ::GetWindowRect(::GetDlgItem(panel.m_hWnd, 661 + 3), &title);
+    panel.ScreenToClient(&title);
+    int green = 0;
+    for (int y = title.top; y < title.bottom; ++y) {
+        for (int x = title.left; x < title.left + 60; ++x) {
+            green += Near(shot.pixel(x, y), 0, 255, 0, 70) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 5);
+    // The file's end stops the pane and fires OnPBLEnd(1).
+    Engine().PauseLocalPlay(3, 0);
+    for (int i = 0; i < 4; ++i) {
+        Engine().FastLocalPlay(3);
+    }
+    ASSERT_TRUE(driver->PumpUntil([&] { return host->Count("OnPBLEnd 1") > 0; }, 60000));
+    tagPaneInfo info{};
+    Engine().GetPaneInfo(3, &info);
     EXPECT_EQ(info.state, -1);
     EXPECT_EQ(Engine().StopAll(0, 0), 1);
 }
