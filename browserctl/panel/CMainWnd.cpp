@@ -262,6 +262,9 @@ void CMainWnd::PlaceFluencyButton() {
 
 HBRUSH CMainWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT /*ctlColor*/) {
     const int id = wnd != nullptr ? wnd->GetDlgCtrlID() : 0;
+    if (m_host == nullptr) {
+        return static_cast<HBRUSH>(m_backgroundBrush.GetSafeHandle());
+    }
     if (InPane(id, kPaneId) || id == 306) {
         return static_cast<HBRUSH>(m_blackBrush.GetSafeHandle());
     }

@@ -92,6 +92,10 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Enter and Escape over the panel: nothing (the panel is the control's
+    // surface, never ended like a dialog).
+    void OnOK() override {}
+    void OnCancel() override {}
 
     enum DragModes { kDragPtz = 0, kDragZoom = 1 };
 

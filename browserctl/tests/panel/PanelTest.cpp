@@ -72,6 +72,10 @@ TEST_F(PanelTest, InitialisationBindsTheEngineAndBuildsTheMenus) {
     panel.ScreenToClient(&fluency);
     EXPECT_EQ(fluency, CRect(client.right - 100, 10, client.right, 30));
     EXPECT_FALSE(panel.IsDragging());
+    // Enter and Escape leave the panel as it is.
+    ASSERT_TRUE(driver->PressKey(panel, 0, VK_RETURN));
+    ASSERT_TRUE(driver->PressKey(panel, 0, VK_ESCAPE));
+    EXPECT_TRUE(panel.IsWindowVisible());
 }
 
 TEST_F(PanelTest, PaneStateMessages) {
