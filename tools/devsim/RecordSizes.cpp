@@ -225,6 +225,7 @@ const RecordRule* recordRule(Space space, uint32_t number) {
     static const R videoEffect = exact(4);
     static const R recordState{0, R::kChannels, 0, R::kDevice};
     static const R perType = anySize(0);
+    static const R alarmIO = anySize(0, R::kDevice);  // one record per type for the device
     static const R deviceFile = anySize(0, R::kDevice);
     const std::map<uint32_t, R>* table = nullptr;
     switch (space) {
@@ -246,8 +247,9 @@ const RecordRule* recordRule(Space space, uint32_t number) {
         case Space::kRecordState:
             return &recordState;
         case Space::kLog:
-        case Space::kAlarmIO:
             return &perType;
+        case Space::kAlarmIO:
+            return &alarmIO;
         case Space::kEncodeInfo:
         case Space::kConfigFile:
             return &deviceFile;

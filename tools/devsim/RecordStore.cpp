@@ -32,6 +32,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (isCompactAlarm(space, number)) {
         return readCompactAlarm(number, out);
     }
+    if (space == Space::kAlarmIO && number == kAlarmOutputState) {
+        return readAlarmOutputState(out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {

@@ -94,6 +94,12 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override {
+        return m_inner.QueryAlarmIOState(login, type, buffer, size, returned);
+    }
+    int SetAlarmOutState(int login, const void* buffer, int size) override {
+        return m_inner.SetAlarmOutState(login, buffer, size);
+    }
 
 private:
     IPageControl& m_inner;
