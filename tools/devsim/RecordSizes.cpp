@@ -84,7 +84,9 @@ const std::map<uint32_t, R>& configRules() {
             {97, exact(26276, R::kDevice)},
             // RTSP (newer 98, older 108): read on channel 0, written on -1.
             {98, exact(84, R::kDevice)},
-            {99, exact(32772)},
+            // Interference detection: every channel's slot in one record of the device, read
+            // on -1 and written with the saved channel.
+            {99, exact(32772, R::kDevice)},
             {100, exact(2108)},
             {101, exact(136)},
             {102, exact(2044)},
