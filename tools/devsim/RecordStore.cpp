@@ -35,6 +35,9 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (space == Space::kAlarmIO && number == kAlarmOutputState) {
         return readAlarmOutputState(out);
     }
+    if (isSensorCommand(space, number)) {
+        return readSensors(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -76,6 +79,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
                                        const std::string& bytes) {
     if (isCompactAlarm(space, number)) {
         return writeCompactAlarm(number, bytes);
+    }
+    if (isSensorCommand(space, number)) {
+        return writeSensors(number, bytes);
     }
     const RecordRule* rule = recordRule(space, number);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {

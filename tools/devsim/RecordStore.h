@@ -73,6 +73,11 @@ private:
     Result writePortEntry(int32_t channel, const std::string& bytes);
     // The alarm-output state (alarm-io type 2), from the modes (AlarmOutputState.cpp).
     Result readAlarmOutputState(std::string* out) const;
+    // The environment sensor sets and their readings (EnvSensors.cpp).
+    static bool isSensorCommand(Space space, uint32_t number);
+    Result readSensors(uint32_t number, std::string* out) const;
+    Result writeSensors(uint32_t number, const std::string& bytes);
+    mutable uint32_t m_readingReads = 0;  // each read of the readings moves them
 
     int m_channels;
     std::map<Key, std::string> m_records;
