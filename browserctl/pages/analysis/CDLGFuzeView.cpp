@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "browserctl/pages/alarm/AlarmTexts.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
@@ -61,6 +62,22 @@ BOOL CDLGFuzeView::OnInitDialog() {
     m_surface.graphics = std::make_unique<Gdiplus::Graphics>(m_frame.get());
     CaptureBackground();
     return TRUE;
+}
+
+void CDLGFuzeView::OnOK() {
+    if (m_replaced) {
+        SDK_DETECT_AREA kept{};
+        // The areas finished in this run (the count the clicks kept follows the closed
+        // outlines, which may fall behind).
+        const int finished = std::min(m_finished, kUsedAreas);
+        for (int a = 0; a < finished; ++a) {
+            if (m_cornersOf[a] == kAreaCorners) {
+                std::memcpy(kept.areas[kept.count++], m_area.areas[a], sizeof(m_area.areas[a]));
+            }
+        }
+        m_area = kept;
+    }
+    CDialog::OnOK();
 }
 
 void CDLGFuzeView::OnDestroy() {
@@ -177,10 +194,13 @@ void CDLGFuzeView::OnLButtonDown(UINT /*flags*/, CPoint p) {
     }
     if (m_finished == 0 && !m_drawing) {
         std::memset(&m_area, 0, sizeof(m_area));  // the first click replaces the device's areas
+        std::fill(std::begin(m_cornersOf), std::end(m_cornersOf), 0);
+        m_replaced = true;
     }
     if (m_corner < kAreaCorners && m_finished < kUsedAreas) {
         m_area.areas[m_finished][m_corner] = {at.x, at.y};
         ++m_corner;
+        m_cornersOf[m_finished] = std::max(m_cornersOf[m_finished], m_corner);
     }
     Redraw();
 }

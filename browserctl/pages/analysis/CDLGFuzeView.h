@@ -53,6 +53,10 @@ public:
     CRect CanvasRect() const;
 
     BOOL OnInitDialog() override;
+    // Ends with the block; once clicks replaced the areas handed in, only the
+    // finished areas that got all four corners count (moved to the front, in
+    // order).
+    void OnOK() override;
 
 protected:
     void OnPaint();
@@ -93,5 +97,7 @@ private:
     bool m_rightDown = false;
     int m_corner = 0;    // corner index within the current area, 0..4
     int m_finished = 0;  // areas finished since the dialog opened
+    int m_cornersOf[pages::analysis::kUsedAreas] = {};  // corners stored in this run
+    bool m_replaced = false;  // the first click cleared the areas handed in
     ULONG_PTR m_gdiplus = 0;
 };

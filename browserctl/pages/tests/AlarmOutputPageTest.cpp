@@ -21,16 +21,6 @@ using C = CDlgAlarmIO;
 
 const std::vector<std::string> kSuccess = {"strTishi|SaveSucess|64"};
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kHex[b >> 4];
-        out += kHex[b & 0xF];
-    }
-    return out;
-}
-
 // Mode entries with the given modes; byte j of entry k's other 30 bytes is k * 31 + j.
 std::vector<uint8_t> ModeRecord(const std::vector<uint16_t>& modes) {
     std::vector<uint8_t> r(modes.size() * C::kModeBytes);
@@ -44,14 +34,7 @@ std::vector<uint8_t> ModeRecord(const std::vector<uint16_t>& modes) {
 }
 
 void SeedAlarmIO(HarnessDevice& d, int type, const std::vector<uint8_t>& bytes) {
-    std::string error;
-    auto& devsim = dynamic_cast<DevsimDevice&>(d);
-    EXPECT_TRUE(devsim.Simulator().seedRecords(0,
-                                               "alarm-io " + std::to_string(type) +
-                                                   " size=" + std::to_string(bytes.size()) +
-                                                   " hex@0=" + Hex(bytes) + "\n",
-                                               &error))
-        << error;
+    dynamic_cast<DevsimDevice&>(d).SeedStore("alarm-io", static_cast<uint32_t>(type), bytes);
 }
 
 std::vector<uint8_t> StoredAlarmIO(HarnessDevice& d, int type) {

@@ -100,6 +100,9 @@ TEST_F(AreaEditorTest, StoredAreasAreShownAndTheFirstClickReplacesThem) {
                                       picture.pixelColor(At(v, 200, 180).x, At(v, 200, 180).y);
                                   EXPECT_EQ(inside.red() + inside.green() + inside.blue(), 0);
                                   EXPECT_TRUE(driver.ClickAt(d, At(v, 50, 60)));
+                                  SDK_DETECT_AREA replaced{};
+                                  replaced.areas[0][0] = {50, 60};
+                                  EXPECT_EQ(std::memcmp(&v.m_area, &replaced, sizeof replaced), 0);
                                   // The release started an outline and confined the
                                   // cursor to the canvas; the right button frees it.
                                   EXPECT_TRUE(v.Drawing());
@@ -107,9 +110,8 @@ TEST_F(AreaEditorTest, StoredAreasAreShownAndTheFirstClickReplacesThem) {
                                   EXPECT_TRUE(driver.Click(d, IDOK));
                               }),
               IDOK);
-    SDK_DETECT_AREA expected{};
-    expected.areas[0][0] = {50, 60};
-    EXPECT_EQ(std::memcmp(&dlg.m_area, &expected, sizeof expected), 0);
+    const SDK_DETECT_AREA none{};  // the unfinished area does not count
+    EXPECT_EQ(std::memcmp(&dlg.m_area, &none, sizeof none), 0);
 }
 
 TEST_F(AreaEditorTest, CornersOutlinesAndTheThreeAreaLimit) {
@@ -161,6 +163,34 @@ TEST_F(AreaEditorTest, CornersOutlinesAndTheThreeAreaLimit) {
         EXPECT_EQ(std::memcmp(&v.m_area, &before, sizeof before), 0);
         EXPECT_TRUE(driver.Click(d, IDCANCEL));
     });
+}
+
+TEST_F(AreaEditorTest, OnOkOnlyAreasWithFourCornersCount) {
+    CDLGFuzeView dlg;
+    Prepare(dlg);
+    EXPECT_EQ(driver.RunModal(dlg,
+                              [&](CDialog& d) {
+                                  auto& v = static_cast<CDLGFuzeView&>(d);
+                                  // Three corners (the double-click's press is the third).
+                                  DrawArea(v, {{10, 10}, {90, 10}});
+                                  DrawArea(v, {{100, 100}, {200, 100}, {200, 200}, {100, 200}});
+                                  EXPECT_EQ(v.Finished(), 2);
+                                  EXPECT_TRUE(driver.Click(d, IDOK));
+                              }),
+              IDOK);
+    EXPECT_EQ(dlg.m_area.count, 1u);
+    EXPECT_EQ(dlg.m_area.areas[0][0].x, 100);
+    EXPECT_EQ(dlg.m_area.areas[0][3].y, 200);
+    EXPECT_EQ(dlg.m_area.areas[1][0].x, 0);
+
+    // Without a click the areas handed in go back as they came.
+    CDLGFuzeView untouched;
+    Prepare(untouched);
+    untouched.m_area.count = 2;
+    untouched.m_area.areas[1][0] = {5, 6};
+    const SDK_DETECT_AREA before = untouched.m_area;
+    driver.RunModal(untouched, [&](CDialog& d) { EXPECT_TRUE(driver.Click(d, IDOK)); });
+    EXPECT_EQ(std::memcmp(&untouched.m_area, &before, sizeof before), 0);
 }
 
 TEST_F(AreaEditorTest, TheSnapshotIsTheCanvasBackground) {

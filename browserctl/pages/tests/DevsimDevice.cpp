@@ -217,6 +217,12 @@ void DevsimDevice::SeedState(int type, const std::vector<uint8_t>& bytes) {
          " hex@0=" + Hex(bytes));
 }
 
+void DevsimDevice::SeedStore(const std::string& space, uint32_t number,
+                             const std::vector<uint8_t>& bytes) {
+    Seed(space + " " + std::to_string(number) + " size=" + std::to_string(bytes.size()) +
+         " hex@0=" + Hex(bytes));
+}
+
 void DevsimDevice::Fault(const std::string& fault) {
     m_faults.push_back(fault + "@0");
     std::string error;
