@@ -147,6 +147,15 @@ void CDlgInteredCfg::OnOpening() {
     }
 }
 
+LinkageCounts CDlgInteredCfg::Counts() const {
+    LinkageCounts counts;
+    counts.outputs = std::min<int>(m_info[49], kOutputBoxes);
+    counts.records = std::min<int>(m_channels, kBoxes);
+    counts.tours = counts.records;
+    counts.snapshots = kBoxes;
+    return counts;
+}
+
 int CDlgInteredCfg::SelectedChannel() const {
     const int c = Combo(*const_cast<CDlgInteredCfg*>(this), kChannelCombo)->GetCurSel();
     return c >= 0 && c < std::min<int>(m_channels, kInterferenceSlots) ? c : -1;
@@ -172,16 +181,7 @@ int CDlgInteredCfg::Refresh() {
             return 0;
         }
     }
-    ReportProgress(2, 50);
-    Enable(*this, kSave, true);
-    Enable(*this, kCopy, true);
-    if (SelectedChannel() < 0) {
-        Combo(*this, kChannelCombo)->SetCurSel(0);
-    }
-    ShowChannel();
-    ReportProgress(2, 100);
-    ReportProgress(3, 0);
-    return 1;
+    return EndRefresh(kChannelCombo, kSave, kCopy, [this] { ShowChannel(); });
 }
 
 void CDlgInteredCfg::ShowChannel() {
@@ -199,11 +199,7 @@ void CDlgInteredCfg::ShowChannel() {
     SetCheck(*this, kEnable, slot.enable != 0);
     const bool valid = slot.sensitivity >= 1 && slot.sensitivity <= 6;
     Combo(*this, kSensitivity)->SetCurSel(valid ? slot.sensitivity - 1 : 0);
-    LinkageCounts counts;
-    counts.outputs = std::min<int>(m_info[49], kOutputBoxes);
-    counts.records = std::min<int>(m_channels, kBoxes);
-    counts.tours = counts.records;
-    counts.snapshots = kBoxes;
+    const LinkageCounts counts = Counts();
     ShowHandler(*this, kLinkage, slot.handler, counts);
 }
 
@@ -214,11 +210,7 @@ void CDlgInteredCfg::Gather(SDK_INTERFERE_CHANNEL& slot) {
     slot.handler.debounce = EditNumber(*this, kDebounce, kDebounceMin, kDebounceMax);
     // A list whose flag is cleared keeps its mask as read.
     const SDK_EVENT_HANDLER_EX before = slot.handler;
-    LinkageCounts counts;
-    counts.outputs = std::min<int>(m_info[49], kOutputBoxes);
-    counts.records = std::min<int>(m_channels, kBoxes);
-    counts.tours = counts.records;
-    counts.snapshots = kBoxes;
+    const LinkageCounts counts = Counts();
     GatherHandler(*this, kLinkage, slot.handler, counts);
     if (slot.handler.outputs == 0) {
         slot.handler.outputMask = before.outputMask;
@@ -235,9 +227,7 @@ void CDlgInteredCfg::Gather(SDK_INTERFERE_CHANNEL& slot) {
 }
 
 int CDlgInteredCfg::Save() {
-    LinkageCounts counts;
-    counts.records = std::min<int>(m_channels, kBoxes);
-    counts.tours = counts.records;
+    const LinkageCounts counts = Counts();
     if (const char* key = FailedListCheck(*this, kLinkage, counts)) {
         RefuseSave(key);
         return 0;

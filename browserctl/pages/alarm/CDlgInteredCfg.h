@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "browserctl/core/Kq410Export.h"
+#include "browserctl/pages/alarm/AlarmLinkage.h"
 #include "browserctl/pages/alarm/CAlarmCfgPage.h"
 #include "browserctl/pages/alarm/InterferenceRecord.h"
 
@@ -32,6 +33,8 @@ protected:
 
 private:
     int SelectedChannel() const;
+    // The box counts of the linkage block: outputs, sixteen channel boxes a list.
+    pages::alarm::LinkageCounts Counts() const;
     void ShowChannel();
     void Gather(pages::alarm::SDK_INTERFERE_CHANNEL& slot);
     void EditAreas();

@@ -273,16 +273,7 @@ int CDlgMTCfg::Refresh() {
         ReportProgress(3, 0);
         return 0;
     }
-    ReportProgress(2, 50);
-    Enable(*this, kSave, true);
-    Enable(*this, kCopy, true);
-    if (SelectedChannel() < 0) {
-        Combo(*this, kChannelCombo)->SetCurSel(0);
-    }
-    ShowChannel();
-    ReportProgress(2, 100);
-    ReportProgress(3, 0);
-    return 1;
+    return EndRefresh(kChannelCombo, kSave, kCopy, [this] { ShowChannel(); });
 }
 
 void CDlgMTCfg::ShowChannel() {
