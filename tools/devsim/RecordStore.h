@@ -71,6 +71,8 @@ private:
     Result readCompactAlarm(uint32_t number, std::string* out) const;
     Result writeCompactAlarm(uint32_t number, const std::string& bytes);
     Result writePortEntry(int32_t channel, const std::string& bytes);
+    Result writeEntryAction(Space space, uint32_t number, int32_t channel, const std::string& bytes,
+                            const RecordRule& rule);
     // The alarm-output state (alarm-io type 2), from the modes (AlarmOutputState.cpp).
     Result readAlarmOutputState(std::string* out) const;
     // The environment sensor sets and their readings (EnvSensors.cpp).

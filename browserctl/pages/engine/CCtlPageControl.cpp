@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/CLangIni.h"
 #include "platform/win32/WinBase.h"
@@ -140,6 +141,15 @@ int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
     return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
 }
 
+int CCtlPageControl::ControlDisk(int login, int operation, const void* record, int size) {
+    // The record names its own size (first word); the device library sends that many bytes.
+    if (record == nullptr || size < 8 ||
+        ORLEX::Bytes::loadLE32(record) != static_cast<uint32_t>(size)) {
+        return -1;
+    }
+    return m_engine.ControlDisk(login, operation, reinterpret_cast<intptr_t>(record)) == 1 ? 1 : -1;
+}
+
 int CCtlPageControl::FindPanePlayHandle(int login, int channel) {
     return m_engine.FindPanePlayHandle(login, channel);
 }
@@ -155,6 +165,10 @@ int CCtlPageControl::StopPreview(int play) {
 
 int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
     return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::PTZControl(int login, int channel, int command, int parameter) {
+    return m_engine.PTZControl(login, channel, command, parameter) == 1 ? 1 : -1;
 }
 
 int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,

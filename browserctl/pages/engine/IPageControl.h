@@ -136,4 +136,10 @@ public:
     }
     virtual int StopPreview(int /*play*/) { return -1; }
     virtual int CapturePictureByHandle(int /*play*/, const char* /*file*/) { return -1; }
+    // ---- PTZ ----
+    // CCtl::PTZControl: command with its parameter on (login, channel); the
+    // adapter's 1 or -1.
+    virtual int PTZControl(int /*login*/, int /*channel*/, int /*command*/, int /*parameter*/) {
+        return -1;
+    }
 };

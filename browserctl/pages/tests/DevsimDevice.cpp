@@ -94,6 +94,16 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int FindPanePlayHandle(int login, int channel) override {
+        return m_inner.FindPanePlayHandle(login, channel);
+    }
+    int StartPreview(HWND window, int login, int channel, int* play) override {
+        return m_inner.StartPreview(window, login, channel, play);
+    }
+    int StopPreview(int play) override { return m_inner.StopPreview(play); }
+    int CapturePictureByHandle(int play, const char* file) override {
+        return m_inner.CapturePictureByHandle(play, file);
+    }
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override {
         return m_inner.QueryAlarmIOState(login, type, buffer, size, returned);
     }
@@ -321,6 +331,12 @@ std::vector<std::string> DevsimDevice::NewOperations() {
             out.push_back("import");
         } else if (line.compare(0, 9, "set-time ") == 0) {
             out.push_back("set-time");
+        } else if (line.compare(0, 16, "disk-control op=") == 0) {
+            std::string words = "disk-control";
+            for (const char* key : {"op", "size", "entry", "action"}) {
+                words += " " + orlextest::devsimWord(line, key);
+            }
+            out.push_back(words);
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "browserctl/pages/tests/PageTestSupport.h"
 
+#include "bedrock/ByteOrder.h"
+
 #include "platform/mfc/tests/UiTestBase.h"
 
 namespace pagestest {
@@ -52,6 +54,19 @@ std::vector<uint8_t> Pattern(int seed, size_t size) {
         out[i] = static_cast<uint8_t>((static_cast<size_t>(seed) + i * 7) & 0xFF);
     }
     return out;
+}
+
+std::vector<uint8_t> Put32(std::vector<uint8_t> r, size_t at, uint32_t v) {
+    ORLEX::Bytes::storeLE32(&r.at(at + 3) - 3, v);
+    return r;
+}
+
+std::vector<uint8_t> PutText(std::vector<uint8_t> r, size_t at, size_t size,
+                             const std::string& text) {
+    for (size_t i = 0; i < size; ++i) {
+        r.at(at + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
+    }
+    return r;
 }
 
 std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

@@ -38,6 +38,11 @@ private:
 
 // A record of size bytes whose byte i is (seed + i * 7) & 0xFF.
 std::vector<uint8_t> Pattern(int seed, size_t size);
+// The record with a little-endian 32-bit word at offset.
+std::vector<uint8_t> Put32(std::vector<uint8_t> r, size_t at, uint32_t v);
+// The record whose field of size bytes at offset holds text, zero-filled behind.
+std::vector<uint8_t> PutText(std::vector<uint8_t> r, size_t at, size_t size,
+                             const std::string& text);
 // The offsets where two records differ (sizes must match; a size
 // difference is reported as offset -1).
 std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "tools/devsim/ConfigFile.h"
@@ -401,6 +402,45 @@ TEST(DiskControl, OperationsChangeTheDiskInformation) {
     EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRefused);
 }
 
+// The older devices' record sets the work mode of one disk-state entry.
+TEST(DiskControl, StateRecordsSetTheWorkModes) {
+    RecordStore store(1);
+    auto control = [](uint32_t size, uint32_t entry, uint32_t action) {
+        std::string r(12, '\0');
+        ORLEX::Bytes::storeLE32(&r[0], size);
+        ORLEX::Bytes::storeLE32(&r[4], entry);
+        ORLEX::Bytes::storeLE32(&r[8], action);
+        return r;
+    };
+    struct Row {
+        uint32_t size, entry, action;
+        bool taken;
+        uint32_t mode;  // of the entry afterwards
+    };
+    const Row rows[] = {
+        {12, 3, 2, true, 1},    // read-only
+        {12, 3, 3, true, 2},    // redundant
+        {12, 3, 0, true, 2},    // clear data: the mode stays
+        {12, 3, 4, true, 2},    // recover errors: the mode stays
+        {12, 3, 1, true, 0},    // read-write
+        {12, 31, 2, true, 1},   // the last entry
+        {12, 32, 2, false, 0},  // beyond the modes
+        {12, 3, 5, false, 0},   // unknown action
+        {16, 3, 2, false, 0},   // another size
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(devsim::applyDiskStateControl(control(row.size, row.entry, row.action), store),
+                  row.taken)
+            << row.entry << " " << row.action;
+        std::string modes;
+        ASSERT_EQ(store.read(Space::kDiskState, 0, 0, &modes), RecordStore::kOk);
+        if (row.taken) {
+            EXPECT_EQ(ORLEX::Bytes::loadLE32(&modes[4 * row.entry]), row.mode) << row.entry;
+        }
+    }
+    EXPECT_FALSE(devsim::applyDiskStateControl(std::string(8, '\0'), store));
+}
+
 }  // namespace
 
 TEST(RecordStore, SerialPortEntriesAreWrittenOneAtATime) {
@@ -424,6 +464,48 @@ TEST(RecordStore, SerialPortEntriesAreWrittenOneAtATime) {
     ASSERT_EQ(store.write(Space::kConfig, list, -1, std::string(80, 'q')), RecordStore::kOk);
     ASSERT_EQ(store.read(Space::kConfig, list, -1, &out), RecordStore::kOk);
     EXPECT_EQ(out, std::string(80, 'q'));  // a whole list replaces the list
+}
+
+// The privacy masks: one 32-byte entry per write, placed by its number (byte 1,
+// from 1) when its action (byte 0) is 2, cleared when it is 3; anything else is refused
+// and leaves the table as it was.
+TEST(RecordStore, MaskEntriesAreAddedAndDeletedOneAtATime) {
+    RecordStore store(4);
+    constexpr uint32_t masks = 0x8000025c;
+    auto entry = [](uint8_t action, uint8_t number, char fill) {
+        std::string e(32, fill);
+        e[0] = static_cast<char>(action);
+        e[1] = static_cast<char>(number);
+        return e;
+    };
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, masks, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(768, '\0'));
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 5, 'e')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 24, 'x')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 1, 'a')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(3, 1, 'q')), RecordStore::kOk);
+    const std::string expected = std::string(4 * 32, '\0') + entry(2, 5, 'e') +
+                                 std::string(18 * 32, '\0') + entry(2, 24, 'x');
+    ASSERT_EQ(store.read(Space::kConfig, masks, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, expected);
+    struct Refused {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"number 0", entry(2, 0, 'r')},
+        {"number 25", entry(2, 25, 'r')},
+        {"action 1", entry(1, 3, 'r')},
+        {"action 0", entry(0, 3, 'r')},
+        {"31 bytes", entry(2, 3, 'r').substr(0, 31)},
+        {"the whole table", std::string(768, 'r')},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(store.write(Space::kConfig, masks, 0, r.bytes), RecordStore::kWrongSize)
+            << r.name;
+    }
+    ASSERT_EQ(store.read(Space::kConfig, masks, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, expected) << "channel 0 and -1 are one table, untouched by the refusals";
 }
 
 namespace {
