@@ -488,6 +488,10 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
         reply(h, wire::kNotSupported);
         return;
     }
+    if (space == Space::kAlarmIO && m_ctx.faults.onValue("fail-alarm-io", m_dev.index, number)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
     if (space == Space::kConfigFile) {
         onConfigFile(h, set, bytes);
         return;
