@@ -208,8 +208,8 @@ public:
     virtual int ImportConfigFile(int login, const char* path, int b, int c, int* handle, int e) = 0;
     // 102: reserved; -1.
     virtual int Reserved102(int a) = 0;
-    // 103: a disk operation.
-    virtual int DiskControl(int login, int operation, int parameter, int ignored) = 0;
+    // 103: a disk operation; operation 2 passes the address of a disk control record.
+    virtual int DiskControl(int login, int operation, intptr_t parameter, int ignored) = 0;
     // 104 to 107: alarm inputs and outputs, recording modes.
     virtual int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,
                                   int ignored) = 0;

@@ -203,7 +203,9 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     ASSERT_EQ(m_sdk->FindNextFileV2(find, &file, &end), 1);
     ASSERT_EQ(m_sdk->FindNextFileV2(find, &file, &end), 1);
     EXPECT_FALSE(end);
-    EXPECT_EQ(file.startTime.hour, 6);
+    // Files of a few minutes: the second starts five minutes after the first.
+    EXPECT_EQ(file.startTime.hour, 5);
+    EXPECT_EQ(file.startTime.minute, 5);
     EXPECT_EQ(m_sdk->FindCloseV2(find), 1);
     file.endTime = file.startTime;
     file.endTime.second = 3;  // three seconds of it
@@ -214,7 +216,8 @@ TEST_F(LoopbackTest, RecordsTalkUpgradeAlarmsAndReconnect) {
     SDK_TIME current{};
     ASSERT_TRUE(
         waitFor([&] { return m_sdk->GetPlayPos(play, &current, nullptr, nullptr) == 1; }, 10000));
-    EXPECT_EQ(current.hour, 6);
+    EXPECT_EQ(current.hour, 5);
+    EXPECT_EQ(current.minute, 5);
     EXPECT_EQ(m_sdk->StopPlayBackV2(play), 1);
     const std::string path = m_tmp->file("byname.dav");
     int dl = 0, total = 0, done = -1;

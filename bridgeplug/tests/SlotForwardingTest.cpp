@@ -35,6 +35,9 @@ const SDK_TIME kTo = {2026, 1, 2, 5, 0, 0};
 const SDK_TIME kTenSeconds = {2026, 1, 2, 3, 0, 10};
 const char* const kFromText = "2026-01-02T03:00:00";
 const char* const kToText = "2026-01-02T05:00:00";
+// A search that finds two files (03:00 to 03:03 and 03:03 to 03:10).
+const SDK_TIME kSearchTo = {2026, 1, 2, 3, 5, 0};
+const char* const kSearchToText = "2026-01-02T03:05:00";
 
 class SlotForwardingTest : public AdapterLab {
 protected:
@@ -504,7 +507,7 @@ TEST_F(SlotForwardingTest, SearchPlaybackAndDownload) {
     std::memset(&v2, 0xEE, sizeof v2);
     const std::string search =
         std::string("loginId={login} channel=0 fileType=0 cardId=null from=") + kFromText +
-        " to=" + kToText + " isTime=0 waitMs=10000";
+        " to=" + kSearchToText + " isTime=0 waitMs=10000";
     const std::string range = std::string("from=") + kFromText + " to=" + "2026-01-02T03:00:10";
     // A file record with recognisable words at 196 and 200.
     SDK_FILEINFO file{};
@@ -545,7 +548,7 @@ TEST_F(SlotForwardingTest, SearchPlaybackAndDownload) {
          {}},
         {"31 FindFile",
          [&] {
-             int r = m_sdk->FindFile(m_login, 0, 0, &kFrom, &kTo, 500, &find);
+             int r = m_sdk->FindFile(m_login, 0, 0, &kFrom, &kSearchTo, 500, &find);
              name("find", find);
              return r;
          },
@@ -592,7 +595,7 @@ TEST_F(SlotForwardingTest, SearchPlaybackAndDownload) {
          -1,
          {"SDK_FindNextFile findHandle={find} info=ptr"}},
         {"52 FindFileV2",
-         [&] { return m_sdk->FindFileV2(m_login, 0, 0, &kFrom, &kTo, 0, &find); },
+         [&] { return m_sdk->FindFileV2(m_login, 0, 0, &kFrom, &kSearchTo, 0, &find); },
          1,
          {"SDK_FindFile " + search, "SDK_GetLastError"}},
         {"34 PlayBackByName login 0",
@@ -822,11 +825,11 @@ TEST_F(SlotForwardingTest, SearchPlaybackAndDownload) {
     EXPECT_EQ(v1.startTime.hour, 3);
     EXPECT_EQ(v1.hint, 0xEEEEEEEEu);
     EXPECT_EQ(v1.flags, 0xEEEEEEEEu);
-    EXPECT_STREQ(v2.fileName, "ch00_20260102_040000.dav");
-    EXPECT_EQ(v2.startTime.hour, 4);
-    EXPECT_EQ(v2.startCluster, 1u);
-    EXPECT_EQ(v2.hint, 0x19600001u);
-    EXPECT_EQ(v2.flags, 0x20000001u);
+    EXPECT_STREQ(v2.fileName, "ch00_20260102_030300.dav");
+    EXPECT_EQ(v2.startTime.minute, 3);
+    EXPECT_EQ(v2.startCluster, 0u);  // its type
+    EXPECT_EQ(v2.hint, 0x19600025u);  // file 37 of the day
+    EXPECT_EQ(v2.flags, 0x20000025u);
     // What the device received of the by-name requests: the file's channel and range.
     const auto device = deviceRequests();
     const std::string name = " name=ch01.dav from=2026-01-02T03:00:00 to=2026-01-02T03:00:10";

@@ -229,7 +229,8 @@ public:
     int OperateUserInfo(int login, int operation, void* record, void* second);
     int RebootDevice(int login);
     int RestoreDefaults(int login, int mask);
-    int ControlDisk(int login, int operation, int parameter, int ignored = 0);
+    // Operation 2: parameter is the address of a disk control record (older devices).
+    int ControlDisk(int login, int operation, intptr_t parameter, int ignored = 0);
     // The adapter's work-mode record (128 bytes, 32 u32 words) into buffer.
     int QueryDiskState(int login, void* buffer);
     // The adapter's QueryLog (type, range record and wait as given); -1 without an adapter.

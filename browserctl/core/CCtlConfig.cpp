@@ -87,7 +87,7 @@ int CCtl::RestoreDefaults(int login, int mask) {
     return m_sdk == nullptr ? -1 : m_sdk->ResetDefault(login, mask);
 }
 
-int CCtl::ControlDisk(int login, int operation, int parameter, int /*ignored*/) {
+int CCtl::ControlDisk(int login, int operation, intptr_t parameter, int /*ignored*/) {
     return m_sdk == nullptr ? -1 : m_sdk->DiskControl(login, operation, parameter, kDiskWaitMs);
 }
 

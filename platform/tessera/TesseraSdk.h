@@ -126,8 +126,11 @@ TESSERA_API int32_t SDK_GetEncodeInfo(int32_t loginId, void* buf, int32_t size, 
                                       int32_t waitMs);
 // Reads the disk work modes (SDK_DISKSTATE_SIZE bytes) into buf. 1 ok, 0 failure.
 TESSERA_API int32_t SDK_QueryDiskState(int32_t loginId, void* buf, int32_t waitMs);
-// One disk operation with its parameter. 1 ok, 0 failure.
-TESSERA_API int32_t SDK_DiskControl(int32_t loginId, int32_t operation, int32_t parameter,
+// One disk operation with its parameter. Operation SDK_DISK_CONTROL_RECORD takes, as the
+// parameter, the address of a disk control record (u32 record size first, then the size's
+// bytes; at most SDK_DISK_CONTROL_RECORD_MAX), which goes to the device whole; every other
+// operation sends the parameter as a 32-bit value. 1 ok, 0 failure.
+TESSERA_API int32_t SDK_DiskControl(int32_t loginId, int32_t operation, intptr_t parameter,
                                     int32_t waitMs);
 // Reads the alarm input/output state of `type` into buf; *retLen gets its length.
 TESSERA_API int32_t SDK_QueryAlarmIOState(int32_t loginId, int32_t type, void* buf, int32_t size,

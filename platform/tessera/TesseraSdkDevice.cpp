@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bedrock/ByteOrder.h"
 #include "platform/tessera/TesseraCalls.h"
 #include "platform/tessera/TesseraReplies.h"
 #include "platform/tessera/TesseraSdk.h"
@@ -167,11 +168,20 @@ int32_t SDK_QueryDiskState(int32_t loginId, void* buf, int32_t waitMs) {
     return readFixed(loginId, wire::kStoreDiskState, buf, SDK_DISKSTATE_SIZE, waitMs);
 }
 
-int32_t SDK_DiskControl(int32_t loginId, int32_t operation, int32_t parameter, int32_t waitMs) {
+int32_t SDK_DiskControl(int32_t loginId, int32_t operation, intptr_t parameter, int32_t waitMs) {
     TESSERA_CALL(loginId, operation, parameter, waitMs);
     std::string p;
     wire::appendU32(p, static_cast<uint32_t>(operation));
-    wire::appendU32(p, static_cast<uint32_t>(parameter));
+    if (operation == SDK_DISK_CONTROL_RECORD) {
+        const auto* record = reinterpret_cast<const uint8_t*>(parameter);
+        const uint32_t size = record != nullptr ? ORLEX::Bytes::loadLE32(record) : 0;
+        if (size < 8 || size > SDK_DISK_CONTROL_RECORD_MAX) {
+            return fail(SDK_ERR_BAD_ARGUMENT);
+        }
+        p.append(reinterpret_cast<const char*>(record), size);
+    } else {
+        wire::appendU32(p, static_cast<uint32_t>(parameter));
+    }
     return simpleRequest(loginId, wire::kDiskControl, 0, p, waitMs);
 }
 

@@ -46,7 +46,7 @@ typedef struct SDK_FILEINFO {
     SDK_TIME endTime;       // 160
     uint32_t fileSize;      // 184: bytes
     uint32_t driveNo;       // 188
-    uint32_t startCluster;  // 192
+    uint32_t startCluster;  // 192: record searches read it as the file type
     uint32_t hint;          // 196: passed through
     uint32_t flags;         // 200: passed through
 } SDK_FILEINFO;
@@ -161,6 +161,12 @@ static_assert(sizeof(SDK_FRAMEINFO) == 12, "SDK_FRAMEINFO is 12 bytes");
 #define SDK_USER_RECORD_SIZE 1296
 #define SDK_DISKSTATE_SIZE 132    // SDK_QueryDiskState
 #define SDK_CHANNEL_NAME_SIZE 32  // SDK_GetEncodeInfo: one name per channel
+
+// SDK_DiskControl's operation on a disk-state entry: its parameter is the address of a record
+// (u32 12, u32 disk-state entry number, u32 action: 0 clear data, 1 set read-write, 2 set
+// read-only, 3 set redundant, 4 recover errors).
+#define SDK_DISK_CONTROL_RECORD 2
+#define SDK_DISK_CONTROL_RECORD_MAX 64
 
 // Operations of SDK_OperateUserInfo: 0 add, 1 delete, 2 modify group (group records);
 // 3 add, 4 delete, 5 modify user, 6 change password (user records). 2, 5 and 6 take a

@@ -105,4 +105,26 @@ DiskControlResult applyDiskControl(const std::string& record, RecordStore& store
     return result;
 }
 
+bool applyDiskStateControl(const std::string& record, RecordStore& store) {
+    constexpr size_t kStateRecordSize = 12;
+    constexpr uint32_t kWorkModes = 32;
+    std::string modes;
+    if (record.size() != kStateRecordSize ||
+        store.read(Space::kDiskState, 0, 0, &modes) != RecordStore::kOk ||
+        modes.size() < 4 * kWorkModes) {
+        return false;
+    }
+    const auto* r = reinterpret_cast<const uint8_t*>(record.data());
+    const uint32_t entry = ORLEX::Bytes::loadLE32(r + 4);
+    const uint32_t action = ORLEX::Bytes::loadLE32(r + 8);
+    if (ORLEX::Bytes::loadLE32(r) != kStateRecordSize || entry >= kWorkModes || action > 4) {
+        return false;
+    }
+    if (action >= 1 && action <= 3) {
+        ORLEX::Bytes::storeLE32(&modes[4 * entry], action - 1);
+        store.put(Space::kDiskState, 0, 0, modes);
+    }
+    return true;
+}
+
 }  // namespace devsim

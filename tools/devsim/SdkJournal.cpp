@@ -179,6 +179,9 @@ std::string describeRequest(const wire::Header& h, const std::string& payload) {
         case wire::kReboot:
             return "reboot";
         case wire::kDiskControl:
+            if (n == 16) {  // operation 2 with its 12-byte record
+                return "disk-control" + words(0, {"op", "size", "entry", "action"});
+            }
             return n != 8 ? "disk-control" + len : "disk-control" + words(0, {"op", "param"});
         case wire::kUserOperate:
             return n < 4 ? "user-op" + len

@@ -16,6 +16,7 @@
 #include "tools/devsim/ConfigFile.h"
 #include "tools/devsim/DeviceLog.h"
 #include "tools/devsim/DiskControl.h"
+#include "tools/devsim/RecordIndex.h"
 #include "tools/devsim/SdkJournal.h"
 #include "tools/devsim/SockUtil.h"
 #include "tools/devsim/UserTable.h"
@@ -413,6 +414,9 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             m_dev.log.append(DeviceLog::now(), DeviceLog::kLogCleared, 0, std::string());
             record.assign(kClearLogAnswer, '\0');
             r = RecordStore::kOk;
+        } else if (h.command == wire::kGetConfig && command == kRecordSearchCommand) {
+            record = searchRecordsByCommand(bytes);
+            r = RecordStore::kOk;
         } else {
             r = m_dev.store.read(Space::kConfig, command, h.channel, &record);
             // A read with a request block of a command the device keeps nothing for (the
@@ -551,6 +555,16 @@ void SdkSession::onDeviceCall(const wire::Header& h, const std::string& payload)
             want = 20;
             break;
         case wire::kDiskControl:
+            if (payload.size() >= 4 &&
+                ORLEX::Bytes::loadLE32(payload.data()) == SDK_DISK_CONTROL_RECORD) {
+                bool done = false;
+                {
+                    std::lock_guard<std::mutex> lock(m_dev.mutex);
+                    done = applyDiskStateControl(payload.substr(4), m_dev.store);
+                }
+                reply(h, done ? wire::kOk : wire::kBadRequest);
+                return;
+            }
             want = 8;
             break;
         case wire::kTalkFormat:
@@ -835,32 +849,13 @@ void SdkSession::onTalkData(const wire::Header&, const std::string& payload) {
 
 std::string SdkSession::findFiles(int32_t channel, const std::string& payload) {
     int64_t from = 0;
-    int64_t seconds = rangeSeconds(payload, 4, &from);
+    const int64_t seconds = rangeSeconds(payload, 4, &from);
     std::string out;
     if (seconds <= 0) {
         return out;
     }
-    int64_t count = std::min<int64_t>((seconds + 3599) / 3600, 32);
-    for (int64_t i = 0; i < count; ++i) {
-        SDK_FILEINFO f{};
-        int64_t start = from + i * 3600;
-        int64_t end = std::min<int64_t>(start + 3600, from + seconds);
-        f.channel = static_cast<uint32_t>(channel);
-        std::time_t tt = static_cast<std::time_t>(start);
-        std::tm tm{};
-        ::gmtime_r(&tt, &tm);
-        std::snprintf(f.fileName, sizeof f.fileName, "ch%02d_%04d%02d%02d_%02d%02d%02d.dav",
-                      channel, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                      tm.tm_sec);
-        f.frameNum = static_cast<uint32_t>((end - start) * 25);
-        putTime(reinterpret_cast<uint8_t*>(&f.startTime), start);
-        putTime(reinterpret_cast<uint8_t*>(&f.endTime), end);
-        f.fileSize = 1u << 20;
-        f.driveNo = 1;
-        f.startCluster = static_cast<uint32_t>(i);
-        // The words a client only carries along: recognisable, so one that drops them shows.
-        f.hint = 0x19600000u + static_cast<uint32_t>(i);
-        f.flags = 0x20000000u + static_cast<uint32_t>(i);
+    const uint32_t type = ORLEX::Bytes::loadLE32(payload.data());
+    for (const SDK_FILEINFO& f : findRecordFiles(channel, type, from, from + seconds)) {
         out.append(reinterpret_cast<const char*>(&f), sizeof f);
     }
     return out;

@@ -1,5 +1,6 @@
 #include "browserctl/pages/engine/CCtlPageControl.h"
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/CLangIni.h"
 #include "platform/win32/WinBase.h"
@@ -121,6 +122,15 @@ int CCtlPageControl::DeviceTime(int operation, int login, SDK_TIME* time) {
 
 int CCtlPageControl::QueryDiskState(int login, void* buffer128) {
     return m_engine.QueryDiskState(login, buffer128) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::ControlDisk(int login, int operation, const void* record, int size) {
+    // The record names its own size (first word); the device library sends that many bytes.
+    if (record == nullptr || size < 8 ||
+        ORLEX::Bytes::loadLE32(record) != static_cast<uint32_t>(size)) {
+        return -1;
+    }
+    return m_engine.ControlDisk(login, operation, reinterpret_cast<intptr_t>(record)) == 1 ? 1 : -1;
 }
 
 int CCtlPageControl::FindPanePlayHandle(int login, int channel) {

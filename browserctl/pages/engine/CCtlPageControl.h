@@ -54,6 +54,7 @@ public:
     int ImportConfigFile(int login, const char* path) override;
     int DeviceTime(int operation, int login, SDK_TIME* time) override;
     int QueryDiskState(int login, void* buffer128) override;
+    int ControlDisk(int login, int operation, const void* record, int size) override;
     int FindPanePlayHandle(int login, int channel) override;
     int StartPreview(HWND window, int login, int channel, int* play) override;
     int StopPreview(int play) override;

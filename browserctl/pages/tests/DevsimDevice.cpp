@@ -309,6 +309,12 @@ std::vector<std::string> DevsimDevice::NewOperations() {
             out.push_back("import");
         } else if (line.compare(0, 9, "set-time ") == 0) {
             out.push_back("set-time");
+        } else if (line.compare(0, 16, "disk-control op=") == 0) {
+            std::string words = "disk-control";
+            for (const char* key : {"op", "size", "entry", "action"}) {
+                words += " " + orlextest::devsimWord(line, key);
+            }
+            out.push_back(words);
         }
     }
     return out;

@@ -96,6 +96,11 @@ TEST_F(SysPagesTest, DiskManagementPageOnDevsim) {
         ASSERT_TRUE(device.ok());
         Run(c, device);
     }
+    for (const PageCase& c : DiskCtlOlderCases(driver)) {
+        DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+        ASSERT_TRUE(device.ok());
+        Run(c, device);
+    }
 }
 
 TEST_F(SysPagesTest, GeneralPageOnDevsim) {

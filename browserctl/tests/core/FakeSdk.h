@@ -275,7 +275,7 @@ public:
         return Record("ImportConfigFile", login, path, b, c, handle, e);
     }
     int Reserved102(int a) override { return Record("Reserved102", a); }
-    int DiskControl(int login, int operation, int parameter, int ignored) override {
+    int DiskControl(int login, int operation, intptr_t parameter, int ignored) override {
         return Record("DiskControl", login, operation, parameter, ignored);
     }
     int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned,

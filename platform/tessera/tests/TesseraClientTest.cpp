@@ -309,11 +309,13 @@ TEST_F(TesseraClientTest, PlaybackDownloadAndFileSearch) {
     ASSERT_NE(find, 0);
     SDK_FILEINFO f{};
     int files = 0;
+    SDK_TIME expectedStart = from;  // back to back from midnight
     while (SDK_FindNextFile(find, &f) == 1 && files < 100) {
-        EXPECT_EQ(f.startTime.hour, files);
+        EXPECT_EQ(std::memcmp(&f.startTime, &expectedStart, sizeof expectedStart), 0) << files;
+        expectedStart = f.endTime;
         ++files;
     }
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 30);  // two and a half hours of files of three to seven minutes
     EXPECT_EQ(SDK_FindClose(find), 1);
     EXPECT_EQ(SDK_FindNextFile(find, &f), -1);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
 #include "testing/Files.h"
 #include "testing/TempDir.h"
 #include "tools/devsim/ConfigFile.h"
@@ -398,6 +399,45 @@ TEST(DiskControl, OperationsChangeTheDiskInformation) {
     EXPECT_EQ(out[8 + 52], 0);  // no third partition
     parts[8] = 80;              // 80 + 30 percent
     EXPECT_EQ(devsim::applyDiskControl(control(0, 5, parts), store), DiskControlResult::kRefused);
+}
+
+// The older devices' record sets the work mode of one disk-state entry.
+TEST(DiskControl, StateRecordsSetTheWorkModes) {
+    RecordStore store(1);
+    auto control = [](uint32_t size, uint32_t entry, uint32_t action) {
+        std::string r(12, '\0');
+        ORLEX::Bytes::storeLE32(&r[0], size);
+        ORLEX::Bytes::storeLE32(&r[4], entry);
+        ORLEX::Bytes::storeLE32(&r[8], action);
+        return r;
+    };
+    struct Row {
+        uint32_t size, entry, action;
+        bool taken;
+        uint32_t mode;  // of the entry afterwards
+    };
+    const Row rows[] = {
+        {12, 3, 2, true, 1},    // read-only
+        {12, 3, 3, true, 2},    // redundant
+        {12, 3, 0, true, 2},    // clear data: the mode stays
+        {12, 3, 4, true, 2},    // recover errors: the mode stays
+        {12, 3, 1, true, 0},    // read-write
+        {12, 31, 2, true, 1},   // the last entry
+        {12, 32, 2, false, 0},  // beyond the modes
+        {12, 3, 5, false, 0},   // unknown action
+        {16, 3, 2, false, 0},   // another size
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(devsim::applyDiskStateControl(control(row.size, row.entry, row.action), store),
+                  row.taken)
+            << row.entry << " " << row.action;
+        std::string modes;
+        ASSERT_EQ(store.read(Space::kDiskState, 0, 0, &modes), RecordStore::kOk);
+        if (row.taken) {
+            EXPECT_EQ(ORLEX::Bytes::loadLE32(&modes[4 * row.entry]), row.mode) << row.entry;
+        }
+    }
+    EXPECT_FALSE(devsim::applyDiskStateControl(std::string(8, '\0'), store));
 }
 
 }  // namespace

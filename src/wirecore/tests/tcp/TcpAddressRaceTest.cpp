@@ -65,11 +65,20 @@ TEST_F(TcpAddressRaceTest, GetSockAddrDuringReconnectsSeesWholeAddresses) {
     for (int round = 1; round <= kReconnects; ++round) {
         peer.closeConn(true);
         ASSERT_TRUE(waitFor([&] { return client.closes() == round; }));
+        // The close callback runs while the handler is still in the loop: the
+        // old connection reads "established" until a tick finds it closed, and
+        // only a state after that is the reconnect.
+        bool closed = false;
         bool accepted = false;
-        for (int i = 0; i < 20 && client.connects() == round; ++i) {
+        for (int i = 0; i < 400 && client.connects() == round; ++i) {
             tick(++t);
             int st = CConnectionManager::instance()->find(h)->state();
-            if (!accepted && (st == TCP_STATE_CONNECTING || st == TCP_STATE_ESTABLISH)) {
+            if (st == TCP_STATE_CLOSED) {
+                closed = true;
+            } else if (!closed) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (closed && !accepted && (st == TCP_STATE_CONNECTING || st == TCP_STATE_ESTABLISH)) {
                 ASSERT_GE(peer.accept(), 0);
                 accepted = true;
             }
