@@ -12,7 +12,8 @@ CHostPolicy& CHostPolicy::Instance() {
 
 bool CHostPolicy::IsDestructiveMethod(std::string_view name) {
     const std::string n(name);
-    for (const char* m : {"RebootDevice", "DefaultConfigDev", "SoftUpdateDlg", "SoftUpdateByLogID"}) {
+    for (const char* m :
+         {"RebootDevice", "DefaultConfigDev", "SoftUpdateDlg", "SoftUpdateByLogID"}) {
         if (strcasecmp(n.c_str(), m) == 0) {
             return true;
         }

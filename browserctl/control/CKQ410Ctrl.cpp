@@ -325,8 +325,8 @@ long CKQ410Ctrl::FullScreen() {
 
 // ---- events ----
 
-void CKQ410Ctrl::FireOnWndPlay(int wnd, int channel, int playOrStop, int playType, int,
-                               int, const CString& text1, const CString&) {
+void CKQ410Ctrl::FireOnWndPlay(int wnd, int channel, int playOrStop, int playType, int, int,
+                               const CString& text1, const CString&) {
     FireEvent(17, wnd, channel, playOrStop, playType, 0, 0, text1, CString());
 }
 

@@ -224,8 +224,8 @@ public:
 
     long SetAlarmAct(long login, long alarm, long alarmPar, const CString& alarmText, long act,
                      long actPar, const CString& actText);
-    long IsAlarmBindToAct(long login, long alarm, long alarmPar, const CString& alarmText,
-                          long act, long actPar, const CString& actText);
+    long IsAlarmBindToAct(long login, long alarm, long alarmPar, const CString& alarmText, long act,
+                          long actPar, const CString& actText);
     long ShowAlarmDlg();
     long SetMotAlaAct();
     long SetComAlaAct();

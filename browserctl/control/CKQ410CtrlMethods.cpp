@@ -46,8 +46,8 @@ bool IsDottedAddress(const std::string& text) {
     unsigned c = 0;
     unsigned d = 0;
     char tail = 0;
-    return std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &tail) == 4 &&
-           a < 256 && b < 256 && c < 256 && d < 256;
+    return std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &a, &b, &c, &d, &tail) == 4 && a < 256 &&
+           b < 256 && c < 256 && d < 256;
 }
 
 bool EndsWithNoCase(const CString& text, const char* suffix) {
@@ -365,10 +365,9 @@ long CKQ410Ctrl::PTZControl() {
 
 long CKQ410Ctrl::PTZControlAdv(long login, long channel, long command, long par1, long par2,
                                long par3, long stop) {
-    return Ok(m_engine->PTZControlAdv(static_cast<int>(login), static_cast<int>(channel - 1),
-                                      static_cast<int>(command), static_cast<int>(par1),
-                                      static_cast<int>(par2), static_cast<int>(par3),
-                                      stop != 0 ? 1 : 0));
+    return Ok(m_engine->PTZControlAdv(
+        static_cast<int>(login), static_cast<int>(channel - 1), static_cast<int>(command),
+        static_cast<int>(par1), static_cast<int>(par2), static_cast<int>(par3), stop != 0 ? 1 : 0));
 }
 
 long CKQ410Ctrl::GetImgPar() {
@@ -459,8 +458,7 @@ long CKQ410Ctrl::RemFindNextFile() {
     }
     CString name;
     name.Format("\\%02d:%02d:%02d-%02d:%02d:%02d_", file.startTime.hour, file.startTime.minute,
-                file.startTime.second, file.endTime.hour, file.endTime.minute,
-                file.endTime.second);
+                file.startTime.second, file.endTime.hour, file.endTime.minute, file.endTime.second);
     m_sRPBSepcFileName = name + wide + ".dav";
     return 1;
 }
@@ -477,8 +475,7 @@ long CKQ410Ctrl::RemFindFileEnd() {
 
 long CKQ410Ctrl::RemPlayBackByTime(long login, long wnd, long channel, long sYear, long sMonth,
                                    long sDay, long sHour, long sMinute, long sSecond, long eYear,
-                                   long eMonth, long eDay, long eHour, long eMinute,
-                                   long eSecond) {
+                                   long eMonth, long eDay, long eHour, long eMinute, long eSecond) {
     const long start[6] = {sYear, sMonth, sDay, sHour, sMinute, sSecond};
     const long end[6] = {eYear, eMonth, eDay, eHour, eMinute, eSecond};
     SDK_TIME from = TimeOf(start);

@@ -184,10 +184,10 @@ std::vector<DispatchRow> Rows() {
         DispMethod("SetImgPar", 57, &C::SetImgPar),
         DispMethod("GetColorTypeTable", 198, &C::GetColorTypeTable, {"lLoginID", "lChannel"}),
         DispMethod("GetColorTypeCfg", 199, &C::GetColorTypeCfg, {"lLoginID", "lChannel"}),
-        ZeroForAMissingLastArgument(DispMethod(
-            "SetColortypeCfg", 200, &C::SetColortypeCfg,
-            {"lLoginID", "lChannel", "strType", "lBrightness", "lContrast", "lSaturation",
-             "lHue", "isGainEn", "lGain", "lSharpness", "lValue"})),
+        ZeroForAMissingLastArgument(
+            DispMethod("SetColortypeCfg", 200, &C::SetColortypeCfg,
+                       {"lLoginID", "lChannel", "strType", "lBrightness", "lContrast",
+                        "lSaturation", "lHue", "isGainEn", "lGain", "lSharpness", "lValue"})),
         DispMethod("ShowPTZAdvCfgDlg", 157, &C::ShowPTZAdvCfgDlg),
         DispMethod("ShowCameraCfgDlg", 201, &C::ShowCameraCfgDlg),
 
@@ -195,10 +195,10 @@ std::vector<DispatchRow> Rows() {
         DispMethod("RemFindFileBegin", 93, &C::RemFindFileBegin),
         DispMethod("RemFindNextFile", 95, &C::RemFindNextFile),
         DispMethod("RemFindFileEnd", 94, &C::RemFindFileEnd),
-        DispMethod("RemPlayBackByTime", 195, &C::RemPlayBackByTime,
-                   {"lLoginID", "lWnd", "lChannel", "lSYear", "lSMonth", "lSDay", "lSHour",
-                    "lSMinute", "lSSecond", "lEYear", "lEMonth", "lEDay", "lEHour", "lEMinute",
-                    "lESecond"}),
+        DispMethod(
+            "RemPlayBackByTime", 195, &C::RemPlayBackByTime,
+            {"lLoginID", "lWnd", "lChannel", "lSYear", "lSMonth", "lSDay", "lSHour", "lSMinute",
+             "lSSecond", "lEYear", "lEMonth", "lEDay", "lEHour", "lEMinute", "lESecond"}),
         DispMethod("RemPlayBack", 62, &C::RemPlayBack),
         DispMethod("RemPlayBackFile", 98, &C::RemPlayBackFile),
         DispMethod("RemPause", 99, &C::RemPause),
@@ -329,11 +329,9 @@ std::vector<com::MemberDesc> Events() {
                    {"lCha", VT_I4},
                    {"lIsRecording", VT_I4},
                    {"sFilePathName", VT_BSTR}}),
-        DispEvent("OnSnapshotEvent", 15,
-                  {{"lType", VT_I4},
-                   {"lDevID", VT_I4},
-                   {"lCha", VT_I4},
-                   {"sFilePathName", VT_BSTR}}),
+        DispEvent(
+            "OnSnapshotEvent", 15,
+            {{"lType", VT_I4}, {"lDevID", VT_I4}, {"lCha", VT_I4}, {"sFilePathName", VT_BSTR}}),
         DispEvent("OnAlarmEvent2", 16,
                   {{"lDevID", VT_I4},
                    {"lCha", VT_I4},
@@ -363,11 +361,9 @@ std::vector<com::MemberDesc> Events() {
         DispEvent("OnDisconnect", 20, {{"lDevID", VT_I4}}),
         DispEvent("OnCurUsrPwdChanged", 21, {{"strName", VT_BSTR}, {"strPassword", VT_BSTR}}),
         DispEvent("OnReturnDevType", 22, {{"devType", VT_I4}}),
-        DispEvent("OnEventNotify", 23,
-                  {{"lType", VT_I4},
-                   {"lParam1", VT_I4},
-                   {"lParam2", VT_I4},
-                   {"strParam", VT_BSTR}}),
+        DispEvent(
+            "OnEventNotify", 23,
+            {{"lType", VT_I4}, {"lParam1", VT_I4}, {"lParam2", VT_I4}, {"strParam", VT_BSTR}}),
     };
 }
 
@@ -394,10 +390,9 @@ const ITypeInfo& CKQ410Ctrl::EventDescription() {
 }
 
 const ITypeLib& CKQ410Ctrl::TypeLib() {
-    static const ITypeLib lib(
-        "KQ410Lib", LIBID_KQ410Lib, 1, 0, 0x409, "ActivX",
-        {&Table().TypeInfo(), &EventDescription()},
-        {com::CoClassDesc{"KQ410DVR", CLSID_KQ410DVR, "OCXControl", &Table().TypeInfo(),
-                          &EventDescription()}});
+    static const ITypeLib lib("KQ410Lib", LIBID_KQ410Lib, 1, 0, 0x409, "ActivX",
+                              {&Table().TypeInfo(), &EventDescription()},
+                              {com::CoClassDesc{"KQ410DVR", CLSID_KQ410DVR, "OCXControl",
+                                                &Table().TypeInfo(), &EventDescription()}});
     return lib;
 }

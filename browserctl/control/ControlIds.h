@@ -20,7 +20,7 @@ constexpr CLSID CLSID_KQ410PropPage = {
 
 constexpr const char* kKQ410ProgId = "OCXControl.OCXControl.1";
 constexpr const char* kKQ410PropPageProgId = "OCXControl.OCXControlPropPage.1";
-constexpr const char* kKQ410TypeName = "Control";         // string 1
+constexpr const char* kKQ410TypeName = "Control";            // string 1
 constexpr const char* kKQ410PropPageName = "Property Page";  // string 2
 // Recompose on resize, cannot link inside, inside-out, activate when visible,
 // set client site first.

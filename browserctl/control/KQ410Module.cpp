@@ -56,9 +56,8 @@ public:
 
     BOOL UpdateRegistry(BOOL bRegister) override {
         ICatRegister* registrar = nullptr;
-        if (FAILED(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr,
-                                    CLSCTX_INPROC_SERVER, IID_ICatRegister,
-                                    reinterpret_cast<void**>(&registrar))) ||
+        if (FAILED(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_ICatRegister, reinterpret_cast<void**>(&registrar))) ||
             registrar == nullptr) {
             ORLEX_LOG_ERROR("KQ410: no component categories manager");
             return FALSE;

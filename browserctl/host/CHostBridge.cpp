@@ -225,8 +225,7 @@ std::string CHostBridge::Handle(const std::string& text) {
         return ErrorText(kParseError, "parse error");
     }
     const rapidjson::Value& id = request.id();
-    const bool notification = !request.document().IsObject() ||
-                              !request.document().HasMember("id");
+    const bool notification = !request.document().IsObject() || !request.document().HasMember("id");
     const std::string method = request.method().convertString();
     const rapidjson::Value& params = request.params();
     const com::CDispatchTable& table = CKQ410Ctrl::Table();
@@ -332,8 +331,7 @@ std::string CHostBridge::Handle(const std::string& text) {
     COleVariant result;
     EXCEPINFO info{};
     UINT argErr = 0;
-    const HRESULT hr =
-        m_control->Invoke(dispid, IID_NULL, 0, flags, &dp, &result, &info, &argErr);
+    const HRESULT hr = m_control->Invoke(dispid, IID_NULL, 0, flags, &dp, &result, &info, &argErr);
     if (FAILED(hr)) {
         return fail(ErrorOf(hr), com::ErrorText(hr));
     }

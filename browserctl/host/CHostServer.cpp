@@ -33,9 +33,8 @@ public:
             return;
         }
         if (!m_authorised) {
-            m_session->sendText(
-                CData(CHostBridge::ErrorText(CHostBridge::kNotAuthorised, "not authorised")
-                          .c_str()));
+            m_session->sendText(CData(
+                CHostBridge::ErrorText(CHostBridge::kNotAuthorised, "not authorised").c_str()));
             m_session->close();
             return;
         }

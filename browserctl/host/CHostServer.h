@@ -25,7 +25,7 @@ public:
     static constexpr int kMaxMessage = 1 << 20;
 
     explicit CHostServer(CHostBridge* bridge);
-    ~CHostServer();
+    ~CHostServer() override;
     // Starts the process's WebSocket server on 127.0.0.1:port (once per
     // process) and registers the endpoint: 0, or -1.
     int Start(int port);
@@ -51,6 +51,6 @@ private:
 
     CData m_path = kPath;
     mutable std::mutex m_lock;
-    CHostBridge* m_bridge = nullptr;  // @GuardedBy m_lock
+    CHostBridge* m_bridge = nullptr;                      // @GuardedBy m_lock
     std::set<ORLEX::Net::CWebSocketSession*> m_sessions;  // @GuardedBy m_lock
 };

@@ -115,8 +115,7 @@ public:
                 [this, shot] { return mfc::CUiDriver::Screenshot(m_frame, shot); });
         }
 
-        m_http.setWebRoot(
-            ORLEX::Config::getString("host.webRoot", ProgramFolder() + "kq410web"));
+        m_http.setWebRoot(ORLEX::Config::getString("host.webRoot", ProgramFolder() + "kq410web"));
         if (m_http.Start("127.0.0.1", ORLEX::Config::getInt("host.port", 0)) != 0) {
             std::cerr << "kq410host: the HTTP port cannot be opened\n";
             return FALSE;
@@ -135,14 +134,14 @@ public:
         CHostServer* server = m_server.get();
         m_bridge->SetEventSender([server](const std::string& text) { server->Broadcast(text); });
 
-        const std::string url = origin + "/index.html#token=" + token +
-                                "&ws=" + std::to_string(wsPort);
+        const std::string url =
+            origin + "/index.html#token=" + token + "&ws=" + std::to_string(wsPort);
         const std::string status = ORLEX::Config::getString("host.statusFile", DefaultStatusFile());
         std::string error;
         if (!ORLEX::writeFileAtomically(status,
-                                        "url=" + url + "\ntoken=" + token + "\nhttp=" +
-                                            std::to_string(m_http.port()) + "\nws=" +
-                                            std::to_string(wsPort) + "\n",
+                                        "url=" + url + "\ntoken=" + token +
+                                            "\nhttp=" + std::to_string(m_http.port()) +
+                                            "\nws=" + std::to_string(wsPort) + "\n",
                                         ORLEX::FileAccess::Private, &error)) {
             std::cerr << "kq410host: " << error << "\n";
             return FALSE;

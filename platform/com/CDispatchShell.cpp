@@ -281,8 +281,8 @@ HRESULT CDispatchShell::Dispatch(DISPID dispid, WORD flags, DISPPARAMS* params, 
     }
     const UINT n = params->cArgs;
     const bool method = row->desc.kind == MemberKind::Method;
-    const std::size_t fewest = method && row->fewerArgs <= expected ? expected - row->fewerArgs
-                                                                     : expected;
+    const std::size_t fewest =
+        method && row->fewerArgs <= expected ? expected - row->fewerArgs : expected;
     const std::size_t most = expected + (method ? row->moreArgs : 0);
     if (n < fewest || n > most) {
         return DISP_E_BADPARAMCOUNT;

@@ -37,8 +37,8 @@ protected:
         m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
-        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 960, 720), nullptr,
-                                    0));
+        ASSERT_TRUE(
+            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 960, 720), nullptr, 0));
         CKQ410Ctrl::SetAdapterFactory({});
         m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
         m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
@@ -92,8 +92,9 @@ TEST_F(ControlDevsimTest, LayoutAndLiveVideoByScript) {
         return mfc::CVideoSurface::Stats(::GetDlgItem(panel, 601 + pane)).presented;
     };
     ASSERT_TRUE(m_driver.PumpUntil(
-        [&] { return presented(0) >= 3 && presented(1) >= 3 && presented(2) >= 3 &&
-                     presented(3) >= 3; },
+        [&] {
+            return presented(0) >= 3 && presented(1) >= 3 && presented(2) >= 3 && presented(3) >= 3;
+        },
         60000));
     m_driver.PumpUntilIdle();
     const std::string file = std::string(KQ410_SCREENSHOT_DIR) + "/control_split4.png";

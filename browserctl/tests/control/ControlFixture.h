@@ -28,18 +28,18 @@ namespace kq410test {
 // The scripted adapter of the control's tests: the operations the rows reach
 // succeed; live views get play handles, searches a handle and one file
 // before their end.
-class CScriptedSdk : public CFakeSdk {
+class CScriptedSdk final : public CFakeSdk {
 public:
     CScriptedSdk() {
-        for (const char* op : {"Login", "StartListen", "RealPlay", "StopRealPlay",
-                               "QueryDevAbility", "PTZControlAdv", "FindFile", "FindNextFile",
-                               "FindClose", "StopUpgrade", "SetNotifyCallBack", "Logout",
-                               "StopListen"}) {
+        for (const char* op :
+             {"Login", "StartListen", "RealPlay", "StopRealPlay", "QueryDevAbility",
+              "PTZControlAdv", "FindFile", "FindNextFile", "FindClose", "StopUpgrade",
+              "SetNotifyCallBack", "Logout", "StopListen"}) {
             SetResult(op, 1);
         }
     }
-    int RealPlay(int login, int channel, int streamType, HWND window, int* play,
-                 int bufferedFrames, int user) override {
+    int RealPlay(int login, int channel, int streamType, HWND window, int* play, int bufferedFrames,
+                 int user) override {
         const int r =
             CFakeSdk::RealPlay(login, channel, streamType, window, play, bufferedFrames, user);
         if (r == 1 && play != nullptr) {
@@ -85,8 +85,8 @@ protected:
         ControlFoldersTest::SetUp();
         mfc::CUiDriver::EnsureApplication();
         CoInitialize(nullptr);
-        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 800, 600),
-                                    nullptr, 0));
+        ASSERT_TRUE(
+            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
         m_fake = std::make_unique<CScriptedSdk>();
         m_fake->SetChannels(16);
         m_dispatch = NewControl(m_fake.get(), &m_control);
@@ -94,8 +94,7 @@ protected:
         m_sink = com::CEventSink::Create([this](DISPID id, const std::vector<COleVariant>& a) {
             m_events.push_back({id, a});
         });
-        ASSERT_TRUE(AfxConnectionAdvise(m_dispatch, IID_DKQ410DVREvents, m_sink, TRUE,
-                                        &m_cookie));
+        ASSERT_TRUE(AfxConnectionAdvise(m_dispatch, IID_DKQ410DVREvents, m_sink, TRUE, &m_cookie));
     }
     void TearDown() override {
         AfxConnectionUnadvise(m_dispatch, IID_DKQ410DVREvents, m_sink, TRUE, m_cookie);
@@ -124,9 +123,9 @@ protected:
     int Login() {
         int login = 0;
         int channels = 0;
-        EXPECT_EQ(m_control->Engine().Login("cam", "10.1.2.3", 37777, "admin", "pw", &login,
-                                            &channels),
-                  1);
+        EXPECT_EQ(
+            m_control->Engine().Login("cam", "10.1.2.3", 37777, "admin", "pw", &login, &channels),
+            1);
         m_control->m_iID = login;
         return login;
     }

@@ -66,8 +66,7 @@ TEST_F(ControlTest, PropertiesRoundTripThroughTheInterface) {
 TEST_F(ControlTest, WrongArgumentCountsAndTypesAreRefused) {
     COleVariant r;
     EXPECT_EQ(Invoke("GetSubStreamCount", {}, &r), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(Invoke("GetSubStreamCount", {COleVariant("not a number")}, &r),
-              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(Invoke("GetSubStreamCount", {COleVariant("not a number")}, &r), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(Invoke("StartView", {COleVariant(1L)}, &r), DISP_E_BADPARAMCOUNT);
     // RemNextVAAlarmFrame takes the pane of iViewWnd; a pane argument is ignored.
     EXPECT_EQ(Invoke("RemNextVAAlarmFrame", {COleVariant(3L)}, &r), S_OK);
@@ -187,9 +186,8 @@ TEST_F(ControlTest, PtzAdvancedPassesAnyNonZeroStopAsStop) {
     CCtlTestAccess::Pane(m_control->Engine(), 0).login = login;
     m_fake->ClearCalls();
     m_fake->SetResult("PTZControlEx", 1);
-    Call("PTZControlAdv", {COleVariant(static_cast<long>(login)), COleVariant(2L),
-                           COleVariant(10L), COleVariant(1L), COleVariant(2L), COleVariant(3L),
-                           COleVariant(5L)});
+    Call("PTZControlAdv", {COleVariant(static_cast<long>(login)), COleVariant(2L), COleVariant(10L),
+                           COleVariant(1L), COleVariant(2L), COleVariant(3L), COleVariant(5L)});
     const auto calls = ArgsOf(*m_fake, "PTZControlEx");
     ASSERT_EQ(calls.size(), 1U);
     EXPECT_EQ(calls[0][1], 1);      // channel 2 - 1
@@ -255,8 +253,8 @@ TEST_F(ControlTest, DefaultLoginsNeverHandThePasswordToThePage) {
     EXPECT_EQ(Call("GetDefaultLoginData", {COleVariant("10.9.9.9")}), 1);
     EXPECT_EQ(m_control->m_lDefaltSave, 0);
     EXPECT_EQ(Call("GetDefaultLoginData", {COleVariant("")}), 0);
-    EXPECT_EQ(Call("SetDefaultLoginData", {COleVariant("10.1.2.3"), COleVariant(1L),
-                                           COleVariant(""), COleVariant("x")}),
+    EXPECT_EQ(Call("SetDefaultLoginData",
+                   {COleVariant("10.1.2.3"), COleVariant(1L), COleVariant(""), COleVariant("x")}),
               0);
 }
 
@@ -266,15 +264,15 @@ TEST_F(ControlTest, FixedResultRows) {
         long result;
     };
     for (const Row& r : std::vector<Row>{{"Init", 1},
-                                          {"ChangeMode", 0},
-                                          {"StopView", -1},
-                                          {"SetPlayingBufNum", 0},
-                                          {"RemPlayBack", 0},
-                                          {"RemPlayBackFile", 1},
-                                          {"SoftUpdate", 1},
-                                          {"SoftUpdateStop", 0},
-                                          {"SetMotAlaAct", 0},
-                                          {"SetComAlaAct", 0}}) {
+                                         {"ChangeMode", 0},
+                                         {"StopView", -1},
+                                         {"SetPlayingBufNum", 0},
+                                         {"RemPlayBack", 0},
+                                         {"RemPlayBackFile", 1},
+                                         {"SoftUpdate", 1},
+                                         {"SoftUpdateStop", 0},
+                                         {"SetMotAlaAct", 0},
+                                         {"SetComAlaAct", 0}}) {
         EXPECT_EQ(Call(r.name), r.result) << r.name;
     }
     EXPECT_EQ(Call("WriteLog", {COleVariant("x")}), 0);

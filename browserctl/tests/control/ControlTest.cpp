@@ -62,17 +62,17 @@ TEST(ControlTable, HoldsEveryMethodPropertyAndEventAndAgreesWithTheTypeLibrary) 
         size_t params;
     };
     for (const Row& r : std::vector<Row>{{"Login", 9, VT_I4, 0},
-                                          {"AboutBox", -552, VT_EMPTY, 0},
-                                          {"ShowNetModeDlg", 193, VT_EMPTY, 1},
-                                          {"GetDevAbility", 202, VT_BSTR, 5},
-                                          {"RemPlayBackByTime", 195, VT_I4, 15},
-                                          {"SetColortypeCfg", 200, VT_I4, 11},
-                                          {"RemNextVAAlarmFrame", 197, VT_I4, 0},
-                                          {"fPBRelativePos", 87, VT_R4, 0},
-                                          {"iWnd16Chan", 34, VT_I4, 0},
-                                          {"iPBEndSecond", 75, VT_I4, 0},
-                                          {"sLanguage2", 186, VT_BSTR, 0},
-                                          {"m_nNetMode", 192, VT_I4, 0}}) {
+                                         {"AboutBox", -552, VT_EMPTY, 0},
+                                         {"ShowNetModeDlg", 193, VT_EMPTY, 1},
+                                         {"GetDevAbility", 202, VT_BSTR, 5},
+                                         {"RemPlayBackByTime", 195, VT_I4, 15},
+                                         {"SetColortypeCfg", 200, VT_I4, 11},
+                                         {"RemNextVAAlarmFrame", 197, VT_I4, 0},
+                                         {"fPBRelativePos", 87, VT_R4, 0},
+                                         {"iWnd16Chan", 34, VT_I4, 0},
+                                         {"iPBEndSecond", 75, VT_I4, 0},
+                                         {"sLanguage2", 186, VT_BSTR, 0},
+                                         {"m_nNetMode", 192, VT_I4, 0}}) {
         const com::DispatchRow* row = table.Find(r.id);
         ASSERT_NE(row, nullptr) << r.name;
         EXPECT_EQ(row->desc.name, r.name);
@@ -134,9 +134,7 @@ TEST_F(ControlTest, OnlyTheFirstControlRegistersAndTheOthersStayReachable) {
     live = CKQ410Ctrl::LiveControls();
     EXPECT_EQ(std::find(live.begin(), live.end(), other), live.end());
     int pane = -1;
-    {
-        EXPECT_EQ(CKQ410Ctrl::FindControlOfPlayHandle(4242, &pane), m_control);
-    }
+    { EXPECT_EQ(CKQ410Ctrl::FindControlOfPlayHandle(4242, &pane), m_control); }
     EXPECT_EQ(pane, 4);
     CKQ410Ctrl::OnVideoDraw(0, 4242, nullptr, nullptr);  // the user value is never read
     CCtlTestAccess::Pane(m_control->Engine(), 4).playHandle = 0;
@@ -189,8 +187,7 @@ TEST_F(ControlTest, UpgradeReportsStopTheUpgradeBelowMinusOneOrFromOne) {
          std::vector<std::pair<int, bool>>{{0, false}, {-1, false}, {1, true}, {-2, true}}) {
         entry.upgradeHandle = 77;
         m_fake->ClearCalls();
-        m_control->SendMessage(WM_USER + 7, static_cast<WPARAM>(login),
-                               static_cast<LPARAM>(value));
+        m_control->SendMessage(WM_USER + 7, static_cast<WPARAM>(login), static_cast<LPARAM>(value));
         EXPECT_EQ(m_fake->CallsOf("StopUpgrade").size(), stops ? 1U : 0U) << value;
     }
 }
@@ -203,8 +200,7 @@ TEST_F(ControlTest, PlaybackPositionReportsKeepOrStopThePane) {
     auto post = [this](int handle, float position) {
         uint32_t bits = 0;
         std::memcpy(&bits, &position, sizeof bits);
-        m_control->SendMessage(WM_USER + 6, static_cast<WPARAM>(handle),
-                               static_cast<LPARAM>(bits));
+        m_control->SendMessage(WM_USER + 6, static_cast<WPARAM>(handle), static_cast<LPARAM>(bits));
     };
     post(55, 0.25F);
     EXPECT_FLOAT_EQ(pane.position, 0.25F);
@@ -239,9 +235,8 @@ TEST_F(ControlTest, NoticesBecomeTheirEvents) {
         return n;
     };
     m_control->FireNotices({notice(102, 0, 0, "/rec/a.dav", ""), notice(5, 1, 1, "x", "y"),
-                            notice(701, 0, 0, "10:00", "offline"),
-                            notice(3, 1, 0, "10:01", "loss"), notice(101, 2, 0, "/s.bmp", ""),
-                            notice(102, 1, 0, "/rec/b.dav", "")});
+                            notice(701, 0, 0, "10:00", "offline"), notice(3, 1, 0, "10:01", "loss"),
+                            notice(101, 2, 0, "/s.bmp", ""), notice(102, 1, 0, "/rec/b.dav", "")});
     ASSERT_EQ(m_events.size(), 5U);
     EXPECT_EQ(m_events[0].dispid, 14);
     EXPECT_EQ(m_events[0].args[2].lVal, 0);

@@ -155,9 +155,7 @@ TEST_F(HostBridgeTest, TheTokenMustMatch) {
 // The endpoint on a real WebSocket: one server for the program.
 class HostServerTest : public HostBridgeTest {
 protected:
-    static void SetUpTestSuite() {
-        s_port = orlextest::freeLoopbackPort(SOCK_STREAM);
-    }
+    static void SetUpTestSuite() { s_port = orlextest::freeLoopbackPort(SOCK_STREAM); }
     void SetUp() override {
         HostBridgeTest::SetUp();
         kq410test::SetSetting("websocket.origins", "http://127.0.0.1:8080");
