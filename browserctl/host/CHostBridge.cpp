@@ -1,5 +1,7 @@
 #include "browserctl/host/CHostBridge.h"
 
+#include <functional>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -192,23 +194,19 @@ void CHostBridge::SetEventSender(std::function<void(const std::string&)> sender)
 std::string CHostBridge::Description() const {
     rapidjson::StringBuffer b;
     Writer w(b);
+    auto members = [&w](const char* key, com::MemberKind kind) {
+        w.Key(key);
+        w.StartArray();
+        for (const auto& row : CKQ410Ctrl::Table().Rows()) {
+            if (row.desc.kind == kind) {
+                WriteMember(w, row.desc);
+            }
+        }
+        w.EndArray();
+    };
     w.StartObject();
-    w.Key("methods");
-    w.StartArray();
-    for (const auto& row : CKQ410Ctrl::Table().Rows()) {
-        if (row.desc.kind == com::MemberKind::Method) {
-            WriteMember(w, row.desc);
-        }
-    }
-    w.EndArray();
-    w.Key("properties");
-    w.StartArray();
-    for (const auto& row : CKQ410Ctrl::Table().Rows()) {
-        if (row.desc.kind == com::MemberKind::Property) {
-            WriteMember(w, row.desc);
-        }
-    }
-    w.EndArray();
+    members("methods", com::MemberKind::Method);
+    members("properties", com::MemberKind::Property);
     w.Key("events");
     w.StartArray();
     for (const auto& e : CKQ410Ctrl::EventDescription().Members()) {
@@ -230,7 +228,8 @@ std::string CHostBridge::Handle(const std::string& text) {
     const rapidjson::Value& params = request.params();
     const com::CDispatchTable& table = CKQ410Ctrl::Table();
 
-    auto answer = [&](const VARIANT* value) {
+    // The answer envelope around a result that write puts in.
+    auto envelope = [&](const std::function<void(Writer&)>& write) {
         if (notification) {
             return std::string();
         }
@@ -241,32 +240,28 @@ std::string CHostBridge::Handle(const std::string& text) {
         w.String("2.0");
         WriteId(w, id);
         w.Key("result");
-        if (value) {
-            WriteValue(w, *value);
-        } else {
-            w.Null();
-        }
+        write(w);
         w.EndObject();
         return std::string(b.GetString());
+    };
+    auto answer = [&](const VARIANT* value) {
+        return envelope([value](Writer& w) {
+            if (value) {
+                WriteValue(w, *value);
+            } else {
+                w.Null();
+            }
+        });
     };
     auto fail = [&](int code, const std::string& message) {
         return notification ? std::string() : ErrorAnswer(id, code, message);
     };
 
     if (method == "describe") {
-        if (notification) {
-            return {};
-        }
-        rapidjson::StringBuffer b;
-        Writer w(b);
-        w.StartObject();
-        w.Key("jsonrpc");
-        w.String("2.0");
-        WriteId(w, id);
-        w.Key("result");
-        w.RawValue(Description().c_str(), Description().size(), rapidjson::kObjectType);
-        w.EndObject();
-        return b.GetString();
+        const std::string description = Description();
+        return envelope([&description](Writer& w) {
+            w.RawValue(description.c_str(), description.size(), rapidjson::kObjectType);
+        });
     }
     if (method == "screenshot" && m_screenshot) {
         COleVariant saved(m_screenshot() ? 1L : 0L);

@@ -53,6 +53,14 @@ protected:
         m_host.DestroyWindow();
         ControlFoldersTest::TearDown();
     }
+    // The simulator's device logged in through the engine: its login handle, or 0.
+    int LoginToSimulator() {
+        int login = 0;
+        int channels = 0;
+        m_control->Engine().Login("cam0", "127.0.0.1", m_sim->device(0).port, "admin", "admin",
+                                  &login, &channels);
+        return login;
+    }
     long Call(const char* name) {
         COleDispatchDriver driver(m_dispatch, FALSE);
         long result = 0;
@@ -73,11 +81,8 @@ protected:
 };
 
 TEST_F(ControlDevsimTest, LayoutAndLiveVideoByScript) {
-    int login = 0;
-    int channels = 0;
-    ASSERT_EQ(m_control->Engine().Login("cam0", "127.0.0.1", m_sim->device(0).port, "admin",
-                                        "admin", &login, &channels),
-              1);
+    const int login = LoginToSimulator();
+    ASSERT_GT(login, 0);
     Put("iID", login);
     Put("iSlt", 4);
     ASSERT_EQ(Call("SetWndSlt"), 1);
@@ -114,11 +119,8 @@ TEST_F(ControlDevsimTest, LayoutAndLiveVideoByScript) {
 }
 
 TEST_F(ControlDevsimTest, RecordSearchToItsEnd) {
-    int login = 0;
-    int channels = 0;
-    ASSERT_EQ(m_control->Engine().Login("cam0", "127.0.0.1", m_sim->device(0).port, "admin",
-                                        "admin", &login, &channels),
-              1);
+    const int login = LoginToSimulator();
+    ASSERT_GT(login, 0);
     SYSTEMTIME now = GetLocalSystemTime();
     const long from[6] = {now.wYear, now.wMonth, now.wDay, 0, 0, 0};
     const long to[6] = {now.wYear, now.wMonth, now.wDay, 0, 20, 0};
