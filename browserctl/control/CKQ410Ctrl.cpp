@@ -335,13 +335,9 @@ void CKQ410Ctrl::FireOnWndSelect(int wnd, int channel, int playOrStop, int playT
     FireEvent(18, wnd, channel, playOrStop, playType, par1, par2, text1, text2);
 }
 
-void CKQ410Ctrl::OnAlarm(const tagAlarmEventForDVR* record) {
-    if (record == nullptr) {
-        return;
-    }
-    // The alarm list and the linkage worker take the records (their issue).
-    std::lock_guard<std::mutex> lock(m_alarmQueueLock);
-    m_alarmQueue.push_back(*record);
+void CKQ410Ctrl::OnAlarm(const tagAlarmEventForDVR* /*record*/) {
+    // The alarm list and the linkage worker take the records when they
+    // exist; until then a record is dropped (nothing would drain a queue).
 }
 
 void CKQ410Ctrl::FireOnDisConn(int login) {
