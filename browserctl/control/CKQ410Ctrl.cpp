@@ -297,22 +297,25 @@ long CKQ410Ctrl::FullScreen() {
     if (!m_hWnd || !m_mainWnd || !m_mainWnd->GetSafeHwnd()) {
         return 1;
     }
-    CWnd* parent = GetParent();
+    HWND panel = m_mainWnd->GetSafeHwnd();
     if (!m_bFullScreen) {
         CRect placement;
         GetWindowRect(&placement);
-        if (parent) {
+        if (CWnd* parent = GetParent()) {
             parent->ScreenToClient(&placement);
         }
         m_savedPlacement = placement;
         const int width = ::GetSystemMetrics(SM_CXSCREEN);
         const int height = ::GetSystemMetrics(SM_CYSCREEN);
+        ::SetParent(panel, nullptr);  // the panel becomes a window of the screen's size
         MoveWindow(0, 0, width, height);
         m_mainWnd->MoveWindow(0, 0, width, height);
+        m_mainWnd->BringWindowToTop();
         m_bFullScreen = 1;
         FireEvent(5, 1L);
     } else {
         const CRect& r = m_savedPlacement;
+        ::SetParent(panel, m_hWnd);
         MoveWindow(r.left, r.top, r.Width(), r.Height());
         m_mainWnd->MoveWindow(0, 0, r.Width(), r.Height());
         m_bFullScreen = 0;

@@ -165,14 +165,20 @@ TEST_F(ControlTest, EscapeIsSwallowedAndLeavesFullScreen) {
     EXPECT_FALSE(m_control->InFullScreen());
     EXPECT_TRUE(EventsOf(5).empty());
 
+    // Full screen: the panel becomes a window of the screen's size, and back.
     EXPECT_EQ(Call("FullScreen"), 1);
     EXPECT_TRUE(m_control->InFullScreen());
+    HWND panel = m_control->GetPanelWindow();
+    EXPECT_EQ(::GetParent(panel), nullptr);
     CRect r;
-    m_control->GetWindowRect(&r);
-    EXPECT_EQ(r.Width(), ::GetSystemMetrics(SM_CXSCREEN));
+    ::GetWindowRect(panel, &r);
+    EXPECT_EQ(r, CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)));
     EXPECT_TRUE(m_control->PreTranslateMessage(&msg));
     EXPECT_FALSE(m_control->InFullScreen());
+    EXPECT_EQ(::GetParent(panel), m_control->GetSafeHwnd());
     m_control->GetWindowRect(&r);
+    EXPECT_EQ(r.Width(), 800);
+    ::GetWindowRect(panel, &r);
     EXPECT_EQ(r.Width(), 800);
     const auto events = EventsOf(5);
     ASSERT_EQ(events.size(), 2U);
