@@ -1,9 +1,15 @@
 #include "browserctl/host/CHostServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include "bedrock/Logging.h"
 #include "browserctl/host/CHostBridge.h"
 #include "platform/mfc/WindowSystem.h"
+#include "wirecore/CConnectionManager.h"
+#include "wirecore/CSimpleTimer.h"
 #include "wirecore/CWebSocketServerImp.h"
+#include "wirecore/CWirecoreManager.h"
 
 using ORLEX::Net::CWebSocketSession;
 
@@ -84,6 +90,17 @@ std::string CHostServer::Serve(const std::string& request) {
 CHostServer::~CHostServer() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_sessions.clear();
+}
+
+void CHostServer::StopTransport() {
+    ORLEX::Net::CConnectionManager::instance()->closeAll();
+    // The closed connections leave the table on the ticks after their close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int64_t later = ORLEX::Net::CSimpleTimer::nowt() + 100000;
+    for (int i = 0; i < 3; ++i) {
+        ORLEX::Net::CConnectionManager::instance()->onTimer(later + i * 100);
+    }
+    wirecore_cleanup();
 }
 
 int CHostServer::Start(int port) {

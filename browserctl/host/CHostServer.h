@@ -39,6 +39,9 @@ public:
     size_t Connections() const;
     // The bridge requests go to (null: every connection is refused).
     void SetBridge(CHostBridge* bridge);
+    // Closes every connection of the process's transport, retires them and
+    // stops its threads (at the end of the program).
+    static void StopTransport();
 
 private:
     class Handler;

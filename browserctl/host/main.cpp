@@ -158,6 +158,9 @@ public:
         m_bridge.reset();
         m_control.Release();
         m_http.Stop();
+        if (m_server) {
+            CHostServer::StopTransport();
+        }
         return 0;
     }
 

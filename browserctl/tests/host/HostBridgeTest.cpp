@@ -7,12 +7,14 @@
 #include <rapidjson/document.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ControlFixture.h"
 #include "browserctl/control/CHostPolicy.h"
 #include "browserctl/host/CHostBridge.h"
 #include "browserctl/host/CHostServer.h"
+#include "platform/mfc/WindowSystem.h"
 #include "testing/Ports.h"
 #include "testing/WebSocketClient.h"
 
@@ -172,6 +174,8 @@ protected:
     void TearDown() override {
         m_server->SetBridge(nullptr);
         HostBridgeTest::TearDown();
+        // The windows' deferred deletions run before the next test (or the end).
+        mfc::PumpUntilIdle();
     }
     // Runs client on a thread while the UI thread serves the bridge.
     void WithClient(const std::function<void()>& client) {
@@ -180,8 +184,13 @@ protected:
             client();
             done = true;
         });
-        mfc::CUiDriver driver;
-        EXPECT_TRUE(driver.PumpUntil([&] { return done.load(); }, 60000));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            mfc::PumpSentMessages();
+            mfc::PumpUntilIdle(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(done.load());
         t.join();
     }
     static inline int s_port = 0;
@@ -246,8 +255,8 @@ TEST_F(HostServerTest, TwoConnectionsAreServedInOrderWithEvents) {
         std::thread other([&] { run(b, 1000); });
         run(a, 0);
         other.join();
-        // An event reaches both.
-        a.sendText(R"({"jsonrpc":"2.0","id":99,"method":"invoke","params":{"name":"FullScreen"}})");
+        // An event (OnWndSelect of the next pane) reaches both.
+        a.sendText(R"({"jsonrpc":"2.0","id":99,"method":"invoke","params":{"name":"StartView"}})");
         for (auto* c : {&a, &b}) {
             bool sawEvent = false;
             for (int i = 0; i < 3 && !sawEvent; ++i) {
@@ -258,9 +267,6 @@ TEST_F(HostServerTest, TwoConnectionsAreServedInOrderWithEvents) {
         }
     });
     EXPECT_EQ(answered.load(), 40);
-    if (m_control->InFullScreen()) {
-        m_control->FullScreen();
-    }
 }
 
 }  // namespace
