@@ -731,6 +731,10 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             if (n != 8) {
                 break;
             }
+            if (m_ctx.faults.onValue("fail-live", m_dev.index, h.channel)) {
+                reply(h, wire::kNotSupported);
+                return;
+            }
             startStream(h, DevStream::kLive, ORLEX::Bytes::loadLE32(p),
                         ORLEX::Bytes::loadLE32(p + 4), 0, 0);
             return;

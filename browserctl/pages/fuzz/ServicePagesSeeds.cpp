@@ -1,5 +1,6 @@
 // Seeds of the service pages' fuzz target: FTP records at their size, cut
-// inside the second block, and empty, with valid and invalid types.
+// inside the second block, and empty, with valid and invalid types; IP filter
+// records (counts within and past the slots, cut), GB28181 positions.
 
 #include <string>
 
@@ -28,5 +29,9 @@ int main(int argc, char** argv) {
         w.add(Ftp(26276, 13200, 1));
         w.add(Ftp(13140, 26276, 2));
         w.add(Ftp(0, 26276, -1));
+        w.add(Ftp(1040, 1040, 0));
+        w.add(Ftp(600, 1040, 0));
+        w.add(Ftp(16, 16, 0));
+        w.add(Ftp(188, 12, 0));
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A page harness fixture that runs one list of cases on the in-memory device
-// and on devsim's recorder (the record and week pages' tests).
+// and on devsim's recorder (the record, week and network service pages' tests).
 
 #include <vector>
 
@@ -26,6 +26,14 @@ protected:
             ASSERT_TRUE(device.ok());
             Run(c, device);
         }
+    }
+    // Every case on the in-memory device with the adapter's record sizes, then on devsim.
+    void RunBoth(const std::vector<PageCase>& cases) {
+        for (const PageCase& c : cases) {
+            auto device = MakeMemoryDevice(true);
+            Run(c, *device);
+        }
+        RunOnDevsim(cases);
     }
 };
 

@@ -12,23 +12,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Put32(Bytes r, size_t at, uint32_t v) {
-    ORLEX::Bytes::storeLE32(&r.at(at + 3) - 3, v);
-    return r;
-}
 Bytes Put16(Bytes r, size_t at, uint16_t v) {
     ORLEX::Bytes::storeLE16(&r.at(at + 1) - 1, v);
     return r;
 }
 Bytes Put8(Bytes r, size_t at, uint8_t v) {
     r.at(at) = v;
-    return r;
-}
-// The field of size bytes at offset holds text, zero-filled behind.
-Bytes PutText(Bytes r, size_t at, size_t size, const std::string& text) {
-    for (size_t i = 0; i < size; ++i) {
-        r.at(at + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-    }
     return r;
 }
 

@@ -11,18 +11,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Put32(Bytes r, size_t at, uint32_t v) {
-    ORLEX::Bytes::storeLE32(&r.at(at + 3) - 3, v);
-    return r;
-}
-// The field of size bytes at offset holds text, zero-filled behind.
-Bytes PutText(Bytes r, size_t at, size_t size, const std::string& text) {
-    for (size_t i = 0; i < size; ++i) {
-        r.at(at + i) = i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-    }
-    return r;
-}
-
 const std::string kSuccessBox = "strTishi|SaveSucess|64";
 const std::string kFailureBox = "Error|SaveFail|16";
 constexpr int kSave = 321;

@@ -2,6 +2,7 @@
 // device and devsim: edits, saves with their byte diffs, and injected read,
 // re-read and write failures.
 
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/ServicePageCases.h"
@@ -10,20 +11,7 @@ namespace {
 
 using namespace pagestest;
 
-class ServicePagesTest : public PageHarnessTest {
-protected:
-    void RunBoth(const std::vector<PageCase>& cases) {
-        for (const PageCase& c : cases) {
-            auto device = MakeMemoryDevice(true);
-            Run(c, *device);
-        }
-        for (const PageCase& c : cases) {
-            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-            ASSERT_TRUE(device.ok());
-            Run(c, device);
-        }
-    }
-};
+class ServicePagesTest : public BothDevicesTest {};
 
 TEST_F(ServicePagesTest, FtpPage) {
     RunBoth(FtpPageCases());
