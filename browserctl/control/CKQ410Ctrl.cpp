@@ -13,6 +13,7 @@
 #include "browserctl/core/EngineUtils.h"
 #include "browserctl/core/LocalTime.h"
 #include "browserctl/core/TextConvert.h"
+#include "browserctl/panel/CMainWnd.h"
 #include "platform/mfc/WinUser.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -289,6 +290,9 @@ void CKQ410Ctrl::PlacePlayArea() {
         ScreenToClient(&rect);
     }
     m_engine->SetPaneArea(m_mainWnd->GetSafeHwnd(), rect);
+    if (auto* panel = dynamic_cast<CMainWnd*>(m_mainWnd.get())) {
+        panel->PlaceFluencyButton();
+    }
 }
 
 // ---- full screen ----
@@ -349,6 +353,12 @@ void CKQ410Ctrl::FireOnDisConn(int login) {
 
 void CKQ410Ctrl::FireOnReConn(int login) {
     FireEvent(10, login);
+}
+
+void CKQ410Ctrl::SetPlayButtonState(int pane, bool playing) {
+    if (auto* panel = dynamic_cast<CMainWnd*>(m_mainWnd.get())) {
+        panel->SetPlayButtonState(pane, playing ? 1 : 0);
+    }
 }
 
 int CKQ410Ctrl::FindVideoPassword(int login, int channel, tagVideoPassword* out) {

@@ -87,6 +87,7 @@ public:
     void FireOnDisConn(int login) override;
     void FireOnReConn(int login) override;
     int FindVideoPassword(int login, int channel, tagVideoPassword* out) override;
+    void SetPlayButtonState(int pane, bool playing) override;
 
     // IMainWndHost
     CCtl& GetEngine() override { return *m_engine; }
