@@ -24,14 +24,13 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 396), TextId(303, 396), TextId(550, 194), TextId(553, 176),
-    TextId(551, 997),      TextId(552, 998), TextId(554, 177), TextId(321, 409),
-    TextId(322, 410),
+    TextId(kCaption, 396), TextId(303, 396), TextId(550, 194), TextId(553, 176), TextId(551, 997),
+    TextId(552, 998),      TextId(554, 177), TextId(321, 409), TextId(322, 410),
 };
 
-constexpr Step kRefresh[] = {Begin(), Read(kKeyboard), Progress(50), ShowRecords(), Progress(100),
-                             End()};
-constexpr Step kSave[] = {Begin(),       Read(kFresh), Progress(50),  Gather(),
+constexpr Step kRefresh[] = {Begin(),       Read(kKeyboard), Progress(50),
+                             ShowRecords(), Progress(100),   End()};
+constexpr Step kSave[] = {Begin(),       Read(kFresh),  Progress(50), Gather(),
                           Write(kFresh), Progress(100), End(),        RefreshAgain()};
 
 constexpr PageDescription kDescription = PageDescription("CDlgKBD", CDlgKBD::IDD)

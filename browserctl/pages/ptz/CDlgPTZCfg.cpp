@@ -33,9 +33,9 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 395), TextId(303, 395),  TextId(353, 128),  TextId(354, 194),
-    TextId(518, 159),      TextId(553, 176),  TextId(551, 997),  TextId(552, 998),
-    TextId(554, 177),      TextId(321, 409),  TextId(322, 410),  TextId(360, 138),
+    TextId(kCaption, 395), TextId(303, 395), TextId(353, 128), TextId(354, 194),
+    TextId(518, 159),      TextId(553, 176), TextId(551, 997), TextId(552, 998),
+    TextId(554, 177),      TextId(321, 409), TextId(322, 410), TextId(360, 138),
 };
 
 constexpr ControlRule kRules[] = {
@@ -45,11 +45,11 @@ constexpr ControlRule kRules[] = {
         .AtOpening(),
 };
 
-constexpr Step kRefresh[] = {Begin(), Read(kKept), Progress(50), ShowRecords(), Progress(100),
-                             End()};
+constexpr Step kRefresh[] = {Begin(),       Read(kKept),   Progress(50),
+                             ShowRecords(), Progress(100), End()};
 // The fresh record becomes the kept one before the shown channel goes into it.
-constexpr Step kSave[] = {Begin(),        Read(kFresh),  Progress(50), Gather(), Write(kKept),
-                          Progress(100), End(),         RefreshAgain()};
+constexpr Step kSave[] = {Begin(),      Read(kFresh),  Progress(50), Gather(),
+                          Write(kKept), Progress(100), End(),        RefreshAgain()};
 
 constexpr PageDescription kDescription = PageDescription("CDlgPTZCfg", CDlgPTZCfg::IDD)
                                              .Records(kRecords)
@@ -66,8 +66,7 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 }  // namespace
 
 PAGES_REGISTER_PAGE(FixedPageEntry<CDlgPTZCfg>(CDlgPTZCfg::kPageId, kDescription,
-                                               kHandLogin | kHandControl | kHandOwner |
-                                                   kHandInfo));
+                                               kHandLogin | kHandControl | kHandOwner | kHandInfo));
 
 CDlgPTZCfg::CDlgPTZCfg() : CFixedCfgPage(&kDescription) {}
 

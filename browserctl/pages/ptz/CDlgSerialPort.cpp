@@ -21,31 +21,35 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(kCaption, 385), TextId(303, 385), TextId(548, 1007), TextId(550, 168),
-    TextId(553, 176),      TextId(551, 997), TextId(552, 998),  TextId(554, 177),
-    TextId(321, 409),      TextId(322, 410),
+    TextId(kCaption, 385), TextId(303, 385), TextId(548, 1007), TextId(550, 168), TextId(553, 176),
+    TextId(551, 997),      TextId(552, 998), TextId(554, 177),  TextId(321, 409), TextId(322, 410),
 };
 
-constexpr Step kRefresh[] = {Begin(), Read(kSerial), Progress(50), ShowRecords(), Progress(100),
-                             End()};
-constexpr Step kSave[] = {Begin(),       Read(kFresh), Progress(50),  Gather(),
+constexpr Step kRefresh[] = {Begin(),       Read(kSerial), Progress(50),
+                             ShowRecords(), Progress(100), End()};
+constexpr Step kSave[] = {Begin(),       Read(kFresh),  Progress(50), Gather(),
                           Write(kFresh), Progress(100), End(),        RefreshAgain()};
 
-constexpr PageDescription kDescription = PageDescription("CDlgSerialPort", CDlgSerialPort::IDD)
-                                             .Records(kRecords)
-                                             .Texts(kTexts)
-                                             .Combos(kLineLists)
-                                             .RefreshCycle(kRefresh, 0)
-                                             .SaveCycle(kSave)
-                                             .Buttons(CDlgSerialPort::kSave,
-                                                      CDlgSerialPort::kRefresh)
-                                             .DisableSaveOnFailedRead()
-                                             .StartFocus(WM_USER + 19, CDlgSerialPort::kPortList);
+constexpr PageDescription kDescription =
+    PageDescription("CDlgSerialPort", CDlgSerialPort::IDD)
+        .Records(kRecords)
+        .Texts(kTexts)
+        .Combos(kLineLists)
+        .RefreshCycle(kRefresh, 0)
+        .SaveCycle(kSave)
+        .Buttons(CDlgSerialPort::kSave, CDlgSerialPort::kRefresh)
+        .DisableSaveOnFailedRead()
+        .StartFocus(WM_USER + 19, CDlgSerialPort::kPortList);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-constexpr int kListsAndButtons[] = {CDlgSerialPort::kPortList, CDlgSerialPort::kFunctionList,
-                                    kBaudList,     kDataBitsList, kStopBitsList, kParityList,
-                                    CDlgSerialPort::kSave,     CDlgSerialPort::kRefresh};
+constexpr int kListsAndButtons[] = {CDlgSerialPort::kPortList,
+                                    CDlgSerialPort::kFunctionList,
+                                    kBaudList,
+                                    kDataBitsList,
+                                    kStopBitsList,
+                                    kParityList,
+                                    CDlgSerialPort::kSave,
+                                    CDlgSerialPort::kRefresh};
 
 }  // namespace
 
@@ -127,8 +131,7 @@ int CDlgSerialPort::Save() {
 }
 
 BOOL CDlgSerialPort::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
-    if (GetSafeHwnd() != nullptr && static_cast<int>(nID) == kPortList &&
-        nCode == CBN_SELCHANGE) {
+    if (GetSafeHwnd() != nullptr && static_cast<int>(nID) == kPortList && nCode == CBN_SELCHANGE) {
         ShowPort();
         return TRUE;
     }

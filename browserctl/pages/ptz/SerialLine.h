@@ -29,8 +29,8 @@ inline constexpr ComboItem kBaudItems[] = {
 inline constexpr ComboItem kDataBitsItems[] = {ItemText("5"), ItemText("6"), ItemText("7"),
                                                ItemText("8")};
 inline constexpr ComboItem kStopBitsItems[] = {ItemText("1"), ItemText("2")};
-inline constexpr ComboItem kParityItems[] = {ItemId(1015), ItemId(1016), ItemId(1017),
-                                             ItemId(1018), ItemId(1019)};
+inline constexpr ComboItem kParityItems[] = {ItemId(1015), ItemId(1016), ItemId(1017), ItemId(1018),
+                                             ItemId(1019)};
 inline constexpr ComboFill kLineLists[] = {
     ComboItems(kBaudList, kBaudItems),
     ComboItems(kDataBitsList, kDataBitsItems),

@@ -102,10 +102,10 @@ TEST_F(PtzSerialPagesTest, LineCodesBothWays) {
         int position;  // -1: the list shows no selection
     };
     const Row rows[] = {
-        {LineField::DataBits, 0, 0}, {LineField::DataBits, 3, 3},  {LineField::DataBits, 4, -1},
-        {LineField::StopBits, 0, 0}, {LineField::StopBits, 2, 1},  {LineField::StopBits, 1, -1},
-        {LineField::Parity, 4, 4},   {LineField::Parity, 5, -1},   {LineField::Baud, 5, 3},
-        {LineField::Baud, 9, 7},     {LineField::Baud, 1, -1},     {LineField::Baud, 10, -1},
+        {LineField::DataBits, 0, 0}, {LineField::DataBits, 3, 3}, {LineField::DataBits, 4, -1},
+        {LineField::StopBits, 0, 0}, {LineField::StopBits, 2, 1}, {LineField::StopBits, 1, -1},
+        {LineField::Parity, 4, 4},   {LineField::Parity, 5, -1},  {LineField::Baud, 5, 3},
+        {LineField::Baud, 9, 7},     {LineField::Baud, 1, -1},    {LineField::Baud, 10, -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(static_cast<int>(r.field)) + " code " + std::to_string(r.code));
@@ -127,8 +127,8 @@ TEST_F(PtzSerialPagesTest, PtzChannelListCountsDecodeChannels) {
         uint8_t kind;  // ability 41 byte 8
         int listed;
     };
-    const Row rows[] = {{"byte 8 = 1 adds 4", 1, 8}, {"byte 8 = 0 adds 4", 0, 8},
-                        {"byte 8 = 2 adds none", 2, 4}};
+    const Row rows[] = {
+        {"byte 8 = 1 adds 4", 1, 8}, {"byte 8 = 0 adds 4", 0, 8}, {"byte 8 = 2 adds none", 2, 4}};
     for (const Row& r : rows) {
         PageCase c;
         c.name = r.name;
@@ -156,10 +156,15 @@ TEST_F(PtzSerialPagesTest, PtzPageShowsAndSavesTheChannelEntry) {
         c.name = "channel 2 shown; 2 stop bits, 9600, even parity, address typed 0255";
         c.edits = {SelectItem(Ptz::kChannelList, 1), SelectItem(557, 1), SelectItem(558, 3),
                    SelectItem(559, 2), TypeInto(Ptz::kAddress, "0255")};
-        c.shown = {ExpectSelection(Ptz::kProtocolList, 0), ExpectText(Ptz::kAddress, "1"),
-                   ExpectSelection(556, 3), ExpectSelection(557, 0), ExpectSelection(558, 3),
-                   ExpectSelection(559, 0), ExpectVisible(Ptz::kCopy, true),
-                   ExpectEnabled(Ptz::kCopy, true), ExpectEnabled(Ptz::kSave, true)};
+        c.shown = {ExpectSelection(Ptz::kProtocolList, 0),
+                   ExpectText(Ptz::kAddress, "1"),
+                   ExpectSelection(556, 3),
+                   ExpectSelection(557, 0),
+                   ExpectSelection(558, 3),
+                   ExpectSelection(559, 0),
+                   ExpectVisible(Ptz::kCopy, true),
+                   ExpectEnabled(Ptz::kCopy, true),
+                   ExpectEnabled(Ptz::kSave, true)};
         c.edited = {ExpectSelection(Ptz::kProtocolList, 1), ExpectText(Ptz::kAddress, "255")};
         c.writes = {{Ptz::kCommand, -1, {kEntry0 + 8 + 1, kEntry0 + 8 + 2, kEntry0 + 8 + 6}}};
         c.progress = kSaved;
@@ -178,9 +183,12 @@ TEST_F(PtzSerialPagesTest, PtzPageShowsAndSavesTheChannelEntry) {
         PageCase c;
         c.name = "kind 104: the line and protocol lists disabled, the address still written";
         c.info = {{51, 104}};
-        c.shown = {ExpectEnabled(Ptz::kProtocolList, false), ExpectEnabled(558, false),
-                   ExpectEnabled(556, false), ExpectEnabled(557, false),
-                   ExpectEnabled(559, false), ExpectEnabled(Ptz::kAddress, true)};
+        c.shown = {ExpectEnabled(Ptz::kProtocolList, false),
+                   ExpectEnabled(558, false),
+                   ExpectEnabled(556, false),
+                   ExpectEnabled(557, false),
+                   ExpectEnabled(559, false),
+                   ExpectEnabled(Ptz::kAddress, true)};
         c.edits = {PasteInto(Ptz::kAddress, "17")};
         c.writes = {{Ptz::kCommand, -1, {kEntry0 + 6}}};
         cases.push_back(c);
@@ -294,9 +302,12 @@ TEST_F(PtzSerialPagesTest, SerialPortPage) {
             d.SeedRecord(Ptz::kCommand, -1, SerialRecord());
             d.FailRead(1);
         };
-        c.shown = {ExpectEnabled(Port::kPortList, false), ExpectEnabled(Port::kFunctionList, false),
-                   ExpectEnabled(558, false), ExpectEnabled(559, false),
-                   ExpectEnabled(Port::kSave, false), ExpectEnabled(Port::kRefresh, false)};
+        c.shown = {ExpectEnabled(Port::kPortList, false),
+                   ExpectEnabled(Port::kFunctionList, false),
+                   ExpectEnabled(558, false),
+                   ExpectEnabled(559, false),
+                   ExpectEnabled(Port::kSave, false),
+                   ExpectEnabled(Port::kRefresh, false)};
         c.progress = {};
         cases.push_back(c);
     }
