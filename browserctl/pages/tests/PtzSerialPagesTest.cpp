@@ -374,6 +374,10 @@ TEST_F(PtzSerialPagesTest, DevsimDefaultsWithTheirTexts) {
         {CDlgKBD::kPageId,
          {ExpectSelection(CDlgKBD::kProtocolList, 1), ExpectSelection(558, 3)},
          "ptz_keyboard_page_texts"},
+        {Port::kPageId,
+         {ExpectSelection(Port::kPortList, 0), ExpectSelection(Port::kFunctionList, 0),
+          ExpectSelection(558, 7), ExpectEnabled(Port::kSave, true)},
+         "ptz_serial_port_page_texts"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.screenshot);
