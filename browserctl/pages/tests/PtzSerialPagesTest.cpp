@@ -252,6 +252,29 @@ TEST_F(PtzSerialPagesTest, PtzPageFailedReads) {
         c.afterSave = {ExpectText(Ptz::kAddress, "1")};
         RunBoth(c);
     }
+    {
+        // A copy after the failed save writes the entries the page kept, not zeros.
+        HarnessDevice* device = nullptr;
+        PageCase c;
+        c.name = "copy after a failed save re-read";
+        c.pageId = Ptz::kPageId;
+        c.seed = [&device](HarnessDevice& d) {
+            device = &d;
+            d.SeedRecord(Ptz::kCommand, -1, SerialRecord());
+        };
+        c.withPage = [this, &device](CWnd& page) {
+            device->FailRead(Ptz::kCommand);
+            EXPECT_TRUE(driver.Click(page, Ptz::kSave));
+            driver.PumpUntilIdle();
+            device->ClearFaults();
+            driver.ExpectModal(CDlgChanSel::IDD, [this](CDialog& d) { driver.Click(d, IDOK); });
+        };
+        c.saveButton = Ptz::kCopy;
+        c.writes = {{Ptz::kCommand, -1, {}}};
+        c.progress = kSaved;
+        c.boxes = {"Error|SaveFail|16", "strTishi|SaveSucess|64"};
+        RunBoth(c);
+    }
 }
 
 TEST_F(PtzSerialPagesTest, PtzCopyPutsTheStoredEntryOnCheckedChannels) {
