@@ -74,6 +74,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     if (isCompactAlarm(space, number)) {
         return writeCompactAlarm(number, bytes);
     }
+    if (isPtzChange(space, number)) {
+        return writePtzChange(number, channel, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);

@@ -11,6 +11,7 @@
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/ptz/CDlgPTZAdvCfg.h"
 #include "browserctl/pages/ptz/PtzTables.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
 
@@ -407,6 +408,48 @@ TEST_F(PtzAdvDialogTest, NamesCutAtACharacterBoundary) {
     ASSERT_TRUE(DecodePresetTable(image.data(), image.size(), t));
     EXPECT_EQ(t.presets[0].name, std::string(30, 'x'));
     EXPECT_FALSE(DecodePresetTable(image.data(), image.size() - 1, t));
+}
+
+// Against devsim: its tables follow the change records, so every refresh
+// shows what the device now holds.
+TEST_F(PtzAdvDialogTest, DevsimKeepsTheChangesInItsTables) {
+    DevsimDevice devsim("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
+    ASSERT_TRUE(devsim.ok());
+    PtzDevice seeds;
+    Seed(seeds, 3);
+    devsim.SeedRecord(kCmdPresets, kChannel, *seeds.Record(kCmdPresets, kChannel));
+    devsim.SeedRecord(kCmdTours, kChannel, *seeds.Record(kCmdTours, kChannel));
+    dialog = std::make_unique<D>(&Host());
+    dialog->m_login = devsim.Login();
+    dialog->m_channel = kChannel;
+    dialog->m_control = &devsim.Control();
+    ASSERT_TRUE(dialog->Create(D::IDD, &Host()));
+    ASSERT_EQ(List(D::kPresetList).GetItemCount(), 3);
+
+    Paste(D::kPresetNumber, "7");
+    Paste(D::kPresetName, "Gate");
+    ASSERT_TRUE(driver.Click(*dialog, D::kPresetAdd));
+    driver.PumpUntilIdle();
+    ASSERT_EQ(List(D::kPresetList).GetItemCount(), 4);
+    EXPECT_EQ(List(D::kPresetList).GetItemText(3, 1).str(), "Gate");
+
+    ClickRow(D::kPresetList, 2);
+    driver.Prompter().Answer(IDYES);
+    ASSERT_TRUE(driver.Click(*dialog, D::kPresetDelete));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(List(D::kPresetList).GetItemCount(), 3);
+    EXPECT_EQ(List(D::kPointList).GetItemCount(), 1);  // tour 1 kept only preset 1
+
+    ASSERT_TRUE(driver.SelectCombo(*dialog, D::kTourPreset, 2));  // "Gate"
+    ASSERT_TRUE(driver.SelectCombo(*dialog, D::kSpeedList, 14));
+    ASSERT_TRUE(driver.Click(*dialog, D::kPointAdd));
+    driver.PumpUntilIdle();
+    ASSERT_EQ(List(D::kPointList).GetItemCount(), 2);
+    EXPECT_EQ(List(D::kPointList).GetItemText(1, 1).str(), "Gate");
+    EXPECT_EQ(List(D::kPointList).GetItemText(1, 2).str(), "15");
+    EXPECT_EQ(List(D::kPointList).GetItemText(1, 3).str(), "4");
+    EXPECT_EQ(NewPrompts(), std::vector<std::string>{"|ptzAdvAskDelPreset|32"});
+    dialog->DestroyWindow();
 }
 
 }  // namespace
