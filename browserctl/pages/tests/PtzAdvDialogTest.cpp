@@ -452,4 +452,21 @@ TEST_F(PtzAdvDialogTest, DevsimKeepsTheChangesInItsTables) {
     dialog->DestroyWindow();
 }
 
+TEST_F(PtzAdvDialogTest, DevsimProfileDefaults) {
+    DevsimDevice devsim("channels=4 profile=recorder,mask-rights,ptz", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(devsim.ok());
+    dialog = std::make_unique<D>(&Host());
+    dialog->m_login = devsim.Login();
+    dialog->m_channel = 0;
+    dialog->m_control = &devsim.Control();
+    ASSERT_TRUE(dialog->Create(D::IDD, &Host()));
+    EXPECT_EQ(dialog->MaxPresets(), 128);
+    ASSERT_EQ(List(D::kPresetList).GetItemCount(), 2);
+    EXPECT_EQ(List(D::kPresetList).GetItemText(1, 1).str(), "Yard");
+    ASSERT_EQ(List(D::kPointList).GetItemCount(), 2);
+    EXPECT_EQ(List(D::kPointList).GetItemText(1, 3).str(), "4");
+    Screenshot(*dialog, "ptz_presets_window_texts");
+    dialog->DestroyWindow();
+}
+
 }  // namespace
