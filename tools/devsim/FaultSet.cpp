@@ -38,6 +38,7 @@ const std::vector<std::string>& FaultSet::names() {
         "sdk-upgrade-fail",
         "bad-pixel-ms",
         "bad-pixel-hang",
+        "fail-live",
     };
     return n;
 }

@@ -121,6 +121,8 @@ const std::map<uint32_t, R>& configRules() {
             {0x8000025a, exact(72, R::kDevice)},
             {0x8000025b, exact(16, R::kDevice)},
             {0x8000025e, exact(68, R::kDevice)},
+            // The dome's 24 privacy masks: written one 32-byte entry at a time.
+            {0x8000025c, R{768, R::kEntryAction, 32, R::kDevice}},
             {240, exact(88)},
             {241, exact(64)},
             {242, exact(3848)},
@@ -134,6 +136,8 @@ const std::map<uint32_t, R>& configRules() {
             {0x800002aa, exact(52, R::kEveryChannel)},
             // The colour dialog's presets.
             {424, exact(196)},
+            // The watermark regions: 260 bytes a channel, all channels at -1.
+            {421, exact(260, R::kPerChannel)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);

@@ -68,6 +68,8 @@ private:
     Result readCompactAlarm(uint32_t number, std::string* out) const;
     Result writeCompactAlarm(uint32_t number, const std::string& bytes);
     Result writePortEntry(int32_t channel, const std::string& bytes);
+    Result writeEntryAction(Space space, uint32_t number, int32_t channel, const std::string& bytes,
+                            const RecordRule& rule);
     // The PTZ change records 92..96 edit the channel's tables 90 and 91 (PtzTableRecords.cpp).
     static bool isPtzChange(Space space, uint32_t number);
     Result writePtzChange(uint32_t number, int32_t channel, const std::string& bytes);

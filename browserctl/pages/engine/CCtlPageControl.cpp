@@ -150,6 +150,10 @@ int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
     return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;
 }
 
+int CCtlPageControl::PTZControl(int login, int channel, int command, int parameter) {
+    return m_engine.PTZControl(login, channel, command, parameter) == 1 ? 1 : -1;
+}
+
 int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,
                                      int filter, const void* range, int rangeSize, int waitMs) {
     return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize, waitMs) ==
@@ -184,4 +188,12 @@ int CCtlPageControl::StartUpgrade(int login, const char* path, fUpgradeCallBack 
 
 int CCtlPageControl::StopUpgrade(int login) {
     return m_engine.StopUpgrade(login);
+}
+
+int CCtlPageControl::GetUserInfo(int login, void* buffer) {
+    return m_engine.GetUserInfo(login, buffer) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::OperateUserInfo(int login, int operation, void* record, void* second) {
+    return m_engine.OperateUserInfo(login, operation, record, second);
 }

@@ -59,6 +59,7 @@ public:
     int StartPreview(HWND window, int login, int channel, int* play) override;
     int StopPreview(int play) override;
     int CapturePictureByHandle(int play, const char* file) override;
+    int PTZControl(int login, int channel, int command, int parameter) override;
     int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
                       int stop) override;
     int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
@@ -67,6 +68,8 @@ public:
     int LastErrorText(CString& text) override;
     int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override;
     int StopUpgrade(int login) override;
+    int GetUserInfo(int login, void* buffer) override;
+    int OperateUserInfo(int login, int operation, void* record, void* second) override;
 
 private:
     CCtl& m_engine;
