@@ -83,6 +83,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     if (isSensorCommand(space, number)) {
         return writeSensors(number, bytes);
     }
+    if (isPtzChange(space, number)) {
+        return writePtzChange(number, channel, bytes);
+    }
     const RecordRule* rule = recordRule(space, number);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);

@@ -80,6 +80,9 @@ private:
     Result readSensors(uint32_t number, std::string* out) const;
     Result writeSensors(uint32_t number, const std::string& bytes);
     mutable uint32_t m_readingReads = 0;  // each read of the readings moves them
+    // The PTZ change records 92..96 edit the channel's tables 90 and 91 (PtzTableRecords.cpp).
+    static bool isPtzChange(Space space, uint32_t number);
+    Result writePtzChange(uint32_t number, int32_t channel, const std::string& bytes);
 
     int m_channels;
     std::map<Key, std::string> m_records;

@@ -183,6 +183,11 @@ int CCtlPageControl::EngineLanguage() {
     return m_engine.GetLanguage();
 }
 
+int CCtlPageControl::PTZControlAdv(int login, int channel, int command, int value1, int value2,
+                                   int value3, int stop) {
+    return m_engine.PTZControlAdv(login, channel, command, value1, value2, value3, stop);
+}
+
 int CCtlPageControl::LastErrorText(CString& text) {
     tagLangString error;
     m_engine.KeepAdapterError();

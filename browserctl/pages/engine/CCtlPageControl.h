@@ -62,6 +62,8 @@ public:
     int StopPreview(int play) override;
     int CapturePictureByHandle(int play, const char* file) override;
     int PTZControl(int login, int channel, int command, int parameter) override;
+    int PTZControlAdv(int login, int channel, int command, int value1, int value2, int value3,
+                      int stop) override;
     int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
                         const void* range, int rangeSize, int waitMs) override;
     int EngineLanguage() override;

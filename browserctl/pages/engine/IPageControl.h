@@ -151,4 +151,9 @@ public:
                                 void* /*second*/) {
         return -1;
     }
+    // CCtl::PTZControlAdv (the PTZ presets window's line scan and pattern commands).
+    virtual int PTZControlAdv(int /*login*/, int /*channel*/, int /*command*/, int /*value1*/,
+                              int /*value2*/, int /*value3*/, int /*stop*/) {
+        return -1;
+    }
 };
