@@ -452,8 +452,18 @@ TEST_F(ConfigWindowTest, EveryPageIdOpensItsPageOrNothing) {
 TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     OpenAll();
     size_t calls = control.calls.size();
-    for (int id : {92, 54, 40, 69, 96, 99, 46}) {
-        window.ShowPage(id);
+    // Every page id that is still a placeholder (modal ones run their own loop).
+    const auto& registry = pages::PageRegistry::Instance();
+    int shown = 0;
+    for (int id : registry.Ids()) {
+        const pages::PageEntry* e = registry.Find(id);
+        if (e->placeholder && e->kind != pages::PageKind::Modal) {
+            window.ShowPage(id);
+            ++shown;
+        }
+    }
+    if (shown == 0) {
+        GTEST_SKIP() << "every page is built";
     }
     window.SendMessage(WM_USER + 45, 80, 0);
     EXPECT_EQ(control.calls.size(), calls);
