@@ -21,7 +21,7 @@ namespace {
 using namespace pagestest;
 
 constexpr int kList = 302, kTypeBox = 305, kBackup = 306, kSearch = 308, kClear = 1017;
-constexpr int kStartDate = 671, kStartTime = 672, kEndDate = 674, kEndTime = 675;
+constexpr int kStartDate = 671, kStartTime = 672, kEndTime = 675;
 constexpr uint32_t kClearLogCommand = 0x10003C;
 // Rows of the seeded day and of the test's own login, in all types.
 constexpr int kSeededRows = 28;
