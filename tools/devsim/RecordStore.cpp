@@ -32,7 +32,7 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (isCompactAlarm(space, number)) {
         return readCompactAlarm(number, out);
     }
-    const RecordRule* rule = recordRule(space, number);
+    const RecordRule* rule = recordRuleAt(space, number, channel);
     const Key k = key(space, number, channel);
     if (!rule) {
         auto it = m_records.find(k);
@@ -74,7 +74,7 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     if (isCompactAlarm(space, number)) {
         return writeCompactAlarm(number, bytes);
     }
-    const RecordRule* rule = recordRule(space, number);
+    const RecordRule* rule = recordRuleAt(space, number, channel);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);
     }

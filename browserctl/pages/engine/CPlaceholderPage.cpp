@@ -130,7 +130,6 @@ struct GenericRow {
 
 // The page-base pages of the window's page map.
 constexpr GenericRow kGenericRows[] = {
-    {69, "CDlgCfgPlatBellNet"},
     {70, "CDlgCfgCameraImage"},
     {72, "CDlgCfgIRTempRegion"},
     {73, "CDlgCfgWaterMark"},
@@ -139,21 +138,12 @@ constexpr GenericRow kGenericRows[] = {
     {76, "CDlgCfgHYComAttr"},
     {77, "CDlgCfgHYExComAttr"},
     {79, "CDlgHYAlarmOut"},
-    {80, "CDlgCfgPlatGays"},
     {83, "CDlgCfgCameraImageMJAdv"},
     {86, "CDlgCfgCameraImageMJZoom"},
     {87, "CDlgCfgCameraImagePro"},
     {88, "CDlgCfgSUVAAll"},
     {89, "CDlgCfg3GNet"},
-    {90, "CDlgCfgPlatViss"},
-    {91, "CDlgCfgPlatViss30"},
-    {92, "CDlgCfgPlatBlueStar"},
-    {93, "CDlgCfgPlatHaoWei"},
-    {94, "CDlgCfgPlatHuaYan"},
-    {95, "CDlgCfgPlatSHSS"},
-    {96, "DlgCfgPlatJOIN"},
     {97, "CDlgCfgSuper"},
-    {99, "CDlgCfgPlatXMWST"},
 };
 
 PageEntry FixedPlaceholder(const FixedRow& row) {

@@ -452,10 +452,10 @@ TEST_F(ConfigWindowTest, EveryPageIdOpensItsPageOrNothing) {
 TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     OpenAll();
     size_t calls = control.calls.size();
-    for (int id : {73, 56, 40, 69, 96, 99, 46}) {
+    for (int id : {73, 56, 40, 72, 79, 88, 46}) {
         window.ShowPage(id);
     }
-    window.SendMessage(WM_USER + 45, 80, 0);
+    window.SendMessage(WM_USER + 45, 74, 0);
     EXPECT_EQ(control.calls.size(), calls);
     Screenshot(window, "config_window_placeholder");
 }
