@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/core/CCtl.h"
 #include "browserctl/pages/engine/CDlgCfgBase.h"
 #include "browserctl/pages/engine/FieldCodec.h"
+#include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/platform/CDlgCfgPlatBellNet.h"
 #include "browserctl/pages/platform/CDlgCfgPlatBlueStar.h"
 #include "browserctl/pages/platform/CDlgCfgPlatGays.h"
@@ -398,6 +400,52 @@ TEST_F(PlatformPagesTest, ARecordThatCouldNotBeReadAgainIsNotWritten) {
         Run(c, *device);
         EXPECT_EQ(device->Stored(kPlatform, platform), seed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pagestest;
+
+// The platform branch and every page of this file on devsim's recorder with the
+// real texts: one picture each.
+TEST_F(PlatformPagesTest, PicturesOfTheBranchAndItsPages) {
+    DevsimDevice device("channels=4 profile=recorder,mask-rights,platform", Host().GetSafeHwnd(),
+                        true);
+    ASSERT_TRUE(device.ok());
+    CDlgConfig window;
+    uint8_t mode = 0;
+    int returned = 0;
+    ASSERT_EQ(device.Engine().QueryDevAbility(device.Login(), 40, &mode, 1, &returned), 1);
+    ASSERT_NE(mode, 0);
+    uint8_t rights[32] = {};
+    device.Engine().QueryDevAbility(device.Login(), 51, rights, sizeof(rights), &returned);
+    window.SetMaskMode(rights);
+    uint8_t info[CDlgConfig::kDeviceInfoBytes] = {};
+    info[48] = 2;
+    info[52] = 4;
+    window.SetDeviceInfo(info);
+    window.SetLogin(device.Login());
+    window.SetControl(&device.Control());
+    ASSERT_TRUE(driver.OpenModeless(window, CDlgConfig::IDD));
+    driver.PumpUntilIdle();
+    const std::pair<int, const char*> pages[] = {
+        {69, "bellnet"}, {80, "gays"},  {90, "viss"}, {91, "viss30"}, {92, "bluestar"},
+        {93, "haowei"},  {94, "huayan"}, {95, "shss"}, {96, "join"},  {99, "xmwst"},
+    };
+    for (const auto& [id, name] : pages) {
+        window.ShowPage(id);
+        driver.PumpUntilIdle();
+        ASSERT_EQ(window.CurrentPageId(), id);
+        Screenshot(window, std::string("devsim_platform_") + name);
+    }
+    // Every read answered: each page's Save is enabled.
+    window.ShowPage(94);
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(window.CurrentPage()->GetDlgItem(969)->IsWindowEnabled());
+    EXPECT_EQ(Text(*window.CurrentPage(), 1211), "huayan.example.net");
+    window.DestroyWindow();
 }
 
 }  // namespace
