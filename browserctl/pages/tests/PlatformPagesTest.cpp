@@ -56,11 +56,12 @@ Bytes CleanRecord(const pages::PageDescription& d, int seed) {
             r = PutText(r, static_cast<size_t>(at), static_cast<size_t>(b.field.size), text);
         } else if (t == pages::kFieldI8) {
             r[static_cast<size_t>(at)] = 1;
-        } else if (t == pages::kFieldU16Alt) {
+        } else if (t == pages::kFieldU16Alt || t == pages::kFieldU16) {
             ORLEX::Bytes::storeLE16(r.data() + at, static_cast<uint16_t>(at % 97 + 1));
         } else {
-            const uint32_t v = b.kind == pages::kBindCheck || b.kind == pages::kBindCombo
-                                   ? 1u
+            const bool flag = b.kind == pages::kBindCheck || b.kind == pages::kBindCombo ||
+                              b.kind == pages::kBindCheckNonZero || b.kind == pages::kBindComboValue;
+            const uint32_t v = flag ? 1u
                                    : static_cast<uint32_t>(at % 97 + 1);
             r = Put32(r, static_cast<size_t>(at), v);
         }
