@@ -480,6 +480,8 @@ public:
     // Whether a live pane shows channel of login.
     bool IsChannelLive(int login, int channel) const;
     int FindSoundPane(int* found, int* kind, int* pane) const;
+    // The live play handle whose sound is open, or 0 (no sound or not live).
+    int CurrentLiveSoundHandle() const { return m_soundKind == 1 ? m_soundHandle : 0; }
     bool GetPaneRect(int pane, RECT* rect) const;
     int PaneFromPoint(int* pane, int x, int y) const;
     int SelectPaneAt(int x, int y);

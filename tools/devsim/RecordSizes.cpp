@@ -136,6 +136,8 @@ const std::map<uint32_t, R>& configRules() {
             {0x800002aa, exact(52, R::kEveryChannel)},
             // The colour dialog's presets.
             {424, exact(196)},
+            // The watermark regions: 260 bytes a channel, all channels at -1.
+            {421, exact(260, R::kPerChannel)},
         };
         for (uint32_t c = 53; c <= 61; ++c) {
             t[c] = exact(134640);

@@ -1,4 +1,5 @@
 #include "tools/devsim/SdkSession.h"
+#include "tools/devsim/ThermalCamera.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -426,6 +427,10 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             }
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 putClockIntoSystemRecord(&record);
+            }
+            if (r == RecordStore::kOk && command == kThermalMatrixCommand &&
+                advanceThermalMatrix(&record)) {
+                m_dev.store.put(Space::kConfig, command, h.channel, record);
             }
         }
     }

@@ -184,3 +184,11 @@ int CCtlPageControl::StartUpgrade(int login, const char* path, fUpgradeCallBack 
 int CCtlPageControl::StopUpgrade(int login) {
     return m_engine.StopUpgrade(login);
 }
+
+int CCtlPageControl::GetUserInfo(int login, void* buffer) {
+    return m_engine.GetUserInfo(login, buffer) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::OperateUserInfo(int login, int operation, void* record, void* second) {
+    return m_engine.OperateUserInfo(login, operation, record, second);
+}

@@ -66,6 +66,8 @@ public:
     int LastErrorText(CString& text) override;
     int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override;
     int StopUpgrade(int login) override;
+    int GetUserInfo(int login, void* buffer) override;
+    int OperateUserInfo(int login, int operation, void* record, void* second) override;
 
 private:
     CCtl& m_engine;

@@ -90,8 +90,6 @@ constexpr FixedRow kFixedRows[] = {
     {28, "CDlgEptDealCfg", 252, WM_USER + 31, LCOI, false, PageKind::Fixed},
     {29, "CDlgAlarmIO", 253, WM_USER + 30, LCOI, false, PageKind::Fixed},
     {30, "CDlgRecCtl", 254, WM_USER + 34, LCOI, false, PageKind::Fixed},
-    {31, "CDlgUser", 231, WM_USER + 35, kHandLogin | kHandControl | pages::kHandUserName, false,
-     PageKind::Fixed},
     {32, "CDlgSnapCfg", 255, 0, LCOI, false, PageKind::Fixed},
     {33, "CDlgAutoMan", 256, WM_USER + 38, LCO, false, PageKind::Fixed},
     {35, "CDlgDNSCfg", 257, WM_USER + 22, LCO, false, PageKind::Fixed},
@@ -128,7 +126,6 @@ struct GenericRow {
 constexpr GenericRow kGenericRows[] = {
     {70, "CDlgCfgCameraImage"},
     {72, "CDlgCfgIRTempRegion"},
-    {73, "CDlgCfgWaterMark"},
     {74, "CDlgCfgSVAC"},
     {75, "CDlgCfgCard"},
     {76, "CDlgCfgHYComAttr"},

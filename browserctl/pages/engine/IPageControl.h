@@ -133,4 +133,13 @@ public:
     virtual int PTZControl(int /*login*/, int /*channel*/, int /*command*/, int /*parameter*/) {
         return -1;
     }
+    // ---- The user page's calls ----
+    // CCtl::GetUserInfo: the device's whole user table (298480 bytes) into buffer; 1 or -1.
+    virtual int GetUserInfo(int /*login*/, void* /*buffer*/) { return -1; }
+    // CCtl::OperateUserInfo: user-table operation 0..6 with its record and the second
+    // record of operations 2, 5 and 6 (null otherwise); 1 when the device took it.
+    virtual int OperateUserInfo(int /*login*/, int /*operation*/, void* /*record*/,
+                                void* /*second*/) {
+        return -1;
+    }
 };

@@ -452,7 +452,7 @@ TEST_F(ConfigWindowTest, EveryPageIdOpensItsPageOrNothing) {
 TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     OpenAll();
     size_t calls = control.calls.size();
-    for (int id : {73, 56, 40, 72, 79, 88, 54}) {
+    for (int id : {36, 56, 40, 72, 79, 88, 54}) {
         window.ShowPage(id);
     }
     window.SendMessage(WM_USER + 45, 74, 0);

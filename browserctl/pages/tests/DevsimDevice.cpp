@@ -94,6 +94,13 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override {
+        return m_inner.QueryRecordState(login, buffer, size, returned);
+    }
+    int SetRecordState(int login, const void* buffer, int size) override {
+        return m_inner.SetRecordState(login, buffer, size);
+    }
+    // The editors' pictures (without these the defaults answered -1: no snapshot).
     int FindPanePlayHandle(int login, int channel) override {
         return m_inner.FindPanePlayHandle(login, channel);
     }
@@ -103,6 +110,10 @@ public:
     int StopPreview(int play) override { return m_inner.StopPreview(play); }
     int CapturePictureByHandle(int play, const char* file) override {
         return m_inner.CapturePictureByHandle(play, file);
+    }
+    int GetUserInfo(int login, void* buffer) override { return m_inner.GetUserInfo(login, buffer); }
+    int OperateUserInfo(int login, int operation, void* record, void* second) override {
+        return m_inner.OperateUserInfo(login, operation, record, second);
     }
 
 private:
