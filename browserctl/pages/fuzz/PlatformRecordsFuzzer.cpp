@@ -46,10 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Outside the entries of the channels copied to, nothing changed.
         const int channels = count < 0 ? 0 : count > kXmwstChannels ? kXmwstChannels : count;
         for (size_t i = 0; i < record.size(); ++i) {
-            const bool first = i >= static_cast<size_t>(kXmwstFirstBlock) &&
-                               i < static_cast<size_t>(kXmwstFirstBlock + kXmwstEntrySize * channels);
-            const bool second = i >= static_cast<size_t>(kXmwstSecondBlock) &&
-                                i < static_cast<size_t>(kXmwstSecondBlock + kXmwstEntrySize * channels);
+            const bool first =
+                i >= static_cast<size_t>(kXmwstFirstBlock) &&
+                i < static_cast<size_t>(kXmwstFirstBlock + kXmwstEntrySize * channels);
+            const bool second =
+                i >= static_cast<size_t>(kXmwstSecondBlock) &&
+                i < static_cast<size_t>(kXmwstSecondBlock + kXmwstEntrySize * channels);
             if (!first && !second && record[i] != before[i]) {
                 __builtin_trap();
             }

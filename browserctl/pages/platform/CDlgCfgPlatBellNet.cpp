@@ -10,11 +10,8 @@ namespace {
 constexpr RecordSpec kRecords[] = {EngineRecord("bellnet", 555, 232)};
 
 constexpr Binding kBindings[] = {
-    Check(981, I32(0, 0)),
-    Text(307, Ansi(0, 4, 64)),
-    Text(309, Field(0, 68, kFieldU16Alt)),
-    Text(310, Ansi(0, 70, 64)),
-    Text(311, Ansi(0, 134, 32)),
+    Check(981, I32(0, 0)),      Text(307, Ansi(0, 4, 64)),   Text(309, Field(0, 68, kFieldU16Alt)),
+    Text(310, Ansi(0, 70, 64)), Text(311, Ansi(0, 134, 32)),
 };
 
 constexpr EditRule kEdits[] = {AnsiLimit(307, 63), AnsiLimit(310, 63), AnsiLimit(311, 31)};

@@ -33,5 +33,6 @@ const pages::PageDescription& CDlgCfgPlatBlueStar::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatBlueStar>(CDlgCfgPlatBlueStar::kPageId, "CDlgCfgPlatBlueStar", CDlgCfgPlatBlueStar::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatBlueStar>(CDlgCfgPlatBlueStar::kPageId,
+                                                          "CDlgCfgPlatBlueStar",
+                                                          CDlgCfgPlatBlueStar::IDD, &kDescription));

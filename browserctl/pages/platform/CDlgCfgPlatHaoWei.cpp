@@ -14,7 +14,7 @@ constexpr Binding kBindings[] = {
     Text(1203, Ansi(0, 4, 32)),
     Text(1204, I32(0, 36)),
     Text(1206, Ansi(0, 40, 16)),
-    Text(1207, Ansi(0, 56, 16)),   // password style
+    Text(1207, Ansi(0, 56, 16)),  // password style
     Text(1205, Ansi(0, 72, 240)),
     Text(1210, I32(0, 312)),
     Text(1208, Ansi(0, 316, 32)),
@@ -41,5 +41,6 @@ const pages::PageDescription& CDlgCfgPlatHaoWei::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatHaoWei>(CDlgCfgPlatHaoWei::kPageId, "CDlgCfgPlatHaoWei", CDlgCfgPlatHaoWei::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatHaoWei>(CDlgCfgPlatHaoWei::kPageId,
+                                                        "CDlgCfgPlatHaoWei", CDlgCfgPlatHaoWei::IDD,
+                                                        &kDescription));

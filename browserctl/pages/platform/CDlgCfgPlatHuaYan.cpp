@@ -36,5 +36,6 @@ const pages::PageDescription& CDlgCfgPlatHuaYan::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatHuaYan>(CDlgCfgPlatHuaYan::kPageId, "CDlgCfgPlatHuaYan", CDlgCfgPlatHuaYan::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatHuaYan>(CDlgCfgPlatHuaYan::kPageId,
+                                                        "CDlgCfgPlatHuaYan", CDlgCfgPlatHuaYan::IDD,
+                                                        &kDescription));

@@ -25,12 +25,11 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 
 }  // namespace
 
-CDlgCfgPlatSHSS::CDlgCfgPlatSHSS()
-    : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
+CDlgCfgPlatSHSS::CDlgCfgPlatSHSS() : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
 
 const pages::PageDescription& CDlgCfgPlatSHSS::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatSHSS>(CDlgCfgPlatSHSS::kPageId, "CDlgCfgPlatSHSS", CDlgCfgPlatSHSS::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatSHSS>(CDlgCfgPlatSHSS::kPageId, "CDlgCfgPlatSHSS",
+                                                      CDlgCfgPlatSHSS::IDD, &kDescription));

@@ -41,12 +41,11 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 
 }  // namespace
 
-CDlgCfgPlatViss::CDlgCfgPlatViss()
-    : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
+CDlgCfgPlatViss::CDlgCfgPlatViss() : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
 
 const pages::PageDescription& CDlgCfgPlatViss::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatViss>(CDlgCfgPlatViss::kPageId, "CDlgCfgPlatViss", CDlgCfgPlatViss::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatViss>(CDlgCfgPlatViss::kPageId, "CDlgCfgPlatViss",
+                                                      CDlgCfgPlatViss::IDD, &kDescription));

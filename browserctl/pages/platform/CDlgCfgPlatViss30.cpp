@@ -10,15 +10,9 @@ namespace {
 constexpr RecordSpec kRecords[] = {EngineRecord("viss 3.0 platform", 219, 740).OnChannel(558)};
 
 constexpr Binding kBindings[] = {
-    Text(590, Utf8(0, 4, 32)),
-    Text(573, Field(0, 102, kFieldU16Alt)),
-    Check(830, I8(0, 104)),
-    IpText(783, Utf8(0, 108, 64)),
-    Text(568, Field(0, 172, kFieldU16Alt)),
-    Text(570, I32(0, 248)),
-    IpText(785, Utf8(0, 256, 64)),
-    Text(571, Field(0, 320, kFieldU16Alt)),
-    Text(572, I32(0, 324)),
+    Text(590, Utf8(0, 4, 32)),     Text(573, Field(0, 102, kFieldU16Alt)), Check(830, I8(0, 104)),
+    IpText(783, Utf8(0, 108, 64)), Text(568, Field(0, 172, kFieldU16Alt)), Text(570, I32(0, 248)),
+    IpText(785, Utf8(0, 256, 64)), Text(571, Field(0, 320, kFieldU16Alt)), Text(572, I32(0, 324)),
 };
 constexpr EditRule kEdits[] = {ClampOnLeave(573, 1, 65535)};
 
@@ -39,5 +33,6 @@ const pages::PageDescription& CDlgCfgPlatViss30::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatViss30>(CDlgCfgPlatViss30::kPageId, "CDlgCfgPlatViss30", CDlgCfgPlatViss30::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgPlatViss30>(CDlgCfgPlatViss30::kPageId,
+                                                        "CDlgCfgPlatViss30", CDlgCfgPlatViss30::IDD,
+                                                        &kDescription));

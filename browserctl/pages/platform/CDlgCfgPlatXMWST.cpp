@@ -24,7 +24,7 @@ struct EntryControl {
     int second;
 };
 constexpr EntryControl kEntryControls[] = {
-    {0, kBindText, 1243, 1245},  {4, kBindCheck, 1251, 1255}, {8, kBindCheck, 1250, 1254},
+    {0, kBindText, 1243, 1245},  {4, kBindCheck, 1251, 1255},  {8, kBindCheck, 1250, 1254},
     {12, kBindText, 1244, 1246}, {16, kBindCheck, 1252, 1256},
 };
 
@@ -51,9 +51,8 @@ constexpr ComboItem kTransports[] = {ItemText("TCP", 0), ItemText("UDP", 1)};
 constexpr ComboFill kCombos[] = {ComboItems(1238, kTransports)};
 
 constexpr EditRule kEdits[] = {
-    AnsiLimit(1236, 127),           AnsiLimit(1239, 31),
-    ClampOnLeave(1237, 1, 65535),   ClampOnLeave(1243, 60, 65535),
-    ClampOnLeave(1244, 60, 65535),  ClampOnLeave(1245, 60, 65535),
+    AnsiLimit(1236, 127),          AnsiLimit(1239, 31),           ClampOnLeave(1237, 1, 65535),
+    ClampOnLeave(1243, 60, 65535), ClampOnLeave(1244, 60, 65535), ClampOnLeave(1245, 60, 65535),
     ClampOnLeave(1246, 60, 65535),
 };
 

@@ -47,16 +47,26 @@ constexpr Binding kBindings[] = {
 };
 
 constexpr EditRule kEdits[] = {
-    ClampOnLeave(589, 0, 65535),       Utf8Limit(590, 31),
-    Utf8Limit(307, 31),                Utf8Limit(828, 31),
-    ClampOnLeave(563, 1, 65535),       ClampOnLeave(567, 1, 65535),
-    ClampOnLeave(568, 1, 65535),       ClampOnLeave(569, 1, 65535),
-    ClampOnLeave(570, 0, 2147483647),  ClampOnLeave(571, 1, 65535),
-    ClampOnLeave(572, 0, 2147483647),  ClampOnLeave(573, 1, 65535),
-    Utf8Limit(575, 31),                Utf8Limit(576, 35),
-    ClampOnLeave(577, 1, 65535),       Utf8Limit(579, 31),
-    Utf8Limit(580, 35),                ClampOnLeave(581, 0, 2147483647),
-    Utf8Limit(591, 63),                Utf8Limit(592, 31),
+    ClampOnLeave(589, 0, 65535),
+    Utf8Limit(590, 31),
+    Utf8Limit(307, 31),
+    Utf8Limit(828, 31),
+    ClampOnLeave(563, 1, 65535),
+    ClampOnLeave(567, 1, 65535),
+    ClampOnLeave(568, 1, 65535),
+    ClampOnLeave(569, 1, 65535),
+    ClampOnLeave(570, 0, 2147483647),
+    ClampOnLeave(571, 1, 65535),
+    ClampOnLeave(572, 0, 2147483647),
+    ClampOnLeave(573, 1, 65535),
+    Utf8Limit(575, 31),
+    Utf8Limit(576, 35),
+    ClampOnLeave(577, 1, 65535),
+    Utf8Limit(579, 31),
+    Utf8Limit(580, 35),
+    ClampOnLeave(581, 0, 2147483647),
+    Utf8Limit(591, 63),
+    Utf8Limit(592, 31),
     Utf8Limit(308, 35),
 };
 
@@ -82,9 +92,8 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 // Page 45 (platform id 550), rebuilt at every showing; page 98 is the same
 // object with platform id 564.
 PageEntry BellEntry(int pageId) {
-    PageEntry e = FixedPageEntry<CDlgPlatBellCfg>(pageId, kDescription,
-                                                  kHandLogin | kHandControl | kHandOwner |
-                                                      kHandPlatformId);
+    PageEntry e = FixedPageEntry<CDlgPlatBellCfg>(
+        pageId, kDescription, kHandLogin | kHandControl | kHandOwner | kHandPlatformId);
     e.alwaysRebuild = true;
     e.platformId = pageId == CDlgPlatBellCfg::kPageId ? 550 : 564;
     if (pageId == CDlgPlatBellCfg::kSecondPageId) {

@@ -10,16 +10,16 @@ namespace {
 constexpr RecordSpec kRecords[] = {AdapterRecord("management platform", 66, 192)};
 
 constexpr Binding kBindings[] = {
-    CheckNonZero(585, I32(0, 4)),
-    IpText(783, Utf8(0, 8, 32)),
-    Text(837, I32(0, 40)),
-    Text(592, Utf8(0, 44, 32)),
-    Text(593, Utf8(0, 76, 32)),  // password style
+    CheckNonZero(585, I32(0, 4)), IpText(783, Utf8(0, 8, 32)), Text(837, I32(0, 40)),
+    Text(592, Utf8(0, 44, 32)),   Text(593, Utf8(0, 76, 32)),  // password style
     ComboValue(857, I32(0, 108)),
 };
 
 constexpr EditRule kEdits[] = {
-    Utf8Limit(837, 32), ClampOnLeave(837, 1, 65535), Utf8Limit(592, 31), Utf8Limit(593, 31),
+    Utf8Limit(837, 32),
+    ClampOnLeave(837, 1, 65535),
+    Utf8Limit(592, 31),
+    Utf8Limit(593, 31),
 };
 
 constexpr TextSpec kTexts[] = {
@@ -49,4 +49,4 @@ const pages::PageDescription& CDlgPlatKQ630Cfg::PageDescription() {
 }
 
 PAGES_REGISTER_PAGE(FixedPageEntry<CDlgPlatKQ630Cfg>(CDlgPlatKQ630Cfg::kPageId, kDescription,
-                                           kHandLogin | kHandControl | kHandOwner));
+                                                     kHandLogin | kHandControl | kHandOwner));

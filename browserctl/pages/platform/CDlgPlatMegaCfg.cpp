@@ -11,20 +11,15 @@ namespace {
 constexpr RecordSpec kRecords[] = {AdapterRecord("mega platform", 65, 160)};
 
 constexpr Binding kBindings[] = {
-    CheckNonZero(585, I32(0, 4)),
-    Text(833, I32(0, 8)),
-    IpText(783, Utf8(0, 12, 40)),
-    Text(837, U16(0, 52)),
-    Text(839, U16(0, 54)),
-    Text(591, Utf8(0, 56, 32)),
-    ComboValue(412, U16(0, 152)),
-    Text(594, U16(0, 156)),
+    CheckNonZero(585, I32(0, 4)), Text(833, I32(0, 8)),   IpText(783, Utf8(0, 12, 40)),
+    Text(837, U16(0, 52)),        Text(839, U16(0, 54)),  Text(591, Utf8(0, 56, 32)),
+    ComboValue(412, U16(0, 152)), Text(594, U16(0, 156)),
 };
 
 constexpr EditRule kEdits[] = {
-    Utf8Limit(833, 32), ClampOnLeave(833, 0, 65535), Utf8Limit(837, 32), ClampOnLeave(837, 0, 65535),
-    Utf8Limit(839, 32), ClampOnLeave(839, 0, 65535), Utf8Limit(591, 31), Utf8Limit(594, 32),
-    ClampOnLeave(594, 0, 65535),
+    Utf8Limit(833, 32),          ClampOnLeave(833, 0, 65535), Utf8Limit(837, 32),
+    ClampOnLeave(837, 0, 65535), Utf8Limit(839, 32),          ClampOnLeave(839, 0, 65535),
+    Utf8Limit(591, 31),          Utf8Limit(594, 32),          ClampOnLeave(594, 0, 65535),
 };
 
 constexpr TextSpec kTexts[] = {
@@ -79,4 +74,4 @@ void CDlgPlatMegaCfg::AfterGather() {
 }
 
 PAGES_REGISTER_PAGE(FixedPageEntry<CDlgPlatMegaCfg>(CDlgPlatMegaCfg::kPageId, kDescription,
-                                           kHandLogin | kHandControl | kHandOwner));
+                                                    kHandLogin | kHandControl | kHandOwner));

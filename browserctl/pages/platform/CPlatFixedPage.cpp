@@ -20,9 +20,9 @@ int CPlatFixedPage::Refresh() {
     const int size = RecordSize(0);
     std::vector<uint8_t> fresh(static_cast<size_t>(size), 0);
     int returned = 0;
-    const int r = Control() ? Control()->AdapterGetDevConfig(
-                                  Login(), m_description->records[0].id, RecordChannel(),
-                                  fresh.data(), size, &returned, kReadWaitMs)
+    const int r = Control() ? Control()->AdapterGetDevConfig(Login(), m_description->records[0].id,
+                                                             RecordChannel(), fresh.data(), size,
+                                                             &returned, kReadWaitMs)
                             : -1;
     if (r != 1) {
         // The record and the controls stay as they were; Save waits for a good read.
@@ -68,8 +68,7 @@ int CPlatFixedPage::Save() {
     if (!m_loaded) {
         return 0;
     }
-    if (!m_changeTest &&
-        MessageBox(Text(kConfirmText, "errMsgReIE"), "", MB_YESNO) != IDYES) {
+    if (!m_changeTest && MessageBox(Text(kConfirmText, "errMsgReIE"), "", MB_YESNO) != IDYES) {
         Refresh();
         return 0;
     }

@@ -31,12 +31,11 @@ PAGES_CHECK_DESCRIPTION(kDescription);
 
 }  // namespace
 
-DlgCfgPlatJOIN::DlgCfgPlatJOIN()
-    : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
+DlgCfgPlatJOIN::DlgCfgPlatJOIN() : CPlatformCfgPage(kDescription, SavePath::RebootPrompt, 3) {}
 
 const pages::PageDescription& DlgCfgPlatJOIN::PageDescription() {
     return kDescription;
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<DlgCfgPlatJOIN>(DlgCfgPlatJOIN::kPageId, "DlgCfgPlatJOIN", DlgCfgPlatJOIN::IDD,
-                                            &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<DlgCfgPlatJOIN>(DlgCfgPlatJOIN::kPageId, "DlgCfgPlatJOIN",
+                                                     DlgCfgPlatJOIN::IDD, &kDescription));

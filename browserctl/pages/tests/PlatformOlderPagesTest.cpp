@@ -17,6 +17,7 @@
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
+#include "browserctl/pages/tests/PlatformSeeds.h"
 
 namespace {
 
@@ -27,31 +28,6 @@ const std::string kSaved = "strTishi|SaveSucess|64";
 const std::string kFailed = "Error|SaveFail|16";
 const std::vector<std::string> kRefreshed = {"1,0", "2,50", "2,100", "3,0"};
 const std::vector<std::string> kWritten = {"1,0", "2,100", "3,1"};
-
-// Clean values in every bound field (texts "f<offset>", addresses
-// "10.0.x.y", numbers offset % 97 + 1, switches and lists 1) over a pattern.
-Bytes CleanRecord(const pages::PageDescription& d, int seed) {
-    Bytes r = Pattern(seed, static_cast<size_t>(d.records[0].size));
-    for (const pages::Binding& b : d.bindings) {
-        const int at = b.field.offset;
-        const int t = b.field.type;
-        if (t == pages::kFieldAnsi || t == pages::kFieldUtf8) {
-            std::string text = b.kind == pages::kBindIpAddress
-                                   ? "10.0." + std::to_string(at / 256) + "." + std::to_string(at % 256)
-                                   : "f" + std::to_string(at);
-            r = PutText(r, static_cast<size_t>(at), static_cast<size_t>(b.field.size), text);
-        } else if (t == pages::kFieldU8) {
-            r[static_cast<size_t>(at)] = 1;
-        } else if (t == pages::kFieldU16) {
-            const bool flag = b.kind == pages::kBindComboValue;
-            ORLEX::Bytes::storeLE16(r.data() + at, static_cast<uint16_t>(flag ? 1 : at % 97 + 1));
-        } else {
-            const bool flag = b.kind == pages::kBindCheckNonZero || b.kind == pages::kBindComboValue;
-            r = Put32(r, static_cast<size_t>(at), flag ? 1u : static_cast<uint32_t>(at % 97 + 1));
-        }
-    }
-    return r;
-}
 
 struct OlderPage {
     const char* name;
@@ -98,7 +74,8 @@ TEST_F(PlatformOlderPagesTest, ConfirmedSavesCloseOnlyAfterAGoodWrite) {
         int edit;
         int offset;  // of the edited text field
     };
-    const Row rows[] = {{kBell, 592, 672}, {kMega, 591, 56}, {kKq630, 592, 44}, {kShenyan, 800, 76}};
+    const Row rows[] = {
+        {kBell, 592, 672}, {kMega, 591, 56}, {kKq630, 592, 44}, {kShenyan, 800, 76}};
     enum class Outcome { Yes, No, WriteFails };
     for (const Row& row : rows) {
         for (Outcome o : {Outcome::Yes, Outcome::No, Outcome::WriteFails}) {
@@ -120,8 +97,9 @@ TEST_F(PlatformOlderPagesTest, ConfirmedSavesCloseOnlyAfterAGoodWrite) {
                     }
                     c.afterSave = {ExpectText(row.edit, "f" + std::to_string(row.offset))};
                 } else {
-                    c.writes = {{row.page.command, row.page.channel,
-                                 Diff(seed, PutText(seed, static_cast<size_t>(row.offset), 8, "abc"))}};
+                    c.writes = {
+                        {row.page.command, row.page.channel,
+                         Diff(seed, PutText(seed, static_cast<size_t>(row.offset), 8, "abc"))}};
                     c.boxes.push_back(o == Outcome::Yes ? kSaved : kFailed);
                     if (o == Outcome::WriteFails) {
                         c.beforeSave = [&row](HarnessDevice& d) { d.FailWrite(row.page.command); };
@@ -182,8 +160,9 @@ TEST_F(PlatformOlderPagesTest, ChangeTestOfShenyanAndManagementPages) {
                 c.saveButton = 321;
                 c.answers = {IDYES};
                 c.boxes = {confirm, kSaved};
-                c.writes = {{row.page.command, -1,
-                             Diff(seed, PutText(seed, static_cast<size_t>(row.passwordAt), 8, "pw"))}};
+                c.writes = {
+                    {row.page.command, -1,
+                     Diff(seed, PutText(seed, static_cast<size_t>(row.passwordAt), 8, "pw"))}};
                 Run(c, device);
             }
         });

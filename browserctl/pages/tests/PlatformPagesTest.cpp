@@ -27,6 +27,7 @@
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
+#include "browserctl/pages/tests/PlatformSeeds.h"
 
 namespace {
 
@@ -40,34 +41,6 @@ const std::string kFailed = "Save|SaveFail|16";
 // The window's own boxes after WM_CFG_PROGRESS (3, 1 or -1).
 const std::string kWindowSaved = "strTishi|SaveSucess|64";
 const std::string kWindowFailed = "Error|SaveFail|16";
-
-// A patterned record whose bound fields hold clean values (texts "f<offset>",
-// addresses "10.0.<offset>", numbers offset % 97 + 1, switches 1), so that a
-// save of unchanged controls writes the same bytes.
-Bytes CleanRecord(const pages::PageDescription& d, int seed) {
-    Bytes r = Pattern(seed, static_cast<size_t>(d.records[0].size));
-    for (const pages::Binding& b : d.bindings) {
-        const int at = b.field.offset;
-        const int t = b.field.type;
-        if (t == pages::kFieldAnsi || t == pages::kFieldUtf8) {
-            std::string text = b.kind == pages::kBindIpAddress
-                                   ? "10.0." + std::to_string(at / 256) + "." + std::to_string(at % 256)
-                                   : "f" + std::to_string(at);
-            r = PutText(r, static_cast<size_t>(at), static_cast<size_t>(b.field.size), text);
-        } else if (t == pages::kFieldI8) {
-            r[static_cast<size_t>(at)] = 1;
-        } else if (t == pages::kFieldU16Alt || t == pages::kFieldU16) {
-            ORLEX::Bytes::storeLE16(r.data() + at, static_cast<uint16_t>(at % 97 + 1));
-        } else {
-            const bool flag = b.kind == pages::kBindCheck || b.kind == pages::kBindCombo ||
-                              b.kind == pages::kBindCheckNonZero || b.kind == pages::kBindComboValue;
-            const uint32_t v = flag ? 1u
-                                   : static_cast<uint32_t>(at % 97 + 1);
-            r = Put32(r, static_cast<size_t>(at), v);
-        }
-    }
-    return r;
-}
 
 struct SimplePage {
     const char* name;
@@ -163,8 +136,8 @@ TEST_F(PlatformPagesTest, RebootPromptPagesSaveOnlyAfterYesAndCloseOnlyAfterAGoo
                     c.boxes.push_back(kFailed);
                 }
                 c.check = [o](HarnessDevice& d) {
-                    EXPECT_EQ(d.CloseCodes(), o == Outcome::Yes ? std::vector<int>{3}
-                                                                : std::vector<int>{});
+                    EXPECT_EQ(d.CloseCodes(),
+                              o == Outcome::Yes ? std::vector<int>{3} : std::vector<int>{});
                 };
                 Run(c, device);
             });
@@ -258,8 +231,8 @@ TEST_F(PlatformPagesTest, GaysKeepsTheEditsOfEveryChannelItShowed) {
         };
         c.shown = {ExpectText(315, "ch0"), ExpectText(318, "0"), ExpectText(316, "al0"),
                    ExpectSelection(978, 0)};
-        c.edits = {SelectItem(978, 1), PasteInto(315, "C2"),  PasteInto(318, "9"),
-                   SelectItem(978, 2), PasteInto(315, "C3"),  SelectItem(979, 1),
+        c.edits = {SelectItem(978, 1), PasteInto(315, "C2"), PasteInto(318, "9"),
+                   SelectItem(978, 2), PasteInto(315, "C3"), SelectItem(979, 1),
                    PasteInto(319, "7")};
         c.edited = {ExpectText(315, "C3"), ExpectText(319, "7")};
         Bytes after = PutText(seed, 180 + 32, 32, "C2");
@@ -385,8 +358,9 @@ TEST_F(PlatformPagesTest, ARecordThatCouldNotBeReadAgainIsNotWritten) {
         c.name = "re-read fails";
         c.pageId = pageId;
         const int platform = pageId == 92 ? 559 : pageId == 80 ? 556 : 565;
-        const Bytes seed = pageId == 80 ? GaysRecord() : pageId == 99 ? XmwstRecord()
-                                                                        : CleanRecord(CDlgCfgPlatBlueStar::PageDescription(), 92);
+        const Bytes seed = pageId == 80   ? GaysRecord()
+                           : pageId == 99 ? XmwstRecord()
+                                          : CleanRecord(CDlgCfgPlatBlueStar::PageDescription(), 92);
         c.seed = [&](HarnessDevice& d) { d.SeedRecord(kPlatform, platform, seed); };
         c.beforeSave = [](HarnessDevice& d) { d.FailRead(kPlatform); };
         c.saveButton = pageId == 99 ? IDOK : 969;
@@ -432,8 +406,8 @@ TEST_F(PlatformPagesTest, PicturesOfTheBranchAndItsPages) {
     ASSERT_TRUE(driver.OpenModeless(window, CDlgConfig::IDD));
     driver.PumpUntilIdle();
     const std::pair<int, const char*> pages[] = {
-        {69, "bellnet"}, {80, "gays"},  {90, "viss"}, {91, "viss30"}, {92, "bluestar"},
-        {93, "haowei"},  {94, "huayan"}, {95, "shss"}, {96, "join"},  {99, "xmwst"},
+        {69, "bellnet"}, {80, "gays"},   {90, "viss"}, {91, "viss30"}, {92, "bluestar"},
+        {93, "haowei"},  {94, "huayan"}, {95, "shss"}, {96, "join"},   {99, "xmwst"},
     };
     for (const auto& [id, name] : pages) {
         window.ShowPage(id);
