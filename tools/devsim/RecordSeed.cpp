@@ -174,7 +174,10 @@ bool parseHead(const std::vector<std::string>& words, Head* h, std::string* erro
         if (w.rfind("ch=", 0) == 0) {
             h->allChannels = w == "ch=all";
             if (!h->allChannels) {
-                if (!parseNumber(w.substr(3), -1, 65535, &v)) {
+                // Channels 0..31, and the platform ids of the records that have them.
+                if (!parseNumber(w.substr(3), -1, 65535, &v) ||
+                    (v > 31 && recordRuleAt(h->space, h->number, static_cast<int32_t>(v)) ==
+                                   recordRule(h->space, h->number))) {
                     *error = "bad channel: " + w;
                     return false;
                 }
