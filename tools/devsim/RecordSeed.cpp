@@ -174,7 +174,10 @@ bool parseHead(const std::vector<std::string>& words, Head* h, std::string* erro
         if (w.rfind("ch=", 0) == 0) {
             h->allChannels = w == "ch=all";
             if (!h->allChannels) {
-                if (!parseNumber(w.substr(3), -1, 31, &v)) {
+                // Channels 0..31, and the platform ids of the records that have them.
+                if (!parseNumber(w.substr(3), -1, 65535, &v) ||
+                    (v > 31 && recordRuleAt(h->space, h->number, static_cast<int32_t>(v)) ==
+                                   recordRule(h->space, h->number))) {
                     *error = "bad channel: " + w;
                     return false;
                 }
@@ -262,7 +265,7 @@ bool RecordSeed::build(const SeedContext& ctx, int32_t channel, std::string* byt
         extent = std::max(extent, f.offset + f.stride * (f.count - 1) + one.size());
         fields.push_back(f);
     }
-    const RecordRule* rule = recordRule(head.space, head.number);
+    const RecordRule* rule = recordRuleAt(head.space, head.number, head.channel);
     uint64_t size = extent;
     if (!head.size.empty()) {
         // N, or AxB for records of B entries of A bytes.

@@ -61,5 +61,8 @@ struct RecordRule {
 
 // The rule of a record; null for a record outside the table.
 const RecordRule* recordRule(Space space, uint32_t number);
+// The rule of a record as one channel addresses it: the platform records of command 219
+// have one size per platform id (PlatformRecordSizes.cpp); else recordRule.
+const RecordRule* recordRuleAt(Space space, uint32_t number, int32_t channel);
 
 }  // namespace devsim

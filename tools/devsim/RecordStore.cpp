@@ -38,7 +38,7 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (isSensorCommand(space, number)) {
         return readSensors(number, out);
     }
-    const RecordRule* rule = recordRule(space, number);
+    const RecordRule* rule = recordRuleAt(space, number, channel);
     const Key k = key(space, number, channel);
     if (!rule) {
         auto it = m_records.find(k);
@@ -86,7 +86,7 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     if (isPtzChange(space, number)) {
         return writePtzChange(number, channel, bytes);
     }
-    const RecordRule* rule = recordRule(space, number);
+    const RecordRule* rule = recordRuleAt(space, number, channel);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);
     }

@@ -102,10 +102,6 @@ constexpr FixedRow kFixedRows[] = {
     {42, "CDlgDecoderAlarmCfg", 3006, 0, LCOI, false, PageKind::Fixed},
     {43, "CDlgMarginCfg", 3007, 0, LCO, false, PageKind::Fixed},
     {44, "CDlgOutModeCfg", 3012, 0, LCO, false, PageKind::Fixed},
-    {45, "CDlgPlatBellCfg", 3008, 0, LCO | pages::kHandPlatformId, false, PageKind::Fixed},
-    {46, "CDlgPlatMegaCfg", 3009, 0, LCO, false, PageKind::Fixed},
-    {48, "CDlgPlatKQ630Cfg", 3010, 0, LCO, false, PageKind::Fixed},
-    {49, "CDlgPlatShenyanCfg", 3019, 0, LCO, false, PageKind::Fixed},
     {50, "CDlgFtpCfg", 3014, 0, LCOI, false, PageKind::Fixed},
     {51, "CDlgGb28181Cfg", 488, 0, LCO, false, PageKind::Fixed},
     {52, "CDlgRtspCfg", 3015, 0, LCOI, false, PageKind::Fixed},
@@ -128,7 +124,6 @@ struct GenericRow {
 
 // The page-base pages of the window's page map.
 constexpr GenericRow kGenericRows[] = {
-    {69, "CDlgCfgPlatBellNet"},
     {70, "CDlgCfgCameraImage"},
     {72, "CDlgCfgIRTempRegion"},
     {74, "CDlgCfgSVAC"},
@@ -136,21 +131,12 @@ constexpr GenericRow kGenericRows[] = {
     {76, "CDlgCfgHYComAttr"},
     {77, "CDlgCfgHYExComAttr"},
     {79, "CDlgHYAlarmOut"},
-    {80, "CDlgCfgPlatGays"},
     {83, "CDlgCfgCameraImageMJAdv"},
     {86, "CDlgCfgCameraImageMJZoom"},
     {87, "CDlgCfgCameraImagePro"},
     {88, "CDlgCfgSUVAAll"},
     {89, "CDlgCfg3GNet"},
-    {90, "CDlgCfgPlatViss"},
-    {91, "CDlgCfgPlatViss30"},
-    {92, "CDlgCfgPlatBlueStar"},
-    {93, "CDlgCfgPlatHaoWei"},
-    {94, "CDlgCfgPlatHuaYan"},
-    {95, "CDlgCfgPlatSHSS"},
-    {96, "DlgCfgPlatJOIN"},
     {97, "CDlgCfgSuper"},
-    {99, "CDlgCfgPlatXMWST"},
 };
 
 PageEntry FixedPlaceholder(const FixedRow& row) {
@@ -168,10 +154,6 @@ PageEntry FixedPlaceholder(const FixedRow& row) {
         return std::unique_ptr<CFixedCfgPage>(std::make_unique<CPlaceholderPage>(name, id, modal));
     };
     e.perShow = row.id == 78;
-    if (row.id == 45) {
-        e.alwaysRebuild = true;
-        e.platformId = 550;
-    }
     return e;
 }
 
@@ -179,14 +161,6 @@ bool RegisterPlaceholders() {
     auto& registry = pages::PageRegistry::Instance();
     for (const FixedRow& row : kFixedRows) {
         registry.Register(FixedPlaceholder(row));
-        if (row.id == 45) {
-            // Page 98 is the Bell page again (the same object), with platform id 564.
-            PageEntry again = FixedPlaceholder(row);
-            again.pageId = 98;
-            again.objectOf = 45;
-            again.platformId = 564;
-            registry.Register(again);
-        }
     }
     for (const GenericRow& row : kGenericRows) {
         PageEntry e;

@@ -465,7 +465,7 @@ TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     if (shown == 0) {
         GTEST_SKIP() << "every page is built";
     }
-    window.SendMessage(WM_USER + 45, 80, 0);
+    window.SendMessage(WM_USER + 45, 74, 0);
     EXPECT_EQ(control.calls.size(), calls);
     Screenshot(window, "config_window_placeholder");
 }
