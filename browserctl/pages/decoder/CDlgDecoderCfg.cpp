@@ -7,6 +7,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/decoder/DecoderPageSupport.h"
+#include "browserctl/pages/decoder/DecoderValues.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/FieldCodec.h"
 #include "browserctl/pages/engine/PageRegistry.h"
@@ -39,16 +40,11 @@ constexpr TextSpec kTexts[] = {
     TextId(393, 183),         TextId(406, 185),     TextId(321, 409),  TextId(322, 410),
 };
 
-constexpr ComboItem kStreams[] = {ItemKey("pageMainStream", 0), ItemKey("pageSecondStream", 1)};
-constexpr ComboItem kAvModes[] = {ItemId(859, 0), ItemId(860, 1), ItemId(861, 2)};
-constexpr ComboItem kStrategies[] = {ItemId(868, -2), ItemId(227, -1), ItemId(124, 0),
-                                     ItemId(226, 1), ItemId(869, 2)};
-constexpr ComboItem kProtocols[] = {ItemText("TCP", 1), ItemText("UDP", 2)};
 constexpr ComboFill kCombos[] = {
-    ComboItems(kStream, kStreams),
-    ComboItems(kAvMode, kAvModes),
-    ComboItems(kStrategy, kStrategies),
-    ComboItems(kProtocol, kProtocols),
+    ComboItems(kStream, kStreamItems),
+    ComboItems(kAvMode, kAvModeItems),
+    ComboItems(kStrategy, kStrategyItems),
+    ComboItems(kProtocol, kProtocolItems),
 };
 
 constexpr EditRule kEdits[] = {
@@ -191,8 +187,8 @@ void CDlgDecoderCfg::OnChannelChange() {
     for (const EntryField& f : kFields) {
         ShowFieldAt(f.control, f.kind, kChannels, EntryAt(n, f.offset), f.type);
     }
-    SetDlgItemText(kUser, CredentialText(record + EntryAt(n, 24)));
-    SetDlgItemText(kPassword, CredentialText(record + EntryAt(n, 152)));
+    SetDlgItemText(kUser, Utf8FieldText(record + EntryAt(n, 24), kCredentialBytes));
+    SetDlgItemText(kPassword, Utf8FieldText(record + EntryAt(n, 152), kCredentialBytes));
     SetDlgItemInt(kPreset, record[EntryAt(n, 281)]);
     if (auto* protocol = static_cast<CComboBox*>(GetDlgItem(kProtocol))) {
         protocol->SetCurSel(record[EntryAt(n, 544)] == 2 ? 1 : 0);
@@ -243,8 +239,9 @@ void CDlgDecoderCfg::GatherEntry(int n) {
     if (protocol != kNoSelection) {
         record[EntryAt(n, 544)] = static_cast<uint8_t>(protocol);
     }
-    StoreCredential(ControlText(kUser), record + EntryAt(n, 24));
-    StoreCredential(ControlText(kPassword), record + EntryAt(n, 152));
+    StoreUtf8Field(ControlText(kUser), record + EntryAt(n, 24), kCredentialBytes, kCredentialBytes);
+    StoreUtf8Field(ControlText(kPassword), record + EntryAt(n, 152), kCredentialBytes,
+                   kCredentialBytes);
 }
 
 int CDlgDecoderCfg::Save() {

@@ -67,17 +67,17 @@ void FillKinds(CWnd& page, int id, const DecoderAbility& ability, const CString&
     }
 }
 
-CString CredentialText(const uint8_t* field) {
+CString Utf8FieldText(const uint8_t* field, size_t size) {
     const char* text = reinterpret_cast<const char*>(field);
     CString out;
-    StdUtf8ToCString(out, std::string(text, strnlen(text, kCredentialSize)));
+    StdUtf8ToCString(out, std::string(text, strnlen(text, size)));
     return out;
 }
 
-void StoreCredential(const CString& text, uint8_t* field) {
-    std::memset(field, 0, kCredentialSize);
-    std::string bytes = EncodeCut(text, false, kCredentialSize);
-    std::memcpy(field, bytes.data(), std::min(bytes.size(), kCredentialSize));
+void StoreUtf8Field(const CString& text, uint8_t* field, size_t size, size_t maxBytes) {
+    std::memset(field, 0, size);
+    std::string bytes = EncodeCut(text, false, std::min(maxBytes, size));
+    std::memcpy(field, bytes.data(), std::min(bytes.size(), size));
 }
 
 }  // namespace pages::decoder

@@ -1,9 +1,9 @@
 #pragma once
 
 // Small control helpers the decoder pages share: showing, rectangles, drop
-// lists by item data, the remote device kinds, and the 128-byte credential
-// fields (UTF-8, terminated unless they fill the field).
+// lists by item data, the remote device kinds, and UTF-8 text fields.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "browserctl/core/Kq410Export.h"
@@ -25,10 +25,9 @@ KQ410_API int SelectedData(CWnd& page, int id);
 KQ410_API void FillKinds(CWnd& page, int id, const DecoderAbility& ability, const CString& ipc,
                          const CString& onvif);
 
-constexpr size_t kCredentialSize = 128;
-// The text of a 128-byte UTF-8 field.
-KQ410_API CString CredentialText(const uint8_t* field);
-// Zero-fills the field and copies at most 128 bytes of text's UTF-8 into it.
-KQ410_API void StoreCredential(const CString& text, uint8_t* field);
+// The text of a UTF-8 field of size bytes (terminated unless it fills the field).
+KQ410_API CString Utf8FieldText(const uint8_t* field, size_t size);
+// Zero-fills the field and copies at most maxBytes of text's UTF-8 into it.
+KQ410_API void StoreUtf8Field(const CString& text, uint8_t* field, size_t size, size_t maxBytes);
 
 }  // namespace pages::decoder

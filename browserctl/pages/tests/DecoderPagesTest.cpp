@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bedrock/ByteOrder.h"
+#include "browserctl/pages/decoder/CDlgRChanCfg.h"
+#include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -16,6 +19,11 @@ using namespace pagestest;
 
 constexpr const char* kSaved = "strTishi|SaveSucess|64";
 constexpr const char* kDecoderLine = "channels=4 profile=decoder,decoder-channels";
+constexpr const char* kRemoteLine = "channels=4 profile=decoder,decoder-remote";
+// Entry c of command 105 and its fields.
+constexpr int Entry(int c) {
+    return 4 + 6708 * c;
+}
 
 // Ability 41 with the channel layout byte (decode channels 8, both kinds, 8 rows).
 std::vector<uint8_t> DecoderAbility(uint8_t layout) {
@@ -37,8 +45,9 @@ std::vector<int> Range(int from, int to) {
 
 class DecoderPagesTest : public PageHarnessTest {
 protected:
-    void RunOnDevsim(const PageCase& c, std::vector<std::string> notifies = {}) {
-        DevsimDevice device(kDecoderLine, Host().GetSafeHwnd());
+    void RunOnDevsim(const PageCase& c, std::vector<std::string> notifies = {},
+                     const char* line = kDecoderLine) {
+        DevsimDevice device(line, Host().GetSafeHwnd());
         ASSERT_TRUE(device.ok());
         Run(c, device);
         EXPECT_EQ(device.Notifies(), notifies) << c.name;
@@ -117,6 +126,131 @@ TEST_F(DecoderPagesTest, ChannelPageCases) {
     for (PageCase& c : cases) {
         c.pageId = 38;
         RunOnDevsim(c);
+    }
+}
+
+TEST_F(DecoderPagesTest, NewerChannelPageShowsTheEntryAndSavesOneMode) {
+    PageCase c;
+    c.name = "mode 1 saved with its interval clamped; the number keeps its value";
+    c.pageId = 55;
+    c.shown = {ExpectText(793, "T1066"),           ExpectText(411, "T128 05"),
+               ExpectVisible(323, true),           ExpectChecked(585, true),
+               ExpectSelection(417, 0),            ExpectText(940, "1"),
+               ExpectVisible(940, true),           ExpectVisible(941, false),
+               ExpectCell(547, 0, 0, "1"),         ExpectCell(547, 0, 1, "Camera 1"),
+               ExpectCell(547, 0, 2, "DE_IPC"),    ExpectCell(547, 1, 4, "2"),
+               ExpectCell(547, 2, 2, "Rtsp"),      ExpectCell(547, 2, 3, "192.168.1.103"),
+               ExpectCell(547, 3, 1, ""),          ExpectCell(547, 3, 2, "DE_IPC")};
+    c.inspect = [](CWnd& page) {
+        auto* rows = static_cast<CListCtrl*>(page.GetDlgItem(547));
+        EXPECT_EQ(rows->GetItemCount(), 8);
+        EXPECT_TRUE(rows->GetCheck(0));
+        EXPECT_FALSE(rows->GetCheck(2));
+        CRect client;
+        rows->GetClientRect(&client);
+        int fifth = static_cast<int>(client.Width() / 5.0);
+        EXPECT_EQ(rows->GetColumnWidth(0), fifth);
+        EXPECT_EQ(rows->GetColumnWidth(4), client.Width() - 3 * fifth);
+    };
+    c.edits = {SelectItem(417, 1), TypeInto(941, "700"), LeaveControl(941)};
+    c.edited = {ExpectVisible(941, true), ExpectVisible(940, false), ExpectText(941, "600")};
+    c.saveButton = 321;
+    c.writes = {{105, 4, {Entry(4) + 8, Entry(4) + 12, Entry(4) + 13}}};
+    c.progress = {"3,1", "1,0", "2,50", "2,100", "3,0"};
+    c.boxes = {kSaved};
+    c.screenshot = "decoder_remote_page";
+    RunOnDevsim(c, {}, kRemoteLine);
+}
+
+TEST_F(DecoderPagesTest, NewerChannelPageCopiesTheWholeEntryToTheChosenChannels) {
+    DevsimDevice device(kRemoteLine, Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    PageCase c;
+    c.name = "copy: boxes from 5, entries 5 and 11 written, entry 4 itself not";
+    c.pageId = 55;
+    c.edits = {SelectItem(417, 1)};
+    c.withPage = [&](CWnd&) {
+        driver.ExpectModal(CDlgChanSel::IDD, [&](CDialog& d) {
+            EXPECT_EQ(Text(d, CDlgChanSel::kFirstBoxId), "5");
+            EXPECT_EQ(Text(d, CDlgChanSel::kFirstBoxId + 7), "12");
+            EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, CDlgChanSel::kFirstBoxId + 8));
+            driver.Click(d, CDlgChanSel::kFirstBoxId + 1);
+            driver.Click(d, CDlgChanSel::kFirstBoxId + 7);
+            driver.Click(d, IDOK);
+        });
+    };
+    c.saveButton = 360;
+    // The whole record travels; the page's copy of entry 4 holds the new mode too.
+    c.writes = {{105, 5, {Entry(4) + 8, Entry(5) + 8}}, {105, 11, {Entry(4) + 8, Entry(5) + 8, Entry(11) + 8}}};
+    c.progress = {"3,1"};
+    c.boxes = {kSaved};
+    c.check = [](HarnessDevice& d) {
+        std::vector<uint8_t> stored = d.Stored(105, -1);
+        ASSERT_EQ(stored.size(), 214660u);
+        EXPECT_EQ(ORLEX::Bytes::loadLE32(stored.data() + Entry(4) + 8), 0u);
+        EXPECT_EQ(ORLEX::Bytes::loadLE32(stored.data() + Entry(5) + 8), 1u);
+        EXPECT_EQ(ORLEX::Bytes::loadLE32(stored.data() + Entry(6) + 8), 0u);
+        EXPECT_EQ(ORLEX::Bytes::loadLE32(stored.data() + Entry(11) + 8), 1u);
+    };
+    Run(c, device);
+}
+
+TEST_F(DecoderPagesTest, NewerChannelPageRowsEditAndCheckOnlyThePagesCopy) {
+    PageCase c;
+    c.name = "row 3 edited in the dialog, row 1 unchecked; Refresh discards both";
+    c.pageId = 55;
+    c.withPage = [&](CWnd& page) {
+        auto* rows = static_cast<CListCtrl*>(page.GetDlgItem(547));
+        rows->SetCheck(0, FALSE);
+        driver.ExpectModal(CDlgRChanCfg::IDD, [&](CDialog& d) {
+            EXPECT_EQ(Text(d, 594), "Onvif 3");
+            EXPECT_EQ(mfc::CUiDriver::ComboSelection(d, 412), 1);  // Onvif
+            EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, 308));       // no search for kind 18
+            EXPECT_TRUE(mfc::CUiDriver::IsVisible(d, 593));
+            EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, 1097));
+            EXPECT_EQ(Text(d, 1097), "");  // no credentials in a hidden control
+            EXPECT_EQ(mfc::CUiDriver::ComboSelection(d, 1062), 1);
+            EXPECT_EQ(Text(d, 783), "192.168.1.103");
+            Screenshot(d, "decoder_remote_channel_dialog");
+            driver.SelectCombo(d, 412, 0);
+            EXPECT_TRUE(mfc::CUiDriver::IsVisible(d, 308));
+            d.SetDlgItemText(594, "Gate");
+            driver.Click(d, IDOK);
+        });
+        CRect row;
+        rows->GetItemRect(2, &row, LVIR_BOUNDS);
+        driver.DoubleClickAt(*rows, CPoint(row.left + 40, row.top + 3));
+        EXPECT_EQ(std::string(rows->GetItemText(2, 1).GetString()), "Gate");
+        EXPECT_EQ(std::string(rows->GetItemText(2, 2).GetString()), "DE_IPC");
+        EXPECT_FALSE(rows->GetCheck(0));
+        driver.Click(page, 322);
+        EXPECT_TRUE(rows->GetCheck(0));
+        EXPECT_EQ(std::string(rows->GetItemText(2, 1).GetString()), "Onvif 3");
+    };
+    c.progress = {"1,0", "2,50", "2,100", "3,0", "1,0", "2,50", "2,100", "3,0"};
+    RunOnDevsim(c, {}, kRemoteLine);
+}
+
+TEST_F(DecoderPagesTest, NewerChannelPageFailures) {
+    PageCase cases[2];
+    cases[0].name = "a failed read disables Save and Copy";
+    cases[0].seed = [](HarnessDevice& d) { d.FailRead(105); };
+    cases[0].shown = {ExpectEnabled(321, false), ExpectEnabled(360, false)};
+    cases[0].progress = {"1,0", "3,0"};
+    cases[1].name = "a failed copy write is reported";
+    cases[1].seed = [](HarnessDevice& d) { d.FailWrite(105); };
+    cases[1].withPage = [&](CWnd&) {
+        driver.ExpectModal(CDlgChanSel::IDD, [&](CDialog& d) {
+            driver.Click(d, CDlgChanSel::kFirstBoxId + 1);
+            driver.Click(d, IDOK);
+        });
+    };
+    cases[1].saveButton = 360;
+    cases[1].writes = {{105, 5, {}}};
+    cases[1].progress = {"3,0"};
+    for (PageCase& c : cases) {
+        c.pageId = 55;
+        RunOnDevsim(c, {}, kRemoteLine);
     }
 }
 
