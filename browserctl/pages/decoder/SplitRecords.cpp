@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "bedrock/ByteOrder.h"
 
@@ -185,6 +186,55 @@ CString ChannelList(const ChannelGroup& g, bool starred) {
         list.AppendFormat(starred && k == g.special ? "*%d" : "%d", k + 1);
     }
     return list;
+}
+
+ChannelGroup ParseChannelList(const CString& text) {
+    ChannelGroup g{0, 255};
+    const std::string all = text.GetString();
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        std::string part = all.substr(start, end == std::string::npos ? std::string::npos
+                                                                      : end - start);
+        bool starred = !part.empty() && part[0] == '*';
+        const std::string digits = starred ? part.substr(1) : part;
+        if (!digits.empty() && digits.size() <= 2 &&
+            digits.find_first_not_of("0123456789") == std::string::npos) {
+            int k = std::stoi(digits);
+            if (k >= 1 && k <= kMaxChannels) {
+                g.mask |= 1u << (k - 1);
+                if (starred) {
+                    g.special = static_cast<uint8_t>(k - 1);
+                }
+            }
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return g;
+}
+
+AddResult AddTourGroup(std::vector<SplitRule>& rules, int code, const ChannelGroup& g) {
+    for (SplitRule& rule : rules) {
+        if (rule.code != code) {
+            continue;
+        }
+        if (std::find(rule.groups.begin(), rule.groups.end(), g) != rule.groups.end()) {
+            return AddResult::kDuplicate;
+        }
+        if (rule.groups.size() >= static_cast<size_t>(kMaxGroups)) {
+            return AddResult::kFullRule;
+        }
+        rule.groups.push_back(g);
+        return AddResult::kAdded;
+    }
+    if (rules.size() >= static_cast<size_t>(kMaxTourRules)) {
+        return AddResult::kFullList;
+    }
+    rules.push_back(SplitRule{static_cast<uint8_t>(code), kOnlyListed, {g}});
+    return AddResult::kAdded;
 }
 
 CString CombinationText(const SplitTexts& texts, int code, const ChannelGroup& g) {

@@ -90,6 +90,16 @@ KQ410_API bool CombinationAllowed(const SplitAbility& ability, int code, const C
 // "1,2,*3,5": the channels of the mask, the special one starred when starred.
 KQ410_API CString ChannelList(const ChannelGroup& g, bool starred = true);
 
+// A channel list as ChannelList writes it ("1,2,*3,5"): numbers 1..32 set
+// their bits, others are ignored; the starred number is the special channel
+// (255 when none is starred).
+KQ410_API ChannelGroup ParseChannelList(const CString& text);
+
+enum class AddResult { kAdded, kDuplicate, kFullRule, kFullList };
+// Adds a group to the tour rule of code (a new rule of kind 1 when there is
+// none): at most 10 rules of 32 groups, no group twice.
+KQ410_API AddResult AddTourGroup(std::vector<SplitRule>& rules, int code, const ChannelGroup& g);
+
 // The texts the records' texts are made of.
 struct SplitTexts {
     std::function<CString(int)> modeText;  // by mode text argument (GetSplitModeText)
