@@ -19,11 +19,10 @@ using namespace pages::decoder;
 
 enum Record : int { kChannels, kNames, kAbility };
 constexpr int kList = 411, kEnable = 585, kKind = 412, kSearch = 308, kAddress = 783, kPort = 588,
-              kProtocol = 1062, kRemoteChannel = 414, kStream = 413, kStrategy = 416,
-              kAvMode = 415, kPreset = 654, kGoPreset = 719, kLocalPtz = 1244, kUser = 593,
-              kPassword = 309, kNameLabel = 927, kName = 928;
+              kProtocol = 1062, kRemoteChannel = 414, kStream = 413, kStrategy = 416, kAvMode = 415,
+              kPreset = 654, kGoPreset = 719, kLocalPtz = 1244, kUser = 593, kPassword = 309,
+              kNameLabel = 927, kName = 928;
 constexpr int kKeptRects[4] = {738, kAvMode, 797, kStrategy};
-constexpr size_t kChannelsSize = 21384;
 constexpr size_t kNamesSize = 1156;
 constexpr size_t kCredentialBytes = 128;
 
@@ -34,10 +33,11 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(303, 1065),        TextId(kEnable, 189), TextId(795, 865),  TextId(kSearch, 866),
-    TextId(587, 181),         TextKey(1061, "ProtocolType"),           TextId(590, 128),
-    TextId(796, 1068),        TextId(797, 867),     TextId(651, 547),  TextId(738, 862),
-    TextId(393, 183),         TextId(406, 185),     TextId(321, 409),  TextId(322, 410),
+    TextId(303, 1065),    TextId(kEnable, 189), TextId(795, 865),
+    TextId(kSearch, 866), TextId(587, 181),     TextKey(1061, "ProtocolType"),
+    TextId(590, 128),     TextId(796, 1068),    TextId(797, 867),
+    TextId(651, 547),     TextId(738, 862),     TextId(393, 183),
+    TextId(406, 185),     TextId(321, 409),     TextId(322, 410),
 };
 
 constexpr ComboFill kCombos[] = {
@@ -48,8 +48,11 @@ constexpr ComboFill kCombos[] = {
 };
 
 constexpr EditRule kEdits[] = {
-    ClampWhileTyping(kPort, 0, 65535), Utf8Limit(kUser, 128), Utf8Limit(kPassword, 128),
-    CharLimit(kPreset, 3),             Utf8Limit(kName, 31),
+    ClampWhileTyping(kPort, 0, 65535),
+    Utf8Limit(kUser, 128),
+    Utf8Limit(kPassword, 128),
+    CharLimit(kPreset, 3),
+    Utf8Limit(kName, 31),
 };
 
 // The page runs its own cycles; these name its records for the checks.
@@ -83,10 +86,10 @@ struct EntryField {
     int type;
 };
 constexpr EntryField kFields[] = {
-    {kAddress, kBindIpNumber, 8, kFieldU32},          {kRemoteChannel, kBindComboValue, 12, kFieldI32},
-    {kEnable, kBindCheckNonZero, 16, kFieldI32},      {kStream, kBindComboValue, 20, kFieldI32},
-    {kAvMode, kBindComboValue, 280, kFieldU8},        {kGoPreset, kBindCheckNonZero, 282, kFieldU8},
-    {kStrategy, kBindComboValue, 540, kFieldI32},     {kLocalPtz, kBindCheckNonZero, 545, kFieldU8},
+    {kAddress, kBindIpNumber, 8, kFieldU32},      {kRemoteChannel, kBindComboValue, 12, kFieldI32},
+    {kEnable, kBindCheckNonZero, 16, kFieldI32},  {kStream, kBindComboValue, 20, kFieldI32},
+    {kAvMode, kBindComboValue, 280, kFieldU8},    {kGoPreset, kBindCheckNonZero, 282, kFieldU8},
+    {kStrategy, kBindComboValue, 540, kFieldI32}, {kLocalPtz, kBindCheckNonZero, 545, kFieldU8},
 };
 
 }  // namespace
@@ -98,8 +101,8 @@ const pages::PageDescription& CDlgDecoderCfg::PageDescription() {
 }
 
 void CDlgDecoderCfg::OnOpening() {
-    m_ability = ParseDecoderAbility(Answered(kAbility), RecordBytes(kAbility),
-                                    RecordLength(kAbility));
+    m_ability =
+        ParseDecoderAbility(Answered(kAbility), RecordBytes(kAbility), RecordLength(kAbility));
     SetDlgItemText(793, Text(NamesMode() ? 1067 : 1066));
     for (int i = 0; i < 4; ++i) {
         m_rects[i] = ChildRect(*this, kKeptRects[i]);

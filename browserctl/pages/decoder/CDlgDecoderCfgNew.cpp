@@ -33,9 +33,9 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(303, 1065),    TextId(kNames, 978), TextId(kEnable, 189), TextId(797, 867),
-    TextId(738, 862),     TextId(739, 1080),   TextId(740, 1081),    TextId(741, 841),
-    TextId(939, 1082),    TextId(kCopy, 138),  TextId(321, 409),     TextId(322, 410),
+    TextId(303, 1065), TextId(kNames, 978), TextId(kEnable, 189), TextId(797, 867),
+    TextId(738, 862),  TextId(739, 1080),   TextId(740, 1081),    TextId(741, 841),
+    TextId(939, 1082), TextId(kCopy, 138),  TextId(321, 409),     TextId(322, 410),
 };
 
 constexpr ComboItem kModes[] = {ItemId(724, 0), ItemId(725, 1)};
@@ -74,8 +74,8 @@ void PutWord(uint8_t* record, size_t at, int32_t value) {
     ORLEX::Bytes::storeLE32(record + at, static_cast<uint32_t>(value));
 }
 int Number(const CString& text) {
-    return static_cast<int>(std::clamp<long>(std::strtol(text.GetString(), nullptr, 10), INT32_MIN,
-                                             INT32_MAX));
+    return static_cast<int>(
+        std::clamp<long>(std::strtol(text.GetString(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -210,9 +210,10 @@ void CDlgDecoderCfgNew::FillRow(int channel, int row) {
     StdUtf8ToCString(cell, text(kRowName, 32));
     rows->SetItemText(row, 1, cell);
     int kind = Word(at, kRowKind);
-    rows->SetItemText(row, 2, kind == 0    ? Text(0, "DE_IPC")
-                              : kind == 18 ? Text(0, "Rtsp")
-                                           : CString());
+    rows->SetItemText(row, 2,
+                      kind == 0    ? Text(0, "DE_IPC")
+                      : kind == 18 ? Text(0, "Rtsp")
+                                   : CString());
     StdAnsiToCString(cell, text(kRowAddress, 64));
     rows->SetItemText(row, 3, cell);
     cell.Format("%d", Word(at, kRowChannel) + 1);
@@ -239,9 +240,9 @@ void CDlgDecoderCfgNew::GatherEntry(int c) {
     uint8_t* record = RecordData(kRemote);
     const size_t entry = RemoteEntryAt(c);
     PutWord(record, entry + kEntryEnable, IsDlgButtonChecked(kEnable) == BST_CHECKED ? 1 : 0);
-    for (const auto& [control, offset] :
-         {std::pair<int, size_t>{kStrategy, kEntryStrategy},
-          std::pair<int, size_t>{kAvMode, kEntryAvMode}, std::pair<int, size_t>{kMode, kEntryMode}}) {
+    for (const auto& [control, offset] : {std::pair<int, size_t>{kStrategy, kEntryStrategy},
+                                          std::pair<int, size_t>{kAvMode, kEntryAvMode},
+                                          std::pair<int, size_t>{kMode, kEntryMode}}) {
         int value = SelectedData(*this, control);
         if (value != kNoSelection) {
             PutWord(record, entry + offset, value);

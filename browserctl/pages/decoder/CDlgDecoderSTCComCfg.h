@@ -29,9 +29,9 @@ public:
     uint8_t m_ability[pages::decoder::kSplitAbilitySize] = {};  // ability 47 as read
     int m_code = 0;
     int m_panes = 0;
-    int m_channels = 0;  // at most 32 shown
-    uint32_t m_mask = 0;    // in (caller kind 2) and out
-    uint8_t m_special = 0;  // 0-based, in and out
+    int m_channels = 0;        // at most 32 shown
+    uint32_t m_mask = 0;       // in (caller kind 2) and out
+    uint8_t m_special = 0;     // 0-based, in and out
     CString m_boxGroupText;    // text 833
     CString m_radioGroupText;  // text 830
     CString m_okText;          // text 100

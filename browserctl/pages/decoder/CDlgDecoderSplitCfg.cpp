@@ -39,11 +39,14 @@ constexpr RecordSpec kRecords[] = {
 };
 
 constexpr TextSpec kTexts[] = {
-    TextId(303, 747),           TextId(kSingle, 831),      TextId(353, 128),
-    TextId(kMulti, 730),        TextId(kTourRadio, 153),   TextId(354, 841),
-    TextId(355, 128).Then(732), TextId(kAdd, 713),         TextId(kDelete, 714),
-    TextId(kAllCapability, 835), TextId(kSplitRadio, 840), TextId(kChoose, 748),
-    TextId(kCapability, 835),   TextId(321, 409),          TextId(322, 410),
+    TextId(303, 747),           TextId(kSingle, 831),
+    TextId(353, 128),           TextId(kMulti, 730),
+    TextId(kTourRadio, 153),    TextId(354, 841),
+    TextId(355, 128).Then(732), TextId(kAdd, 713),
+    TextId(kDelete, 714),       TextId(kAllCapability, 835),
+    TextId(kSplitRadio, 840),   TextId(kChoose, 748),
+    TextId(kCapability, 835),   TextId(321, 409),
+    TextId(322, 410),
 };
 constexpr EditRule kEdits[] = {CharLimit(kInterval, 3), ClampOnLeave(kInterval, 5, 120)};
 
@@ -61,8 +64,7 @@ constexpr PageDescription kDescription =
         .Buttons(321, 322);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-PAGES_REGISTER_PAGE(FixedPageEntry<CDlgDecoderSplitCfg>(CDlgDecoderSplitCfg::kPageId,
-                                                        kDescription,
+PAGES_REGISTER_PAGE(FixedPageEntry<CDlgDecoderSplitCfg>(CDlgDecoderSplitCfg::kPageId, kDescription,
                                                         kHandLogin | kHandControl | kHandOwner |
                                                             kHandInfo));
 
@@ -94,23 +96,14 @@ int CDlgDecoderSplitCfg::ChannelCount() const {
 }
 
 SplitTexts CDlgDecoderSplitCfg::Texts() const {
-    SplitTexts t;
-    CDlgConfig* owner = GetOwner();
-    t.modeText = [owner](int argument) {
-        return owner ? owner->GetSplitModeText(argument) : CString();
-    };
-    t.channel = Text(kChannelTextId);
-    for (int k = 0; k < 3; ++k) {
-        t.kinds[k] = Text(kKindTextIds[k]);
-    }
-    return t;
+    return PageSplitTexts(GetOwner(), Control());
 }
 
 void CDlgDecoderSplitCfg::OnOpening() {
     m_split = HasAbility() ? ParseSplitAbility(RecordBytes(kAbility47), RecordLength(kAbility47))
                            : SplitAbility{};
-    DecoderAbility decoder =
-        ParseDecoderAbility(Answered(kAbility41), RecordBytes(kAbility41), RecordLength(kAbility41));
+    DecoderAbility decoder = ParseDecoderAbility(Answered(kAbility41), RecordBytes(kAbility41),
+                                                 RecordLength(kAbility41));
     m_decodeChannels = decoder.NamesMode() ? decoder.decodeChannels : 0;
     for (int id : {804, 811, 813, 814, 815, 817}) {
         ShowControl(*this, id, false);
@@ -291,23 +284,13 @@ void CDlgDecoderSplitCfg::ChooseChannels() {
     }
     uint8_t* record = RecordData(kSplit);
     const bool same = static_cast<int32_t>(ORLEX::Bytes::loadLE32(record + 4)) == code;
-    CDlgDecoderSTCComCfg dialog(this);
-    dialog.m_callerKind = CDlgDecoderSTCComCfg::kSplitDisplay;
-    std::memcpy(dialog.m_ability, RecordBytes(kAbility47),
-                std::min(sizeof(dialog.m_ability), RecordLength(kAbility47)));
-    dialog.m_code = code;
-    dialog.m_panes = DialogPanes(code);
-    dialog.m_channels = ChannelCount();
-    dialog.m_mask = same ? ORLEX::Bytes::loadLE32(record + 8) : 0;
-    dialog.m_special = same ? record[12] : 0;
-    dialog.m_boxGroupText = Text(833);
-    dialog.m_radioGroupText = Text(830);
-    dialog.m_okText = Text(100);
-    dialog.m_cancelText = Text(101);
-    if (dialog.DoModal() != IDOK) {
+    ChannelGroup g{same ? ORLEX::Bytes::loadLE32(record + 8) : 0,
+                   static_cast<uint8_t>(same ? record[12] : 0)};
+    if (!PickCombination(this, Control(), RecordBytes(kAbility47), RecordLength(kAbility47),
+                         CDlgDecoderSTCComCfg::kSplitDisplay, code, DialogPanes(code),
+                         ChannelCount(), g)) {
         return;
     }
-    ChannelGroup g{dialog.m_mask, dialog.m_special};
     if (!CombinationAllowed(m_split, code, g)) {
         MessageBox(Text(836) + "!", "", MB_OK);
         return;
@@ -324,21 +307,12 @@ void CDlgDecoderSplitCfg::AddGroup() {
     if (!HasAbility() || code < 0 || code >= kModeCodes) {
         return;
     }
-    CDlgDecoderSTCComCfg dialog(this);
-    dialog.m_callerKind = CDlgDecoderSTCComCfg::kTourGroup;
-    std::memcpy(dialog.m_ability, RecordBytes(kAbility47),
-                std::min(sizeof(dialog.m_ability), RecordLength(kAbility47)));
-    dialog.m_code = code;
-    dialog.m_panes = DialogPanes(code);
-    dialog.m_channels = ChannelCount();
-    dialog.m_boxGroupText = Text(833);
-    dialog.m_radioGroupText = Text(830);
-    dialog.m_okText = Text(100);
-    dialog.m_cancelText = Text(101);
-    if (dialog.DoModal() != IDOK) {
+    ChannelGroup g{0, 0};
+    if (!PickCombination(this, Control(), RecordBytes(kAbility47), RecordLength(kAbility47),
+                         CDlgDecoderSTCComCfg::kTourGroup, code, DialogPanes(code), ChannelCount(),
+                         g)) {
         return;
     }
-    ChannelGroup g{dialog.m_mask, dialog.m_special};
     if (!CombinationAllowed(m_split, code, g)) {
         MessageBox(Text(836) + "!", "", MB_OK);
         return;
@@ -407,7 +381,8 @@ int CDlgDecoderSplitCfg::Save() {
     } else {
         fresh[16] = 1;
         long interval = std::strtol(ControlText(kInterval).GetString(), nullptr, 10);
-        ORLEX::Bytes::storeLE16(fresh + 18, static_cast<uint16_t>(std::clamp<long>(interval, 0, 0xFFFF)));
+        ORLEX::Bytes::storeLE16(fresh + 18,
+                                static_cast<uint16_t>(std::clamp<long>(interval, 0, 0xFFFF)));
     }
     std::memcpy(fresh + 20, copy + 20, kSplitCfgSize - 20);
     const int result = WriteRecord(kFresh);

@@ -62,16 +62,7 @@ const pages::PageDescription& CDlgDecoderTourCfg::PageDescription() {
 }
 
 SplitTexts CDlgDecoderTourCfg::Texts() const {
-    SplitTexts t;
-    CDlgConfig* owner = GetOwner();
-    t.modeText = [owner](int argument) {
-        return owner ? owner->GetSplitModeText(argument) : CString();
-    };
-    t.channel = Text(kChannelTextId);
-    for (int k = 0; k < 3; ++k) {
-        t.kinds[k] = Text(kKindTextIds[k]);
-    }
-    return t;
+    return PageSplitTexts(GetOwner(), Control());
 }
 
 void CDlgDecoderTourCfg::OnOpening() {
@@ -128,21 +119,11 @@ void CDlgDecoderTourCfg::AddGroup() {
     if (!Answered(kAbility47) || code < 0 || code >= kModeCodes) {
         return;
     }
-    CDlgDecoderSTCComCfg dialog(this);
-    dialog.m_callerKind = CDlgDecoderSTCComCfg::kTourGroup;
-    std::memcpy(dialog.m_ability, RecordBytes(kAbility47),
-                std::min(sizeof(dialog.m_ability), RecordLength(kAbility47)));
-    dialog.m_code = code;
-    dialog.m_panes = PanesOf(code);
-    dialog.m_channels = m_channels;
-    dialog.m_boxGroupText = Text(833);
-    dialog.m_radioGroupText = Text(830);
-    dialog.m_okText = Text(100);
-    dialog.m_cancelText = Text(101);
-    if (dialog.DoModal() != IDOK) {
+    ChannelGroup g{0, 0};
+    if (!PickCombination(this, Control(), RecordBytes(kAbility47), RecordLength(kAbility47),
+                         CDlgDecoderSTCComCfg::kTourGroup, code, PanesOf(code), m_channels, g)) {
         return;
     }
-    ChannelGroup g{dialog.m_mask, dialog.m_special};
     if (!CombinationAllowed(m_split, code, g)) {
         MessageBox(Text(836) + "!", "", MB_OK);
         return;

@@ -17,9 +17,9 @@ using namespace pages::decoder;
 
 namespace {
 
-constexpr int kName = 594, kKind = 412, kChannel = 414, kStream = 413, kAddress = 783,
-              kPort = 588, kProtocol = 1062, kPreset = 654, kGoPreset = 719, kUser = 593,
-              kPassword = 309, kSearch = 308;
+constexpr int kName = 594, kKind = 412, kChannel = 414, kStream = 413, kAddress = 783, kPort = 588,
+              kProtocol = 1062, kPreset = 654, kGoPreset = 719, kUser = 593, kPassword = 309,
+              kSearch = 308;
 
 int32_t Word(const uint8_t* row, size_t at) {
     return static_cast<int32_t>(ORLEX::Bytes::loadLE32(row + at));
@@ -41,8 +41,8 @@ int DataOrFirst(CWnd& dlg, int id) {
 }
 
 int Number(const CString& text) {
-    return static_cast<int>(std::clamp<long>(std::strtol(text.GetString(), nullptr, 10), INT32_MIN,
-                                             INT32_MAX));
+    return static_cast<int>(
+        std::clamp<long>(std::strtol(text.GetString(), nullptr, 10), INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ BOOL CDlgRChanCfg::OnInitDialog() {
     SetWindowText(Text(1085));
     const struct {
         int control, id;
-    } labels[] = {{394, 1083}, {795, 865}, {590, 1084}, {796, 1068}, {552, 569}, {587, 181},
-                  {651, 547},  {393, 183}, {406, 185},  {kSearch, 866}, {IDOK, 100},
-                  {IDCANCEL, 101}};
+    } labels[] = {{394, 1083}, {795, 865},     {590, 1084}, {796, 1068},
+                  {552, 569},  {587, 181},     {651, 547},  {393, 183},
+                  {406, 185},  {kSearch, 866}, {IDOK, 100}, {IDCANCEL, 101}};
     for (const auto& l : labels) {
         SetDlgItemText(l.control, Text(l.id));
     }

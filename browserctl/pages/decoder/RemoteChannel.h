@@ -30,11 +30,11 @@ enum RemoteEntryField : size_t {
 // Offsets inside a row (SDK_REMOTE_CHANNEL).
 enum RemoteRowField : size_t {
     kRowInTour = 0,
-    kRowName = 4,       // 32 bytes UTF-8
-    kRowAddress = 36,   // 64 bytes, dotted text
+    kRowName = 4,      // 32 bytes UTF-8
+    kRowAddress = 36,  // 64 bytes, dotted text
     kRowPort = 100,
-    kRowUser = 104,     // 32 bytes UTF-8
-    kRowPassword = 136, // 32 bytes UTF-8
+    kRowUser = 104,      // 32 bytes UTF-8
+    kRowPassword = 136,  // 32 bytes UTF-8
     kRowKind = 168,
     kRowChannel = 172,
     kRowStream = 176,

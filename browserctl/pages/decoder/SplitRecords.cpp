@@ -84,8 +84,8 @@ SplitAbility ParseSplitAbility(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes = Padded(data, size, kSplitAbilitySize);
     SplitAbility ability;
     ability.modes = ORLEX::Bytes::loadLE32(bytes.data());
-    int count = std::clamp(static_cast<int32_t>(ORLEX::Bytes::loadLE32(bytes.data() + 4)), 0,
-                           kMaxRules);
+    int count =
+        std::clamp(static_cast<int32_t>(ORLEX::Bytes::loadLE32(bytes.data() + 4)), 0, kMaxRules);
     for (int r = 0; r < count; ++r) {
         ability.rules.push_back(RuleAt(bytes.data() + 8 + static_cast<size_t>(r) * kSplitRuleSize));
     }
@@ -194,8 +194,8 @@ ChannelGroup ParseChannelList(const CString& text) {
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find(',', start);
-        std::string part = all.substr(start, end == std::string::npos ? std::string::npos
-                                                                      : end - start);
+        std::string part =
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start);
         bool starred = !part.empty() && part[0] == '*';
         const std::string digits = starred ? part.substr(1) : part;
         if (!digits.empty() && digits.size() <= 2 &&

@@ -32,7 +32,7 @@ constexpr int kMaxTourRules = 10;
 enum RuleKind : uint8_t { kAnyCombination = 0, kOnlyListed = 1, kAnyButListed = 2 };
 
 // Text ids the records' texts use.
-constexpr int kChannelTextId = 128;   // "strTongdao"
+constexpr int kChannelTextId = 128;               // "strTongdao"
 constexpr int kKindTextIds[3] = {750, 751, 752};  // "strRenyizuhe", "strBaohan", "strPaichu"
 
 // Panes of a code, 0 for codes without one.

@@ -1,7 +1,12 @@
 #include "browserctl/pages/decoder/TourList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+
+#include "browserctl/pages/decoder/CDlgDecoderSTCComCfg.h"
+#include "browserctl/pages/engine/DescriptionUi.h"
+#include "browserctl/pages/frame/CDlgConfig.h"
 
 namespace pages::decoder {
 
@@ -14,6 +19,41 @@ int RankOf(int code) {
 }
 
 }  // namespace
+
+SplitTexts PageSplitTexts(CDlgConfig* owner, IPageControl* control) {
+    SplitTexts t;
+    t.modeText = [owner](int argument) {
+        return owner ? owner->GetSplitModeText(argument) : CString();
+    };
+    t.channel = PageText(control, kChannelTextId, nullptr);
+    for (int k = 0; k < 3; ++k) {
+        t.kinds[k] = PageText(control, kKindTextIds[k], nullptr);
+    }
+    return t;
+}
+
+bool PickCombination(CWnd* parent, IPageControl* control, const uint8_t* ability, size_t size,
+                     int callerKind, int code, int panes, int channels, ChannelGroup& g) {
+    CDlgDecoderSTCComCfg dialog(parent);
+    dialog.m_callerKind = callerKind;
+    if (ability != nullptr) {
+        std::memcpy(dialog.m_ability, ability, std::min(sizeof(dialog.m_ability), size));
+    }
+    dialog.m_code = code;
+    dialog.m_panes = panes;
+    dialog.m_channels = channels;
+    dialog.m_mask = g.mask;
+    dialog.m_special = g.special;
+    dialog.m_boxGroupText = PageText(control, 833, nullptr);
+    dialog.m_radioGroupText = PageText(control, 830, nullptr);
+    dialog.m_okText = PageText(control, 100, nullptr);
+    dialog.m_cancelText = PageText(control, 101, nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return false;
+    }
+    g = ChannelGroup{dialog.m_mask, dialog.m_special};
+    return true;
+}
 
 void SetupTourColumns(CListCtrl& list, const CString& modeTitle, const CString& channelsTitle) {
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
@@ -29,8 +69,7 @@ void RebuildTourList(CListCtrl& list, const std::vector<SplitRule>& rules, const
     list.DeleteAllItems();
     for (const SplitRule& rule : rules) {
         const int argument = ModeTextArgument(rule.code);
-        const CString mode =
-            argument != 0 && texts.modeText ? texts.modeText(argument) : CString();
+        const CString mode = argument != 0 && texts.modeText ? texts.modeText(argument) : CString();
         for (const ChannelGroup& g : rule.groups) {
             int at = list.GetItemCount();
             if (byPaneOrder) {

@@ -31,7 +31,9 @@ protected:
         dlg.m_okText = "OK";
         dlg.m_cancelText = "NO";
     }
-    static bool Box(CWnd& d, int k) { return mfc::CUiDriver::CheckState(d, Dlg::kFirstBox + k - 1) == 1; }
+    static bool Box(CWnd& d, int k) {
+        return mfc::CUiDriver::CheckState(d, Dlg::kFirstBox + k - 1) == 1;
+    }
     static bool Radio(CWnd& d, int k) {
         return mfc::CUiDriver::CheckState(d, Dlg::kFirstRadio + k - 1) == 1;
     }

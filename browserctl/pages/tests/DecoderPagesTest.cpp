@@ -58,13 +58,12 @@ TEST_F(DecoderPagesTest, ChannelPageInNamesModeWritesTheEntryAndTheName) {
     PageCase c;
     c.name = "names mode: port clamped, name written after the entry, event";
     c.pageId = 38;
-    c.shown = {ExpectText(793, "T1067"),          ExpectText(411, "T128 05"),
-               ExpectVisible(927, true),          ExpectText(928, "Camera 5"),
-               ExpectText(588, "37777"),          ExpectText(783, "192.168.1.101"),
-               ExpectText(593, "admin"),          ExpectSelection(412, 0),
-               ExpectVisible(308, true),          ExpectVisible(1097, false),
-               ExpectSelection(1062, 0),          ExpectEnabled(413, false),
-               ExpectChecked(585, true),          ExpectText(414, "1")};
+    c.shown = {
+        ExpectText(793, "T1067"),    ExpectText(411, "T128 05"), ExpectVisible(927, true),
+        ExpectText(928, "Camera 5"), ExpectText(588, "37777"),   ExpectText(783, "192.168.1.101"),
+        ExpectText(593, "admin"),    ExpectSelection(412, 0),    ExpectVisible(308, true),
+        ExpectVisible(1097, false),  ExpectSelection(1062, 0),   ExpectEnabled(413, false),
+        ExpectChecked(585, true),    ExpectText(414, "1")};
     c.edits = {SelectItem(411, 2), TypeInto(588, "70000"), TypeInto(928, "Door")};
     c.edited = {ExpectText(588, "65535"), ExpectText(411, "T128 07"), ExpectText(414, "3")};
     c.saveButton = 321;
@@ -87,9 +86,9 @@ TEST_F(DecoderPagesTest, ChannelPageCases) {
         r[12] = 18;
         d.SeedRecord(39, -1, r);
     };
-    cases[0].shown = {ExpectText(793, "T1066"), ExpectText(411, "T128 01"),
+    cases[0].shown = {ExpectText(793, "T1066"),  ExpectText(411, "T128 01"),
                       ExpectVisible(927, false), ExpectVisible(928, false),
-                      ExpectSelection(412, 1), ExpectVisible(308, false)};
+                      ExpectSelection(412, 1),   ExpectVisible(308, false)};
     cases[0].edits = {TypeInto(593, user128)};
     cases[0].saveButton = 321;
     cases[0].writes = {{39, -1, Range(33, 159)}};  // 128 bytes, no terminator; 'a' kept
@@ -133,14 +132,14 @@ TEST_F(DecoderPagesTest, NewerChannelPageShowsTheEntryAndSavesOneMode) {
     PageCase c;
     c.name = "mode 1 saved with its interval clamped; the number keeps its value";
     c.pageId = 55;
-    c.shown = {ExpectText(793, "T1066"),           ExpectText(411, "T128 05"),
-               ExpectVisible(323, true),           ExpectChecked(585, true),
-               ExpectSelection(417, 0),            ExpectText(940, "1"),
-               ExpectVisible(940, true),           ExpectVisible(941, false),
-               ExpectCell(547, 0, 0, "1"),         ExpectCell(547, 0, 1, "Camera 1"),
-               ExpectCell(547, 0, 2, "DE_IPC"),    ExpectCell(547, 1, 4, "2"),
-               ExpectCell(547, 2, 2, "Rtsp"),      ExpectCell(547, 2, 3, "192.168.1.103"),
-               ExpectCell(547, 3, 1, ""),          ExpectCell(547, 3, 2, "DE_IPC")};
+    c.shown = {ExpectText(793, "T1066"),        ExpectText(411, "T128 05"),
+               ExpectVisible(323, true),        ExpectChecked(585, true),
+               ExpectSelection(417, 0),         ExpectText(940, "1"),
+               ExpectVisible(940, true),        ExpectVisible(941, false),
+               ExpectCell(547, 0, 0, "1"),      ExpectCell(547, 0, 1, "Camera 1"),
+               ExpectCell(547, 0, 2, "DE_IPC"), ExpectCell(547, 1, 4, "2"),
+               ExpectCell(547, 2, 2, "Rtsp"),   ExpectCell(547, 2, 3, "192.168.1.103"),
+               ExpectCell(547, 3, 1, ""),       ExpectCell(547, 3, 2, "DE_IPC")};
     c.inspect = [](CWnd& page) {
         auto* rows = static_cast<CListCtrl*>(page.GetDlgItem(547));
         EXPECT_EQ(rows->GetItemCount(), 8);
@@ -181,7 +180,8 @@ TEST_F(DecoderPagesTest, NewerChannelPageCopiesTheWholeEntryToTheChosenChannels)
     };
     c.saveButton = 360;
     // The whole record travels; the page's copy of entry 4 holds the new mode too.
-    c.writes = {{105, 5, {Entry(4) + 8, Entry(5) + 8}}, {105, 11, {Entry(4) + 8, Entry(5) + 8, Entry(11) + 8}}};
+    c.writes = {{105, 5, {Entry(4) + 8, Entry(5) + 8}},
+                {105, 11, {Entry(4) + 8, Entry(5) + 8, Entry(11) + 8}}};
     c.progress = {"3,1"};
     c.boxes = {kSaved};
     c.check = [](HarnessDevice& d) {

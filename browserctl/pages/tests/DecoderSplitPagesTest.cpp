@@ -48,13 +48,20 @@ TEST_F(DecoderSplitPagesTest, SplitPageShowsTheDisplayAndTheTourList) {
     PageCase c;
     c.name = "split display of 4 panes; the tour list by pane order";
     c.pageId = 41;
-    c.shown = {ExpectChecked(862, true),   ExpectChecked(864, true),
-               ExpectChecked(863, false),  ExpectChecked(861, false),
-               ExpectSelection(803, 1),    ExpectText(809, std::string(kFourPanes) + "_T128:1,*2,3,4"),
-               ExpectEnabled(411, false),  ExpectEnabled(805, false),
-               ExpectEnabled(812, true),   ExpectVisible(812, true),
-               ExpectCell(892, 0, 0, kFourPanes), ExpectCell(892, 0, 1, "*1,2,3,4"),
-               ExpectCell(892, 1, 1, "*5,6,7,8"), ExpectText(802, "30")};
+    c.shown = {ExpectChecked(862, true),
+               ExpectChecked(864, true),
+               ExpectChecked(863, false),
+               ExpectChecked(861, false),
+               ExpectSelection(803, 1),
+               ExpectText(809, std::string(kFourPanes) + "_T128:1,*2,3,4"),
+               ExpectEnabled(411, false),
+               ExpectEnabled(805, false),
+               ExpectEnabled(812, true),
+               ExpectVisible(812, true),
+               ExpectCell(892, 0, 0, kFourPanes),
+               ExpectCell(892, 0, 1, "*1,2,3,4"),
+               ExpectCell(892, 1, 1, "*5,6,7,8"),
+               ExpectText(802, "30")};
     c.edits = {ClickOn(863), TypeInto(802, "200"), LeaveControl(802)};
     c.edited = {ExpectText(802, "120"), ExpectEnabled(805, true), ExpectEnabled(803, false)};
     c.saveButton = 321;
@@ -190,14 +197,15 @@ TEST_F(DecoderSplitPagesTest, TourPageKeepsTheDisplayAndIgnoresDuplicates) {
     c.name = "tour on saved; a group added twice is kept once, silently";
     c.pageId = 40;
     c.channels = 12;
-    c.shown = {ExpectChecked(614, false), ExpectText(802, "30"),
-               ExpectCell(806, 1, 1, "*5,6,7,8"), ExpectSelection(803, 0)};
+    c.shown = {ExpectChecked(614, false), ExpectText(802, "30"), ExpectCell(806, 1, 1, "*5,6,7,8"),
+               ExpectSelection(803, 0)};
     c.edits = {SetCheck(614, true), SelectItem(803, 4)};  // 9 panes
     c.withPage = [&](CWnd& page) {
         for (int round = 0; round < 2; ++round) {
             driver.ExpectModal(Combination::IDD, [&](CDialog& d) {
                 EXPECT_EQ(CheckedBoxes(d), 9);
-                driver.Click(d, Combination::kFirstRadio + 1);  // channels 1..9 with *1 are excluded
+                driver.Click(d,
+                             Combination::kFirstRadio + 1);  // channels 1..9 with *1 are excluded
                 driver.Click(d, IDOK);
             });
             driver.Click(page, 792);

@@ -45,19 +45,19 @@ SplitTexts Texts() {
 }
 
 TEST(SplitRecordsTest, CombinationCountsByKindPanesAndChannels) {
-    SplitAbility a = Ability(0xFFFF, {{3, kAnyCombination, {}},     // 8 panes
-                                      {2, kAnyCombination, {}},     // 4 panes
-                                      {12, kAnyCombination, {}},    // 33 panes
-                                      {5, kAnyCombination, {}},     // 16 panes
+    SplitAbility a = Ability(0xFFFF, {{3, kAnyCombination, {}},   // 8 panes
+                                      {2, kAnyCombination, {}},   // 4 panes
+                                      {12, kAnyCombination, {}},  // 33 panes
+                                      {5, kAnyCombination, {}},   // 16 panes
                                       {1, kOnlyListed, {{3, 0}, {5, 1}}},
                                       {4, kAnyButListed, {{1, 0}}},
                                       {7, 9, {}}});
     struct Case {
         int code, channels, count;
     } cases[] = {
-        {3, 4, 1},           {2, 8, 1680},       {2, 4, 1},  {2, 0, -1},  {12, 32, 1},
-        {5, 32, INT32_MAX},  // saturates
-        {1, 8, 2},           {4, 8, -1},         {7, 8, 0},  {6, 8, -1},  // no rule
+        {3, 4, 1},   {2, 8, 1680},       {2, 4, 1}, {2, 0, -1},
+        {12, 32, 1}, {5, 32, INT32_MAX},                         // saturates
+        {1, 8, 2},   {4, 8, -1},         {7, 8, 0}, {6, 8, -1},  // no rule
         {13, 8, -1},
     };
     for (const Case& c : cases) {
@@ -81,9 +81,9 @@ TEST(SplitRecordsTest, DefaultsAndAllowedPairs) {
         ChannelGroup g;
         bool allowed;
     } cases[] = {
-        {2, {0xF0, 4}, true},  {1, {0x3, 0}, true},  {1, {0x3, 1}, false},
+        {2, {0xF0, 4}, true},   {1, {0x3, 0}, true},   {1, {0x3, 1}, false},
         {4, {0x1FF, 0}, false}, {4, {0x1FF, 1}, true}, {3, {0xFF, 0}, false},  // no mask bit
-        {0, {0x1, 0}, false},  // mask bit, no rule
+        {0, {0x1, 0}, false},                                                  // mask bit, no rule
         {40, {0x1, 0}, false},
     };
     for (const Case& c : cases) {
