@@ -23,7 +23,7 @@ enum Record : int { kSplit, kFresh, kAbility47, kAbility41 };
 constexpr int kSingle = 861, kMulti = 862, kTourRadio = 863, kSplitRadio = 864, kChannel = 411,
               kInterval = 802, kTourMode = 805, kAdd = 890, kDelete = 891, kList = 892,
               kAllCapability = 818, kSplitMode = 803, kChoose = 812, kCapability = 816,
-              kCombination = 809, kSave = 321;
+              kCombination = 809;
 constexpr int kTourControls[] = {354, kInterval, 865, 355, kTourMode, kAdd, kDelete, kList};
 constexpr int kSplitControls[] = {kSplitMode, kChoose, kCapability, kCombination};
 // The split display's codes (by mode text 102, 2, 4, 5, 6, 8, 9, 16, 12, 13, 20, 25, 33)
