@@ -41,7 +41,10 @@ public:
     ColourDC() { m_textColor = kUnset; }
 };
 
-void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
+// Sets the handler's colours on the control. True when its background had
+// to change: Qt filled it before this paint with the old state, so the
+// caller fills it now (a first paint, a grab, would show no brush otherwise).
+bool ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
     // The control's own palette is kept aside the first time, so that a
     // handler that stops colouring gives the control its colours back.
     if (!w->property(kOwnPalette).isValid()) {
@@ -61,6 +64,9 @@ void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
         p.setColor(QPalette::Text, ToQColor(dc.GetTextColor()));
         p.setColor(QPalette::ButtonText, ToQColor(dc.GetTextColor()));
     }
+    const bool newFill = fill && !edit &&
+                         (!w->autoFillBackground() ||
+                          w->palette().color(QPalette::Window) != p.color(QPalette::Window));
     // Setting an equal palette would repaint for ever; only changes are set.
     if (w->palette() != p) {
         w->setPalette(p);
@@ -68,6 +74,7 @@ void ApplyColours(QWidget* w, HBRUSH brush, const ColourDC& dc, bool edit) {
     if (w->autoFillBackground() != fill && !edit) {
         w->setAutoFillBackground(fill);
     }
+    return newFill;
 }
 
 // A control that its program paints: SS_OWNERDRAW statics (WM_DRAWITEM to
@@ -150,8 +157,11 @@ public:
                 return true;
             }
             // A handler may set only the text colour and return the default (null) brush.
-            if (r != 0 || dc.textSet() || w->property(kOwnPalette).isValid()) {
-                ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit);
+            if ((r != 0 || dc.textSet() || w->property(kOwnPalette).isValid()) &&
+                ApplyColours(w, reinterpret_cast<HBRUSH>(r), dc, edit) &&
+                rec->className == "Static") {
+                QPainter painter(w);
+                painter.fillRect(w->rect(), w->palette().color(QPalette::Window));
             }
         }
         return PaintByProgram(*rec, w);

@@ -38,6 +38,8 @@ const std::vector<std::string>& FaultSet::names() {
         "sdk-upgrade-fail",
         "bad-pixel-ms",
         "bad-pixel-hang",
+        "fail-live",
+        "fail-alarm-io",
     };
     return n;
 }

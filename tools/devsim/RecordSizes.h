@@ -49,6 +49,9 @@ struct RecordRule {
         kAnySize,   // anything; kept as written (read as written, readSize until then)
         kDisk,      // command 80: 52 bytes on channel 0, 36 on channel 1
         kChannels,  // exactly one byte per channel of the device
+        // One entry of writeSize bytes in a table of them: action byte 0 = 2 stores it as
+        // entry (byte 1 - 1), 3 clears that entry; any other action or number is refused.
+        kEntryAction,
     };
     uint32_t readSize = 0;  // 0: the device's channel count in bytes (kChannels), or empty
     Writes writes = kExact;

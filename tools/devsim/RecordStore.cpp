@@ -35,6 +35,12 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (isCompactAlarm(space, number)) {
         return readCompactAlarm(number, out);
     }
+    if (space == Space::kAlarmIO && number == kAlarmOutputState) {
+        return readAlarmOutputState(out);
+    }
+    if (isSensorCommand(space, number)) {
+        return readSensors(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -76,6 +82,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
                                        const std::string& bytes) {
     if (isCompactAlarm(space, number)) {
         return writeCompactAlarm(number, bytes);
+    }
+    if (isSensorCommand(space, number)) {
+        return writeSensors(number, bytes);
     }
     const RecordRule* rule = recordRule(space, number);
     EntryLayout entries;
@@ -137,6 +146,8 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
                 return kWrongSize;
             }
             return put(space, number, channel, bytes);
+        case RecordRule::kEntryAction:
+            return writeEntryAction(space, number, channel, bytes, *rule);
     }
     // Per-channel records: one record for a channel, or whole records of the first channels
     // for channel -1.
@@ -191,6 +202,29 @@ RecordStore::Result RecordStore::writePortEntry(int32_t channel, const std::stri
     }
     list += bytes;
     return kOk;
+}
+
+// A table entry written alone (the privacy masks): action 2 stores the entry at its number
+// (byte 1, from 1), action 3 clears the entry there. A refused action answers as a wrong size,
+// as a refused disk operation does.
+RecordStore::Result RecordStore::writeEntryAction(Space space, uint32_t number, int32_t channel,
+                                                  const std::string& bytes,
+                                                  const RecordRule& rule) {
+    constexpr uint8_t kAdd = 2, kDelete = 3;
+    const size_t entry = rule.writeSize;
+    const size_t entries = entry ? rule.readSize / entry : 0;
+    if (bytes.size() != entry || entry < 2) {
+        return kWrongSize;
+    }
+    const auto action = static_cast<uint8_t>(bytes[0]);
+    const auto at = static_cast<size_t>(static_cast<uint8_t>(bytes[1]));
+    if ((action != kAdd && action != kDelete) || at < 1 || at > entries) {
+        return kWrongSize;
+    }
+    std::string table = storedOr(key(space, number, channel), rule.readSize);
+    table.resize(rule.readSize, '\0');
+    table.replace((at - 1) * entry, entry, action == kAdd ? bytes : std::string(entry, '\0'));
+    return put(space, number, channel, table);
 }
 
 RecordStore::Result RecordStore::put(Space space, uint32_t number, int32_t channel,

@@ -1,5 +1,8 @@
 #include "browserctl/pages/engine/CCtlPageControl.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/CLangIni.h"
@@ -42,6 +45,20 @@ int CCtlPageControl::QueryRecordState(int login, void* buffer, int size, int* re
 
 int CCtlPageControl::SetRecordState(int login, const void* buffer, int size) {
     return m_engine.SetRecordState(login, buffer, size);
+}
+
+int CCtlPageControl::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) {
+    return m_engine.QueryAlarmIOState(login, type, buffer, size, returned);
+}
+
+int CCtlPageControl::SetAlarmOutState(int login, const void* buffer, int size) {
+    if (buffer == nullptr || size < 0) {
+        return -1;
+    }
+    // The engine's call takes a writable buffer; it only sends it.
+    std::vector<uint8_t> copy(static_cast<const uint8_t*>(buffer),
+                              static_cast<const uint8_t*>(buffer) + size);
+    return m_engine.SetAlarmOutState(login, 0, copy.data(), size);
 }
 
 int CCtlPageControl::RebootDevice(int login) {
@@ -150,6 +167,10 @@ int CCtlPageControl::CapturePictureByHandle(int play, const char* file) {
     return m_engine.CapturePictureByHandle(play, file) == 1 ? 1 : -1;
 }
 
+int CCtlPageControl::PTZControl(int login, int channel, int command, int parameter) {
+    return m_engine.PTZControl(login, channel, command, parameter) == 1 ? 1 : -1;
+}
+
 int CCtlPageControl::AdapterQueryLog(int login, int type, void* buffer, int size, int* count,
                                      int filter, const void* range, int rangeSize, int waitMs) {
     return m_engine.QueryLog(login, type, buffer, size, count, filter, range, rangeSize, waitMs) ==
@@ -179,4 +200,12 @@ int CCtlPageControl::StartUpgrade(int login, const char* path, fUpgradeCallBack 
 
 int CCtlPageControl::StopUpgrade(int login) {
     return m_engine.StopUpgrade(login);
+}
+
+int CCtlPageControl::GetUserInfo(int login, void* buffer) {
+    return m_engine.GetUserInfo(login, buffer) == 1 ? 1 : -1;
+}
+
+int CCtlPageControl::OperateUserInfo(int login, int operation, void* record, void* second) {
+    return m_engine.OperateUserInfo(login, operation, record, second);
 }

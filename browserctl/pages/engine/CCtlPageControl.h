@@ -29,6 +29,8 @@ public:
     int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) override;
     int QueryRecordState(int login, void* buffer, int size, int* returned) override;
     int SetRecordState(int login, const void* buffer, int size) override;
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override;
+    int SetAlarmOutState(int login, const void* buffer, int size) override;
     int RebootDevice(int login) override;
     int QueryDevState(int login, int type, void* buffer, int size, int* returned) override;
     int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,
@@ -59,12 +61,15 @@ public:
     int StartPreview(HWND window, int login, int channel, int* play) override;
     int StopPreview(int play) override;
     int CapturePictureByHandle(int play, const char* file) override;
+    int PTZControl(int login, int channel, int command, int parameter) override;
     int AdapterQueryLog(int login, int type, void* buffer, int size, int* count, int filter,
                         const void* range, int rangeSize, int waitMs) override;
     int EngineLanguage() override;
     int LastErrorText(CString& text) override;
     int StartUpgrade(int login, const char* path, fUpgradeCallBack callback, void* user) override;
     int StopUpgrade(int login) override;
+    int GetUserInfo(int login, void* buffer) override;
+    int OperateUserInfo(int login, int operation, void* record, void* second) override;
 
 private:
     CCtl& m_engine;

@@ -117,6 +117,15 @@ public:
     }
     // CSDKBase::SetRecordState: the mode bytes of size channels.
     virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
+    // ---- The alarm output page's calls (1 success, -1 failure) ----
+    // CCtl::QueryAlarmIOState: the entries of type (2: 4-byte output states,
+    // 7: 32-byte output modes) into buffer, *returned their count.
+    virtual int QueryAlarmIOState(int /*login*/, int /*type*/, void* /*buffer*/, int /*size*/,
+                                  int* /*returned*/) {
+        return -1;
+    }
+    // CCtl::SetAlarmOutState: the output mode entries (type 7).
+    virtual int SetAlarmOutState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
     // Live pictures for the editors over video: the play handle of the pane
     // showing (login, channel) live (-1 when none), a preview in a window of
     // the caller (1, play handle out), its end, and a picture of a play
@@ -127,4 +136,19 @@ public:
     }
     virtual int StopPreview(int /*play*/) { return -1; }
     virtual int CapturePictureByHandle(int /*play*/, const char* /*file*/) { return -1; }
+    // ---- PTZ ----
+    // CCtl::PTZControl: command with its parameter on (login, channel); the
+    // adapter's 1 or -1.
+    virtual int PTZControl(int /*login*/, int /*channel*/, int /*command*/, int /*parameter*/) {
+        return -1;
+    }
+    // ---- The user page's calls ----
+    // CCtl::GetUserInfo: the device's whole user table (298480 bytes) into buffer; 1 or -1.
+    virtual int GetUserInfo(int /*login*/, void* /*buffer*/) { return -1; }
+    // CCtl::OperateUserInfo: user-table operation 0..6 with its record and the second
+    // record of operations 2, 5 and 6 (null otherwise); 1 when the device took it.
+    virtual int OperateUserInfo(int /*login*/, int /*operation*/, void* /*record*/,
+                                void* /*second*/) {
+        return -1;
+    }
 };

@@ -1,8 +1,8 @@
 // The picture editors' decoders over inputs of any length and contents: the
 // colour periods between a channel record and a colour schedule record, the
-// snapshot check, the SVAC cell conversions and the editor's coordinate
-// arithmetic. The first byte picks what runs; the rest is the record or the
-// numbers.
+// snapshot check, the SVAC cell conversions, the editor's coordinate
+// arithmetic and the watermark regions (command 421 with ability 125). The
+// first byte picks what runs; the rest is the record or the numbers.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
 #include "browserctl/pages/media/SvacAreaCells.h"
+#include "browserctl/pages/media/WaterMarkRegions.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t pick = data[0];
     ++data;
     --size;
-    switch (pick % 4) {
+    switch (pick % 5) {
         case 0: {
             // Both at the device's sizes, and cut to the input.
             const size_t cut = size < media::kChannelRecordSize ? size : media::kChannelRecordSize;
@@ -82,6 +83,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                   out);
             (void)media::svac::RegionToControl(in, w, h, out);
             (void)media::svac::ControlToRegion(in, n.Next(), n.Next(), w, h, out);
+            break;
+        }
+        case 3: {
+            // The channel count, the editor's size, the ability, then the record (a
+            // shorter record than the count asks for when bit 7 of the pick is set).
+            namespace wm = media::watermark;
+            Numbers n(data, size);
+            const int channels = static_cast<int>(static_cast<uint32_t>(n.Next()) % 40);
+            const int width = n.Next() % 2048;
+            const int height = n.Next() % 2048;
+            const size_t head = 12;
+            const uint8_t* rest = size > head ? data + head : data;
+            const size_t left = size > head ? size - head : 0;
+            const std::vector<uint8_t> ability = Sized(rest, left, wm::kAbilityBytes);
+            const size_t want = static_cast<size_t>(channels) * wm::kEntryBytes;
+            const size_t after = left > wm::kAbilityBytes ? left - wm::kAbilityBytes : 0;
+            const uint8_t* bytes = left > wm::kAbilityBytes ? rest + wm::kAbilityBytes : rest;
+            std::vector<uint8_t> record =
+                Sized(bytes, after, (pick & 0x80) != 0 && after < want ? after : want);
+            const std::vector<uint8_t> device = record;
+            wm::ToPixels(record, channels, ability.data(), width, height);
+            wm::Edges rects[wm::kMaxRects];
+            for (wm::Edges& e : rects) {
+                e = {n.Next(), n.Next(), n.Next(), n.Next()};
+            }
+            // The editor hands at most its slots (8); a count past them is cut.
+            wm::StoreRects(record, n.Next() % 40, rects, n.Next() % 12);
+            wm::ToDevice(record, device, channels, ability.data(), width);
             break;
         }
         default: {

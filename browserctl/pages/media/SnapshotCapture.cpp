@@ -57,7 +57,7 @@ bool CaptureInto(IPageControl& control, int play, const std::string& file) {
     return false;
 }
 
-bool LoadChecked(const std::string& file, CImage& image) {
+bool IsBitmapFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                            std::istreambuf_iterator<char>());
@@ -66,8 +66,7 @@ bool LoadChecked(const std::string& file, CImage& image) {
                                                                        << " bytes)");
         return false;
     }
-    image.Destroy();
-    return image.Load(file.c_str()) == 0 && !image.IsNull();
+    return true;
 }
 
 }  // namespace
@@ -98,6 +97,15 @@ bool LooksLikeBitmap(const unsigned char* data, size_t size) {
 
 bool CaptureSnapshot(IPageControl& control, int login, int channel, HWND previewWindow,
                      CImage& image) {
+    return CaptureSnapshotFile(control, login, channel, previewWindow,
+                               [&image](const std::string& file) {
+                                   image.Destroy();
+                                   return image.Load(file.c_str()) == 0 && !image.IsNull();
+                               });
+}
+
+bool CaptureSnapshotFile(IPageControl& control, int login, int channel, HWND previewWindow,
+                         const std::function<bool(const std::string&)>& use) {
     const std::string file = MakeTemporaryFile();
     if (file.empty()) {
         ORLEX_LOG_WARNING("snapshot: no temporary file could be made in " << SnapshotFolder());
@@ -116,9 +124,18 @@ bool CaptureSnapshot(IPageControl& control, int login, int channel, HWND preview
             ORLEX_LOG_WARNING("snapshot: no preview of channel " << channel << " could start");
         }
     }
-    const bool loaded = captured && LoadChecked(file, image);
+    const bool loaded = captured && IsBitmapFile(file) && use(file);
     ::unlink(file.c_str());
     return loaded;
+}
+
+bool CaptureSnapshotInto(IPageControl& control, int login, int channel, HWND previewWindow,
+                         CRectSetCtrl& editor) {
+    return CaptureSnapshotFile(control, login, channel, previewWindow,
+                               [&editor](const std::string& file) {
+                                   editor.SetBackgroundImage(file.c_str());
+                                   return editor.HasBackgroundPicture();
+                               });
 }
 
 }  // namespace media

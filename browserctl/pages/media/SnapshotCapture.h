@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browserctl/core/Kq410Export.h"
+#include "browserctl/panel/CRectSetCtrl.h"
 #include "browserctl/pages/engine/IPageControl.h"
 #include "platform/mfc/CDC.h"
 
@@ -33,5 +34,14 @@ KQ410_API bool LooksLikeBitmap(const unsigned char* data, size_t size);
 // temporary file, a play handle or a picture, nothing changes.
 KQ410_API bool CaptureSnapshot(IPageControl& control, int login, int channel, HWND previewWindow,
                                CImage& image);
+
+// The same for an editor that loads pictures from a file: use gets the
+// path of the checked BMP while it exists and answers whether it loaded it.
+KQ410_API bool CaptureSnapshotFile(IPageControl& control, int login, int channel,
+                                   HWND previewWindow,
+                                   const std::function<bool(const std::string&)>& use);
+// The snapshot as the rectangle editor's background.
+KQ410_API bool CaptureSnapshotInto(IPageControl& control, int login, int channel,
+                                   HWND previewWindow, CRectSetCtrl& editor);
 
 }  // namespace media

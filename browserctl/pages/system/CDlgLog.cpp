@@ -25,7 +25,7 @@ enum Record : int { kLogAbility };
 
 constexpr int kStartDate = 671, kStartTime = 672, kEndDate = 674, kEndTime = 675;
 constexpr int kList = 302, kGroup = 303, kTypeBox = 305, kBackup = 306, kSearch = 308;
-constexpr int kClear = 1017, kClose = 641;
+constexpr int kClear = 1017;
 constexpr uint32_t kClearRight = 0x400;
 constexpr uint32_t kClearLogCommand = 0x10003C;
 constexpr int kQueryWaitMs = 3000, kClearWaitMs = 5000;
@@ -96,7 +96,7 @@ void SetPicker(CWnd& page, int id, const SYSTEMTIME& t) {
 
 }  // namespace
 
-CDlgLog::CDlgLog() : CFixedCfgPage(&kDescription) {}
+CDlgLog::CDlgLog() : COverlayPage(&kDescription) {}
 
 const pages::PageDescription& CDlgLog::PageDescription() {
     return kDescription;
@@ -111,9 +111,7 @@ int CDlgLog::Box(const CString& text, const CString& caption, UINT style) {
 }
 
 void CDlgLog::OnOpening() {
-    if (m_overlay == 1) {
-        ModifyStyle(m_styleRemove, m_styleAdd);
-    }
+    ApplyOverlay({kSearch, kBackup}, {kGroup});
     m_queryMode = 1;
     if (Answered(kLogAbility)) {
         m_queryMode = (U32(kLogAbility, 0) >> 1) & 1;
@@ -132,12 +130,6 @@ void CDlgLog::OnOpening() {
     }
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(kTypeBox))) {
         types->SetCurSel(0);
-    }
-    if (CWnd* group = GetDlgItem(kGroup)) {
-        group->ShowWindow(m_overlay == 1 ? SW_HIDE : SW_SHOW);
-    }
-    if (CWnd* close = GetDlgItem(kClose)) {
-        close->ShowWindow(m_overlay == 1 ? SW_SHOW : SW_HIDE);
     }
     SYSTEMTIME start = syspages::LocalNow();
     start.wHour = start.wMinute = start.wSecond = start.wMilliseconds = 0;
@@ -162,14 +154,11 @@ BOOL CDlgLog::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
             case kClear:
                 OnClear();
                 return TRUE;
-            case kClose:
-                EndDialog(IDCANCEL);
-                return TRUE;
             default:
                 break;
         }
     }
-    return CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return COverlayPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 std::string CDlgLog::Template(const char* key) const {

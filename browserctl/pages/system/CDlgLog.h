@@ -11,9 +11,9 @@
 #include <string>
 
 #include "browserctl/core/Kq410Export.h"
-#include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/system/COverlayPage.h"
 
-class KQ410_API CDlgLog : public CFixedCfgPage {
+class KQ410_API CDlgLog : public COverlayPage {
 public:
     static constexpr UINT IDD = 226;
     static constexpr int kPageId = 4;
@@ -21,12 +21,7 @@ public:
     CDlgLog();
     static const pages::PageDescription& PageDescription();
 
-    // ---- Handed in by the overlay launcher before the window is created ----
-    void SetOverlay(int overlay) { m_overlay = overlay; }
-    void SetStyleChanges(uint32_t remove, uint32_t add) {
-        m_styleRemove = remove;
-        m_styleAdd = add;
-    }
+    // ---- Handed in by the overlay launcher (also SetOverlay, SetStyleChanges) ----
     // The rights mask the overlay works with (the window's own inside it).
     void SetRightsMask(uint32_t mask) { m_overlayRights = mask; }
     // The folder of the device-log text files (default: the module folder).
@@ -49,9 +44,6 @@ private:
     uint32_t RightsMask() const;
     int Box(const CString& text, const CString& caption, UINT style);
 
-    uint32_t m_styleRemove = 0;
-    uint32_t m_styleAdd = 0;
-    int m_overlay = 0;
     uint32_t m_overlayRights = 0;
     int m_queryMode = 1;
     std::string m_textFolder;

@@ -31,11 +31,11 @@ std::vector<uint32_t> RightIds(const uint8_t* table, size_t countAt, size_t idsA
     return ids;
 }
 
+}  // namespace
+
 bool SameName(const std::string& a, const char* b) {
     return ::strcasecmp(a.c_str(), b) == 0;
 }
-
-}  // namespace
 
 UserTableView DecodeUserTable(const uint8_t* t, size_t size) {
     UserTableView view;

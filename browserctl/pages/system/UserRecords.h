@@ -75,5 +75,7 @@ KQ410_API Buttons SelectionButtons(const Selected& item, const std::string& curr
                                    const Buttons& before);
 // The name of a tree item's text: up to its first "(".
 KQ410_API std::string ItemName(const std::string& itemText);
+// Names compared without regard to letter case (ASCII letters).
+KQ410_API bool SameName(const std::string& a, const char* b);
 
 }  // namespace userpage

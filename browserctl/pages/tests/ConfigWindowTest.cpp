@@ -452,7 +452,7 @@ TEST_F(ConfigWindowTest, EveryPageIdOpensItsPageOrNothing) {
 TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     OpenAll();
     size_t calls = control.calls.size();
-    for (int id : {73, 56, 42, 69, 96, 99, 46}) {
+    for (int id : {92, 56, 42, 69, 96, 99, 46}) {
         window.ShowPage(id);
     }
     window.SendMessage(WM_USER + 45, 80, 0);

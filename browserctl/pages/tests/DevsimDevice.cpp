@@ -94,6 +94,13 @@ public:
         return m_inner.StartUpgrade(login, path, callback, user);
     }
     int StopUpgrade(int login) override { return m_inner.StopUpgrade(login); }
+    int QueryRecordState(int login, void* buffer, int size, int* returned) override {
+        return m_inner.QueryRecordState(login, buffer, size, returned);
+    }
+    int SetRecordState(int login, const void* buffer, int size) override {
+        return m_inner.SetRecordState(login, buffer, size);
+    }
+    // The editors' pictures (without these the defaults answered -1: no snapshot).
     int FindPanePlayHandle(int login, int channel) override {
         return m_inner.FindPanePlayHandle(login, channel);
     }
@@ -103,6 +110,16 @@ public:
     int StopPreview(int play) override { return m_inner.StopPreview(play); }
     int CapturePictureByHandle(int play, const char* file) override {
         return m_inner.CapturePictureByHandle(play, file);
+    }
+    int GetUserInfo(int login, void* buffer) override { return m_inner.GetUserInfo(login, buffer); }
+    int OperateUserInfo(int login, int operation, void* record, void* second) override {
+        return m_inner.OperateUserInfo(login, operation, record, second);
+    }
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override {
+        return m_inner.QueryAlarmIOState(login, type, buffer, size, returned);
+    }
+    int SetAlarmOutState(int login, const void* buffer, int size) override {
+        return m_inner.SetAlarmOutState(login, buffer, size);
     }
 
 private:
@@ -222,6 +239,12 @@ void DevsimDevice::SeedAbility(int type, const std::vector<uint8_t>& bytes) {
 
 void DevsimDevice::SeedState(int type, const std::vector<uint8_t>& bytes) {
     Seed("state " + std::to_string(type) + " size=" + std::to_string(bytes.size()) +
+         " hex@0=" + Hex(bytes));
+}
+
+void DevsimDevice::SeedStore(const std::string& space, uint32_t number,
+                             const std::vector<uint8_t>& bytes) {
+    Seed(space + " " + std::to_string(number) + " size=" + std::to_string(bytes.size()) +
          " hex@0=" + Hex(bytes));
 }
 

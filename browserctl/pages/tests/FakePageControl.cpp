@@ -282,6 +282,12 @@ int FakePageControl::StopPreview(int play) {
     return 1;
 }
 
+int FakePageControl::PTZControl(int login, int channel, int command, int parameter) {
+    ptz.push_back(std::to_string(login) + "," + std::to_string(channel) + "," +
+                  std::to_string(command) + "," + std::to_string(parameter));
+    return failPtz ? -1 : 1;
+}
+
 int FakePageControl::CapturePictureByHandle(int /*play*/, const char* file) {
     capturedFiles.emplace_back(file);
     if (picture.empty() || capturesFailing > 0) {

@@ -95,6 +95,10 @@ public:
     int StartPreview(HWND window, int login, int channel, int* play) override;
     int StopPreview(int play) override;
     int CapturePictureByHandle(int play, const char* file) override;
+    // PTZ commands as "login,channel,command,parameter"; 1 unless failPtz.
+    std::vector<std::string> ptz;
+    bool failPtz = false;
+    int PTZControl(int login, int channel, int command, int parameter) override;
 
     // Journalled as "restore" (id = mask), "export" (id = area) and "import",
     // the path as the call's bytes. Export writes exportContents into the file.

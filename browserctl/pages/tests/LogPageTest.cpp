@@ -246,6 +246,8 @@ TEST_F(LogPageTest, PicturesWithTheEngineTexts) {
     EXPECT_TRUE(driver.Click(overlay, kSearch));
     EXPECT_GT(List(overlay).GetItemCount(), 0);
     Screenshot(Host(), "log_overlay");
+    EXPECT_EQ(OverlayColours(overlay, "log_overlay_page"),
+              (std::vector<std::string>{"#476781", "#f6f3ed"}));  // the band and the panel
     overlay.DestroyWindow();
 }
 

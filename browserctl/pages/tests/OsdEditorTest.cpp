@@ -15,6 +15,7 @@
 #include "browserctl/pages/media/EncodingRecords.h"
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
+#include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/FakePageControl.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
 
@@ -23,32 +24,6 @@ namespace {
 namespace gv = media::osdview;
 using ORLEX::Bytes::loadLE32;
 using ORLEX::Bytes::storeLE32;
-
-// A 24-bit bitmap of w x h in four coloured quarters.
-std::vector<uint8_t> QuarterBitmap(int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + static_cast<size_t>(row * h), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    storeLE32(&b[2], static_cast<uint32_t>(b.size()));
-    storeLE32(&b[10], 54);
-    storeLE32(&b[14], 40);
-    storeLE32(&b[18], static_cast<uint32_t>(w));
-    storeLE32(&b[22], static_cast<uint32_t>(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &b[54 + static_cast<size_t>(y * row + x * 3)];
-            const bool right = x >= w / 2;
-            const bool top = y >= h / 2;     // rows run bottom-up
-            p[0] = right ? 200 : 30;         // blue
-            p[1] = top ? 180 : 60;           // green
-            p[2] = right != top ? 220 : 40;  // red
-        }
-    }
-    return b;
-}
 
 class OsdEditorTest : public pagestest::PagesUiTest {
 protected:
@@ -86,23 +61,30 @@ TEST_F(OsdEditorTest, TitleStartsWithinTheLimitsAndDragsToTheCorner) {
         }
         return IDCANCEL;
     });
-    EXPECT_EQ(driver.RunModal(dlg,
-                              [&](CDialog& d) {
-                                  auto& v = static_cast<CDlgCodeCfgView&>(d);
-                                  const CPoint most = gv::MaxTitlePosition(v.Area());
-                                  const CRect label = LabelRect(d);
-                                  EXPECT_EQ(label.TopLeft(), most);
-                                  EXPECT_LE(label.right, v.Area().right);
-                                  EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel),
-                                            "str_SHIJIANBIAOTI");
-                                  EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
-                                  Screenshot(d, "osd-title");
-                                  // Far past the top-left corner: the label stops at the area.
-                                  const CPoint grip(label.left + 5, label.top + 5);
-                                  EXPECT_TRUE(driver.Drag(d, grip, CPoint(-50, -50)));
-                                  EXPECT_EQ(LabelRect(d).TopLeft(), v.Area().TopLeft());
-                                  EXPECT_TRUE(driver.Click(d, IDOK));
-                              }),
+    EXPECT_EQ(driver.RunModal(
+                  dlg,
+                  [&](CDialog& d) {
+                      auto& v = static_cast<CDlgCodeCfgView&>(d);
+                      const CPoint most = gv::MaxTitlePosition(v.Area());
+                      const CRect label = LabelRect(d);
+                      EXPECT_EQ(label.TopLeft(), most);
+                      EXPECT_LE(label.right, v.Area().right);
+                      EXPECT_EQ(Text(d, CDlgCodeCfgView::kTitleLabel), "str_SHIJIANBIAOTI");
+                      EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kFrontColour));
+                      Screenshot(d, "osd-title");
+                      // The label's back colour fills it from the first paint.
+                      CImage shot;
+                      ASSERT_EQ(
+                          shot.Load((std::string(PAGES_SCREENSHOT_DIR) + "/osd-title.png").c_str()),
+                          0);
+                      EXPECT_EQ(shot.GetPixel(label.left + 1, label.top + 1),
+                                static_cast<COLORREF>(0x123456));
+                      // Far past the top-left corner: the label stops at the area.
+                      const CPoint grip(label.left + 5, label.top + 5);
+                      EXPECT_TRUE(driver.Drag(d, grip, CPoint(-50, -50)));
+                      EXPECT_EQ(LabelRect(d).TopLeft(), v.Area().TopLeft());
+                      EXPECT_TRUE(driver.Click(d, IDOK));
+                  }),
               IDOK);
     EXPECT_EQ(TitleAt(dlg, 0), 0xFFFFFF - 0x123456);  // the chooser's equal colour refused
     EXPECT_EQ(TitleAt(dlg, 4), 0x123456);
@@ -251,7 +233,7 @@ TEST_F(OsdEditorTest, SnapshotLoadsThePictureAndLeavesNoFile) {
     dlg.m_rows = 4;
     dlg.m_columns = 6;
     dlg.m_grid[32 + 2] = 1;
-    control.picture = QuarterBitmap(176, 144);
+    control.picture = pagestest::QuarterBitmap(176, 144);
     control.capturesFailing = 3;  // the first tries fail, a later one succeeds
     driver.RunModal(dlg, [&](CDialog& d) {
         auto& v = static_cast<CDlgCodeCfgView&>(d);
@@ -356,6 +338,27 @@ TEST_F(OsdEditorTest, ColourPeriodsTravelBetweenTheRecordsAndTheDialog) {
     EXPECT_EQ(loadLE32(back.data() + b + 24), 59u);
     // A type the combo does not offer, period 2's words and the channel number stay.
     EXPECT_EQ(pagestest::Diff(schedule, backSchedule), std::vector<int>{});
+}
+
+// The editor over a devsim channel's picture, through the engine and the adapter
+// (and the harness's text-id control, which once did not pass the picture calls on).
+TEST_F(OsdEditorTest, SnapshotOfADevsimChannel) {
+    pagestest::DevsimDevice device("channels=4 profile=recorder", Host().GetSafeHwnd());
+    ASSERT_TRUE(device.ok());
+    CDlgCodeCfgView dlg;
+    Prepare(dlg, CDlgCodeCfgView::kMotionGrid);
+    dlg.m_control = &device.Control();
+    dlg.m_login = device.Login();
+    dlg.m_channel = 1;
+    dlg.m_rows = 4;
+    dlg.m_columns = 6;
+    driver.RunModal(dlg, [&](CDialog& d) {
+        auto& v = static_cast<CDlgCodeCfgView&>(d);
+        EXPECT_TRUE(driver.Click(d, CDlgCodeCfgView::kCapture));
+        EXPECT_TRUE(v.HasPicture());
+        Screenshot(d, "osd-snapshot-devsim");
+        d.EndDialog(IDCANCEL);
+    });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "browserctl/pages/tests/PageTestSupport.h"
 
-#include "bedrock/ByteOrder.h"
+#include <QImage>
 
+#include "bedrock/ByteOrder.h"
 #include "platform/mfc/tests/UiTestBase.h"
 
 namespace pagestest {
@@ -80,6 +81,43 @@ std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
         }
     }
     return out;
+}
+
+std::vector<std::string> OverlayColours(CWnd& page, const std::string& name) {
+    const std::string png = std::string(PAGES_SCREENSHOT_DIR) + "/" + name + ".png";
+    EXPECT_TRUE(mfc::CUiDriver::Screenshot(page, png)) << png;
+    QImage picture(QString::fromStdString(png));
+    if (picture.isNull()) {
+        return {};
+    }
+    return {picture.pixelColor(3, 3).name().toStdString(),
+            picture.pixelColor(3, picture.height() - 4).name().toStdString()};
+}
+
+std::vector<uint8_t> QuarterBitmap(int w, int h) {
+    using ORLEX::Bytes::storeLE32;
+    const int row = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b(54 + static_cast<size_t>(row * h), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    storeLE32(&b[2], static_cast<uint32_t>(b.size()));
+    storeLE32(&b[10], 54);
+    storeLE32(&b[14], 40);
+    storeLE32(&b[18], static_cast<uint32_t>(w));
+    storeLE32(&b[22], static_cast<uint32_t>(h));
+    b[26] = 1;
+    b[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &b[54 + static_cast<size_t>(y * row + x * 3)];
+            const bool right = x >= w / 2;
+            const bool top = y >= h / 2;     // rows run bottom-up
+            p[0] = right ? 200 : 30;         // blue
+            p[1] = top ? 180 : 60;           // green
+            p[2] = right != top ? 220 : 40;  // red
+        }
+    }
+    return b;
 }
 
 }  // namespace pagestest

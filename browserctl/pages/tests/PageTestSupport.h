@@ -46,5 +46,11 @@ std::vector<uint8_t> PutText(std::vector<uint8_t> r, size_t at, size_t size,
 // The offsets where two records differ (sizes must match; a size
 // difference is reported as offset -1).
 std::vector<int> Diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+// A 24-bit BMP file of w x h pixels in four coloured quarters (a snapshot).
+std::vector<uint8_t> QuarterBitmap(int w, int h);
+
+// Saves a screenshot of an overlay page (name.png) and gives the colours ("#rrggbb")
+// of its top band and of its panel (left edge, near the bottom).
+std::vector<std::string> OverlayColours(CWnd& page, const std::string& name);
 
 }  // namespace pagestest

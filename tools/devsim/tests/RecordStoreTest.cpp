@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,8 @@ TEST(RecordStore, CompactAlarmCommandsShareOneRecord) {
     struct Write {
         uint32_t command;
         size_t first, last;  // the part the device takes
-    } writes[] = {{56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764},
-                  {54, 0, 24448}};
+    } writes[] = {
+        {56, 81920, 106368}, {58 + 2, 130816 + 2 * 764, 130816 + 3 * 764}, {54, 0, 24448}};
     std::string held(size, '\0');
     for (const Write& w : writes) {
         std::string all(size, static_cast<char>(w.command));
@@ -463,4 +464,111 @@ TEST(RecordStore, SerialPortEntriesAreWrittenOneAtATime) {
     ASSERT_EQ(store.write(Space::kConfig, list, -1, std::string(80, 'q')), RecordStore::kOk);
     ASSERT_EQ(store.read(Space::kConfig, list, -1, &out), RecordStore::kOk);
     EXPECT_EQ(out, std::string(80, 'q'));  // a whole list replaces the list
+}
+
+// The privacy masks: one 32-byte entry per write, placed by its number (byte 1,
+// from 1) when its action (byte 0) is 2, cleared when it is 3; anything else is refused
+// and leaves the table as it was.
+TEST(RecordStore, MaskEntriesAreAddedAndDeletedOneAtATime) {
+    RecordStore store(4);
+    constexpr uint32_t masks = 0x8000025c;
+    auto entry = [](uint8_t action, uint8_t number, char fill) {
+        std::string e(32, fill);
+        e[0] = static_cast<char>(action);
+        e[1] = static_cast<char>(number);
+        return e;
+    };
+    std::string out;
+    ASSERT_EQ(store.read(Space::kConfig, masks, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string(768, '\0'));
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 5, 'e')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 24, 'x')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(2, 1, 'a')), RecordStore::kOk);
+    ASSERT_EQ(store.write(Space::kConfig, masks, 0, entry(3, 1, 'q')), RecordStore::kOk);
+    const std::string expected = std::string(4 * 32, '\0') + entry(2, 5, 'e') +
+                                 std::string(18 * 32, '\0') + entry(2, 24, 'x');
+    ASSERT_EQ(store.read(Space::kConfig, masks, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, expected);
+    struct Refused {
+        const char* name;
+        std::string bytes;
+    } refused[] = {
+        {"number 0", entry(2, 0, 'r')},
+        {"number 25", entry(2, 25, 'r')},
+        {"action 1", entry(1, 3, 'r')},
+        {"action 0", entry(0, 3, 'r')},
+        {"31 bytes", entry(2, 3, 'r').substr(0, 31)},
+        {"the whole table", std::string(768, 'r')},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(store.write(Space::kConfig, masks, 0, r.bytes), RecordStore::kWrongSize)
+            << r.name;
+    }
+    ASSERT_EQ(store.read(Space::kConfig, masks, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, expected) << "channel 0 and -1 are one table, untouched by the refusals";
+}
+
+namespace {
+
+std::string Le32(int32_t v) {
+    std::string s(4, '\0');
+    std::memcpy(&s[0], &v, 4);
+    return s;
+}
+
+// A 264-byte sensor set with its id and one more marked byte.
+std::string SensorSet(int32_t id, char mark) {
+    std::string s = Le32(id) + std::string(260, '\0');
+    s[20] = mark;
+    return s;
+}
+
+}  // namespace
+
+TEST(RecordStore, SensorSetsAreAddedReplacedAndDeletedById) {
+    RecordStore store(4);
+    std::string out;
+    ASSERT_EQ(store.put(Space::kConfig, 0x30661, -1, SensorSet(0, 'a') + SensorSet(3, 'b')),
+              RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x40661, -1, SensorSet(2, 'c')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x40661, -1, SensorSet(3, 'x')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x40661, -1, SensorSet(32, 'x')), RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x30661, -1, SensorSet(3, 'B')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x30661, -1, SensorSet(7, 'x')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x30661, -1, "short"), RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x50661, -1, SensorSet(0, '\0')), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x30661, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, SensorSet(3, 'B') + SensorSet(2, 'c'));
+
+    // The readings move between reads, the rest of each entry stays.
+    ASSERT_EQ(store.put(Space::kConfig, 0x70661, -1, Le32(8000) + std::string(32, 'r')),
+              RecordStore::kOk);
+    std::string first;
+    std::string second;
+    ASSERT_EQ(store.read(Space::kConfig, 0x70661, -1, &first), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x70661, -1, &second), RecordStore::kOk);
+    EXPECT_EQ(first.substr(0, 4), Le32(8000));
+    EXPECT_EQ(second.substr(0, 4), Le32(8010));
+    EXPECT_EQ(second.substr(4), std::string(32, 'r'));
+}
+
+TEST(RecordStore, AlarmOutputStatesFollowTheModes) {
+    RecordStore store(4);
+    std::string out;
+    EXPECT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kNoRecord);
+    std::string modes(3 * 32, '\x11');
+    modes[0] = 1;  // output 1 always on
+    modes[1] = 0;
+    modes[32] = 2;
+    modes[33] = 0;
+    modes[64] = 0;
+    modes[65] = 0;
+    ASSERT_EQ(store.write(Space::kAlarmIO, 7, 0, modes), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string("\0\0\1\0\0\0\0\0\0\0\0\0", 12));
+    // A seeded state forces output 3 and sets the answer's length (here short).
+    ASSERT_EQ(store.put(Space::kAlarmIO, 2, -1, std::string("\0\0\0\0\0\0\0\0", 8)),
+              RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string("\0\0\1\0\0\0\0\0", 8));
 }
