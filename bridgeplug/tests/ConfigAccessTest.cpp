@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridgeplug/tests/AdapterLab.h"
+#include "tools/devsim/ChannelEntries.h"
 #include "tools/devsim/EncodeSlices.h"
 
 namespace {
@@ -127,13 +128,19 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
             (std::vector<std::string>{"set-config ch=0 command=" + std::to_string(row.command) +
                                       " len=" + std::to_string(row.set)}))
             << what;
-        // The all-channel encoding record keeps the written channel's slices only; the
-        // compact alarm commands share one record in the device, which keeps only the part
-        // of the command written (its journal line above shows the size sent).
+        // The all-channel encoding record keeps the written channel's slices only, the
+        // decoder's per-channel tables the written channel's entry only; the compact alarm
+        // commands share one record in the device, which keeps only the part of the
+        // command written (its journal line above shows the size sent).
         std::string kept = record.substr(0, row.set);
+        devsim::EntryLayout entries;
         if (row.command == 87) {
             std::string stored(row.set, '\0');
             devsim::mergeChannelSlices(&stored, kept, 0);
+            kept = stored;
+        } else if (devsim::channelEntryLayout(devsim::Space::kConfig, row.command, &entries)) {
+            std::string stored(row.set, '\0');
+            devsim::mergeChannelEntry(entries, &stored, kept, 0);
             kept = stored;
         }
         if (row.command < 54 || row.command > 62) {

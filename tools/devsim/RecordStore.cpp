@@ -1,13 +1,16 @@
 #include "tools/devsim/RecordStore.h"
 
+#include "tools/devsim/ChannelEntries.h"
 #include "tools/devsim/EncodeSlices.h"
 
 namespace devsim {
 
 RecordStore::Key RecordStore::key(Space space, uint32_t number, int32_t channel) const {
     const RecordRule* rule = recordRule(space, number);
-    if (rule && (rule->addressing == RecordRule::kDevice ||
-                 rule->addressing == RecordRule::kChannelSlices)) {
+    EntryLayout entries;
+    if ((rule && (rule->addressing == RecordRule::kDevice ||
+                  rule->addressing == RecordRule::kChannelSlices)) ||
+        channelEntryLayout(space, number, &entries)) {
         channel = -1;
     }
     if (isCompactAlarm(space, number)) {
@@ -87,6 +90,17 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
         return writePtzChange(number, channel, bytes);
     }
     const RecordRule* rule = recordRuleAt(space, number, channel);
+    EntryLayout entries;
+    if (rule && channelEntryLayout(space, number, &entries) && channel >= 0) {
+        if (bytes.size() < rule->readSize) {
+            return kWrongSize;
+        }
+        std::string stored = storedOr(key(space, number, channel), rule->readSize);
+        if (!mergeChannelEntry(entries, &stored, bytes, channel)) {
+            return kBadChannel;
+        }
+        return put(space, number, channel, stored);
+    }
     if (!rule && space == Space::kConfig && number == kSerialPortList) {
         return writePortEntry(channel, bytes);
     }

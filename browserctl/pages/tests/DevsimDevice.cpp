@@ -180,6 +180,10 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     m_engine->LoadLanguage(0);
     m_pages = std::make_unique<CCtlPageControl>(
         *m_engine, [this](int code) { m_closedWith.push_back(code); }, [](int) {});
+    m_pages->SetEventNotify([this](int a, int b, int c, const CString& text) {
+        m_notifies.push_back(std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
+                             "," + text.str());
+    });
     if (!realTexts) {
         m_texts = std::make_unique<TextIdsControl>(*m_pages);
     }

@@ -35,6 +35,8 @@ public:
     devsim::Simulator& Simulator() { return *m_sim; }
     // The SDK requests since the last call, oldest first ("ability ch=0 type=53").
     std::vector<std::string> NewRequests();
+    // The control's OnEventNotify events the pages fired, as "a,b,c,text".
+    const std::vector<std::string>& Notifies() const { return m_notifies; }
 
     IPageControl& Control() override;
     int Login() const override { return m_login; }
@@ -79,6 +81,7 @@ private:
     size_t m_operationsSeen = 0;
     std::vector<std::string> m_faults;
     std::vector<int> m_closedWith;
+    std::vector<std::string> m_notifies;
 };
 
 }  // namespace pagestest
