@@ -23,14 +23,6 @@ void SDK_SUVA_REGIONS::SetEntry(int index, const SuvaEntry& entry) {
     p[4] = entry.y2;
 }
 
-COLORREF SuvaKindColour(int kind) {
-    return (kind == kSuvaTRect || kind == kSuvaTLine) ? CDlgCfgSUVA::kRed : CDlgCfgSUVA::kBlue;
-}
-
-}  // namespace pages::analysis
-
-using namespace pages::analysis;
-
 namespace {
 
 constexpr int kMargin = 8;
@@ -53,6 +45,65 @@ uint8_t ToGrid(int pixel, int origin, int extent, int grid) {
 }
 
 }  // namespace
+
+std::vector<SuvaShape> SuvaShapesOf(SDK_SUVA_REGIONS& regions, const RECT& canvas) {
+    std::vector<SuvaShape> shapes;
+    const int w = canvas.right - canvas.left;
+    const int h = canvas.bottom - canvas.top;
+    if (w <= 0 || h <= 0) {
+        return shapes;
+    }
+    for (int i = 0; i < kSuvaEntryCount; ++i) {
+        const SuvaEntry e = regions.Entry(i);
+        if (e.kind == kSuvaEmpty) {
+            break;
+        }
+        const int x1 = ToCanvas(e.x1, canvas.left, w, kSuvaGridWidth);
+        const int x2 = ToCanvas(e.x2, canvas.left, w, kSuvaGridWidth);
+        const int y1 = ToCanvas(e.y1, canvas.top, h, kSuvaGridHeight);
+        const int y2 = ToCanvas(e.y2, canvas.top, h, kSuvaGridHeight);
+        const bool rect = e.kind == kSuvaTRect || e.kind == kSuvaBRect;
+        const bool line = e.kind == kSuvaTLine || e.kind == kSuvaBLine;
+        if (!rect && !line) {
+            continue;
+        }
+        if ((rect && (x2 - x1 < 1 || y2 - y1 <= 0)) || (line && x1 == x2 && y1 == y2)) {
+            regions.SetEntry(i, SuvaEntry{});
+            continue;
+        }
+        shapes.push_back(SuvaShape{e.kind, RECT{x1, y1, x2, y2}});
+    }
+    return shapes;
+}
+
+void StoreSuvaShapes(SDK_SUVA_REGIONS& regions, const std::vector<SuvaShape>& shapes,
+                     const RECT& canvas) {
+    std::fill_n(regions.bytes.begin() + kSuvaEntriesOffset, kSuvaEntryCount * kSuvaEntrySize, 0);
+    const int w = std::max(1, static_cast<int>(canvas.right - canvas.left));
+    const int h = std::max(1, static_cast<int>(canvas.bottom - canvas.top));
+    const int count = std::min(static_cast<int>(shapes.size()), kSuvaEntryCount);
+    for (int i = 0; i < count; ++i) {
+        const RECT& r = shapes[static_cast<size_t>(i)].rect;
+        SuvaEntry e;
+        e.kind = static_cast<uint8_t>(shapes[static_cast<size_t>(i)].kind);
+        e.x1 = ToGrid(r.left, canvas.left, w, kSuvaGridWidth);
+        e.x2 = ToGrid(r.right, canvas.left, w, kSuvaGridWidth);
+        e.y1 = ToGrid(r.top, canvas.top, h, kSuvaGridHeight);
+        e.y2 = ToGrid(r.bottom, canvas.top, h, kSuvaGridHeight);
+        regions.SetEntry(i, e);
+    }
+    for (int i = count; i < kSuvaEntryCount; ++i) {
+        regions.SetEntry(i, SuvaEntry{0, 255, 255, 255, 255});
+    }
+}
+
+COLORREF SuvaKindColour(int kind) {
+    return (kind == kSuvaTRect || kind == kSuvaTLine) ? CDlgCfgSUVA::kRed : CDlgCfgSUVA::kBlue;
+}
+
+}  // namespace pages::analysis
+
+using namespace pages::analysis;
 
 BEGIN_MESSAGE_MAP(CDlgCfgSUVA, CDlgCfgBase)
 ON_WM_LBUTTONDOWN()
@@ -147,35 +198,15 @@ int CDlgCfgSUVA::ReadControls() {
 
 void CDlgCfgSUVA::ShowRegions() {
     m_trackers.RemoveAll();
-    const CRect c = CanvasRect();
-    const int w = c.Width();
-    const int h = c.Height();
-    for (int i = 0; i < kSuvaEntryCount; ++i) {
-        const SuvaEntry e = m_regions.Entry(i);
-        if (e.kind == kSuvaEmpty) {
-            break;
+    for (const SuvaShape& shape : SuvaShapesOf(m_regions, CanvasRect())) {
+        CObjectTracker* tracker = nullptr;
+        if (shape.kind == kSuvaTRect || shape.kind == kSuvaBRect) {
+            tracker = new CXRectTacker();
+        } else {
+            tracker = new CLineTracker();
         }
-        const int x1 = ToCanvas(e.x1, c.left, w, kSuvaGridWidth);
-        const int x2 = ToCanvas(e.x2, c.left, w, kSuvaGridWidth);
-        const int y1 = ToCanvas(e.y1, c.top, h, kSuvaGridHeight);
-        const int y2 = ToCanvas(e.y2, c.top, h, kSuvaGridHeight);
-        if (e.kind == kSuvaTRect || e.kind == kSuvaBRect) {
-            if (x2 - x1 < 1 || y2 - y1 <= 0) {
-                m_regions.SetEntry(i, SuvaEntry{});
-                continue;
-            }
-            auto* rect = new CXRectTacker();
-            rect->SetRect(x1, y1, x2, y2);
-            AddShape(rect, e.kind);
-        } else if (e.kind == kSuvaTLine || e.kind == kSuvaBLine) {
-            if (x1 == x2 && y1 == y2) {
-                m_regions.SetEntry(i, SuvaEntry{});
-                continue;
-            }
-            auto* line = new CLineTracker();
-            line->SetRect(x1, y1, x2, y2);
-            AddShape(line, e.kind);
-        }
+        tracker->SetRect(shape.rect.left, shape.rect.top, shape.rect.right, shape.rect.bottom);
+        AddShape(tracker, shape.kind);
     }
     // Shown regions start unselected.
     for (int i = 0; i < m_trackers.GetCount(); ++i) {
@@ -193,23 +224,12 @@ void CDlgCfgSUVA::AddShape(CObjectTracker* tracker, int kind) {
 }
 
 void CDlgCfgSUVA::ReadRegions() {
-    std::fill_n(m_regions.bytes.begin() + kSuvaEntriesOffset, kSuvaEntryCount * kSuvaEntrySize, 0);
-    const CRect c = CanvasRect();
-    const int count = std::min(m_trackers.GetCount(), kSuvaEntryCount);
-    for (int i = 0; i < count; ++i) {
+    std::vector<SuvaShape> shapes;
+    for (int i = 0; i < m_trackers.GetCount(); ++i) {
         CObjectTracker* t = m_trackers.GetAt(i);
-        const RECT r = t->GetRect();
-        SuvaEntry e;
-        e.kind = static_cast<uint8_t>(t->m_kind);
-        e.x1 = ToGrid(r.left, c.left, c.Width(), kSuvaGridWidth);
-        e.x2 = ToGrid(r.right, c.left, c.Width(), kSuvaGridWidth);
-        e.y1 = ToGrid(r.top, c.top, c.Height(), kSuvaGridHeight);
-        e.y2 = ToGrid(r.bottom, c.top, c.Height(), kSuvaGridHeight);
-        m_regions.SetEntry(i, e);
+        shapes.push_back(SuvaShape{t->m_kind, t->GetRect()});
     }
-    for (int i = count; i < kSuvaEntryCount; ++i) {
-        m_regions.SetEntry(i, SuvaEntry{0, 255, 255, 255, 255});
-    }
+    StoreSuvaShapes(m_regions, shapes, CanvasRect());
 }
 
 int CDlgCfgSUVA::CheckedKind() const {

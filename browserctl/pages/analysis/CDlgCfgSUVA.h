@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/panel/CTrackerCtrl.h"
@@ -54,6 +55,21 @@ struct KQ410_API SDK_SUVA_REGIONS {
 
 // Kinds 1 and 3 red, 2 and 4 blue.
 KQ410_API COLORREF SuvaKindColour(int kind);
+
+// A shape on the canvas: a rectangle, or a line from (left, top) to (right, bottom).
+struct SuvaShape {
+    int kind = 0;
+    RECT rect{0, 0, 0, 0};
+};
+
+// The shapes of the entries on canvas (client pixels), up to the first
+// empty entry, each inside the canvas; entries that make no shape are
+// cleared in regions.
+KQ410_API std::vector<SuvaShape> SuvaShapesOf(SDK_SUVA_REGIONS& regions, const RECT& canvas);
+// The entries of up to 16 shapes in order, each value inside the grid; the
+// entries after the last shape empty (0, 255, 255, 255, 255).
+KQ410_API void StoreSuvaShapes(SDK_SUVA_REGIONS& regions, const std::vector<SuvaShape>& shapes,
+                               const RECT& canvas);
 
 }  // namespace pages::analysis
 

@@ -32,7 +32,6 @@ int32_t SecondsToUnits(int32_t seconds) {
 
 namespace {
 
-constexpr int kReadWaitMs = 5000;
 constexpr int kMaxArmChannel = 31;
 constexpr int kTabCount = 8;
 constexpr int kRegionTabs = 7;  // tracking .. lost object
