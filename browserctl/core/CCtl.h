@@ -167,6 +167,19 @@ public:
     int GetSelectedPaneState(int* pane, int* state);
 
     bool HasAdapter() const { return m_sdk != nullptr; }
+    // The adapter object (null without one), for the control's direct calls.
+    CSDKBase* Sdk() const { return m_sdk; }
+    void SetLastSDKError(int code) { m_lastError = code; }
+    // Closes the open search of the login's device entry (CSDKBase::FindClose)
+    // and clears its handle; nothing without an entry, a search or an adapter.
+    void CloseDeviceSearch(int login) {
+        const int index = FindDeviceByLogin(login);
+        if (m_sdk == nullptr || index < 0 || m_devices[index].findHandle == 0) {
+            return;
+        }
+        m_sdk->FindClose(m_devices[index].findHandle);
+        m_devices[index].findHandle = 0;
+    }
     bool IsInitialised() const { return m_initialised; }
     // The last SDK error word: -2 without an adapter object, else the code
     // that the last failed error-keeping operation read. Any thread.
@@ -445,6 +458,12 @@ public:
     // The pane count of the current split code, or -1.
     int GetSplitPaneCount() const;
     void SetSelectedPane(int pane) { m_selectedPane = pane; }
+    // The kept position of a pane's remote playback (nothing outside 0..35).
+    void SetPanePosition(int pane, float position) {
+        if (pane >= 0 && pane < kPaneCount) {
+            m_panes[pane].position = position;
+        }
+    }
 
     // ---- panes: stopping, sound, options, queries (UI thread) ----
 
@@ -480,6 +499,8 @@ public:
     // Whether a live pane shows channel of login.
     bool IsChannelLive(int login, int channel) const;
     int FindSoundPane(int* found, int* kind, int* pane) const;
+    // The live play handle whose sound is open, or 0 (no sound or not live).
+    int CurrentLiveSoundHandle() const { return m_soundKind == 1 ? m_soundHandle : 0; }
     bool GetPaneRect(int pane, RECT* rect) const;
     int PaneFromPoint(int* pane, int x, int y) const;
     int SelectPaneAt(int x, int y);

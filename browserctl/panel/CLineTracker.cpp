@@ -13,8 +13,7 @@ CPoint MessagePoint(LPARAM lParam) {
 }
 
 bool IsCancel(const MSG& msg) {
-    return (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) ||
-           msg.message == WM_RBUTTONDOWN;
+    return (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_RBUTTONDOWN;
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ void CLineTracker::Draw(CDC* dc) {
     if (m_selected != 0) {
         CBrush fill(m_handleColour);
         CBrush* oldBrush = dc->SelectObject(&fill);
-        for (const CRect& square : {HandleSquare(m_line.left, m_line.top),
-                                    HandleSquare(m_line.right, m_line.bottom)}) {
+        for (const CRect& square :
+             {HandleSquare(m_line.left, m_line.top), HandleSquare(m_line.right, m_line.bottom)}) {
             dc->Rectangle(square);
         }
         dc->SelectObject(oldBrush);

@@ -37,27 +37,27 @@ BOOL CXRectTacker::SetCursor(CWnd* canvas, UINT /*hitTest*/) {
     canvas->ScreenToClient(&cursor);
     LPCSTR name = nullptr;
     switch (HitTest(cursor.x, cursor.y)) {
-    case hitTopLeft:
-    case hitBottomRight:
-        name = IDC_SIZENWSE;
-        break;
-    case hitTopRight:
-    case hitBottomLeft:
-        name = IDC_SIZENESW;
-        break;
-    case hitTop:
-    case hitBottom:
-        name = IDC_SIZENS;
-        break;
-    case hitRight:
-    case hitLeft:
-        name = IDC_SIZEWE;
-        break;
-    case hitMiddle:
-        name = IDC_SIZEALL;
-        break;
-    default:
-        return FALSE;
+        case hitTopLeft:
+        case hitBottomRight:
+            name = IDC_SIZENWSE;
+            break;
+        case hitTopRight:
+        case hitBottomLeft:
+            name = IDC_SIZENESW;
+            break;
+        case hitTop:
+        case hitBottom:
+            name = IDC_SIZENS;
+            break;
+        case hitRight:
+        case hitLeft:
+            name = IDC_SIZEWE;
+            break;
+        case hitMiddle:
+            name = IDC_SIZEALL;
+            break;
+        default:
+            return FALSE;
     }
     ::SetCursor(LoadCursor(nullptr, name));
     return TRUE;

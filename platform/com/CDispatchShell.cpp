@@ -280,7 +280,11 @@ HRESULT CDispatchShell::Dispatch(DISPID dispid, WORD flags, DISPPARAMS* params, 
         return DISP_E_MEMBERNOTFOUND;
     }
     const UINT n = params->cArgs;
-    if (n != expected) {
+    const bool method = row->desc.kind == MemberKind::Method;
+    const std::size_t fewest =
+        method && row->fewerArgs <= expected ? expected - row->fewerArgs : expected;
+    const std::size_t most = expected + (method ? row->moreArgs : 0);
+    if (n < fewest || n > most) {
         return DISP_E_BADPARAMCOUNT;
     }
     // Arguments in call order; references resolved to their values.

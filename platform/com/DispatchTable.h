@@ -58,6 +58,10 @@ struct DispatchRow {
     MemberDesc desc;
     MemberInvoker call;  // the method, or the property get
     MemberInvoker put;   // the property put
+    // A method whose invoker also takes calls with up to fewerArgs arguments
+    // less or moreArgs more than it declares (it fills in or drops them).
+    UINT fewerArgs = 0;
+    UINT moreArgs = 0;
 };
 
 class COM_API CDispatchTable {

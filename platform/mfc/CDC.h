@@ -212,6 +212,9 @@ public:
 
     // S_OK (0) when loaded, E_FAIL otherwise.
     long Load(LPCTSTR path);
+    // The same from the bytes of a picture file held in memory (what ATL
+    // reads from a stream).
+    long LoadFromMemory(const void* data, size_t size);
     void Destroy();
     bool IsNull() const;
     int GetWidth() const;

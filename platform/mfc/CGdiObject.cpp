@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <climits>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -359,6 +360,18 @@ BOOL CBitmap::LoadFromFile(const std::string& path) {
     }
     DeleteObject();
     m_hObject = mfc::NewBitmapHandle(std::move(img));
+    return TRUE;
+}
+
+BOOL CBitmap::LoadFromMemory(const void* data, size_t size) {
+    QImage img;
+    if (data == nullptr || size == 0 || size > static_cast<size_t>(INT_MAX) ||
+        !img.loadFromData(static_cast<const uchar*>(data), static_cast<int>(size))) {
+        return FALSE;
+    }
+    DeleteObject();
+    m_hObject = mfc::NewBitmapHandle(
+        std::make_shared<QImage>(img.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
     return TRUE;
 }
 

@@ -119,6 +119,8 @@ public:
     BOOL LoadBitmap(UINT id);
     // A bitmap from a BMP, JPEG or PNG file.
     BOOL LoadFromFile(const std::string& path);
+    // A bitmap from the bytes of a BMP, JPEG or PNG file held in memory.
+    BOOL LoadFromMemory(const void* data, size_t size);
     // An empty (black) bitmap of width x height.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);

@@ -40,6 +40,10 @@ long CImage::Load(LPCTSTR path) {
     return path && m_bitmap.LoadFromFile(path) ? 0 : static_cast<long>(0x80004005L);
 }
 
+long CImage::LoadFromMemory(const void* data, size_t size) {
+    return m_bitmap.LoadFromMemory(data, size) ? 0 : static_cast<long>(0x80004005L);
+}
+
 void CImage::Destroy() {
     m_bitmap.DeleteObject();
 }

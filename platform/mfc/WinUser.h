@@ -583,6 +583,10 @@ MFC_API BOOL ShowWindow(HWND hwnd, int cmd);
 MFC_API HWND GetDlgItem(HWND dialog, int id);
 MFC_API int GetDlgCtrlID(HWND hwnd);
 MFC_API HWND GetParent(HWND hwnd);
+// Moves child under newParent (null: a top-level window without a frame,
+// where the child stood on the screen) and keeps it shown or hidden. The old
+// parent, or null (also when child or newParent is no window).
+MFC_API HWND SetParent(HWND child, HWND newParent);
 MFC_API HWND GetWindow(HWND hwnd, UINT relation);
 MFC_API HWND GetFocus();
 MFC_API HWND SetFocus(HWND hwnd);

@@ -154,6 +154,43 @@ HWND GetParent(HWND hwnd) {
     return rec->parent ? rec->parent : rec->owner;
 }
 
+HWND SetParent(HWND child, HWND newParent) {
+    if (!mfc::IsUiThread()) {
+        return mfc::OnUiThread([&] { return SetParent(child, newParent); });
+    }
+    WindowRecord* rec = FindRecord(child);
+    WindowRecord* target = newParent ? FindRecord(newParent) : nullptr;
+    if (!rec || !rec->widget || (newParent && (!target || !target->widget)) || child == newParent) {
+        return nullptr;
+    }
+    const HWND old = rec->parent;
+    if (WindowRecord* previous = FindRecord(old)) {
+        auto& c = previous->children;
+        c.erase(std::remove(c.begin(), c.end(), child), c.end());
+    }
+    const bool visible = !rec->widget->isHidden();
+    const QRect place = rec->widget->geometry();
+    if (target) {
+        rec->widget->setParent(target->widget);
+        target->children.push_back(child);
+        rec->style = (rec->style | WS_CHILD) & ~WS_POPUP;
+    } else {
+        // A top-level window without a frame, where the child stood on the screen.
+        const QPoint screen = rec->widget->mapToGlobal(QPoint(0, 0));
+        rec->widget->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        rec->widget->move(screen);
+        rec->style = (rec->style & ~WS_CHILD) | WS_POPUP;
+    }
+    rec->parent = newParent;
+    if (target) {
+        rec->widget->move(place.topLeft());
+    }
+    if (visible) {
+        rec->widget->show();
+    }
+    return old;
+}
+
 HWND GetWindow(HWND hwnd, UINT relation) {
     if (!mfc::IsUiThread()) {
         return mfc::OnUiThread([&] { return GetWindow(hwnd, relation); });

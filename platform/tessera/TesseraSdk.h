@@ -132,7 +132,8 @@ TESSERA_API int32_t SDK_QueryDiskState(int32_t loginId, void* buf, int32_t waitM
 // operation sends the parameter as a 32-bit value. 1 ok, 0 failure.
 TESSERA_API int32_t SDK_DiskControl(int32_t loginId, int32_t operation, intptr_t parameter,
                                     int32_t waitMs);
-// Reads the alarm input/output state of `type` into buf; *retLen gets its length.
+// Reads the alarm input/output state of `type` into buf; *retLen gets its length, for the
+// alarm-output state (type 2, 4-byte entries) and modes (type 7, 32-byte entries) their count.
 TESSERA_API int32_t SDK_QueryAlarmIOState(int32_t loginId, int32_t type, void* buf, int32_t size,
                                           int32_t* retLen, int32_t waitMs);
 // Sets the alarm input/output state of `type`. 1 ok, 0 failure.

@@ -188,8 +188,15 @@ int32_t SDK_DiskControl(int32_t loginId, int32_t operation, intptr_t parameter, 
 int32_t SDK_QueryAlarmIOState(int32_t loginId, int32_t type, void* buf, int32_t size,
                               int32_t* retLen, int32_t waitMs) {
     TESSERA_CALL(loginId, type, buf, size, retLen, waitMs);
-    return readStore(loginId, wire::kStoreAlarmIO, static_cast<uint32_t>(type), std::string(), buf,
-                     size, retLen, waitMs);
+    if (!readStore(loginId, wire::kStoreAlarmIO, static_cast<uint32_t>(type), std::string(), buf,
+                   size, retLen, waitMs)) {
+        return 0;
+    }
+    // The alarm-output state (2) and mode (7) answers count entries, not bytes.
+    if (retLen && (type == 2 || type == 7)) {
+        *retLen /= type == 2 ? 4 : 32;
+    }
+    return 1;
 }
 
 int32_t SDK_SetAlarmIOState(int32_t loginId, int32_t type, const void* buf, int32_t size) {

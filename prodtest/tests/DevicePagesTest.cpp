@@ -267,7 +267,13 @@ TEST_F(DevicePages, IdentityButtonsSayTheDeviceLibraryLacksTheCommands) {
         EXPECT_EQ(p.style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     }
     EXPECT_EQ(Text(IDC_DBG_PRODUCT_ID), "PID-1");
-    EXPECT_EQ(Requests(0).size(), journal);  // nothing reached the device
+    // No configuration request reached the device (live video may still be starting).
+    const std::vector<std::string> after = Requests(0);
+    for (size_t i = journal; i < after.size(); ++i) {
+        for (const char* config : {"get-config", "set-config", "transact"}) {
+            EXPECT_NE(after[i].rfind(config, 0), 0u) << after[i];
+        }
+    }
 }
 
 // ---- Both pages -----------------------------------------------------------------------------

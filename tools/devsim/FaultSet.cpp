@@ -39,6 +39,7 @@ const std::vector<std::string>& FaultSet::names() {
         "bad-pixel-ms",
         "bad-pixel-hang",
         "fail-live",
+        "fail-alarm-io",
     };
     return n;
 }

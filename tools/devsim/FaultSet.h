@@ -47,6 +47,7 @@ public:
     //                         (3000 without the fault)
     //   bad-pixel-hang        the bad-pixel read is never answered
     //   fail-live=CH          SDK live-video starts of channel CH are refused
+    //   fail-alarm-io=T       SDK reads and writes of alarm-io type T fail (7: output modes)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

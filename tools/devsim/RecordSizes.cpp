@@ -84,7 +84,9 @@ const std::map<uint32_t, R>& configRules() {
             {97, exact(26276, R::kDevice)},
             // RTSP (newer 98, older 108): read on channel 0, written on -1.
             {98, exact(84, R::kDevice)},
-            {99, exact(32772)},
+            // Interference detection: every channel's slot in one record of the device, read
+            // on -1 and written with the saved channel.
+            {99, exact(32772, R::kDevice)},
             {100, exact(2108)},
             {101, exact(136)},
             {102, exact(2044)},
@@ -234,6 +236,7 @@ const RecordRule* recordRule(Space space, uint32_t number) {
     static const R videoEffect = exact(4);
     static const R recordState{0, R::kChannels, 0, R::kDevice};
     static const R perType = anySize(0);
+    static const R alarmIO = anySize(0, R::kDevice);  // one record per type for the device
     static const R deviceFile = anySize(0, R::kDevice);
     const std::map<uint32_t, R>* table = nullptr;
     switch (space) {
@@ -255,8 +258,9 @@ const RecordRule* recordRule(Space space, uint32_t number) {
         case Space::kRecordState:
             return &recordState;
         case Space::kLog:
-        case Space::kAlarmIO:
             return &perType;
+        case Space::kAlarmIO:
+            return &alarmIO;
         case Space::kEncodeInfo:
         case Space::kConfigFile:
             return &deviceFile;

@@ -32,6 +32,12 @@ RecordStore::Result RecordStore::read(Space space, uint32_t number, int32_t chan
     if (isCompactAlarm(space, number)) {
         return readCompactAlarm(number, out);
     }
+    if (space == Space::kAlarmIO && number == kAlarmOutputState) {
+        return readAlarmOutputState(out);
+    }
+    if (isSensorCommand(space, number)) {
+        return readSensors(number, out);
+    }
     const RecordRule* rule = recordRule(space, number);
     const Key k = key(space, number, channel);
     if (!rule) {
@@ -73,6 +79,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
                                        const std::string& bytes) {
     if (isCompactAlarm(space, number)) {
         return writeCompactAlarm(number, bytes);
+    }
+    if (isSensorCommand(space, number)) {
+        return writeSensors(number, bytes);
     }
     const RecordRule* rule = recordRule(space, number);
     if (!rule && space == Space::kConfig && number == kSerialPortList) {

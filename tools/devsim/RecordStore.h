@@ -18,6 +18,9 @@ class RecordStore {
 public:
     // The serial port list (40-byte entries, each written alone).
     static constexpr uint32_t kSerialPortList = 132705;
+    // The alarm outputs (alarm-io space): state entries of 4 bytes, mode entries of 32.
+    static constexpr uint32_t kAlarmOutputState = 2;
+    static constexpr uint32_t kAlarmOutputModes = 7;
 
     // Outcome of a read or write.
     enum Result {
@@ -70,6 +73,13 @@ private:
     Result writePortEntry(int32_t channel, const std::string& bytes);
     Result writeEntryAction(Space space, uint32_t number, int32_t channel, const std::string& bytes,
                             const RecordRule& rule);
+    // The alarm-output state (alarm-io type 2), from the modes (AlarmOutputState.cpp).
+    Result readAlarmOutputState(std::string* out) const;
+    // The environment sensor sets and their readings (EnvSensors.cpp).
+    static bool isSensorCommand(Space space, uint32_t number);
+    Result readSensors(uint32_t number, std::string* out) const;
+    Result writeSensors(uint32_t number, const std::string& bytes);
+    mutable uint32_t m_readingReads = 0;  // each read of the readings moves them
 
     int m_channels;
     std::map<Key, std::string> m_records;

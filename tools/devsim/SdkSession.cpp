@@ -1,4 +1,5 @@
 #include "tools/devsim/SdkSession.h"
+#include "tools/devsim/ThermalCamera.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -427,6 +428,10 @@ void SdkSession::onRecord(const wire::Header& h, const std::string& payload) {
             if (r == RecordStore::kOk && command == kSystemCommand) {
                 putClockIntoSystemRecord(&record);
             }
+            if (r == RecordStore::kOk && command == kThermalMatrixCommand &&
+                advanceThermalMatrix(&record)) {
+                m_dev.store.put(Space::kConfig, command, h.channel, record);
+            }
         }
     }
     reply(h, statusOf(r), r == RecordStore::kOk ? record : std::string());
@@ -480,6 +485,10 @@ void SdkSession::onStore(const wire::Header& h, const std::string& payload) {
     const std::string bytes = payload.substr(8);
     const bool set = h.command == wire::kStoreSet;
     if (space == Space::kState && m_ctx.faults.onValue("fail-state", m_dev.index, number)) {
+        reply(h, wire::kNotSupported);
+        return;
+    }
+    if (space == Space::kAlarmIO && m_ctx.faults.onValue("fail-alarm-io", m_dev.index, number)) {
         reply(h, wire::kNotSupported);
         return;
     }

@@ -8,6 +8,7 @@
 #include "browserctl/pages/alarm/AlarmConversion.h"
 #include "browserctl/pages/alarm/AlarmLinkage.h"
 #include "browserctl/pages/alarm/AlarmPageSupport.h"
+#include "browserctl/pages/alarm/AlarmSchedule.h"
 #include "browserctl/pages/alarm/AlarmTexts.h"
 #include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
@@ -27,6 +28,7 @@ constexpr int kEnable = 444;
 constexpr int kSensorType = 305;
 constexpr int kDebounce = 512;
 constexpr int kPtzButton = 311;
+constexpr int kScheduleButton = 308;
 constexpr int kSave = 321;
 constexpr int kRefresh = 322;
 constexpr int kCopy = 360;
@@ -512,6 +514,14 @@ void CDlgAlarmCfg::EditPtz() {
                            m_full->inputs[i].handler.ptz);
 }
 
+void CDlgAlarmCfg::EditSchedule() {
+    const int i = SelectedInput();
+    if (i < 0 || i >= kEntries) {
+        return;
+    }
+    alarm::EditSchedule(this, Control(), m_full->inputs[i].schedule);
+}
+
 BOOL CDlgAlarmCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     int id = static_cast<int>(nID);
     if (GetSafeHwnd() != nullptr) {
@@ -529,6 +539,10 @@ BOOL CDlgAlarmCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
         }
         if (nCode == BN_CLICKED && id == kPtzButton) {
             EditPtz();
+            return TRUE;
+        }
+        if (nCode == BN_CLICKED && id == kScheduleButton) {
+            EditSchedule();
             return TRUE;
         }
         if (nCode == EN_CHANGE && id == kDebounce) {

@@ -44,6 +44,7 @@ private:
     // Mask bits of compact entry input from the boxes without a list byte.
     void GatherMaskBoxes(pages::alarm::SDK_EVENT_HANDLER_EX& handler);
     void EditPtz();
+    void EditSchedule();
 
     std::unique_ptr<pages::alarm::SDK_ALARM_CFG_ALL> m_full;
     std::unique_ptr<pages::alarm::SDK_ALARM_CFG_EX> m_compact;

@@ -8,6 +8,7 @@
 #include "browserctl/pages/alarm/AlarmConversion.h"
 #include "browserctl/pages/alarm/AlarmLinkage.h"
 #include "browserctl/pages/alarm/AlarmPageSupport.h"
+#include "browserctl/pages/alarm/AlarmSchedule.h"
 #include "browserctl/pages/alarm/AlarmTexts.h"
 #include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
@@ -28,6 +29,7 @@ constexpr int kSensitivity = 544;
 constexpr int kDebounce = 512;
 constexpr int kPtzButton = 311;
 constexpr int kRegionButton = 545;
+constexpr int kScheduleButton = 308;
 constexpr int kSave = 321;
 constexpr int kRefresh = 322;
 constexpr int kCopy = 360;
@@ -271,16 +273,7 @@ int CDlgMTCfg::Refresh() {
         ReportProgress(3, 0);
         return 0;
     }
-    ReportProgress(2, 50);
-    Enable(*this, kSave, true);
-    Enable(*this, kCopy, true);
-    if (SelectedChannel() < 0) {
-        Combo(*this, kChannelCombo)->SetCurSel(0);
-    }
-    ShowChannel();
-    ReportProgress(2, 100);
-    ReportProgress(3, 0);
-    return 1;
+    return EndRefresh(kChannelCombo, kSave, kCopy, [this] { ShowChannel(); });
 }
 
 void CDlgMTCfg::ShowChannel() {
@@ -467,6 +460,25 @@ void CDlgMTCfg::EditPtz() {
                            Handler(kind, channel).ptz);
 }
 
+void CDlgMTCfg::EditSchedule() {
+    const int kind = SelectedKind();
+    const int channel = SelectedChannel();
+    if (kind < 0 || channel < 0) {
+        return;
+    }
+    switch (kind) {
+        case kMotion:
+            alarm::EditSchedule(this, Control(), m_compact->motion[channel].schedule);
+            break;
+        case kVideoLoss:
+            alarm::EditSchedule(this, Control(), m_compact->videoLoss[channel].schedule);
+            break;
+        default:
+            alarm::EditSchedule(this, Control(), m_compact->blind[channel].schedule);
+            break;
+    }
+}
+
 void CDlgMTCfg::EditRegion() {
     const int channel = SelectedChannel();
     if (SelectedKind() != kMotion || channel < 0) {
@@ -516,6 +528,10 @@ BOOL CDlgMTCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) 
         }
         if (nCode == BN_CLICKED && id == kPtzButton) {
             EditPtz();
+            return TRUE;
+        }
+        if (nCode == BN_CLICKED && id == kScheduleButton) {
+            EditSchedule();
             return TRUE;
         }
         if (nCode == BN_CLICKED && id == kRegionButton) {

@@ -41,6 +41,8 @@ private:
     void ShowChannel();
     void Gather(int kind, int channel);
     void EditPtz();
+    // The shown entry's week schedule in the week editor.
+    void EditSchedule();
     // The motion region grid of the shown channel in the grid editor.
     void EditRegion();
     // The compact entry's handler, enable and sensitivity of kind and channel.

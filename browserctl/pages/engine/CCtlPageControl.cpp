@@ -1,5 +1,8 @@
 #include "browserctl/pages/engine/CCtlPageControl.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/CLangIni.h"
@@ -42,6 +45,20 @@ int CCtlPageControl::QueryRecordState(int login, void* buffer, int size, int* re
 
 int CCtlPageControl::SetRecordState(int login, const void* buffer, int size) {
     return m_engine.SetRecordState(login, buffer, size);
+}
+
+int CCtlPageControl::QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) {
+    return m_engine.QueryAlarmIOState(login, type, buffer, size, returned);
+}
+
+int CCtlPageControl::SetAlarmOutState(int login, const void* buffer, int size) {
+    if (buffer == nullptr || size < 0) {
+        return -1;
+    }
+    // The engine's call takes a writable buffer; it only sends it.
+    std::vector<uint8_t> copy(static_cast<const uint8_t*>(buffer),
+                              static_cast<const uint8_t*>(buffer) + size);
+    return m_engine.SetAlarmOutState(login, 0, copy.data(), size);
 }
 
 int CCtlPageControl::RebootDevice(int login) {

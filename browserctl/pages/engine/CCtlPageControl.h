@@ -29,6 +29,8 @@ public:
     int QueryDevAbility(int login, int type, void* buffer, int size, int* returned) override;
     int QueryRecordState(int login, void* buffer, int size, int* returned) override;
     int SetRecordState(int login, const void* buffer, int size) override;
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override;
+    int SetAlarmOutState(int login, const void* buffer, int size) override;
     int RebootDevice(int login) override;
     int QueryDevState(int login, int type, void* buffer, int size, int* returned) override;
     int AdapterGetDevConfig(int login, uint32_t command, int channel, void* buffer, int size,

@@ -117,6 +117,15 @@ public:
     }
     // CSDKBase::SetRecordState: the mode bytes of size channels.
     virtual int SetRecordState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
+    // ---- The alarm output page's calls (1 success, -1 failure) ----
+    // CCtl::QueryAlarmIOState: the entries of type (2: 4-byte output states,
+    // 7: 32-byte output modes) into buffer, *returned their count.
+    virtual int QueryAlarmIOState(int /*login*/, int /*type*/, void* /*buffer*/, int /*size*/,
+                                  int* /*returned*/) {
+        return -1;
+    }
+    // CCtl::SetAlarmOutState: the output mode entries (type 7).
+    virtual int SetAlarmOutState(int /*login*/, const void* /*buffer*/, int /*size*/) { return -1; }
     // Live pictures for the editors over video: the play handle of the pane
     // showing (login, channel) live (-1 when none), a preview in a window of
     // the caller (1, play handle out), its end, and a picture of a play

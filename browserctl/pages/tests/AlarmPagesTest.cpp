@@ -13,6 +13,7 @@
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/media/CDlgCodeCfgView.h"
 #include "browserctl/pages/media/OsdViewGeometry.h"
+#include "browserctl/pages/record/CDlgTimeWeek.h"
 #include "browserctl/pages/tests/AlarmSeeds.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
@@ -102,6 +103,18 @@ protected:
             ASSERT_TRUE(devsim.ok());
             Run(c, devsim);
         }
+    }
+
+    // The week editor's script: Monday's first section 12:00..18:00 with bit 0,
+    // then OK or Cancel; with a name, a picture of the editor as it opened.
+    std::function<void(CDialog&)> EditMonday(bool ok, const char* picture = nullptr) {
+        return [this, ok, picture](CDialog& d) {
+            if (picture != nullptr) {
+                Screenshot(d, picture);
+            }
+            static_cast<CDlgTimeWeek&>(d).m_week[1][0] = {1, 12, 0, 0, 18, 0, 0};
+            driver.Click(d, ok ? IDOK : IDCANCEL);
+        };
     }
 };
 
@@ -500,6 +513,106 @@ void SeedInputsCompact(HarnessDevice& d, const SDK_ALARM_CFG_EX& compact) {
         for (int channel = -1; channel < 8; ++channel) {
             d.SeedRecord(command, channel, Bytes(compact));
         }
+    }
+}
+
+// The schedule button: the entry's week in the week editor, and back into the
+// entry on OK (the compact form through its bytes), written at Save.
+constexpr int kScheduleButton = 308;
+
+TEST_F(AlarmPagesTest, SchedulesThroughTheWeekEditorReachTheWrittenEntry) {
+    // The detection page on the compact form, each kind into its own array.
+    auto compact = SeedCompact(17);
+    struct Compact {
+        const char* name;
+        int item;
+        uint32_t command;
+        SDK_TIME_SECT_EX* (*entry)(SDK_ALARM_CFG_EX&);
+    };
+    const Compact detection[] = {
+        {"detection, compact: motion 2's Monday into command 55", 0, kCmdMotion,
+         [](SDK_ALARM_CFG_EX& r) { return &r.motion[1].schedule[6]; }},
+        {"detection, compact: video loss 2's Monday into command 56", 1, kCmdVideoLoss,
+         [](SDK_ALARM_CFG_EX& r) { return &r.videoLoss[1].schedule[6]; }},
+        {"detection, compact: blind 2's Monday into command 57", 2, kCmdBlind,
+         [](SDK_ALARM_CFG_EX& r) { return &r.blind[1].schedule[6]; }},
+    };
+    for (const Compact& k : detection) {
+        PageCase c;
+        c.name = k.name;
+        c.pageId = kDetectionPage;
+        c.seed = [compact = *compact](HarnessDevice& d) { SeedDetectionCompact(d, compact); };
+        c.edits = {SelectItem(kKind, k.item), SelectItem(kChannel, 1), ClickOn(kScheduleButton)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact);
+        SDK_TIME_SECT_EX* s = k.entry(*expected);
+        *s = {1, 12, 0, 0, 18, 0, 0, {s->reserved[0], s->reserved[1]}};
+        c.writes = {{k.command, 1, Changed(*compact, *expected)}};
+        c.boxes = kSuccess;
+        RunOnBoth({c}, "alarm-compact", [this, k] {
+            driver.ExpectModal(
+                CDlgTimeWeek::IDD,
+                EditMonday(true, k.item == 0 ? "week-editor-from-detection" : nullptr));
+        });
+    }
+    std::vector<PageCase> cases;
+    {
+        // An older device: the edited schedule converted into command 7 read again.
+        PageCase c;
+        c.name = "detection, older device: motion 3's Monday into command 7 on channel 2";
+        c.pageId = kDetectionPage;
+        auto full = SeedFull(11);
+        c.seed = [full = *full](HarnessDevice& d) { SeedDetectionOlder(d, full); };
+        c.edits = {SelectItem(kChannel, 2), ClickOn(kScheduleButton)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_ALL>(*full);
+        expected->motion[2].schedule[6] = {1, 12, 0, 0, 18, 0, 0};
+        c.writes = {{kCmdAlarmAll, 2, Changed(*full, *expected)}};
+        c.boxes = kSuccess;
+        RunOnBoth({c}, "alarm-full",
+                  [this] { driver.ExpectModal(CDlgTimeWeek::IDD, EditMonday(true)); });
+    }
+    {
+        // The alarm-input page: the full entry's schedule as it is; Cancel drops the edit.
+        PageCase c;
+        c.name = "alarm input 2, older device: Monday saved, a cancelled edit dropped";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        auto full = SeedFull(21);
+        c.seed = [full = *full](HarnessDevice& d) {
+            d.SeedAbility(53, {0});
+            d.SeedRecord(kCmdAlarmAll, -1, Bytes(full));
+        };
+        c.edits = {SelectItem(kInput, 1), ClickOn(kScheduleButton), ClickOn(kScheduleButton)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_ALL>(*full);
+        expected->inputs[1].schedule[6] = {1, 12, 0, 0, 18, 0, 0};
+        c.writes = {{kCmdAlarmAll, -1, Changed(*full, *expected)}};
+        c.boxes = kSuccess;
+        RunOnBoth({c}, "alarm-full", [this] {
+            driver.ExpectModal(CDlgTimeWeek::IDD, EditMonday(true));
+            driver.ExpectModal(CDlgTimeWeek::IDD, [this](CDialog& d) {
+                static_cast<CDlgTimeWeek&>(d).m_week[2][3] = {1, 1, 0, 0, 2, 0, 0};
+                driver.Click(d, IDCANCEL);
+            });
+        });
+    }
+    {
+        PageCase c;
+        c.name = "alarm input 2, compact form: Monday saved into command 54 on channel 1";
+        c.pageId = kInputPage;
+        c.info = {{48, 4}};
+        auto compact23 = SeedCompact(23);
+        c.seed = [compact = *compact23](HarnessDevice& d) { SeedInputsCompact(d, compact); };
+        c.edits = {SelectItem(kInput, 1), ClickOn(kScheduleButton)};
+        c.saveButton = kSave;
+        auto expected = std::make_unique<SDK_ALARM_CFG_EX>(*compact23);
+        SDK_TIME_SECT_EX& s = expected->inputs[1].schedule[6];
+        s = {1, 12, 0, 0, 18, 0, 0, {s.reserved[0], s.reserved[1]}};
+        c.writes = {{kCmdAlarmInputs, 1, Changed(*compact23, *expected)}};
+        c.boxes = kSuccess;
+        RunOnBoth({c}, "alarm-compact",
+                  [this] { driver.ExpectModal(CDlgTimeWeek::IDD, EditMonday(true)); });
     }
 }
 

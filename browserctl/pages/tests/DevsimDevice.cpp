@@ -115,6 +115,12 @@ public:
     int OperateUserInfo(int login, int operation, void* record, void* second) override {
         return m_inner.OperateUserInfo(login, operation, record, second);
     }
+    int QueryAlarmIOState(int login, int type, void* buffer, int size, int* returned) override {
+        return m_inner.QueryAlarmIOState(login, type, buffer, size, returned);
+    }
+    int SetAlarmOutState(int login, const void* buffer, int size) override {
+        return m_inner.SetAlarmOutState(login, buffer, size);
+    }
 
 private:
     IPageControl& m_inner;
@@ -229,6 +235,12 @@ void DevsimDevice::SeedAbility(int type, const std::vector<uint8_t>& bytes) {
 
 void DevsimDevice::SeedState(int type, const std::vector<uint8_t>& bytes) {
     Seed("state " + std::to_string(type) + " size=" + std::to_string(bytes.size()) +
+         " hex@0=" + Hex(bytes));
+}
+
+void DevsimDevice::SeedStore(const std::string& space, uint32_t number,
+                             const std::vector<uint8_t>& bytes) {
+    Seed(space + " " + std::to_string(number) + " size=" + std::to_string(bytes.size()) +
          " hex@0=" + Hex(bytes));
 }
 

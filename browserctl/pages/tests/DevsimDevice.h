@@ -41,6 +41,8 @@ public:
     void SeedRecord(uint32_t command, int channel, const std::vector<uint8_t>& bytes) override;
     void SeedAbility(int type, const std::vector<uint8_t>& bytes) override;
     void SeedState(int type, const std::vector<uint8_t>& bytes) override;
+    // A record of another space by its seed name ("alarm-io", number = type).
+    void SeedStore(const std::string& space, uint32_t number, const std::vector<uint8_t>& bytes);
     void FailRead(uint32_t command) override;
     void FailWrite(uint32_t command) override;
     void FailAbility(int type) override;

@@ -49,10 +49,14 @@ TEST(EngineListTest, EnginesComeAndGoWhileLibraryThreadsWalkTheList) {
             }
         });
     }
-    // Engines made and destroyed meanwhile; every other one with events on.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    // Engines made and destroyed meanwhile; every other one with events on. At
+    // least 20 of them, however loaded the machine (bounded by 30 s).
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(400);
+    const auto limit = start + std::chrono::seconds(30);
     int made = 0;
-    while (std::chrono::steady_clock::now() < end && made < 2000) {
+    for (auto now = start; (now < end || made < 20) && now < limit && made < 2000;
+         now = std::chrono::steady_clock::now()) {
         CFakeSdk own;
         auto engine = std::make_unique<CCtl>(nullptr, Factory(&own));
         if (made % 2 == 0) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PanelTestEnvironment.h"
+
 #include <string>
 #include <vector>
 
@@ -15,13 +17,6 @@
 #include "platform/mfc/WinUser.h"
 
 namespace {
-
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
 
 constexpr UINT kCanvasDialog = 9501;
 
@@ -127,22 +122,26 @@ TEST_F(TrackerTest, LineTrackingMovesHandlesAndEscapeKeepsTheDraggedPosition) {
     const HWND canvas = m_canvas.m_hWnd;
     const Row rows[] = {
         {"end handle to the release point",
-         100, 10,
+         100,
+         10,
          {{canvas, WM_MOUSEMOVE, MK_LBUTTON, At(120, 40)}, {canvas, WM_LBUTTONUP, 0, At(130, 50)}},
          TRUE,
          {10, 10, 130, 50}},
         {"whole line by the mouse's movement",
-         55, 10,
+         55,
+         10,
          {{canvas, WM_MOUSEMOVE, MK_LBUTTON, At(60, 15)}, {canvas, WM_LBUTTONUP, 0, At(65, 30)}},
          TRUE,
          {20, 30, 110, 30}},
         {"escape during a start drag",
-         10, 10,
+         10,
+         10,
          {{canvas, WM_MOUSEMOVE, MK_LBUTTON, At(70, 70)}, {canvas, WM_KEYDOWN, VK_ESCAPE, 0}},
          FALSE,
          {70, 70, 100, 10}},
         {"right button cancels",
-         10, 10,
+         10,
+         10,
          {{canvas, WM_RBUTTONDOWN, MK_RBUTTON, At(5, 5)}},
          FALSE,
          {10, 10, 100, 10}},
@@ -307,8 +306,8 @@ TEST_F(TrackerTest, RectanglesAreNumberedFromOneInListOrder) {
     m_driver.PumpUntilIdle();
     m_canvas.Invalidate();
     m_driver.PumpUntilIdle();
-    EXPECT_TRUE(mfc::CUiDriver::Screenshot(m_canvas,
-                                           std::string(KQ410_SCREENSHOT_DIR) + "/trackers.png"));
+    EXPECT_TRUE(
+        mfc::CUiDriver::Screenshot(m_canvas, std::string(KQ410_SCREENSHOT_DIR) + "/trackers.png"));
 }
 
 }  // namespace

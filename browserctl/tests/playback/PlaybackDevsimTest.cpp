@@ -105,6 +105,9 @@ TEST_F(PlaybackDevsimTest, LocalPlaybackOfARecordingEndsWithTheFileEndMessage) {
     ASSERT_TRUE(m_driver->PumpUntil([&] { return Presented(0) >= 3; }, 30000));
     ASSERT_EQ(m_engine->StartRecord(0), 1);
     const int live = m_engine->GetPane(0)->playHandle;
+    // The file opens at a key frame (live video started mid-group); then 30 frames more.
+    ASSERT_TRUE(m_driver->PumpUntil(
+        [&] { return !m_engine->Recorder().CurrentFile(live).empty(); }, 30000));
     const uint64_t shown = Presented(0);
     ASSERT_TRUE(m_driver->PumpUntil([&] { return Presented(0) >= shown + 30; }, 30000));
     const std::string file = m_engine->Recorder().CurrentFile(live);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -505,4 +506,69 @@ TEST(RecordStore, MaskEntriesAreAddedAndDeletedOneAtATime) {
     }
     ASSERT_EQ(store.read(Space::kConfig, masks, 0, &out), RecordStore::kOk);
     EXPECT_EQ(out, expected) << "channel 0 and -1 are one table, untouched by the refusals";
+}
+
+namespace {
+
+std::string Le32(int32_t v) {
+    std::string s(4, '\0');
+    std::memcpy(&s[0], &v, 4);
+    return s;
+}
+
+// A 264-byte sensor set with its id and one more marked byte.
+std::string SensorSet(int32_t id, char mark) {
+    std::string s = Le32(id) + std::string(260, '\0');
+    s[20] = mark;
+    return s;
+}
+
+}  // namespace
+
+TEST(RecordStore, SensorSetsAreAddedReplacedAndDeletedById) {
+    RecordStore store(4);
+    std::string out;
+    ASSERT_EQ(store.put(Space::kConfig, 0x30661, -1, SensorSet(0, 'a') + SensorSet(3, 'b')),
+              RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x40661, -1, SensorSet(2, 'c')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x40661, -1, SensorSet(3, 'x')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x40661, -1, SensorSet(32, 'x')), RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x30661, -1, SensorSet(3, 'B')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x30661, -1, SensorSet(7, 'x')), RecordStore::kOk);
+    EXPECT_NE(store.write(Space::kConfig, 0x30661, -1, "short"), RecordStore::kOk);
+    EXPECT_EQ(store.write(Space::kConfig, 0x50661, -1, SensorSet(0, '\0')), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x30661, -1, &out), RecordStore::kOk);
+    EXPECT_EQ(out, SensorSet(3, 'B') + SensorSet(2, 'c'));
+
+    // The readings move between reads, the rest of each entry stays.
+    ASSERT_EQ(store.put(Space::kConfig, 0x70661, -1, Le32(8000) + std::string(32, 'r')),
+              RecordStore::kOk);
+    std::string first;
+    std::string second;
+    ASSERT_EQ(store.read(Space::kConfig, 0x70661, -1, &first), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kConfig, 0x70661, -1, &second), RecordStore::kOk);
+    EXPECT_EQ(first.substr(0, 4), Le32(8000));
+    EXPECT_EQ(second.substr(0, 4), Le32(8010));
+    EXPECT_EQ(second.substr(4), std::string(32, 'r'));
+}
+
+TEST(RecordStore, AlarmOutputStatesFollowTheModes) {
+    RecordStore store(4);
+    std::string out;
+    EXPECT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kNoRecord);
+    std::string modes(3 * 32, '\x11');
+    modes[0] = 1;  // output 1 always on
+    modes[1] = 0;
+    modes[32] = 2;
+    modes[33] = 0;
+    modes[64] = 0;
+    modes[65] = 0;
+    ASSERT_EQ(store.write(Space::kAlarmIO, 7, 0, modes), RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string("\0\0\1\0\0\0\0\0\0\0\0\0", 12));
+    // A seeded state forces output 3 and sets the answer's length (here short).
+    ASSERT_EQ(store.put(Space::kAlarmIO, 2, -1, std::string("\0\0\0\0\0\0\0\0", 8)),
+              RecordStore::kOk);
+    ASSERT_EQ(store.read(Space::kAlarmIO, 2, 0, &out), RecordStore::kOk);
+    EXPECT_EQ(out, std::string("\0\0\1\0\0\0\0\0", 8));
 }

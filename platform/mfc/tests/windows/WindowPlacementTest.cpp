@@ -106,3 +106,32 @@ TEST_F(WindowPlacementTest, RefusesBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowPlacementTest, ReparentedChildBecomesTopLevelAndComesBack) {
+    CWnd* edit = dlg.GetDlgItem(1201);
+    HWND h = edit->m_hWnd;
+    RECT before;
+    ::GetWindowRect(h, &before);
+    EXPECT_EQ(::SetParent(h, nullptr), dlg.m_hWnd);
+    EXPECT_EQ(::GetParent(h), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(1201), nullptr);  // no longer a child of the dialog
+    RECT top;
+    ::GetWindowRect(h, &top);
+    EXPECT_TRUE(SameRect(top, before));  // where it stood on the screen
+    ::MoveWindow(h, 0, 0, 320, 240, TRUE);
+    ::GetWindowRect(h, &top);
+    EXPECT_EQ(top.right - top.left, 320);
+    EXPECT_TRUE(::IsWindowVisible(h));
+
+    EXPECT_EQ(::SetParent(h, dlg.m_hWnd), nullptr);
+    EXPECT_EQ(::GetParent(h), dlg.m_hWnd);
+    EXPECT_EQ(dlg.GetDlgItem(1201)->m_hWnd, h);
+    // Refused: no such window, or a window under itself.
+    EXPECT_EQ(::SetParent(nullptr, dlg.m_hWnd), nullptr);
+    EXPECT_EQ(::SetParent(h, h), nullptr);
+    EXPECT_EQ(::GetParent(h), dlg.m_hWnd);
+}
+
+}  // namespace
