@@ -1,12 +1,15 @@
 // The analysis module's parsers over arbitrary bytes: the fragment parser,
-// the reply parser, the search and set-address answers, and every body decoder on the found body and on the raw
-// input; a decoded rule encodes and decodes again to the same regions.
+// the reply parser, the search and set-address answers, and every body decoder on the found body
+// and on the raw input; a decoded rule encodes and decodes again to the same regions; the
+// video-analysis region block shown on a canvas of the input's size and stored again.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "browserctl/pages/analysis/CDlgCfgSUVA.h"
 #include "browserctl/pages/analysis/TorelCodecs.h"
 #include "browserctl/pages/analysis/TorelSearch.h"
 
@@ -48,6 +51,28 @@ void DecodeAll(const TorelBytes& body) {
     }
 }
 
+// Every shape inside the canvas; every stored value inside the grid or the empty 255.
+void CheckRegions(const uint8_t* data, size_t size) {
+    SDK_SUVA_REGIONS regions;
+    std::copy_n(data, std::min(size, regions.bytes.size()), regions.bytes.begin());
+    const RECT canvas{3, 5, 3 + (size > 1 ? data[0] * 4 : 704), 5 + (size > 1 ? data[1] * 4 : 576)};
+    const std::vector<SuvaShape> shapes = SuvaShapesOf(regions, canvas);
+    for (const SuvaShape& s : shapes) {
+        if (s.rect.left < canvas.left || s.rect.right > canvas.right || s.rect.top < canvas.top ||
+            s.rect.bottom > canvas.bottom) {
+            std::abort();
+        }
+    }
+    StoreSuvaShapes(regions, shapes, canvas);
+    for (int i = 0; i < kSuvaEntryCount; ++i) {
+        const SuvaEntry e = regions.Entry(i);
+        const bool empty = e.kind == 0 && e.x1 == 255;
+        if (!empty && (e.x1 > 176 || e.x2 > 176 || e.y1 > 144 || e.y2 > 144)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,5 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TorelMac mac{};
     CheckSetNetReply(data, size, mac, "0.0.0.0", "0.0.0.0", "0.0.0.0");
     ParseMacText(std::string(data, data + size));
+    CheckRegions(data, size);
     return 0;
 }
