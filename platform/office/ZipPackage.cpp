@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "bedrock/AtomicFile.h"
+#include "bedrock/ByteOrder.h"
 
 namespace office {
 
@@ -28,6 +29,24 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+// True when every zip64 end-of-directory record in the package claims no more
+// bytes than follow it. The zip reader allocates what such a record claims
+// before it reads, so a damaged one could ask for petabytes.
+bool zip64RecordsFit(const std::string& bytes) {
+    static const char kSignature[] = "PK\x06\x06";
+    for (size_t at = bytes.find(kSignature, 0, 4); at != std::string::npos;
+         at = bytes.find(kSignature, at + 1, 4)) {
+        if (at + 12 > bytes.size()) {
+            return false;
+        }
+        const uint64_t claimed = ORLEX::Bytes::loadLE64(bytes.data() + at + 4);
+        if (claimed > bytes.size() - at - 12) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -69,6 +88,10 @@ bool ZipPackage::loadBytes(const std::string& bytes, std::string& error) {
     }
     if (bytes.compare(0, 4, "PK\x03\x04", 4) != 0) {
         error = "not a zip package";
+        return false;
+    }
+    if (!zip64RecordsFit(bytes)) {
+        error = "damaged zip package: a zip64 directory record claims more than the file holds";
         return false;
     }
     try {

@@ -327,6 +327,14 @@ TEST(XlsxWorkbookTest, RefusesDamagedPackages) {
         {"missing shared text", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"))},
         {"bad number", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"A1\"><v>1,5</v></c></row>"))},
         {"malformed styles", withPart("xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"x\"/>")},
+        // A zip64 directory record before the end record that claims petabytes
+        // (the reader would allocate them).
+        {"oversized zip64 record", [&] {
+             std::string b = good;
+             const std::string record("PK\x06\x06\xda\x05\x60\x60\x60\x60\x60\x06", 12);
+             b.insert(b.rfind("PK\x05\x06"), record);
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         error.clear();
