@@ -131,7 +131,8 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
         // The all-channel encoding record keeps the written channel's slices only, the
         // decoder's per-channel tables the written channel's entry only; the compact alarm
         // commands share one record in the device, which keeps only the part of the
-        // command written (its journal line above shows the size sent).
+        // command written (its journal line above shows the size sent); the PTZ change
+        // records 92..96 edit the channel's preset and tour tables and keep nothing.
         std::string kept = record.substr(0, row.set);
         devsim::EntryLayout entries;
         if (row.command == 87) {
@@ -143,7 +144,9 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
             devsim::mergeChannelEntry(entries, &stored, kept, 0);
             kept = stored;
         }
-        if (row.command < 54 || row.command > 62) {
+        const bool shared = row.command >= 54 && row.command <= 62;
+        const bool ptzChange = row.command >= 92 && row.command <= 96;
+        if (!shared && !ptzChange) {
             EXPECT_EQ(deviceRecord(0, row.command, 0), kept) << what;
         }
         EXPECT_EQ(

@@ -28,8 +28,9 @@ int ScaleToPaletteIndex(int value, int min, int max) {
     if (max < min) {
         return 0;
     }
-    const int m = max + 1;
-    const int v = std::clamp(value, min, m);
+    // In 64 bits: the device's values may span the whole int range.
+    const int64_t m = static_cast<int64_t>(max) + 1;
+    const int64_t v = std::clamp<int64_t>(value, min, m);
     const float scaled = static_cast<float>(m - v) * 168.0F / static_cast<float>(m - min);
     const int index = static_cast<int>(static_cast<double>(scaled) + 0.5);
     return std::clamp(index, 0, kThermalPaletteMax);

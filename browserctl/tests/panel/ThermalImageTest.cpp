@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,8 @@ TEST(ThermalImageTest, PaletteIndexes) {
         {31, 20, 30, 0},   {10, 20, 30, 168},  // below min: counts as min
         {7, 7, 7, 168},    {8, 7, 7, 0},       // a flat matrix
         {5, 30, 20, 0},    {5, 20, 19, 0},     // max below min: no division by zero
+        {27, INT_MIN, INT_MAX, 84},            // the whole int range: no overflow
+        {INT_MAX, 0, INT_MAX, 0},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(ScaleToPaletteIndex(r.value, r.min, r.max), r.expected)
