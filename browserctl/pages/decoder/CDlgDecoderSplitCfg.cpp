@@ -13,6 +13,7 @@
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/frame/CDlgInfo.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ PAGES_REGISTER_PAGE(FixedPageEntry<CDlgDecoderSplitCfg>(CDlgDecoderSplitCfg::kPa
                                                         kHandLogin | kHandControl | kHandOwner |
                                                             kHandInfo));
 
-void Enable(CWnd& page, int id, bool enabled) {
-    if (CWnd* item = page.GetDlgItem(id)) {
-        item->EnableWindow(enabled ? TRUE : FALSE);
-    }
-}
 
 // The pane count the dialog allows: the 9-pane mode takes 8 channels here.
 int DialogPanes(int code) {
@@ -178,16 +174,16 @@ void CDlgDecoderSplitCfg::ApplyDisplayState() {
     CheckDlgButton(kMulti, single ? BST_UNCHECKED : BST_CHECKED);
     CheckDlgButton(kTourRadio, tourOn ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kSplitRadio, !tourOn && !single ? BST_CHECKED : BST_UNCHECKED);
-    Enable(*this, 353, single);
-    Enable(*this, kChannel, single);
-    Enable(*this, kTourRadio, !single);
-    Enable(*this, kSplitRadio, !single);
+    EnableItem(*this, 353, single);
+    EnableItem(*this, kChannel, single);
+    EnableItem(*this, kTourRadio, !single);
+    EnableItem(*this, kSplitRadio, !single);
     for (int id : kTourControls) {
-        Enable(*this, id, tourOn);
+        EnableItem(*this, id, tourOn);
     }
-    Enable(*this, kAllCapability, tourOn);
+    EnableItem(*this, kAllCapability, tourOn);
     for (int id : kSplitControls) {
-        Enable(*this, id, !tourOn && !single);
+        EnableItem(*this, id, !tourOn && !single);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "browserctl/pages/engine/CfgControls.h"
 #include "browserctl/pages/media/DialogRecords.h"
 #include "browserctl/pages/media/EncodingRecords.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 namespace {
 
@@ -21,11 +22,6 @@ void SetText(CWnd& dlg, int id, const CString& text) {
     }
 }
 
-void Enable(CWnd& dlg, int id, bool enabled) {
-    if (CWnd* w = dlg.GetDlgItem(id)) {
-        w->EnableWindow(enabled ? TRUE : FALSE);
-    }
-}
 
 int Position(CWnd& dlg, int id) {
     CWnd* slider = dlg.GetDlgItem(id);
@@ -64,10 +60,10 @@ BOOL CDlgAudioCfg::OnInitDialog() {
     SetText(*this, kFlagLabel, Key(m_control, "LongTimeBeen"));
     for (int id : {kMute, kVolume1, kVolume1Value, kVolume2, kVolume2Value, kMuteLabel,
                    kVolume1Label, kVolume2Label}) {
-        Enable(*this, id, a.volumeControls);
+        pages::EnableItem(*this, id, a.volumeControls);
     }
     for (int id : {kVolume2Label, kVolume2, kVolume2Value}) {
-        Enable(*this, id, a.volumeControls && a.twoVolumes);
+        pages::EnableItem(*this, id, a.volumeControls && a.twoVolumes);
     }
     SliderSetRangePos(0, 100, 0, GetDlgItem(kVolume1));
     SliderSetRangePos(0, 100, 0, GetDlgItem(kVolume2));
@@ -81,8 +77,8 @@ BOOL CDlgAudioCfg::OnInitDialog() {
         }
         source->SetCurSel(0);
     }
-    Enable(*this, kSource, a.mic);
-    Enable(*this, kSourceLabel, a.mic);
+    pages::EnableItem(*this, kSource, a.mic);
+    pages::EnableItem(*this, kSourceLabel, a.mic);
     Read();
     return TRUE;
 }
@@ -93,11 +89,11 @@ int CDlgAudioCfg::Read() {
     if (!m_control || m_control->AdapterGetDevConfig(m_login, kCmdAudio, -1, record.data(),
                                                      static_cast<int>(record.size()), &returned,
                                                      kReadWaitMs) != 1) {
-        Enable(*this, kSave, false);
+        pages::EnableItem(*this, kSave, false);
         return -1;
     }
     m_record = record;
-    Enable(*this, kSave, true);
+    pages::EnableItem(*this, kSave, true);
     const media::AudioSettings s = media::DecodeAudioSettings(m_record.data(), m_record.size());
     ComboSelectByData(static_cast<int>(s.source), GetDlgItem(kSource));
     if (CWnd* mute = GetDlgItem(kMute)) {

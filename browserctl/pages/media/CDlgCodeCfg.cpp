@@ -16,6 +16,7 @@
 #include "browserctl/pages/media/CDlgExOsdSet.h"
 #include "browserctl/pages/media/CdlgAudioValue.h"
 #include "browserctl/pages/media/EncodingInput.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 using namespace media;
 
@@ -197,28 +198,9 @@ bool SelectText(CWnd& page, int id, const CString& text) {
     return false;
 }
 
-void Show(CWnd& page, int id, bool shown) {
-    if (CWnd* w = page.GetDlgItem(id)) {
-        w->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    }
-}
 
-void Enable(CWnd& page, int id, bool enabled) {
-    if (CWnd* w = page.GetDlgItem(id)) {
-        w->EnableWindow(enabled ? TRUE : FALSE);
-    }
-}
 
-bool IsChecked(CWnd& page, int id) {
-    CWnd* w = page.GetDlgItem(id);
-    return w && w->SendMessage(BM_GETCHECK) == BST_CHECKED;
-}
 
-void SetChecked(CWnd& page, int id, bool checked) {
-    if (CWnd* w = page.GetDlgItem(id)) {
-        w->SendMessage(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
-    }
-}
 
 CString TextOf(CWnd& page, int id) {
     CString text;
@@ -287,7 +269,7 @@ void CDlgCodeCfg::OnOpening() {
             w->SendMessage(EM_LIMITTEXT, kCustomChars);
         }
     }
-    Show(*this, kCopy, m_channels >= 2);
+    ShowItem(*this, kCopy, m_channels >= 2);
     const CString channelWord = Text(0, "strTongdao");
     const int channels = std::min<int>(m_channels, kMaxChannels);
     for (int i = 0; i < channels; ++i) {
@@ -300,11 +282,11 @@ void CDlgCodeCfg::OnOpening() {
     AddItem(*this, kStreamCombo, stream, 0);
     FillNumbers(*this, kMain.frameRate, 25);
     FillNumbers(*this, kExtra.frameRate, 25);
-    Enable(*this, kMain.video, false);
+    EnableItem(*this, kMain.video, false);
     Select(*this, kChannelCombo, 0);
     for (int id :
          {kMainVolumeLabel, kExtraVolumeLabel, kMainVolume, kExtraVolume, kFontCombo, kFontLabel}) {
-        Show(*this, id, false);
+        ShowItem(*this, id, false);
     }
     if (IPageControl* control = Control()) {
         std::vector<uint8_t> config(kConfigRecordSize);
@@ -318,7 +300,7 @@ void CDlgCodeCfg::OnOpening() {
         const bool rows = control->QueryDevAbility(Login(), kAbilityExOsd, exOsd, sizeof(exOsd),
                                                    &returned) == 1 &&
                           ConstSpan(exOsd, sizeof(exOsd)).U32(0) != 0;
-        Show(*this, kExOsd, rows);
+        ShowItem(*this, kExOsd, rows);
     }
     m_filling = false;
 }
@@ -326,8 +308,8 @@ void CDlgCodeCfg::OnOpening() {
 // ---- Reading a channel ----
 
 void CDlgCodeCfg::SetSaveCopyEnabled(bool enabled) {
-    Enable(*this, kSave, enabled);
-    Enable(*this, kCopy, enabled);
+    EnableItem(*this, kSave, enabled);
+    EnableItem(*this, kCopy, enabled);
 }
 
 int CDlgCodeCfg::Refresh() {
@@ -408,12 +390,12 @@ bool CDlgCodeCfg::ReadNewer(int ch) {
 
     uint8_t font[kFontAbilitySize] = {};
     if (control->QueryDevAbility(login, kAbilityFont, font, sizeof(font), &returned) != 1) {
-        Show(*this, kFontLabel, false);
-        Show(*this, kFontCombo, false);
+        ShowItem(*this, kFontLabel, false);
+        ShowItem(*this, kFontCombo, false);
     } else if (font[0] > 1) {
         FillNumbers(*this, kFontCombo, font[0]);
-        Show(*this, kFontLabel, true);
-        Show(*this, kFontCombo, true);
+        ShowItem(*this, kFontLabel, true);
+        ShowItem(*this, kFontCombo, true);
     }
 
     std::fill(m_all.begin(), m_all.end(), 0);
@@ -483,19 +465,19 @@ bool CDlgCodeCfg::ReadNewer(int ch) {
     if (control->QueryDevAbility(login, kAbilityAudio, audio.data(), static_cast<int>(audio.size()),
                                  &returned) != 1) {
         ReportProgress(3, 0);
-        Show(*this, kMainVolumeLabel, false);
-        Show(*this, kMainVolume, false);
+        ShowItem(*this, kMainVolumeLabel, false);
+        ShowItem(*this, kMainVolume, false);
     } else {
         const AudioAbility a = DecodeAudioAbility(ConstSpan(audio.data(), audio.size()));
-        Show(*this, kMainVolumeLabel, a.captureVolume);
-        Show(*this, kMainVolume, a.captureVolume);
+        ShowItem(*this, kMainVolumeLabel, a.captureVolume);
+        ShowItem(*this, kMainVolume, a.captureVolume);
     }
-    Show(*this, kExtraVolumeLabel, false);
-    Show(*this, kExtraVolume, false);
+    ShowItem(*this, kExtraVolumeLabel, false);
+    ShowItem(*this, kExtraVolume, false);
     const AudioAbility a = DecodeAudioAbility(ConstSpan(audio.data(), audio.size()));
     const bool noAudio = ((a.noAudioMask >> ch) & 1u) != 0;
-    Show(*this, kMain.audio, !noAudio);
-    Show(*this, kExtra.audio, !noAudio && m_extraShown);
+    ShowItem(*this, kMain.audio, !noAudio);
+    ShowItem(*this, kExtra.audio, !noAudio && m_extraShown);
 
     const uint32_t fontSize = ConstSpan(m_all.data(), m_all.size()).U32(all::kFontSize);
     Select(*this, kFontCombo, static_cast<int>(fontSize) - 1);
@@ -517,7 +499,7 @@ void CDlgCodeCfg::ShowStreamKinds(int ch) {
     // Older devices keep their one extended stream (the channel record's block).
     m_extraShown = ExtraOffered() && !(m_channels == 5 && ch == 4);
     for (int id : kExtraControls) {
-        Show(*this, id, m_extraShown);
+        ShowItem(*this, id, m_extraShown);
     }
     if (!m_newer) {
         Select(*this, kStreamCombo, 0);
@@ -557,26 +539,26 @@ void CDlgCodeCfg::ShowChannel() {
 
     const bool timeShown = channel.U8(cr::kTimeTitle + cr::kTitleShow) != 0;
     const bool channelShown = channel.U8(cr::kChannelTitle + cr::kTitleShow) != 0;
-    SetChecked(*this, kTimeTitle, timeShown);
-    SetChecked(*this, kChannelTitle, channelShown);
+    SetItemCheck(*this, kTimeTitle, timeShown);
+    SetItemCheck(*this, kChannelTitle, channelShown);
     bool masked = false;
     for (int r = 0; r < 4; ++r) {
         masked = masked ||
                  m_mask[mr::kRegions + static_cast<size_t>(r) * mr::kRegionSize + mr::kShow] == 1;
     }
     Select(*this, kMaskCombo, masked ? 1 : 0);
-    Enable(*this, kMaskCombo, true);
-    Enable(*this, kTimeTitleSet, timeShown);
-    Enable(*this, kChannelTitleSet, channelShown);
-    Enable(*this, kMaskSet, masked);
-    Enable(*this, kColourSet, true);
+    EnableItem(*this, kMaskCombo, true);
+    EnableItem(*this, kTimeTitleSet, timeShown);
+    EnableItem(*this, kChannelTitleSet, channelShown);
+    EnableItem(*this, kMaskSet, masked);
+    EnableItem(*this, kColourSet, true);
     uint8_t maskAbility[kMaskAbilitySize] = {};
     int returned = 0;
     if (Control()->QueryDevAbility(Login(), kAbilityMask, maskAbility, sizeof(maskAbility),
                                    &returned) == 1 &&
         (ConstSpan(maskAbility, sizeof(maskAbility)).U32(4) & 1u) != 0) {
-        Enable(*this, kMaskCombo, false);
-        Enable(*this, kMaskSet, false);
+        EnableItem(*this, kMaskCombo, false);
+        EnableItem(*this, kMaskSet, false);
     }
     ReportProgress(2, 100);
     ReportProgress(3, 0);
@@ -605,8 +587,8 @@ void CDlgCodeCfg::ShowStream(const StreamControls& s) {
     SetText(*this, s.custom, std::to_string(bitRate));
     ShowCustomEdit(&s == &kMain);
     SetText(*this, s.iframe, std::to_string(channel.U8(b + block::kIFrame)));
-    SetChecked(*this, s.video, channel.U8(b + block::kVideo) != 0);
-    SetChecked(*this, s.audio, channel.U8(b + block::kAudio) != 0);
+    SetItemCheck(*this, s.video, channel.U8(b + block::kVideo) != 0);
+    SetItemCheck(*this, s.audio, channel.U8(b + block::kAudio) != 0);
     if (&s == &kMain) {
         SetText(*this, kMainIFrameLabel, (m_encode.codecFlags & 0x2) ? "2~100" : "1~100");
     }
@@ -615,20 +597,20 @@ void CDlgCodeCfg::ShowStream(const StreamControls& s) {
 void CDlgCodeCfg::ShowQualityRow(const StreamControls& s) {
     CComboBox* c = ComboOf(*this, s.control);
     const bool variable = c && c->GetCurSel() == 1;
-    Show(*this, s.quality, variable);
-    Show(*this, &s == &kMain ? kMainQualityLabel : kExtraQualityLabel, variable);
+    ShowItem(*this, s.quality, variable);
+    ShowItem(*this, &s == &kMain ? kMainQualityLabel : kExtraQualityLabel, variable);
 }
 
 void CDlgCodeCfg::ShowCustomEdit(bool main) {
     const StreamControls& s = main ? kMain : kExtra;
     if (!main) {
         // The extended stream's edit always holds the value while a kind is offered.
-        Show(*this, s.custom, m_extraShown);
+        ShowItem(*this, s.custom, m_extraShown);
         return;
     }
     CComboBox* c = ComboOf(*this, s.bitRate);
     const int sel = c ? c->GetCurSel() : -1;
-    Show(*this, s.custom, sel < 0 || ItemData(*this, s.bitRate, sel) == kCustomItem);
+    ShowItem(*this, s.custom, sel < 0 || ItemData(*this, s.bitRate, sel) == kCustomItem);
 }
 
 // ---- The extended stream ----
@@ -761,8 +743,8 @@ void CDlgCodeCfg::OnResolutionChanged(bool main) {
 void CDlgCodeCfg::GatherStream(const StreamControls& s) {
     media::Span channel = Channel();
     const size_t b = s.block;
-    channel.SetU8(b + block::kVideo, IsChecked(*this, s.video) ? 1 : 0);
-    channel.SetU8(b + block::kAudio, IsChecked(*this, s.audio) ? 1 : 0);
+    channel.SetU8(b + block::kVideo, IsItemChecked(*this, s.video) ? 1 : 0);
+    channel.SetU8(b + block::kAudio, IsItemChecked(*this, s.audio) ? 1 : 0);
     auto selection = [&](int id) {
         CComboBox* c = ComboOf(*this, id);
         return c ? c->GetCurSel() : -1;
@@ -804,7 +786,7 @@ void CDlgCodeCfg::RestoreKept(const std::vector<uint8_t>& keptChannel,
     const std::pair<int, size_t> titles[] = {{kChannelTitle, cr::kChannelTitle},
                                              {kTimeTitle, cr::kTimeTitle}};
     for (auto [check, at] : titles) {
-        if (IsChecked(*this, check)) {
+        if (IsItemChecked(*this, check)) {
             std::memcpy(channel.data + at, keptChannel.data() + at, cr::kTitleSize);
             channel.SetU8(at + cr::kTitleShow, 1);
         } else {
@@ -928,8 +910,8 @@ int CDlgCodeCfg::Save() {
     }
 
     RestoreKept(keptChannel, keptMask);
-    const bool enables[4] = {IsChecked(*this, kMain.video), IsChecked(*this, kMain.audio),
-                             IsChecked(*this, kExtra.video), IsChecked(*this, kExtra.audio)};
+    const bool enables[4] = {IsItemChecked(*this, kMain.video), IsItemChecked(*this, kMain.audio),
+                             IsItemChecked(*this, kExtra.video), IsItemChecked(*this, kExtra.audio)};
 
     int result = -1;
     bool nameWritten = false;
@@ -974,8 +956,8 @@ int CDlgCodeCfg::Save() {
         control->FireEventNotify(1, 0, 0, CString());
     }
     Refresh();
-    const bool after[4] = {IsChecked(*this, kMain.video), IsChecked(*this, kMain.audio),
-                           IsChecked(*this, kExtra.video), IsChecked(*this, kExtra.audio)};
+    const bool after[4] = {IsItemChecked(*this, kMain.video), IsItemChecked(*this, kMain.audio),
+                           IsItemChecked(*this, kExtra.video), IsItemChecked(*this, kExtra.audio)};
     for (int i = 0; i < 4; ++i) {
         if (enables[i] && !after[i]) {
             MessageBox(Text(0, "errMsgCantEAVMU"), "", MB_OK);
@@ -1272,7 +1254,7 @@ BOOL CDlgCodeCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
                     return TRUE;
                 case kMaskCombo: {
                     CComboBox* mask = ComboOf(*this, kMaskCombo);
-                    Enable(*this, kMaskSet, mask && mask->GetCurSel() == 1);
+                    EnableItem(*this, kMaskSet, mask && mask->GetCurSel() == 1);
                     return TRUE;
                 }
                 default:
@@ -1306,10 +1288,10 @@ BOOL CDlgCodeCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo
                     OnExOsd();
                     return TRUE;
                 case kTimeTitle:
-                    Enable(*this, kTimeTitleSet, IsChecked(*this, kTimeTitle));
+                    EnableItem(*this, kTimeTitleSet, IsItemChecked(*this, kTimeTitle));
                     return TRUE;
                 case kChannelTitle:
-                    Enable(*this, kChannelTitleSet, IsChecked(*this, kChannelTitle));
+                    EnableItem(*this, kChannelTitleSet, IsItemChecked(*this, kChannelTitle));
                     return TRUE;
                 case kTimeTitleSet:
                     OnRegionEditor(CDlgCodeCfgView::kTimeTitle);

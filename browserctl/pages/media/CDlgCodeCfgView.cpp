@@ -6,6 +6,7 @@
 #include "browserctl/pages/media/OsdViewGeometry.h"
 #include "browserctl/pages/media/SnapshotCapture.h"
 #include "platform/mfc/CommonDialogs.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 namespace gv = media::osdview;
 
@@ -38,11 +39,6 @@ const char* TitleKey(int mode) {
     }
 }
 
-void ShowItem(CWnd& dlg, int id, bool show) {
-    if (CWnd* w = dlg.GetDlgItem(id)) {
-        w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-    }
-}
 
 size_t RegionAt(int i) {
     return media::mr::kRegions + static_cast<size_t>(i) * media::mr::kRegionSize;
@@ -95,14 +91,14 @@ BOOL CDlgCodeCfgView::OnInitDialog() {
         preview->ShowWindow(SW_HIDE);
     }
     const bool title = m_mode == kTimeTitle || m_mode == kChannelTitle;
-    ShowItem(*this, kTitleLabel, title);
-    ShowItem(*this, kFrontColour, title);
-    ShowItem(*this, kBackColour, title);
-    ShowItem(*this, kClear, m_mode == kMasks);
-    ShowItem(*this, kDelete, m_mode == kMasks);
-    ShowItem(*this, kMaskLabel, false);
-    ShowItem(*this, kMaskIndex, false);
-    ShowItem(*this, kMaskEnable, false);
+    pages::ShowItem(*this, kTitleLabel, title);
+    pages::ShowItem(*this, kFrontColour, title);
+    pages::ShowItem(*this, kBackColour, title);
+    pages::ShowItem(*this, kClear, m_mode == kMasks);
+    pages::ShowItem(*this, kDelete, m_mode == kMasks);
+    pages::ShowItem(*this, kMaskLabel, false);
+    pages::ShowItem(*this, kMaskIndex, false);
+    pages::ShowItem(*this, kMaskEnable, false);
     if (title) {
         if (TitleColour(kFront) == TitleColour(kBack)) {
             SetTitleColour(kFront, 0xFFFFFFu - TitleColour(kBack));

@@ -6,6 +6,7 @@
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/EditLimits.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 using namespace pages::ptz;
 
@@ -40,11 +41,6 @@ CComboBox* Combo(CWnd& w, int id) {
 }
 CListCtrl* List(CWnd& w, int id) {
     return static_cast<CListCtrl*>(w.GetDlgItem(id));
-}
-void Enable(CWnd& w, int id, bool on) {
-    if (CWnd* c = w.GetDlgItem(id)) {
-        c->EnableWindow(on ? TRUE : FALSE);
-    }
 }
 CString Number(int n) {
     CString s;
@@ -177,7 +173,7 @@ void CDlgPTZAdvCfg::Refresh() {
     }
     m_presetNumber = 1;
     m_pickedPreset = 0;
-    Enable(*this, kPresetDelete, false);
+    pages::EnableItem(*this, kPresetDelete, false);
     const int listed = std::min<int>(static_cast<int>(m_presets.presets.size()), m_maxPresets);
     for (int i = 0; i < listed; ++i) {
         const Preset& p = m_presets.presets[static_cast<size_t>(i)];
@@ -255,7 +251,7 @@ void CDlgPTZAdvCfg::PickPreset(int row) {
     m_pickedPreset = m_presetNumber;
     SetDlgItemText(kPresetName, list->GetItemText(row, 1));
     SetDlgItemText(kPresetNumber, Number(m_presetNumber));
-    Enable(*this, kPresetDelete, true);
+    pages::EnableItem(*this, kPresetDelete, true);
 }
 
 int CDlgPTZAdvCfg::EditNumber(int id) {
@@ -410,8 +406,8 @@ void CDlgPTZAdvCfg::LineScan(bool left) {
         ShowError();
     }
     const bool locked = left && r != -1;
-    Enable(*this, kLeftLimit, !locked);
-    Enable(*this, kLineScanNumber, !locked);
+    pages::EnableItem(*this, kLeftLimit, !locked);
+    pages::EnableItem(*this, kLineScanNumber, !locked);
 }
 
 void CDlgPTZAdvCfg::Pattern(int command) {
@@ -428,7 +424,7 @@ void CDlgPTZAdvCfg::Pattern(int command) {
     }
     if (command == 113 || command == 114) {
         for (int id : {kPatternNumber, kPatternStart, kPatternDelete}) {
-            Enable(*this, id, command == 114);
+            pages::EnableItem(*this, id, command == 114);
         }
     }
 }

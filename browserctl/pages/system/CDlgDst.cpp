@@ -8,6 +8,7 @@
 #include "browserctl/pages/system/PickerTime.h"
 #include "browserctl/pages/system/SysPageControls.h"
 #include "browserctl/pages/system/SystemRecord.h"
+#include "browserctl/pages/engine/PageItems.h"
 
 namespace {
 
@@ -76,11 +77,6 @@ constexpr ListWord kTimeLists[] = {
     {kEndMinuteList, kEndMinute},
 };
 
-void Show(CWnd& dialog, int id, bool shown) {
-    if (CWnd* c = dialog.GetDlgItem(id)) {
-        c->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    }
-}
 
 }  // namespace
 
@@ -170,10 +166,10 @@ void CDlgDst::Layout() {
     }
     const bool week = WeekMode();
     for (const ListWord& l : kWeekLists) {
-        Show(*this, l.list, week);
+        ShowItem(*this, l.list, week);
     }
-    Show(*this, kStartDate, !week);
-    Show(*this, kEndDate, !week);
+    ShowItem(*this, kStartDate, !week);
+    ShowItem(*this, kEndDate, !week);
     // Date mode: the hour lists take the week column; ":" and the minutes follow.
     const int shift = week ? 0 : syspages::ChildRect(*this, kStartWeekList).left - m_hourLeft[0];
     const int rows[2][3] = {{kStartHourList, kStartColon, kStartMinuteList},
