@@ -30,11 +30,6 @@ std::function<CtlAdapterFactory()>& AdapterFactoryHook() {
     return hook;
 }
 
-CKQ410Ctrl::PanelFactory& PanelFactoryHook() {
-    static CKQ410Ctrl::PanelFactory hook;
-    return hook;
-}
-
 CtlAdapterFactory NewAdapterFactory() {
     const auto& hook = AdapterFactoryHook();
     return hook ? hook() : CtlAdapterFactory::Library();
@@ -55,10 +50,6 @@ constexpr int kButtonItems[kLayoutButtons] = {312, 311, 300, 301, 319, 302, 303,
 
 void CKQ410Ctrl::SetAdapterFactory(std::function<CtlAdapterFactory()> factory) {
     AdapterFactoryHook() = std::move(factory);
-}
-
-void CKQ410Ctrl::SetPanelFactory(PanelFactory factory) {
-    PanelFactoryHook() = std::move(factory);
 }
 
 CKQ410Ctrl::CKQ410Ctrl() {
@@ -155,9 +146,10 @@ LRESULT CKQ410Ctrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CKQ410Ctrl::OnCreateWindow() {
-    const auto& factory = PanelFactoryHook();
-    if (factory) {
-        m_mainWnd = factory(*this, *this);
+    auto panel = std::make_unique<CMainWnd>();
+    panel->SetHost(this);
+    if (panel->CreatePanel(this)) {
+        m_mainWnd = std::move(panel);
     }
     if (m_mainWnd && m_mainWnd->GetSafeHwnd()) {
         CRect client;
@@ -290,9 +282,7 @@ void CKQ410Ctrl::PlacePlayArea() {
         ScreenToClient(&rect);
     }
     m_engine->SetPaneArea(m_mainWnd->GetSafeHwnd(), rect);
-    if (auto* panel = dynamic_cast<CMainWnd*>(m_mainWnd.get())) {
-        panel->PlaceFluencyButton();
-    }
+    m_mainWnd->PlaceFluencyButton();
 }
 
 // ---- full screen ----
@@ -356,8 +346,8 @@ void CKQ410Ctrl::FireOnReConn(int login) {
 }
 
 void CKQ410Ctrl::SetPlayButtonState(int pane, bool playing) {
-    if (auto* panel = dynamic_cast<CMainWnd*>(m_mainWnd.get())) {
-        panel->SetPlayButtonState(pane, playing ? 1 : 0);
+    if (m_mainWnd) {
+        m_mainWnd->SetPlayButtonState(pane, playing ? 1 : 0);
     }
 }
 

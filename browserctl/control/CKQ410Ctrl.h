@@ -32,6 +32,8 @@
 #include "platform/com/Com.h"
 #include "platform/mfc/CWnd.h"
 
+class CMainWnd;
+
 class KQ410_API CKQ410Ctrl : public com::CDispatchObject,
                              public CWnd,
                              public ICtlOwner,
@@ -42,11 +44,6 @@ public:
     // The engine's adapter factory of new controls (tests hand in their own;
     // empty: the adapter library).
     static void SetAdapterFactory(std::function<CtlAdapterFactory()> factory);
-    // The main panel that WM_CREATE makes: a child window of the control
-    // window that calls BindEngine from its initialisation. The default
-    // panel is set by ControlPanel.cpp.
-    using PanelFactory = std::function<std::unique_ptr<CWnd>(IMainWndHost& host, CWnd& parent)>;
-    static void SetPanelFactory(PanelFactory factory);
 
     CKQ410Ctrl();
     ~CKQ410Ctrl() override;
@@ -73,7 +70,7 @@ public:
 
     // ---- what the engine, the panel and the pages call ----
     CCtl& Engine() { return *m_engine; }
-    CWnd* Panel() const { return m_mainWnd.get(); }
+    CMainWnd* Panel() const { return m_mainWnd.get(); }
     bool InFullScreen() const { return m_bFullScreen != 0; }
 
     // ICtlOwner
@@ -340,7 +337,9 @@ private:
 
     // Members in the order of the control's design; the dialog members are
     // held by pointer and filled by the windows that build them.
-    std::unique_ptr<CWnd> m_mainWnd;  // the main panel
+    // The main panel (dialog 201) that WM_CREATE makes; it binds the engine
+    // from its initialisation.
+    std::unique_ptr<CMainWnd> m_mainWnd;
     std::unique_ptr<CCtl> m_engine;
     uint8_t m_bFullScreen = 0;
     std::unique_ptr<CWnd> m_dlgTorel;
