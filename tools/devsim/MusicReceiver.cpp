@@ -21,6 +21,7 @@ constexpr int kStallMs = 30000;     // music-stall: how long the receiver stays 
 constexpr size_t kNameAt = 20;
 constexpr size_t kNameBytes = 128;
 constexpr size_t kChunk = 4096;
+constexpr size_t kMaxSessions = 8;
 
 // Header names as journal text: bytes outside printable ASCII become '?'.
 std::string Printable(const std::string& name) {
@@ -69,11 +70,19 @@ void MusicReceiver::stop() {
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    std::lock_guard<std::mutex> lock(m_sessionLock);
-    if (m_session.joinable()) {
-        m_session.join();
-    }
+    reap(true);
     closeListeners();
+}
+
+void MusicReceiver::reap(bool wait) {
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (wait || *it->done) {
+            it->thread.join();
+            it = m_sessions.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool MusicReceiver::listen(std::string* error) {
@@ -132,20 +141,34 @@ void MusicReceiver::run() {
             if (fd < 0) {
                 continue;
             }
-            if (m_busy.exchange(true)) {
-                journal("music-busy");
+            if (m_ctx.faults.on("music-refuse", m_device.index)) {
+                // Taken before the listeners closed: reset at once.
+                const linger reset{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
                 ::close(fd);
                 continue;
             }
-            std::lock_guard<std::mutex> lock(m_sessionLock);
-            if (m_session.joinable()) {
-                m_session.join();  // ended: it cleared the busy flag
-            }
-            m_session = std::thread([this, fd] {
-                session(fd);
+            sockaddr_in local{};
+            socklen_t length = sizeof local;
+            const std::string at = ::getsockname(fd, reinterpret_cast<sockaddr*>(&local),
+                                                 &length) == 0
+                                       ? addrText(local)
+                                       : std::string("?");
+            reap(false);
+            if (m_sessions.size() >= kMaxSessions) {
+                journal("music-busy at=" + at);
                 ::close(fd);
-                m_busy = false;
-            });
+                continue;
+            }
+            journal("music-connect at=" + at);
+            auto done = std::make_shared<std::atomic<bool>>(false);
+            m_sessions.push_back(Session{std::thread([this, fd, done] {
+                                             session(fd);
+                                             ::close(fd);
+                                             journal("music-end");
+                                             *done = true;
+                                         }),
+                                         done});
         }
     }
 }
@@ -172,12 +195,32 @@ bool MusicReceiver::header(int fd, uint16_t code, uint32_t* size, std::string* n
 }
 
 void MusicReceiver::session(int fd) {
-    const int index = m_device.index;
+    // A connection that ends before its first byte (a client's losing attempt).
+    int ready = 0;
+    for (int waited = 0; ready == 0 && waited < kWaitMs && !m_stop; waited += 50) {
+        pollfd first{fd, POLLIN, 0};
+        ready = ::poll(&first, 1, 50);
+    }
+    char byte = 0;
+    if (ready <= 0 || ::recv(fd, &byte, 1, MSG_PEEK) <= 0) {
+        journal("music-idle");
+        return;
+    }
     uint32_t size = 0;
     std::string name;
     if (!header(fd, kFileCode, &size, &name)) {
         return;
     }
+    if (m_busy.exchange(true)) {
+        journal("music-busy");
+        return;
+    }
+    upload(fd, size, name);
+    m_busy = false;
+}
+
+void MusicReceiver::upload(int fd, uint32_t size, const std::string& name) {
+    const int index = m_device.index;
     if (m_ctx.faults.on("music-close-header1", index)) {
         return;
     }

@@ -6,14 +6,15 @@
 // 20 within 128 bytes with its terminator) is answered with 544 bytes, header 2
 // (code 0x2101) too, then exactly size bytes are read and the name joins the
 // music file list (command 113; a full list refuses the upload at header 1).
-// One upload at a time: a connection made while one runs is closed at once.
-// Each header and the file's digest (FNV-1a 32) are journalled as "music-..."
+// One upload at a time: a first header that arrives while an upload runs is
+// refused ("music-busy"); a connection that closes without sending anything is
+// "music-idle". At most 8 connections are served at once. Each header and the file's digest (FNV-1a 32) are journalled as "music-..."
 // lines. Faults: music-refuse, music-close-header1, music-stall,
 // music-close-data=N (FaultSet.h).
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,8 @@ private:
     void closeListeners();
     void run();
     void session(int fd);
+    // After header 1, holding the busy flag: the answers, header 2 and the data.
+    void upload(int fd, uint32_t size, const std::string& name);
     // Reads and checks one header; its size and name. False ends the session.
     bool header(int fd, uint16_t code, uint32_t* size, std::string* name);
     void journal(const std::string& line) { m_ctx.journal(m_device, line); }
@@ -56,8 +59,13 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_busy{false};
     std::thread m_thread;
-    std::mutex m_sessionLock;  // m_session
-    std::thread m_session;
+    struct Session {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    // Joins the sessions that ended (all of them with wait).
+    void reap(bool wait);
+    std::vector<Session> m_sessions;  // the accepting thread's (and stop's once it ended)
 };
 
 }  // namespace devsim
