@@ -16,8 +16,8 @@ namespace devsim {
 
 namespace {
 
-constexpr int kWaitMs = 5000;       // each wait for the peer's next bytes
-constexpr int kStallMs = 30000;     // music-stall: how long the receiver stays silent
+constexpr int kWaitMs = 5000;    // each wait for the peer's next bytes
+constexpr int kStallMs = 30000;  // music-stall: how long the receiver stays silent
 constexpr size_t kNameAt = 20;
 constexpr size_t kNameBytes = 128;
 constexpr size_t kChunk = 4096;
@@ -150,10 +150,10 @@ void MusicReceiver::run() {
             }
             sockaddr_in local{};
             socklen_t length = sizeof local;
-            const std::string at = ::getsockname(fd, reinterpret_cast<sockaddr*>(&local),
-                                                 &length) == 0
-                                       ? addrText(local)
-                                       : std::string("?");
+            const std::string at =
+                ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0
+                    ? addrText(local)
+                    : std::string("?");
             reap(false);
             if (m_sessions.size() >= kMaxSessions) {
                 journal("music-busy at=" + at);

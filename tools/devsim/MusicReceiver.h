@@ -8,8 +8,8 @@
 // music file list (command 113; a full list refuses the upload at header 1).
 // One upload at a time: a first header that arrives while an upload runs is
 // refused ("music-busy"); a connection that closes without sending anything is
-// "music-idle". At most 8 connections are served at once. Each header and the file's digest (FNV-1a 32) are journalled as "music-..."
-// lines. Faults: music-refuse, music-close-header1, music-stall,
+// "music-idle". At most 8 connections are served at once. Each header and the file's digest (FNV-1a
+// 32) are journalled as "music-..." lines. Faults: music-refuse, music-close-header1, music-stall,
 // music-close-data=N (FaultSet.h).
 
 #include <atomic>

@@ -40,7 +40,7 @@ constexpr TextSpec kTexts[] = {
 
 // The durations in minutes, as item data.
 constexpr ComboItem kDurations[] = {
-    ItemKey("music1", 1),   ItemKey("music2", 2),   ItemKey("music5", 5),  ItemKey("music10", 10),
+    ItemKey("music1", 1),   ItemKey("music2", 2),   ItemKey("music5", 5),   ItemKey("music10", 10),
     ItemKey("music20", 20), ItemKey("music30", 30), ItemKey("music60", 60),
 };
 constexpr ComboFill kCombos[] = {ComboItems(CDlgMusic::kDuration, kDurations)};
@@ -131,9 +131,9 @@ int CDlgMusic::Refresh() {
 void CDlgMusic::ReadFiles() {
     std::vector<uint8_t> list(kListBytes, 0);
     int returned = 0;
-    if (!Control() || Control()->AdapterGetDevConfig(Login(), kListCommand, -1, list.data(),
-                                                     static_cast<int>(kListBytes), &returned,
-                                                     kReadWaitMs) < 1) {
+    if (!Control() ||
+        Control()->AdapterGetDevConfig(Login(), kListCommand, -1, list.data(),
+                                       static_cast<int>(kListBytes), &returned, kReadWaitMs) < 1) {
         return;
     }
     std::memcpy(Files(), list.data(), kListBytes);
@@ -148,9 +148,9 @@ void CDlgMusic::ReadFiles() {
 void CDlgMusic::ReadPlans() {
     std::vector<uint8_t> record(kPlanBytes, 0);
     int returned = 0;
-    if (!Control() || Control()->AdapterGetDevConfig(Login(), kPlanCommand, -1, record.data(),
-                                                     static_cast<int>(kPlanBytes), &returned,
-                                                     kReadWaitMs) < 1) {
+    if (!Control() ||
+        Control()->AdapterGetDevConfig(Login(), kPlanCommand, -1, record.data(),
+                                       static_cast<int>(kPlanBytes), &returned, kReadWaitMs) < 1) {
         return;
     }
     std::memcpy(Plans(), record.data(), kPlanBytes);
@@ -267,8 +267,7 @@ void CDlgMusic::AddPlan() {
     if (file < 0) {
         return;
     }
-    const CString name =
-        static_cast<CListCtrl*>(GetDlgItem(kFileList))->GetItemText(file, 0);
+    const CString name = static_cast<CListCtrl*>(GetDlgItem(kFileList))->GetItemText(file, 0);
     uint8_t* record = Plans();
     ShiftPlansDown(record, kPlanBytes);
     uint8_t* slot = PlanSlot(record, kPlanBytes, 0);
@@ -318,7 +317,8 @@ void CDlgMusic::SendPlans() {
 
 void CDlgMusic::DeleteFile() {
     const int file = SelectedFile();
-    if (file < 0 || MessageBox(Text(0, "musicAskDelete"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (file < 0 ||
+        MessageBox(Text(0, "musicAskDelete"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
     std::vector<uint8_t> record(kListBytes, 0);
@@ -352,8 +352,8 @@ void CDlgMusic::Stop() {
 }
 
 void CDlgMusic::ChangeVolume(int delta) {
-    const bool applies = delta < 0 ? (m_volume >= 5 && m_volume <= 100)
-                                   : (m_volume >= 0 && m_volume <= 95);
+    const bool applies =
+        delta < 0 ? (m_volume >= 5 && m_volume <= 100) : (m_volume >= 0 && m_volume <= 95);
     if (!applies) {
         return;
     }

@@ -22,8 +22,8 @@ namespace pages::music {
 
 namespace {
 
-// One upload at a time in the process.
-std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
+// One upload at a time in the process (taken with an atomic test-and-set).
+std::atomic<bool> g_busy{false};
 
 constexpr uint16_t kMagic = 0xE0AF;
 constexpr uint16_t kFileCode = 0xFF07;
@@ -69,7 +69,8 @@ bool Answer(int fd) {
 
 UploadSettings UploadSettings::FromConfig() {
     UploadSettings s;
-    s.port = static_cast<uint16_t>(std::clamp(ORLEX::Config::getInt("music.port", 60007), 1, 65535));
+    s.port =
+        static_cast<uint16_t>(std::clamp(ORLEX::Config::getInt("music.port", 60007), 1, 65535));
     s.timeoutMs = std::clamp(ORLEX::Config::getInt("music.timeoutMs", 5000), 100, 60000);
     s.fallbackAddress = ORLEX::Config::getString("music.fallbackAddress", "192.168.3.1");
     return s;
@@ -85,11 +86,7 @@ MusicUpload::~MusicUpload() {
 }
 
 bool MusicUpload::Busy() {
-    if (g_busy.test_and_set()) {
-        return true;
-    }
-    g_busy.clear();
-    return false;
+    return g_busy.load();
 }
 
 FileCheck MusicUpload::Open(const std::string& path) {
@@ -171,8 +168,7 @@ void MusicUpload::Worker(size_t /*index*/, std::string address) {
         // Wait in slices, so that the sibling's claim or a cancel ends the wait.
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(m_settings.timeoutMs);
-        while (pending && !m_cancel && !m_claimed &&
-               std::chrono::steady_clock::now() < deadline) {
+        while (pending && !m_cancel && !m_claimed && std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd, POLLOUT, 0};
             if (::poll(&p, 1, kSliceMs) > 0) {
                 int error = 0;
@@ -184,13 +180,13 @@ void MusicUpload::Worker(size_t /*index*/, std::string address) {
         }
     }
     if (connected && !m_cancel && !m_claimed.exchange(true)) {
-        if (g_busy.test_and_set()) {
+        if (g_busy.exchange(true)) {
             ORLEX_LOG_WARNING("music upload refused: another upload runs");
             m_result = static_cast<int>(UploadResult::Refused);
         } else {
             const bool ok = Upload(fd);
             m_result = static_cast<int>(ok ? UploadResult::Uploaded : UploadResult::Failed);
-            g_busy.clear();
+            g_busy = false;
             ORLEX_LOG_INFO("music upload to " << address << (ok ? " done" : " failed"));
         }
     }

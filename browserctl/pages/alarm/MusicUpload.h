@@ -88,7 +88,7 @@ private:
     HWND m_bar = nullptr;
     std::vector<std::thread> m_workers;
     std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_claimed{false};   // a worker connected and took the upload
+    std::atomic<bool> m_claimed{false};  // a worker connected and took the upload
     std::atomic<int> m_running{0};
     std::atomic<int> m_result{static_cast<int>(UploadResult::Failed)};
     mutable std::mutex m_lock;  // m_chunks, m_positions

@@ -200,8 +200,8 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     std::string password = orlextest::devsimWord(words, "password");
     user = user.empty() ? "admin" : user;
     password = password.empty() ? "admin" : password;
-    if (m_engine->Login("kq410", place.address.c_str(), port, user.c_str(), password.c_str(), &m_login,
-                        &channels) != 1) {
+    if (m_engine->Login("kq410", place.address.c_str(), port, user.c_str(), password.c_str(),
+                        &m_login, &channels) != 1) {
         ADD_FAILURE() << "login to devsim failed";
         return;
     }

@@ -20,7 +20,7 @@ class CCtlPageControl;
 namespace devsim {
 class Simulator;
 struct SimOptions;
-}
+}  // namespace devsim
 
 namespace pagestest {
 

@@ -66,8 +66,8 @@ const std::vector<std::string> kThreeFiles = {"a.mp3", "bell.mp3", "c.mp3"};
 std::vector<Plan> NPlans(int n) {
     std::vector<Plan> plans;
     for (int i = 0; i < n; ++i) {
-        plans.push_back(Plan{"p" + std::to_string(i) + ".mp3", 1, 10, 0x3E, 7,
-                             static_cast<uint8_t>(i)});
+        plans.push_back(
+            Plan{"p" + std::to_string(i) + ".mp3", 1, 10, 0x3E, 7, static_cast<uint8_t>(i)});
     }
     return plans;
 }
@@ -108,9 +108,9 @@ public:
 std::vector<PageCase> ShownCases() {
     std::vector<PageCase> cases;
     {
-        PageCase c = Music("files, plans and the volume", Files(kThreeFiles),
-                           Plans(60, {Plan{"bell.mp3", 1, 30, 0x3E, 8, 5},
-                                      Plan{"c.mp3", 0, 10, 0x41, 18, 30}}));
+        PageCase c = Music(
+            "files, plans and the volume", Files(kThreeFiles),
+            Plans(60, {Plan{"bell.mp3", 1, 30, 0x3E, 8, 5}, Plan{"c.mp3", 0, 10, 0x41, 18, 30}}));
         c.shown = {ExpectCell(Page::kFileList, 0, 0, "a.mp3"),
                    ExpectCell(Page::kFileList, 2, 0, "c.mp3"),
                    ExpectCell(Page::kPlanList, 0, 0, "bell.mp3"),
@@ -132,8 +132,8 @@ std::vector<PageCase> ShownCases() {
     {
         // Names behind an empty first slot are not shown, nor plans behind an empty slot 0.
         std::vector<uint8_t> plans = Plans(40, {Plan{"", 1}, Plan{"x.mp3", 1}});
-        PageCase c = Music("an empty first name shows an empty list", Files({"b.mp3", "c.mp3"}, 1),
-                           plans);
+        PageCase c =
+            Music("an empty first name shows an empty list", Files({"b.mp3", "c.mp3"}, 1), plans);
         c.inspect = [](CWnd& page) {
             EXPECT_EQ(static_cast<CListCtrl*>(mfc::CUiDriver::Item(page, Page::kFileList))
                           ->GetItemCount(),
@@ -192,8 +192,8 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
         s[kHourAt] = 7;
         s[kMinuteAt] = 5;
         std::memcpy(s + kPlanNameAt, "bell.mp3", 8);
-        PageCase c = Music("the sixth plan lands on top, the seventh is refused",
-                           Files(kThreeFiles), seed);
+        PageCase c =
+            Music("the sixth plan lands on top, the seventh is refused", Files(kThreeFiles), seed);
         c.edits = {SelectItem(Page::kDuration, 6)};
         c.withPage = [&t](CWnd& page) {
             SYSTEMTIME at{};
@@ -202,7 +202,8 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
             at.wDay = 1;
             at.wHour = 7;
             at.wMinute = 5;
-            ASSERT_TRUE(CControlsDriver::SetDateTime(*mfc::CUiDriver::Item(page, Page::kStartTime), at));
+            ASSERT_TRUE(
+                CControlsDriver::SetDateTime(*mfc::CUiDriver::Item(page, Page::kStartTime), at));
             t.ClickRow(page, Page::kFileList, 1);
             t.Click(page, Page::kAddPlan);
             t.Click(page, Page::kAddPlan);
@@ -223,14 +224,13 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
     {
         // A volume byte of 0 becomes 80 with the first added plan, shown and sent.
         const std::vector<uint8_t> seed = Plans(0, {});
-        PageCase c = Music("a new plan on an empty list sets the volume 80", Files(kThreeFiles),
-                           seed);
+        PageCase c =
+            Music("a new plan on an empty list sets the volume 80", Files(kThreeFiles), seed);
         c.withPage = [&t](CWnd& page) {
             t.ClickRow(page, Page::kFileList, 0);
             t.Click(page, Page::kAddPlan);
         };
-        c.afterSave = {ExpectText(Page::kVolume, "80"),
-                       ExpectCell(Page::kPlanList, 0, 3, "1")};
+        c.afterSave = {ExpectText(Page::kVolume, "80"), ExpectCell(Page::kPlanList, 0, 3, "1")};
         c.saveButton = Page::kSendPlans;
         c.check = [](HarnessDevice& d) {
             const std::vector<uint8_t> r = d.Stored(kPlanCommand, -1);
@@ -245,8 +245,8 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
     }
     {
         // Without a selected file Add does nothing; Delete without a selected plan neither.
-        PageCase c = Music("add and delete need a selection", Files(kThreeFiles),
-                           Plans(50, NPlans(2)));
+        PageCase c =
+            Music("add and delete need a selection", Files(kThreeFiles), Plans(50, NPlans(2)));
         c.edits = {ClickOn(Page::kAddPlan), ClickOn(Page::kDeletePlan)};
         c.afterSave = {ExpectCell(Page::kPlanList, 0, 0, "p0.mp3")};
         c.saveButton = Page::kSendPlans;
@@ -306,9 +306,7 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
                        ExpectCell(Page::kPlanList, 0, 2, "6:0")};
         c.saveButton = Page::kSendPlans;
         const int slot1 = static_cast<int>(kSlotsAt + kSlotBytes);
-        c.writes = {{kPlanCommand,
-                     -1,
-                     {slot1 + 1, slot1 + 2, slot1 + 3, slot1 + 4, slot1 + 5}}};
+        c.writes = {{kPlanCommand, -1, {slot1 + 1, slot1 + 2, slot1 + 3, slot1 + 4, slot1 + 5}}};
         c.check = [](HarnessDevice& d) {
             const std::vector<uint8_t> r = d.Stored(kPlanCommand, -1);
             ASSERT_EQ(r.size(), kPlanBytes);
@@ -350,8 +348,7 @@ TEST_F(MusicPageTest, PlansAreEditedInThePageAndSentWithApply) {
 std::vector<PageCase> ControlCases(MusicPageTest& t) {
     std::vector<PageCase> cases;
     {
-        PageCase c = Music("play the selected file, then stop", Files(kThreeFiles),
-                           Plans(50, {}));
+        PageCase c = Music("play the selected file, then stop", Files(kThreeFiles), Plans(50, {}));
         c.edits = {ClickOn(Page::kPlay)};  // nothing selected: nothing sent
         c.withPage = [&t](CWnd& page) {
             t.ClickRow(page, Page::kFileList, 1);
@@ -416,14 +413,16 @@ TEST_F(MusicPageTest, FailedWritesAreTold) {
     };
     const std::vector<Row> rows = {
         {"send plans", kPlanCommand, [this](CWnd& p) { Click(p, Page::kSendPlans); }, {}},
-        {"play", kControlCommand,
+        {"play",
+         kControlCommand,
          [this](CWnd& p) {
              ClickRow(p, Page::kFileList, 0);
              Click(p, Page::kPlay);
          },
          {ExpectText(Page::kPlay, "musicstart")}},
         {"volume", kControlCommand, [this](CWnd& p) { Click(p, Page::kVolumeUp); }, {}},
-        {"delete a file", kListCommand,
+        {"delete a file",
+         kListCommand,
          [this](CWnd& p) {
              ClickRow(p, Page::kFileList, 2);
              Click(p, Page::kDeleteFile);
@@ -495,7 +494,8 @@ TEST_F(MusicPageTest, SelectedRowsAreGreenOnBlueWithTheRealTexts) {
         const char* shot;
         const char* playText;
     };
-    for (const Language& l : {Language{0, "music_page", "播放"}, Language{1, "music_page_eng", "Play"}}) {
+    for (const Language& l :
+         {Language{0, "music_page", "播放"}, Language{1, "music_page_eng", "Play"}}) {
         DevsimDevice device("profile=recorder,music", Host().GetSafeHwnd(), true);
         ASSERT_TRUE(device.ok());
         device.Engine().LoadLanguage(l.number);
@@ -508,9 +508,9 @@ TEST_F(MusicPageTest, SelectedRowsAreGreenOnBlueWithTheRealTexts) {
             ClickRow(page, Page::kPlanList, 0);
             CWnd& window = *page.GetParent();
             Screenshot(window, l.shot);
-            const std::string png =
-                std::string(PAGES_SCREENSHOT_DIR) + "/" + l.shot + ".png";
-            const QImage shot = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+            const std::string png = std::string(PAGES_SCREENSHOT_DIR) + "/" + l.shot + ".png";
+            const QImage shot =
+                QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
             ASSERT_FALSE(shot.isNull());
             struct Cell {
                 int list, row, column;
@@ -522,8 +522,8 @@ TEST_F(MusicPageTest, SelectedRowsAreGreenOnBlueWithTheRealTexts) {
                                   {Page::kPlanList, 1, 3, qRgb(255, 255, 255)}};
             for (const Cell& cell : cells) {
                 RECT r;
-                ASSERT_TRUE(CControlsDriver::ListCellRect(List(page, cell.list), cell.row,
-                                                          cell.column, r));
+                ASSERT_TRUE(
+                    CControlsDriver::ListCellRect(List(page, cell.list), cell.row, cell.column, r));
                 EXPECT_EQ(shot.pixel(QPoint(r.right - 3, r.top + 2)), cell.colour)
                     << cell.list << " row " << cell.row;
             }

@@ -116,8 +116,8 @@ protected:
         EXPECT_EQ(open, 0) << "a receiver session did not end";
         std::vector<std::string> out;
         for (const std::string& line : lines) {
-            const bool connection = line.rfind("music-connect", 0) == 0 ||
-                                    line == "music-idle" || line == "music-end";
+            const bool connection =
+                line.rfind("music-connect", 0) == 0 || line == "music-idle" || line == "music-end";
             if (connections || !connection) {
                 out.push_back(line);
             }
@@ -188,11 +188,10 @@ TEST_F(MusicUploadTest, FilesArriveInChunksAndJoinTheList) {
             EXPECT_EQ(upload->Positions(), (std::vector<int>{40, 81, 100}));
         };
         Run(c, *m_device);
-        EXPECT_EQ(MusicLines(),
-                  (std::vector<std::string>{
-                      "music-header1 size=10000 namelen=8 name=song.mp3",
-                      "music-header2 size=10000 namelen=8 name=song.mp3",
-                      "music-file size=10000 digest=" + Fnv(song) + " stored=1"}));
+        EXPECT_EQ(MusicLines(), (std::vector<std::string>{
+                                    "music-header1 size=10000 namelen=8 name=song.mp3",
+                                    "music-header2 size=10000 namelen=8 name=song.mp3",
+                                    "music-file size=10000 digest=" + Fnv(song) + " stored=1"}));
     }
     {
         // An empty file: both headers, no data.
@@ -204,10 +203,10 @@ TEST_F(MusicUploadTest, FilesArriveInChunksAndJoinTheList) {
             EXPECT_EQ(ShownFiles(page).back(), "empty.mp3");
         };
         Run(c, *m_device);
-        EXPECT_EQ(MusicLines(), (std::vector<std::string>{
-                                    "music-header1 size=0 namelen=9 name=empty.mp3",
-                                    "music-header2 size=0 namelen=9 name=empty.mp3",
-                                    "music-file size=0 digest=811c9dc5 stored=1"}));
+        EXPECT_EQ(MusicLines(),
+                  (std::vector<std::string>{"music-header1 size=0 namelen=9 name=empty.mp3",
+                                            "music-header2 size=0 namelen=9 name=empty.mp3",
+                                            "music-file size=0 digest=811c9dc5 stored=1"}));
     }
     {
         // Names longer than the field: cut to 127 bytes (ASCII) and at a character
@@ -274,9 +273,10 @@ TEST_F(MusicUploadTest, FallbackFailuresAndASecondUpload) {
                                           l.find("stored=1") != std::string::npos;
                                }),
                   lines.end());
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [](const std::string& l) { return l.rfind("music-connect", 0) == 0; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("music-connect", 0) == 0; }),
+            1);
         // Without a fallback setting nothing answers.
         m_app->set("music.fallbackAddress", "");
         PageCase d = Upload("no fallback", "song.mp3", song, true);
@@ -319,9 +319,10 @@ TEST_F(MusicUploadTest, FallbackFailuresAndASecondUpload) {
         Run(c, *m_device);
         EXPECT_EQ(second, UploadResult::Refused);
         const std::vector<std::string> lines = MusicLines(true);
-        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [](const std::string& l) { return l.rfind("music-header1", 0) == 0; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("music-header1", 0) == 0; }),
+            1);
         // The second upload's connections sent nothing.
         EXPECT_GE(std::count(lines.begin(), lines.end(), "music-idle"), 2);
         m_app->set("music.timeoutMs", "1000");
