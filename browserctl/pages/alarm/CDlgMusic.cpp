@@ -128,40 +128,43 @@ int CDlgMusic::Refresh() {
     return 1;
 }
 
-void CDlgMusic::ReadFiles() {
-    std::vector<uint8_t> list(kListBytes, 0);
+bool CDlgMusic::ReadAside(uint32_t command, uint8_t* record, size_t size) {
+    // Read aside: a failed read leaves the kept record and the list as they were.
+    std::vector<uint8_t> read(size, 0);
     int returned = 0;
     if (!Control() ||
-        Control()->AdapterGetDevConfig(Login(), kListCommand, -1, list.data(),
-                                       static_cast<int>(kListBytes), &returned, kReadWaitMs) < 1) {
+        Control()->AdapterGetDevConfig(Login(), command, -1, read.data(), static_cast<int>(size),
+                                       &returned, kReadWaitMs) < 1) {
+        return false;
+    }
+    std::memcpy(record, read.data(), size);
+    return true;
+}
+
+void CDlgMusic::ReadFiles() {
+    if (!ReadAside(kListCommand, Files(), kListBytes)) {
         return;
     }
-    std::memcpy(Files(), list.data(), kListBytes);
     auto* files = static_cast<CListCtrl*>(GetDlgItem(kFileList));
     files->DeleteAllItems();
     int row = 0;
-    for (const std::string& name : FileNames(list.data(), list.size())) {
+    for (const std::string& name : FileNames(Files(), kListBytes)) {
         files->InsertItem(row++, AnsiToCString(name.c_str()));
     }
 }
 
 void CDlgMusic::ReadPlans() {
-    std::vector<uint8_t> record(kPlanBytes, 0);
-    int returned = 0;
-    if (!Control() ||
-        Control()->AdapterGetDevConfig(Login(), kPlanCommand, -1, record.data(),
-                                       static_cast<int>(kPlanBytes), &returned, kReadWaitMs) < 1) {
+    if (!ReadAside(kPlanCommand, Plans(), kPlanBytes)) {
         return;
     }
-    std::memcpy(Plans(), record.data(), kPlanBytes);
     auto* plans = static_cast<CListCtrl*>(GetDlgItem(kPlanList));
     plans->DeleteAllItems();
-    const int count = PlanCount(record.data(), record.size());
+    const int count = PlanCount(Plans(), kPlanBytes);
     for (int row = 0; row < count; ++row) {
         plans->InsertItem(row, AnsiToCString(PlanName(PlanSlot(Plans(), kPlanBytes, row)).c_str()));
         ShowPlanRow(row);
     }
-    m_volume = record[kSlotsAt + kVolumeAt];
+    m_volume = Plans()[kSlotsAt + kVolumeAt];
     ShowVolume();
 }
 
@@ -231,17 +234,21 @@ void CDlgMusic::EnabledClicked() {
     ShowPlanRow(row);
 }
 
+void CDlgMusic::TakePickerTime(uint8_t* slot) {
+    SYSTEMTIME t{};
+    const bool valid =
+        static_cast<CDateTimeCtrl*>(GetDlgItem(kStartTime))->GetTime(&t) == GDT_VALID;
+    slot[kHourAt] = valid ? static_cast<uint8_t>(t.wHour) : 255;
+    slot[kMinuteAt] = valid ? static_cast<uint8_t>(t.wMinute) : 255;
+}
+
 void CDlgMusic::TimeChanged() {
     const int row = SelectedPlan();
     uint8_t* slot = PlanSlot(Plans(), kPlanBytes, row);
     if (slot == nullptr) {
         return;
     }
-    SYSTEMTIME t{};
-    const bool valid =
-        static_cast<CDateTimeCtrl*>(GetDlgItem(kStartTime))->GetTime(&t) == GDT_VALID;
-    slot[kHourAt] = valid ? static_cast<uint8_t>(t.wHour) : 255;
-    slot[kMinuteAt] = valid ? static_cast<uint8_t>(t.wMinute) : 255;
+    TakePickerTime(slot);
     ShowPlanRow(row);
 }
 
@@ -272,11 +279,7 @@ void CDlgMusic::AddPlan() {
     ShiftPlansDown(record, kPlanBytes);
     uint8_t* slot = PlanSlot(record, kPlanBytes, 0);
     CStringToAnsi(reinterpret_cast<char*>(slot + kPlanNameAt), static_cast<int>(kNameBytes), name);
-    SYSTEMTIME t{};
-    const bool valid =
-        static_cast<CDateTimeCtrl*>(GetDlgItem(kStartTime))->GetTime(&t) == GDT_VALID;
-    slot[kHourAt] = valid ? static_cast<uint8_t>(t.wHour) : 255;
-    slot[kMinuteAt] = valid ? static_cast<uint8_t>(t.wMinute) : 255;
+    TakePickerTime(slot);
     slot[kEnabledAt] = 1;
     slot[kDaysAt] = 0xFF;
     const int minutes = ComboGetSelData(GetDlgItem(kDuration));

@@ -60,6 +60,8 @@ protected:
     void OnOpening() override;
 
 private:
+    // Reads (command, channel -1) aside and copies it into record only when it arrived.
+    bool ReadAside(uint32_t command, uint8_t* record, size_t size);
     void ReadFiles();
     void ReadPlans();
     int SelectedFile() const;
@@ -71,6 +73,8 @@ private:
     void DayClicked(int control);
     void AllDaysClicked();
     void EnabledClicked();
+    // The slot's start from the picker (255 for what it cannot give).
+    void TakePickerTime(uint8_t* slot);
     void TimeChanged();
     void DurationChanged();
     void AddPlan();

@@ -61,6 +61,17 @@ std::vector<uint8_t> Plans(uint8_t volume, const std::vector<Plan>& plans) {
     return r;
 }
 
+// The user sets the start picker to hour:minute.
+void SetStart(CWnd& page, int hour, int minute) {
+    SYSTEMTIME at{};
+    at.wYear = 2026;
+    at.wMonth = 1;
+    at.wDay = 1;
+    at.wHour = static_cast<WORD>(hour);
+    at.wMinute = static_cast<WORD>(minute);
+    EXPECT_TRUE(CControlsDriver::SetDateTime(*mfc::CUiDriver::Item(page, Page::kStartTime), at));
+}
+
 const std::vector<std::string> kThreeFiles = {"a.mp3", "bell.mp3", "c.mp3"};
 
 std::vector<Plan> NPlans(int n) {
@@ -196,14 +207,7 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
             Music("the sixth plan lands on top, the seventh is refused", Files(kThreeFiles), seed);
         c.edits = {SelectItem(Page::kDuration, 6)};
         c.withPage = [&t](CWnd& page) {
-            SYSTEMTIME at{};
-            at.wYear = 2026;
-            at.wMonth = 1;
-            at.wDay = 1;
-            at.wHour = 7;
-            at.wMinute = 5;
-            ASSERT_TRUE(
-                CControlsDriver::SetDateTime(*mfc::CUiDriver::Item(page, Page::kStartTime), at));
+            SetStart(page, 7, 5);
             t.ClickRow(page, Page::kFileList, 1);
             t.Click(page, Page::kAddPlan);
             t.Click(page, Page::kAddPlan);
@@ -290,14 +294,7 @@ std::vector<PageCase> PlanCases(MusicPageTest& t) {
             t.Click(page, Page::kMonday);
             t.Click(page, Page::kEnabled);
             EXPECT_TRUE(t.Ui().SelectCombo(page, Page::kDuration, 4));
-            SYSTEMTIME at{};
-            at.wYear = 2026;
-            at.wMonth = 1;
-            at.wDay = 1;
-            at.wHour = 21;
-            at.wMinute = 7;
-            EXPECT_TRUE(
-                CControlsDriver::SetDateTime(*mfc::CUiDriver::Item(page, Page::kStartTime), at));
+            SetStart(page, 21, 7);
             t.Ui().PumpUntilIdle();
         };
         c.afterSave = {ExpectCell(Page::kPlanList, 1, 1, "musicclose"),
