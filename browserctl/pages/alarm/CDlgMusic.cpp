@@ -421,9 +421,9 @@ void CDlgMusic::Upload() {
     popup.m_control = Control();
     popup.DoModal();
     const bool uploaded = m_upload->Finish() == UploadResult::Uploaded;
+    ReadFiles();
     MessageBox(Text(0, uploaded ? "SaveSucess" : "SaveFail"), Text(0, "strTishi"),
                MB_OK | (uploaded ? MB_ICONINFORMATION : MB_ICONWARNING));
-    ReadFiles();
 }
 
 void CDlgMusic::CustomDraw(int control, NMLVCUSTOMDRAW* draw, LRESULT* result) {
