@@ -180,12 +180,13 @@ TEST_F(MusicUploadTest, FilesArriveInChunksAndJoinTheList) {
         c.boxes = {kFilePrompt, kSaved};
         c.afterSave = {ExpectCell(Page::kFileList, 3, 0, "song.mp3")};
         auto after = c.withPage;
-        c.withPage = [after](CWnd& page) {
+        c.withPage = [this, after](CWnd& page) {
             after(page);
             const MusicUpload* upload = static_cast<CDlgMusic&>(page).LastUpload();
             ASSERT_NE(upload, nullptr);
             EXPECT_EQ(upload->Chunks(), (std::vector<size_t>{4096, 4096, 1808}));
             EXPECT_EQ(upload->Positions(), (std::vector<int>{40, 81, 100}));
+            Screenshot(*page.GetParent(), "music_page_uploaded");
         };
         Run(c, *m_device);
         EXPECT_EQ(MusicLines(), (std::vector<std::string>{
