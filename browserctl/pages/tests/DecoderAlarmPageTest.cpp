@@ -15,6 +15,7 @@
 #include "browserctl/pages/decoder/DecoderAlarmEntries.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/record/CDlgTimeWeek.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
@@ -40,7 +41,7 @@ const std::vector<std::string> kRefreshed = {"1,0", "2,50", "2,100", "3,0"};
 
 // Offsets inside an entry.
 constexpr size_t kEnableAt = 4, kRecordMask = 520, kOutputMask = 536, kOutputDelayAt = 540,
-                 kRecordDelayAt = 524, kRecordWordAt = 672, kOutputsAt = 684;
+                 kRecordDelayAt = 524, kRecordWordAt = 672;
 
 size_t At(int entry, size_t offset) {
     return kAlarmEntrySize * static_cast<size_t>(entry) + offset;
@@ -86,22 +87,11 @@ std::string Item(int n) {
     return "T128 " + std::string(n < 10 ? "0" : "") + std::to_string(n);
 }
 
-class DecoderAlarmPageTest : public PageHarnessTest {
+class DecoderAlarmPageTest : public BothDevicesTest {
 protected:
     template <typename F>
     void OnBoth(F run) {
-        {
-            SCOPED_TRACE("memory");
-            auto device = MakeMemoryDevice(true);
-            run(*device);
-        }
-        {
-            SCOPED_TRACE("devsim");
-            DevsimDevice device("channels=4 profile=decoder,mask-rights,decoder-alarm",
-                                Host().GetSafeHwnd());
-            ASSERT_TRUE(device.ok());
-            run(device);
-        }
+        OnBothDevices("channels=4 profile=decoder,mask-rights,decoder-alarm", run);
     }
     // The common seed: the record, 4 decode channels numbered after the local
     // ones, snapshots offered, e-mail and prompt offered, an unrestricted kind.

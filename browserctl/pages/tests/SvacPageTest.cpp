@@ -15,6 +15,7 @@
 #include "browserctl/pages/media/CDlgSvacAreaSet.h"
 #include "browserctl/pages/platform/CDlgCfgSVAC.h"
 #include "browserctl/pages/platform/SvacRecords.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
@@ -101,21 +102,11 @@ std::vector<Expect> Enabled(const std::vector<int>& on, const std::vector<int>& 
     return e;
 }
 
-class SvacPageTest : public PageHarnessTest {
+class SvacPageTest : public BothDevicesTest {
 protected:
     template <typename F>
     void OnBoth(F run) {
-        {
-            SCOPED_TRACE("memory");
-            auto device = MakeMemoryDevice(true);
-            run(*device);
-        }
-        {
-            SCOPED_TRACE("devsim");
-            DevsimDevice device("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-            ASSERT_TRUE(device.ok());
-            run(device);
-        }
+        OnBothDevices("channels=4 profile=recorder,mask-rights", run);
     }
 };
 
