@@ -11,6 +11,7 @@
 #include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/decoder/DecoderAlarmEntries.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
+#include "browserctl/pages/engine/PageItems.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
@@ -75,7 +76,7 @@ void ShowFirstBoxes(CWnd& page, const int* ids, int shown) {
 }
 
 void EnableTour(CWnd& page, bool enable) {
-    Enable(page, kLinkage.tourWord, enable);
+    EnableItem(page, kLinkage.tourWord, enable);
     EnableBoxes(page, kLinkage.tours, kChannelBoxes, enable);
 }
 
@@ -134,10 +135,10 @@ void CDlgDecoderAlarmCfg::OnOpening() {
     ShowBoxesFrom(*this, kLinkage.tours, kChannelBoxes, local, false);
     ShowBoxesFrom(*this, kLinkage.snapshots, kChannelBoxes, local, false);
     if (local == 0) {
-        Show(*this, kLinkage.snapshotWord, false);
+        ShowItem(*this, kLinkage.snapshotWord, false);
         ShowBoxesFrom(*this, kLinkage.snapshots, kChannelBoxes, 0, false);
     } else if (m_snapshotAnswered && ORLEX::Bytes::loadLE32(m_snapshotAbility) != 0) {
-        Show(*this, kLinkage.snapshotWord, true);
+        ShowItem(*this, kLinkage.snapshotWord, true);
         ShowBoxesFrom(*this, kLinkage.snapshots, local, 0, true);
     }
 
@@ -169,40 +170,40 @@ void CDlgDecoderAlarmCfg::OnOpening() {
             case kKindAll:
                 break;
             case kKindNoTourNoLabel:
-                Enable(*this, kLinkage.prompt, false);
-                Enable(*this, kChannelLabel, false);
+                EnableItem(*this, kLinkage.prompt, false);
+                EnableItem(*this, kChannelLabel, false);
                 EnableTour(*this, false);
                 break;
             case kKindNoTour:
-                Enable(*this, kLinkage.prompt, false);
+                EnableItem(*this, kLinkage.prompt, false);
                 EnableTour(*this, false);
                 break;
             case kKindNoRecord:
-                Enable(*this, kLinkage.recordWord, false);
+                EnableItem(*this, kLinkage.recordWord, false);
                 EnableBoxes(*this, kLinkage.records, m_decodeChannels, false);
                 for (int id : kRecordRow) {
-                    Enable(*this, id, false);
+                    EnableItem(*this, id, false);
                 }
                 break;
             case kKindNoPrompt:
-                Enable(*this, kLinkage.prompt, false);
-                Enable(*this, kChannelLabel, false);
+                EnableItem(*this, kLinkage.prompt, false);
+                EnableItem(*this, kChannelLabel, false);
                 break;
             default:
-                Enable(*this, kChannelLabel, true);
-                Enable(*this, kLinkage.prompt, true);
+                EnableItem(*this, kChannelLabel, true);
+                EnableItem(*this, kLinkage.prompt, true);
                 EnableTour(*this, true);
                 break;
         }
     }
     if (Total() <= 1) {
-        Enable(*this, kLinkage.tours[0], false);
-        Enable(*this, kLinkage.tourWord, false);
+        EnableItem(*this, kLinkage.tours[0], false);
+        EnableItem(*this, kLinkage.tourWord, false);
     }
     uint8_t features[128] = {};
     if (QueryAbility(control, Login(), 112, features, sizeof(features))) {
-        Enable(*this, kLinkage.mail, (features[0] & 0x08) != 0);
-        Show(*this, kLinkage.prompt, (features[0] & 0x20) != 0);
+        EnableItem(*this, kLinkage.mail, (features[0] & 0x08) != 0);
+        ShowItem(*this, kLinkage.prompt, (features[0] & 0x20) != 0);
     }
 }
 
@@ -232,8 +233,8 @@ LinkageCounts CDlgDecoderAlarmCfg::Counts() const {
 }
 
 int CDlgDecoderAlarmCfg::Refresh() {
-    Enable(*this, kSave, false);
-    Enable(*this, kCopy, false);
+    EnableItem(*this, kSave, false);
+    EnableItem(*this, kCopy, false);
     if (Combo(*this, kChannelList)->GetCount() == 0) {
         return 0;  // no channel list: nothing is read or written
     }
@@ -259,7 +260,7 @@ void CDlgDecoderAlarmCfg::ShowChannel() {
         return;
     }
     const SDK_ALARM_IN_CFG_EX entry = Entry(c);
-    SetCheck(*this, kEnable, entry.enable != 0);
+    SetItemCheck(*this, kEnable, entry.enable != 0);
     ShowHandler(*this, kLinkage, entry.handler, Counts());
 }
 
@@ -271,7 +272,7 @@ int CDlgDecoderAlarmCfg::Save() {
     }
     ReportProgress(1, 0);
     SDK_ALARM_IN_CFG_EX entry = Entry(c);
-    entry.enable = IsChecked(*this, kEnable) ? 1 : 0;
+    entry.enable = IsItemChecked(*this, kEnable) ? 1 : 0;
     // A list whose word is unchecked keeps its mask as read.
     const SDK_EVENT_HANDLER_EX before = entry.handler;
     GatherHandler(*this, kLinkage, entry.handler, Counts());

@@ -5,6 +5,7 @@
 
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/DescriptionUi.h"
+#include "browserctl/pages/engine/PageItems.h"
 #include "browserctl/pages/engine/PageRegistry.h"
 #include "browserctl/pages/media/CDlgSvacAreaSet.h"
 #include "browserctl/pages/platform/SvacRecords.h"
@@ -139,12 +140,10 @@ int CDlgCfgSVAC::ShowConfig() {
     const int r = CPlatformCfgPage::ShowConfig();
     // H.265 at 1080P on the main stream: no scalable coding on this channel.
     const bool locked = SvcLocked(m_encoding.data(), m_encoding.size(), m_channel);
-    if (CWnd* svc = GetDlgItem(kSvc)) {
-        if (locked) {
-            svc->SendMessage(BM_SETCHECK, BST_UNCHECKED);
-        }
-        svc->EnableWindow(locked ? FALSE : TRUE);
+    if (locked) {
+        SetItemCheck(*this, kSvc, false);
     }
+    EnableItem(*this, kSvc, !locked);
     ApplyRules(*this, m_description.rules, *this, RuleMoment::Trigger, kSvc);
     return r;
 }
