@@ -5,12 +5,14 @@
 // read entry with its result reported, failed reads and writes, and pictures in
 // Chinese and English. The entry and list helpers as tables.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/core/CCtl.h"
+#include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/decoder/CDlgDecoderAlarmCfg.h"
 #include "browserctl/pages/decoder/DecoderAlarmEntries.h"
 #include "browserctl/pages/frame/CDlgChanSel.h"
@@ -403,6 +405,35 @@ TEST_F(DecoderAlarmPageTest, ScheduleEditsGoWithTheNextSave) {
                  {4, 8}, {5, 0}, {6, 0}, {7, 9}, {8, 30}, {9, 0}}) {
             after[At(3, 16 + 12 * 12 + at)] = v;
         }
+        c.writes = {{kCmdDecoderAlarm, 3, Diff(seed, after)}};
+        c.boxes = {kSaved};
+        Run(c, device);
+    });
+}
+
+TEST_F(DecoderAlarmPageTest, PtzLinkageEditsGoWithTheNextSave) {
+    OnBoth([&](HarnessDevice& device) {
+        PageCase c;
+        c.name = "channel 1 of entry 3 to preset 5";
+        c.pageId = kPage;
+        // A clean PTZ block (no linkage) in entry 3: OK changes only what the dialog edits.
+        Bytes seed = AlarmRecord();
+        std::fill(seed.begin() + static_cast<long>(At(3, 544)),
+                  seed.begin() + static_cast<long>(At(3, 672)), 0);
+        c.seed = [&](HarnessDevice& d) { SeedDecoder(d, seed, Decoder(4, 0)); };
+        c.edits = {SelectItem(kList, 3)};
+        c.withPage = [&](CWnd& page) {
+            driver.ExpectModal(CDlgYuntaiPeizhi::IDD, [this](CDialog& d) {
+                EXPECT_TRUE(driver.SelectCombo(d, CDlgYuntaiPeizhi::ComboId(0), 1));
+                d.GetDlgItem(CDlgYuntaiPeizhi::EditId(0))->SetWindowText("5");
+                driver.Click(d, IDOK);
+            });
+            EXPECT_TRUE(driver.Click(page, 311));
+            EXPECT_TRUE(device.NewWrites().empty());
+        };
+        c.saveButton = kSave;
+        Bytes after = Put32(seed, At(3, 544), 1);
+        after = Put32(after, At(3, 548), 5);
         c.writes = {{kCmdDecoderAlarm, 3, Diff(seed, after)}};
         c.boxes = {kSaved};
         Run(c, device);
