@@ -7,6 +7,7 @@
 #include "browserctl/pages/engine/DescriptionUi.h"
 #include "browserctl/pages/engine/PageItems.h"
 #include "browserctl/pages/engine/PageRegistry.h"
+#include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/media/CDlgSvacAreaSet.h"
 #include "browserctl/pages/platform/SvacRecords.h"
 
@@ -112,15 +113,19 @@ void CDlgCfgSVAC::InitPage() {
     // (no channel locked, the area dialog on code 0) and standard 0.
     m_encoding.assign(static_cast<size_t>(kEncodeAllSize), 0);
     m_standard = 0;
-    if (m_control) {
+    // Through the window's control (the page's login for 87, the window's for 49).
+    const CDlgConfig* owner = GetOwner();
+    IPageControl* control = owner && owner->GetControl() ? owner->GetControl() : m_control;
+    const int ownerLogin = owner ? owner->GetLogin() : m_login;
+    if (control) {
         int returned = 0;
-        if (m_control->AdapterGetDevConfig(m_login, kCmdEncodeAll, -1, m_encoding.data(),
-                                           kEncodeAllSize, &returned, kReadWaitMs) != 1) {
+        if (control->AdapterGetDevConfig(m_login, kCmdEncodeAll, -1, m_encoding.data(),
+                                         kEncodeAllSize, &returned, kReadWaitMs) != 1) {
             std::fill(m_encoding.begin(), m_encoding.end(), 0);
         }
         uint8_t config[kConfigSize] = {};
-        if (m_control->AdapterGetDevConfig(m_login, kCmdConfig, -1, config, kConfigSize, &returned,
-                                           kReadWaitMs) == 1) {
+        if (control->AdapterGetDevConfig(ownerLogin, kCmdConfig, -1, config, kConfigSize, &returned,
+                                         kReadWaitMs) == 1) {
             m_standard = config[kConfigStandard];
         }
     }
