@@ -12,7 +12,7 @@ namespace {
 
 // The frame's template: in the framework's own id range, away from programs'.
 constexpr UINT kFrameDialog = 0xEF10;
-constexpr int kMargin = 7;                          // pixels
+constexpr int kMargin = 7;  // pixels
 constexpr int kButtonWidth = 75, kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 
@@ -31,9 +31,10 @@ END
 
 class CPropertyFrame : public CDialog {
 public:
-    CPropertyFrame(CWnd* owner, POINT at, std::string caption,
-                   std::vector<COlePropertyPage*> pages)
-        : CDialog(kFrameDialog, owner), m_at(at), m_caption(std::move(caption)),
+    CPropertyFrame(CWnd* owner, POINT at, std::string caption, std::vector<COlePropertyPage*> pages)
+        : CDialog(kFrameDialog, owner),
+          m_at(at),
+          m_caption(std::move(caption)),
           m_pages(std::move(pages)) {}
 
     BOOL OnInitDialog() override {
@@ -196,8 +197,8 @@ HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, UL
     std::vector<IDispatch*> edited;
     for (ULONG i = 0; objects != nullptr && i < objectCount; ++i) {
         IDispatch* d = nullptr;
-        if (objects[i] && SUCCEEDED(objects[i]->QueryInterface(IID_IDispatch,
-                                                               reinterpret_cast<void**>(&d)))) {
+        if (objects[i] &&
+            SUCCEEDED(objects[i]->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d)))) {
             edited.push_back(d);  // released below, after the frame
         }
     }

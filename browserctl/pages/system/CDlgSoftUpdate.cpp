@@ -31,8 +31,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CDlgSoftUpdate::CDlgSoftUpdate(CWnd* parent)
-    : CDialog(IDD, parent), m_band(kBand), m_grey(kGrey) {}
+CDlgSoftUpdate::CDlgSoftUpdate(CWnd* parent) : CDialog(IDD, parent), m_band(kBand), m_grey(kGrey) {}
 
 CString CDlgSoftUpdate::Text(int id) const {
     return m_control ? m_control->GetLangTextById(id) : CString();

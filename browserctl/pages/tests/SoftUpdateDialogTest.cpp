@@ -29,8 +29,8 @@ namespace {
 
 using namespace pagestest;
 
-constexpr int kChoose = 643, kStart = 644, kStop = 645, kProgress = 646, kPath = 647,
-              kStatus = 648, kPercent = 649;
+constexpr int kChoose = 643, kStart = 644, kStop = 645, kProgress = 646, kPath = 647, kStatus = 648,
+              kPercent = 649;
 
 std::string Firmware() {
     std::string data(150000, '\0');
@@ -193,7 +193,9 @@ Look LookOf(CDialog& d, const std::string& png) {
         CRect r;
         mfc::CUiDriver::Item(d, id)->GetWindowRect(&r);
         d.ScreenToClient(&r);
-        return picture.pixelColor(dx < 0 ? r.right + dx : r.left + dx, r.top + dy).name().toStdString();
+        return picture.pixelColor(dx < 0 ? r.right + dx : r.left + dx, r.top + dy)
+            .name()
+            .toStdString();
     };
     look.band = picture.pixelColor(3, 3).name().toStdString();
     look.lowerLeft = picture.pixelColor(3, picture.height() - 4).name().toStdString();
@@ -245,7 +247,8 @@ TEST_F(SoftUpdateDialogTest, TheLookInBothModesAndLanguages) {
             if (c.handedIn) {
                 ASSERT_TRUE(Until([&] { return Position(d) == 30; }));
                 const std::string status = Text(d, kStatus);
-                EXPECT_EQ(status, c.status ? c.status : real.Control().GetLangTextById(174).str() + ":");
+                EXPECT_EQ(status,
+                          c.status ? c.status : real.Control().GetLangTextById(174).str() + ":");
             }
             Screenshot(d, c.picture);
             const look::Look seen =

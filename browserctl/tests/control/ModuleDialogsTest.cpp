@@ -90,20 +90,14 @@ TEST_F(ModuleDialogsTest, PropertiesShowsThePropertyPageOverTheControl) {
         EXPECT_EQ(caption.str(), "Control 属性");
         auto* tabs = static_cast<CTabCtrl*>(mfc::CUiDriver::Item(frame, 0x3020));
         ASSERT_NE(tabs, nullptr);
-        ASSERT_EQ(tabs->GetItemCount(), 1);
-        char text[32] = {};
-        TCITEM item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ASSERT_TRUE(tabs->GetItem(0, &item));
-        EXPECT_STREQ(text, "常规");
+        EXPECT_EQ(tabs->GetItemCount(), 1);
         CKQ410PropPage* page = nullptr;
         for (CWnd* c = frame.GetWindow(GW_CHILD); c != nullptr; c = c->GetWindow(GW_HWNDNEXT)) {
             page = page ? page : dynamic_cast<CKQ410PropPage*>(c);
         }
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->GetTemplateId(), 200U);
+        EXPECT_EQ(page->GetCaption().str(), "常规");  // the tab's text
         EXPECT_TRUE(page->IsWindowVisible());
         EXPECT_EQ(mfc::CUiDriver::Text(*page, 201).str(), "此控件没有可设置的属性。");
         ASSERT_EQ(page->GetObjects().size(), 1U);

@@ -109,8 +109,8 @@ protected:
         com::CRegistry::Instance().SetFolder(m_registry.path());
         ASSERT_TRUE(g_nameFactory.UpdateRegistry(TRUE));
         ASSERT_TRUE(g_noteFactory.UpdateRegistry(TRUE));
-        ASSERT_TRUE(m_owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(100, 80, 700, 500),
-                                     nullptr, 0));
+        ASSERT_TRUE(
+            m_owner.CreateEx(0, nullptr, "owner", WS_POPUP, CRect(100, 80, 700, 500), nullptr, 0));
         m_object = com::CreateObject<comtest::CTestServer>(com::ProcessModule());
         g_applied.clear();
     }
