@@ -234,12 +234,12 @@ HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, UL
         }
         CPropertyFrame frame(ownerWnd, at, std::string(caption ? caption : "") + " 属性", shown);
         frame.DoModal();
-        for (COlePropertyPage* p : shown) {
-            if (p->GetSafeHwnd()) {
-                p->DestroyWindow();
-            }
-            p->SetObjects({});
+    }
+    for (COlePropertyPage* p : shown) {
+        if (p->GetSafeHwnd()) {
+            p->DestroyWindow();
         }
+        p->SetObjects({});
     }
     held.clear();
     for (IDispatch* d : edited) {
