@@ -1,6 +1,7 @@
 #include "browserctl/pages/media/CDlgEnvInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "browserctl/pages/engine/DescriptionCheck.h"
@@ -36,6 +37,10 @@ CDlgEnvInfo::CDlgEnvInfo() : CDescribedCfgPage(kDescription) {}
 
 CDlgEnvInfo::~CDlgEnvInfo() = default;
 
+std::array<CEnvSetTabPage*, 3> CDlgEnvInfo::TabPages() {
+    return {&m_page1, &m_page2, &m_page3};
+}
+
 CTreeCtrl* CDlgEnvInfo::Tree() const {
     return static_cast<CTreeCtrl*>(GetDlgItem(kTree));
 }
@@ -47,14 +52,14 @@ void CDlgEnvInfo::InitPage() {
     m_editCopy = nullptr;
 
     m_tabs.SubclassDlgItem(kTabs, this);
-    CEnvSetTabPage* tabPages[] = {&m_page1, &m_page2, &m_page3};
-    const UINT templates[] = {CDlgHYPage1::IDD, CDlgHYPage2::IDD, CDlgHYPage3::IDD};
+    const std::array<CEnvSetTabPage*, 3> tabPages = TabPages();
     const char* titles[] = {"Page1", "Page2", "Page3"};
     for (int k = 0; k < 3; ++k) {
         // Page 2 needs the login for its channel count; all three read texts through the control.
         tabPages[k]->SetControl(m_control);
         tabPages[k]->SetLogin(m_login);
-        if (m_tabs.GetSafeHwnd() != nullptr && tabPages[k]->Create(templates[k], &m_tabs)) {
+        const auto dialog = static_cast<UINT>(tabPages[k]->Description().dialogId);
+        if (m_tabs.GetSafeHwnd() != nullptr && tabPages[k]->Create(dialog, &m_tabs)) {
             m_tabs.AddPage(k, tabPages[k]->GetSafeHwnd(), LangText(titles[k]));
         }
     }
@@ -63,9 +68,7 @@ void CDlgEnvInfo::InitPage() {
 }
 
 int CDlgEnvInfo::ReadControls() {
-    for (CEnvSetTabPage* page :
-         {static_cast<CEnvSetTabPage*>(&m_page1), static_cast<CEnvSetTabPage*>(&m_page2),
-          static_cast<CEnvSetTabPage*>(&m_page3)}) {
+    for (CEnvSetTabPage* page : TabPages()) {
         if (page->GetSafeHwnd() != nullptr && page->Record() != nullptr) {
             page->ReadControls();
         }
@@ -125,9 +128,7 @@ EnvSensorSet* CDlgEnvInfo::SetOfItem(HTREEITEM item) {
 void CDlgEnvInfo::ShowSet(EnvSensorSet* set) {
     // The set is the record written on Save and the record of the tab pages.
     m_deviceCopy = reinterpret_cast<uint8_t*>(set);
-    for (CEnvSetTabPage* page :
-         {static_cast<CEnvSetTabPage*>(&m_page1), static_cast<CEnvSetTabPage*>(&m_page2),
-          static_cast<CEnvSetTabPage*>(&m_page3)}) {
+    for (CEnvSetTabPage* page : TabPages()) {
         page->SetRecord(set);
         if (set != nullptr && page->GetSafeHwnd() != nullptr) {
             page->BindFields();

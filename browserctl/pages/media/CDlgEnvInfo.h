@@ -8,6 +8,8 @@
 // by set id; selecting another set drops the unsaved edits of the previous
 // one. UI thread only.
 
+#include <array>
+
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/panel/CTabCtrlEx.h"
 #include "browserctl/pages/engine/CDescribedCfgPage.h"
@@ -62,6 +64,7 @@ protected:
 
 private:
     CTreeCtrl* Tree() const;
+    std::array<CEnvSetTabPage*, 3> TabPages();
     void EnableSetControls(bool enabled);
     // The set of a tree item (its item data is the set's index), or null.
     media::EnvSensorSet* SetOfItem(HTREEITEM item);

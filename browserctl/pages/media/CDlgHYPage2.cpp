@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browserctl/pages/engine/DescriptionCheck.h"
+#include "browserctl/pages/media/NumberedBoxes.h"
 
 using namespace pages;
 using P = CDlgHYPage2;
@@ -34,20 +35,8 @@ void CDlgHYPage2::InitPage() {
     const int channels =
         m_control != nullptr && m_control->GetDeviceInfo(m_login, &info) == 1 ? info.channels : 0;
     m_boxCount = std::min(channels, kMaxBoxes);
-    CRect label;
-    if (CWnd* l = GetDlgItem(kChannelLabel)) {
-        l->GetWindowRect(&label);
-        ScreenToClient(&label);
-    }
-    for (int i = 0; i < m_boxCount; ++i) {
-        CString caption;
-        caption.Format("%d", i + 1);
-        const int x = 66 + 25 * (i % 8);
-        const int y = label.top + 30 * (i / 8) + 20;
-        m_boxes[i].Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                          CRect(x, y, x + 22, y + 22), this, kFirstChannelBox + i);
-        m_boxes[i].SetFont(GetFont());
-    }
+    media::CreateNumberedBoxes(*this, m_boxes, m_boxCount, kFirstChannelBox, kChannelLabel, 66, 20,
+                               8);
 }
 
 int CDlgHYPage2::ShowConfig() {
