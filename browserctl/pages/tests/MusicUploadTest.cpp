@@ -235,6 +235,22 @@ TEST_F(MusicUploadTest, FilesArriveInChunksAndJoinTheList) {
         }
     }
     {
+        // A full list (16 files): the device refuses after the first header.
+        std::vector<uint8_t> list(kListBytes, 0);
+        for (int k = 0; k < kFiles; ++k) {
+            const std::string name = "f" + std::to_string(k) + ".mp3";
+            std::memcpy(list.data() + kNamesAt + kNameBytes * k, name.data(), name.size());
+        }
+        m_device->SeedRecord(kListCommand, -1, list);
+        PageCase c = Upload("a full list", "one-more.mp3", Mp3(100), true);
+        c.boxes = {kFilePrompt, kFailed};
+        c.afterSave = {ExpectCell(Page::kFileList, 15, 0, "f15.mp3")};
+        Run(c, *m_device);
+        const std::vector<std::string> lines = MusicLines();
+        ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[1], "music-refused full");
+    }
+    {
         // Refused before connecting: not an MP3, not a regular file.
         PageCase c = Upload("not an MP3", "notes.mp3", "plain text, not audio", false);
         c.boxes = {kFilePrompt, "strTishi|musicBadFile|48"};
