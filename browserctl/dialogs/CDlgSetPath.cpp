@@ -70,6 +70,9 @@ void CDlgSetPath::OnEditChange() {
         return;
     }
     const CString cut(FirstCharacters(text.str(), kMaxPathBytes).c_str());
+    if (cut == text) {
+        return;  // wide characters: 150 of them are all there is
+    }
     SetDlgItemText(kEdit, cut);
     if (auto* edit = static_cast<CEdit*>(GetDlgItem(kEdit))) {
         edit->SetSel(cut.GetLength(), cut.GetLength());
