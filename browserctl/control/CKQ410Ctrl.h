@@ -353,8 +353,13 @@ public:
     bool ChannelCounts(int* analog, int* digital);
     // Ability 703 with a nonzero set of colour types.
     bool ColourTypes(long login, uint8_t (&ability)[32]);
-    // Bursts pending (tests).
+    // Bursts pending and the timer period of one (0: none) (tests).
     size_t PendingBursts() const { return m_bursts.size(); }
+    UINT BurstPeriod(UINT_PTR id) const {
+        const auto it = m_bursts.find(id);
+        return it == m_bursts.end() ? 0 : it->second.periodMs;
+    }
+    UINT_PTR NextBurstTimer() const { return m_nextBurstTimer; }
 
     // Escape is swallowed (leaving full screen first).
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -417,6 +422,7 @@ private:
         int pane;
         long remaining;
         std::string fileName;  // system code page
+        UINT periodMs;
     };
     std::map<UINT_PTR, tagCaptureBurst> m_bursts;
     // Records the worker posted, taken in order by WM_ALARM_LINKAGE.

@@ -108,8 +108,9 @@ long CKQ410Ctrl::CapturePictures(long login, long wnd, long count, const CString
         return 0;
     }
     const UINT_PTR id = m_nextBurstTimer;
-    m_bursts[id] = tagCaptureBurst{login, pane, count - 1, name};
-    SetTimer(id, static_cast<UINT>(1000 / count));
+    const auto period = static_cast<UINT>(1000 / count);
+    m_bursts[id] = tagCaptureBurst{login, pane, count - 1, name, period};
+    SetTimer(id, period);
     m_nextBurstTimer = id >= kLastBurstTimer ? kFirstBurstTimer : id + 1;
     return 0;
 }
