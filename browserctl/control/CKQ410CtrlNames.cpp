@@ -75,12 +75,6 @@ constexpr TranslateRow kTranslateRows[] = {
 };
 static_assert(sizeof kTranslateRows / sizeof kTranslateRows[0] == 87, "87 script keys");
 
-CString FromAnsi(const std::string& text) {
-    CString out;
-    StdAnsiToCString(out, text);
-    return out;
-}
-
 CString ColourTypeText(int index) {
     return CString(CLangIni::Instance()->GetString(kColourTypeKeys[index]).c_str());
 }
@@ -198,7 +192,7 @@ CString CKQ410Ctrl::GetSurportLangList() {
     }
     CString out;
     for (const tagLanguageEntry* row : list) {
-        out += FromAnsi(row->name) + ";";
+        out += CString(row->name) + ";";  // the names are UTF-8 text
     }
     return out;
 }
