@@ -335,6 +335,8 @@ public:
     void RunAlarmLinkage(const tagAlarmEventForDVR& record);
     // WM_ALARM_LINKAGE: links the oldest record the worker posted.
     void OnLinkagePosted();
+    // Records the UI thread took from the worker's posts so far.
+    size_t LinkedAlarmCount() const { return m_linkedCount; }
     // The alarm list's texts of a record (columns 2 and 4).
     CString AlarmTypeText(const tagAlarmEventForDVR& record);
     static CString AlarmChannelText(const tagAlarmEventForDVR& record);
@@ -428,4 +430,5 @@ private:
     // Records the worker posted, taken in order by WM_ALARM_LINKAGE.
     std::deque<tagAlarmEventForDVR> m_linkageInbox;  // @GuardedBy m_alarmQueueLock
     std::condition_variable m_alarmQueued;
+    size_t m_linkedCount = 0;
 };

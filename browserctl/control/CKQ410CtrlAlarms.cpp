@@ -193,6 +193,7 @@ void CKQ410Ctrl::OnLinkagePosted() {
         record = m_linkageInbox.front();
         m_linkageInbox.pop_front();
     }
+    ++m_linkedCount;
     RunAlarmLinkage(record);
 }
 

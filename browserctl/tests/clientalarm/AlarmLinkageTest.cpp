@@ -145,40 +145,28 @@ TEST_F(AlarmLinkageTest, WithoutTheDialogsWindowNothingHappens) {
 
 TEST_F(AlarmLinkageTest, EverySwitchCombinationLinksOnTheUiThread) {
     CDlgAlarm& dialog = OpenAlarmDialog();
-    const std::string sound = Dir().file("alarm.wav");
-    ASSERT_TRUE(orlextest::writeFile(sound, Wav()));
-    for (int bits = 0; bits < 32; ++bits) {
+    // The four switches of video, recording, snapshot and window.
+    for (int bits = 0; bits < 16; ++bits) {
         const bool record = (bits & 1) != 0;
         const bool snapshot = (bits & 2) != 0;
         const bool video = (bits & 4) != 0;
         const bool show = (bits & 8) != 0;
-        const bool withSound = (bits & 16) != 0;
         SCOPED_TRACE(bits);
         m_control->Engine().StopAll(0, 0);
-        ::PlaySound(nullptr, nullptr, 0);
         dialog.ShowWindow(SW_HIDE);
         m_fake->ClearCalls();
         m_control->SetLinkSwitch(CKQ410Ctrl::kLinkRecord, record);
         m_control->SetLinkSwitch(CKQ410Ctrl::kLinkSnapshot, snapshot);
         m_control->SetLinkSwitch(CKQ410Ctrl::kLinkOpenVideo, video);
         m_control->SetLinkSwitch(CKQ410Ctrl::kLinkShowAlarm, show);
-        m_control->SetLinkSwitch(CKQ410Ctrl::kLinkSound, withSound);
-        m_control->SetAlarmSoundFile(sound.c_str());
 
         const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, 2);
+        const size_t linked = m_control->LinkedAlarmCount();
         m_control->OnAlarm(&alarm);
-        const size_t wantPlays = video ? 1 : 0;
-        const bool done = m_driver.PumpUntil(
-            [&] {
-                return m_fake->CallsOf("RealPlay").size() == wantPlays &&
-                       (!show || dialog.IsWindowVisible()) &&
-                       (!withSound || win32::SoundPlaying());
-            },
-            3000);
-        m_driver.PumpUntilIdle();
-        EXPECT_TRUE(done);
+        ASSERT_TRUE(m_driver.PumpUntil(
+            [&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
         const auto plays = m_fake->CallsOf("RealPlay");
-        ASSERT_EQ(plays.size(), wantPlays);
+        ASSERT_EQ(plays.size(), video ? 1U : 0U);
         if (video) {
             EXPECT_EQ(plays[0].args[0], m_login);
             EXPECT_EQ(plays[0].args[1], 2);  // the alarm's channel
@@ -194,7 +182,28 @@ TEST_F(AlarmLinkageTest, EverySwitchCombinationLinksOnTheUiThread) {
         EXPECT_EQ(m_control->Engine().GetPane(0)->recording != 0, video && record);
         EXPECT_EQ(m_fake->CallsOf("CapturePicture").size(), video && snapshot ? 1U : 0U);
         EXPECT_EQ(dialog.IsWindowVisible() != FALSE, show);
-        EXPECT_EQ(win32::SoundPlaying(), withSound);
+        EXPECT_FALSE(win32::SoundPlaying());
+    }
+}
+
+TEST_F(AlarmLinkageTest, TheSoundPlaysWhenSwitchedOnWithAFile) {
+    OpenAlarmDialog();
+    const std::string sound = Dir().file("alarm.wav");
+    ASSERT_TRUE(orlextest::writeFile(sound, Wav()));
+    struct Case {
+        bool on;
+        const char* file;
+        bool plays;
+    } cases[] = {{false, "alarm.wav", false}, {true, "", false}, {true, "alarm.wav", true}};
+    for (const Case& c : cases) {
+        m_control->SetLinkSwitch(CKQ410Ctrl::kLinkSound, c.on);
+        m_control->SetAlarmSoundFile(c.file[0] != '\0' ? Dir().file(c.file).c_str() : "");
+        const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, 2);
+        const size_t linked = m_control->LinkedAlarmCount();
+        m_control->OnAlarm(&alarm);
+        ASSERT_TRUE(m_driver.PumpUntil(
+            [&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
+        EXPECT_EQ(win32::SoundPlaying(), c.plays) << c.on << c.file;
     }
 }
 
@@ -213,9 +222,7 @@ TEST_F(AlarmLinkageTest, NoFreePaneAndNoPaneOfTheChannelRecordsAndCapturesNothin
     // A second alarm on a shown channel is linked after it: the first was handled.
     const tagAlarmEventForDVR shown = Alarm(m_login, 0x2101, 1);
     m_control->OnAlarm(&shown);
-    ASSERT_TRUE(m_driver.PumpUntil(
-        [this] { return !m_fake->CallsOf("CapturePicture").empty(); }, 3000));
-    m_driver.PumpUntilIdle();
+    ASSERT_TRUE(m_driver.PumpUntil([this] { return m_control->LinkedAlarmCount() == 2; }, 3000));
     EXPECT_TRUE(m_fake->CallsOf("RealPlay").empty());
     // Only the pane of channel 1 (pane 1) records and is captured, never pane 0.
     for (int pane = 0; pane < kPaneCount; ++pane) {
@@ -236,6 +243,8 @@ TEST_F(AlarmLinkageTest, ManyAlarmsFromTheUiThreadAreEachLinkedOnceAndDestructio
     ASSERT_TRUE(m_driver.PumpUntil([this] { return m_fake->CallsOf("RealPlay").size() == 20; },
                                    5000));
     EXPECT_TRUE(m_control->LinkageWorkerStarted());
+    m_driver.PumpUntilIdle();
+    EXPECT_EQ(m_control->LinkedAlarmCount(), 20U);
     // The panes hold the channels in the order of the alarms.
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(m_control->Engine().GetPane(i)->channel, i);
