@@ -145,8 +145,8 @@ void CKQ410Ctrl::OnAlarm(const tagAlarmEventForDVR* record) {
         time.Format("%d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                     t.wSecond);
         CString address;
-        StdAnsiToCString(address, std::string(record->address, strnlen(record->address,
-                                                                       sizeof record->address)));
+        StdAnsiToCString(address, std::string(record->address,
+                                              strnlen(record->address, sizeof record->address)));
         list->InsertItem(0, time);
         list->SetItemText(0, 1, address);
         list->SetItemText(0, 2, AlarmTypeText(*record));
@@ -167,8 +167,7 @@ void CKQ410Ctrl::AlarmLinkThread(CKQ410Ctrl& control) {
         const size_t taken = control.m_alarmQueue.size();
         if (taken > 0) {
             control.m_linkageInbox.insert(control.m_linkageInbox.end(),
-                                          control.m_alarmQueue.begin(),
-                                          control.m_alarmQueue.end());
+                                          control.m_alarmQueue.begin(), control.m_alarmQueue.end());
             control.m_alarmQueue.clear();
             lock.unlock();
             for (size_t i = 0; i < taken; ++i) {

@@ -32,8 +32,8 @@ constexpr uint32_t kColourTypeCommand = 0x800001A7;
 constexpr int kColourTypeSize = 60;
 constexpr int kReadWaitMs = 5000;
 constexpr int kColourTypes = 6;
-constexpr const char* kColourTypeKeys[kColourTypes] = {"Sharp",  "Bright", "CStandard",
-                                                       "CSoft",  "Normal", "strZhidingyi"};
+constexpr const char* kColourTypeKeys[kColourTypes] = {"Sharp", "Bright", "CStandard",
+                                                       "CSoft", "Normal", "strZhidingyi"};
 constexpr char kItemMark = 16;
 constexpr char kItemSeparator = 9;
 
@@ -43,35 +43,93 @@ struct TranslateRow {
 };
 
 constexpr TranslateRow kTranslateRows[] = {
-    {"AudioTalk", 599},       {"W_ACO", 600},          {"MainStream", 601},
-    {"SecondStream", 602},    {"w_rebootconfirm", 603}, {"w_rebootfail", 604},
-    {"User Name", 605},       {"Language", 606},       {"Password", 607},
-    {"Save Password", 608},   {"Login", 609},          {"Logout", 610},
-    {"OpenRec", 611},         {"Zoom", 612},           {"Focus", 613},
-    {"Iris", 614},            {"w_Step", 615},         {"Channel", 616},
-    {"PTZControl", 617},      {"CurrentUser", 1137},   {"w_SetValue", 618},
-    {"Bright", 619},          {"Cont", 620},           {"Sat", 621},
-    {"Hue", 622},             {"Reset", 623},          {"PicturePath", 624},
-    {"RecordPath", 625},      {"SetPicturePath", 626}, {"SetRecordPath", 627},
-    {"Img Config", 628},      {"Other Config", 629},   {"Preset", 630},
-    {"Auto-Tour", 631},       {"Auto-Pan", 632},       {"Auto-Scan", 633},
-    {"Pattern", 634},         {"AUX ON", 635},         {"AUX OFF", 636},
-    {"w_PTZsetting", 637},    {"W_Burning", 638},      {"w_ptjrtitle", 639},
-    {"w_refresh", 640},       {"w_trefresh", 641},     {"w_reboot", 642},
-    {"w_reboottitle", 643},   {"W_ACO_T", 644},        {"w_recordsize", 660},
-    {"w_recordsize_t", 661},  {"W_P1", 645},           {"W_P2", 646},
-    {"W_P3", 647},            {"W_P4", 648},           {"W_P5", 649},
-    {"type", 650},            {"w_muticast", 651},     {"C_ADVANCED", 652},
-    {"StopTalk", 653},        {"W_ACC", 654},          {"Stop", 655},
-    {"SysConfig", 656},       {"RecQuery", 657},       {"w_AlarmConfig", 658},
-    {"LogoutOk", 1136},       {"About", 659},          {"SetOK", 891},
-    {"CallOK", 892},          {"PresetError", 893},    {"PresetVL", 894},
-    {"W_ACO_T_AS", 912},      {"W_ACO_AS", 913},       {"PTZ_LeftUp", 929},
-    {"PTZ_LeftDown", 930},    {"PTZ_RightUp", 927},    {"PTZ_RightDown", 928},
-    {"PTZ_Up", 923},          {"PTZ_Down", 926},       {"PTZ_Left", 924},
-    {"PTZ_Right", 925},       {"W_ACO_DIGI", 1069},    {"W_ACO_T_DIGI", 1070},
-    {"AC", 1071},             {"DC", 1072},            {"AC_T", 1073},
-    {"DC_T", 1074},           {"PAGE_Title", 1133},    {"Buttom_Title", 1134},
+    {"AudioTalk", 599},
+    {"W_ACO", 600},
+    {"MainStream", 601},
+    {"SecondStream", 602},
+    {"w_rebootconfirm", 603},
+    {"w_rebootfail", 604},
+    {"User Name", 605},
+    {"Language", 606},
+    {"Password", 607},
+    {"Save Password", 608},
+    {"Login", 609},
+    {"Logout", 610},
+    {"OpenRec", 611},
+    {"Zoom", 612},
+    {"Focus", 613},
+    {"Iris", 614},
+    {"w_Step", 615},
+    {"Channel", 616},
+    {"PTZControl", 617},
+    {"CurrentUser", 1137},
+    {"w_SetValue", 618},
+    {"Bright", 619},
+    {"Cont", 620},
+    {"Sat", 621},
+    {"Hue", 622},
+    {"Reset", 623},
+    {"PicturePath", 624},
+    {"RecordPath", 625},
+    {"SetPicturePath", 626},
+    {"SetRecordPath", 627},
+    {"Img Config", 628},
+    {"Other Config", 629},
+    {"Preset", 630},
+    {"Auto-Tour", 631},
+    {"Auto-Pan", 632},
+    {"Auto-Scan", 633},
+    {"Pattern", 634},
+    {"AUX ON", 635},
+    {"AUX OFF", 636},
+    {"w_PTZsetting", 637},
+    {"W_Burning", 638},
+    {"w_ptjrtitle", 639},
+    {"w_refresh", 640},
+    {"w_trefresh", 641},
+    {"w_reboot", 642},
+    {"w_reboottitle", 643},
+    {"W_ACO_T", 644},
+    {"w_recordsize", 660},
+    {"w_recordsize_t", 661},
+    {"W_P1", 645},
+    {"W_P2", 646},
+    {"W_P3", 647},
+    {"W_P4", 648},
+    {"W_P5", 649},
+    {"type", 650},
+    {"w_muticast", 651},
+    {"C_ADVANCED", 652},
+    {"StopTalk", 653},
+    {"W_ACC", 654},
+    {"Stop", 655},
+    {"SysConfig", 656},
+    {"RecQuery", 657},
+    {"w_AlarmConfig", 658},
+    {"LogoutOk", 1136},
+    {"About", 659},
+    {"SetOK", 891},
+    {"CallOK", 892},
+    {"PresetError", 893},
+    {"PresetVL", 894},
+    {"W_ACO_T_AS", 912},
+    {"W_ACO_AS", 913},
+    {"PTZ_LeftUp", 929},
+    {"PTZ_LeftDown", 930},
+    {"PTZ_RightUp", 927},
+    {"PTZ_RightDown", 928},
+    {"PTZ_Up", 923},
+    {"PTZ_Down", 926},
+    {"PTZ_Left", 924},
+    {"PTZ_Right", 925},
+    {"W_ACO_DIGI", 1069},
+    {"W_ACO_T_DIGI", 1070},
+    {"AC", 1071},
+    {"DC", 1072},
+    {"AC_T", 1073},
+    {"DC_T", 1074},
+    {"PAGE_Title", 1133},
+    {"Buttom_Title", 1134},
 };
 static_assert(sizeof kTranslateRows / sizeof kTranslateRows[0] == 87, "87 script keys");
 
@@ -93,9 +151,9 @@ std::string ChannelNameOf(const std::vector<uint8_t>& record, int i) {
 CString CKQ410Ctrl::ChannelNameItems(int first, int count, bool digital) {
     std::vector<uint8_t> record(kNamesSize, 0);
     int returned = 0;
-    const bool read = m_engine->GetDevConfig(static_cast<int>(m_iID), kNamesCommand, -1,
-                                             record.data(), kNamesSize, &returned, nullptr, 0,
-                                             kReadWaitMs) == 1;
+    const bool read =
+        m_engine->GetDevConfig(static_cast<int>(m_iID), kNamesCommand, -1, record.data(),
+                               kNamesSize, &returned, nullptr, 0, kReadWaitMs) == 1;
     int last = first + count - 1;
     if (read && digital && last > 31) {
         last = 31;  // names of channels 32 and on are not in the record
@@ -281,18 +339,17 @@ CString CKQ410Ctrl::GetColorTypeCfg(long login, long channel) {
     };
     const uint32_t gain = ORLEX::Bytes::loadLE32(picture + 48);
     CString out;
-    out.Format("%d,%d,%d,%d,%d,%d,%d", word(32), word(36), word(40), word(44),
-               (gain >> 7) & 1U, gain & 0x7FU, word(52));
+    out.Format("%d,%d,%d,%d,%d,%d,%d", word(32), word(36), word(40), word(44), (gain >> 7) & 1U,
+               gain & 0x7FU, word(52));
     uint8_t ability[32];
     if (!ColourTypes(login, ability)) {
         return out;
     }
     uint8_t type[kColourTypeSize] = {0};
     ORLEX::Bytes::storeLE32(type, static_cast<uint32_t>(channel));
-    const int r = m_engine->GetDevConfig(static_cast<int>(login),
-                                         static_cast<int>(kColourTypeCommand),
-                                         static_cast<int>(channel), type, sizeof type, &returned,
-                                         nullptr, 0, kReadWaitMs);
+    const int r = m_engine->GetDevConfig(
+        static_cast<int>(login), static_cast<int>(kColourTypeCommand), static_cast<int>(channel),
+        type, sizeof type, &returned, nullptr, 0, kReadWaitMs);
     if (r == -1) {
         return CString();
     }
@@ -346,8 +403,8 @@ long CKQ410Ctrl::SetColortypeCfg(long login, long channel, const CString& type, 
     ORLEX::Bytes::storeLE32(record, static_cast<uint32_t>(channel));
     ORLEX::Bytes::storeLE32(record + 4, static_cast<uint32_t>(value));
     ORLEX::Bytes::storeLE32(record + 8, static_cast<uint32_t>(index));
-    const int r2 = m_engine->SetDevConfig(static_cast<int>(login),
-                                          static_cast<int>(kColourTypeCommand),
-                                          static_cast<int>(channel), record, sizeof record);
+    const int r2 =
+        m_engine->SetDevConfig(static_cast<int>(login), static_cast<int>(kColourTypeCommand),
+                               static_cast<int>(channel), record, sizeof record);
     return r == 1 && r2 == 1 ? 1 : -1;
 }

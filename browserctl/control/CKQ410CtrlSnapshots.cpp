@@ -83,8 +83,9 @@ long CKQ410Ctrl::CapturePicture() {
     const int index = m_engine->FindDeviceByLogin(static_cast<int>(m_iID));
     const tagDeviceEntry* entry = index < 0 ? nullptr : m_engine->GetDeviceEntry(index);
     const std::string address =
-        entry == nullptr ? std::string("0.0.0.0")
-                         : std::string(entry->address, strnlen(entry->address, sizeof entry->address));
+        entry == nullptr
+            ? std::string("0.0.0.0")
+            : std::string(entry->address, strnlen(entry->address, sizeof entry->address));
     CString prefix;
     prefix.Format("%s%s_%02d", folder.c_str(), address.c_str(), static_cast<int>(m_iChaOpe));
     CreateFolderPath(prefix);

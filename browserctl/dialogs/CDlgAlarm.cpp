@@ -10,9 +10,9 @@ namespace {
 
 // The filter's bytes in order, by the check that holds each.
 constexpr int kFilterChecks[CDlgAlarm::kFilterBytes] = {
-    CDlgAlarm::kListen,    CDlgAlarm::kVideoLoss, CDlgAlarm::kMotion,   CDlgAlarm::kBlind,
-    CDlgAlarm::kExternal,  CDlgAlarm::kEncoder,   CDlgAlarm::kDiskFull, CDlgAlarm::kDiskError,
-    CDlgAlarm::kDecoder,   CDlgAlarm::kIntelligent, CDlgAlarm::kInfrared};
+    CDlgAlarm::kListen,   CDlgAlarm::kVideoLoss,   CDlgAlarm::kMotion,   CDlgAlarm::kBlind,
+    CDlgAlarm::kExternal, CDlgAlarm::kEncoder,     CDlgAlarm::kDiskFull, CDlgAlarm::kDiskError,
+    CDlgAlarm::kDecoder,  CDlgAlarm::kIntelligent, CDlgAlarm::kInfrared};
 
 // The controls the row layout moves, kept at their template places.
 constexpr int kMoved[] = {CDlgAlarm::kDecoder,    CDlgAlarm::kPrompt,    CDlgAlarm::kActionGroup,
@@ -30,9 +30,12 @@ constexpr const char* kSoundFilter = "wav Files (*.wav)|*.wav|All Files (*.*)|*.
 
 BEGIN_MESSAGE_MAP(CDlgAlarm, CDialog)
 ON_BN_CLICKED(CDlgAlarm::kListen, &CDlgAlarm::OnListenClicked)
-ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kVideoLoss, CDlgAlarm::kDiskError, &CDlgAlarm::OnFilterClicked)
-ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kDecoder, CDlgAlarm::kIntelligent, &CDlgAlarm::OnFilterClicked)
-ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kInfrared, CDlgAlarm::kInfrared, &CDlgAlarm::OnFilterClicked)
+ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kVideoLoss, CDlgAlarm::kDiskError,
+                 &CDlgAlarm::OnFilterClicked)
+ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kDecoder, CDlgAlarm::kIntelligent,
+                 &CDlgAlarm::OnFilterClicked)
+ON_CONTROL_RANGE(BN_CLICKED, CDlgAlarm::kInfrared, CDlgAlarm::kInfrared,
+                 &CDlgAlarm::OnFilterClicked)
 ON_BN_CLICKED(CDlgAlarm::kOpenVideo, &CDlgAlarm::OnOpenVideoClicked)
 ON_BN_CLICKED(CDlgAlarm::kSnapshot, &CDlgAlarm::OnSnapshotClicked)
 ON_BN_CLICKED(CDlgAlarm::kRecord, &CDlgAlarm::OnRecordClicked)
@@ -67,10 +70,10 @@ BOOL CDlgAlarm::OnInitDialog() {
     if (m_owner != nullptr) {
         uint8_t ability[24] = {0};
         int returned = 0;
-        m_ability41Known = m_owner->Engine().QueryDevAbility(m_login, 41, ability, sizeof ability,
-                                                            &returned) == 1
-                               ? 1
-                               : 0;
+        m_ability41Known =
+            m_owner->Engine().QueryDevAbility(m_login, 41, ability, sizeof ability, &returned) == 1
+                ? 1
+                : 0;
         std::memcpy(m_ability41, ability, sizeof m_ability41);
     }
     SetTexts();
@@ -345,8 +348,8 @@ void CDlgAlarm::OnSoundClicked() {
 }
 
 void CDlgAlarm::OnBrowse() {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       kSoundFilter, this);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSoundFilter,
+                       this);
     if (dialog.DoModal() != IDOK) {
         return;
     }

@@ -90,7 +90,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool StorageKind() const { return m_deviceKindKnown != 0 && (m_deviceKind == 101 || m_deviceKind == 104); }
+    bool StorageKind() const {
+        return m_deviceKindKnown != 0 && (m_deviceKind == 101 || m_deviceKind == 104);
+    }
     void SetTexts();
     void ReadFilter();
     void EnableLinkage(bool enable);

@@ -83,8 +83,8 @@ TEST_F(AlarmDialogTest, OpeningShowsTheFilterAndTheSwitchesButNeverSnapshotOrRec
     }
     m_control->SetAlarmSoundFile("/sounds/alarm.wav");
     CDlgAlarm& d = Open();
-    const int checks[] = {D::kListen,   D::kVideoLoss, D::kMotion,  D::kBlind,
-                          D::kExternal, D::kEncoder,   D::kDiskFull, D::kDiskError,
+    const int checks[] = {D::kListen,   D::kVideoLoss,   D::kMotion,   D::kBlind,
+                          D::kExternal, D::kEncoder,     D::kDiskFull, D::kDiskError,
                           D::kDecoder,  D::kIntelligent, D::kInfrared};
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(mfc::CUiDriver::CheckState(d, checks[i]), filter[i]) << checks[i];
@@ -175,19 +175,37 @@ TEST_F(AlarmDialogTest, RowsFollowTheKindOfDevice) {
         std::vector<int> shown;
         std::vector<int> hidden;
     } cases[] = {
-        {"recorder", 5, 4, 0, 0,
+        {"recorder",
+         5,
+         4,
+         0,
+         0,
          {D::kVideoLoss, D::kMotion, D::kBlind, D::kExternal, D::kDiskFull, D::kDiskError,
           D::kOpenVideo, D::kPrompt, D::kSnapshot},
          {D::kDecoder, D::kRecord}},
-        {"type 103", 103, 4, 0, 0,
+        {"type 103",
+         103,
+         4,
+         0,
+         0,
          {D::kVideoLoss, D::kExternal, D::kDiskFull, D::kDiskError, D::kOpenVideo},
          {D::kMotion, D::kBlind, D::kDecoder}},
         {"hybrid", 5, 4, 8, 0, {D::kVideoLoss, D::kDecoder, D::kOpenVideo}, {}},
         {"digital only", 5, 0, 8, 0, {D::kDecoder, D::kOpenVideo}, {D::kVideoLoss}},
-        {"decoder 103", 103, 4, 0, 1, {D::kExternal, D::kDecoder, D::kPrompt},
+        {"decoder 103",
+         103,
+         4,
+         0,
+         1,
+         {D::kExternal, D::kDecoder, D::kPrompt},
          {D::kVideoLoss, D::kMotion, D::kBlind, D::kDiskFull, D::kDiskError, D::kOpenVideo}},
-        {"decoder", 5, 4, 0, 1,
-         {D::kExternal, D::kDecoder, D::kVideoLoss, D::kDiskFull, D::kOpenVideo, D::kPrompt}, {}},
+        {"decoder",
+         5,
+         4,
+         0,
+         1,
+         {D::kExternal, D::kDecoder, D::kVideoLoss, D::kDiskFull, D::kOpenVideo, D::kPrompt},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,9 +245,9 @@ TEST_F(AlarmDialogTest, IntelligentAlarmsByAbilities) {
         unsigned char a53, a43, a33;
         bool shown;
     } cases[] = {
-        {1, 1, 0, true},   // analysis module: ability 43 decides
+        {1, 1, 0, true},  // analysis module: ability 43 decides
         {1, 0, 1, false},
-        {0, 1, 1, true},   // otherwise ability 33
+        {0, 1, 1, true},  // otherwise ability 33
         {0, 1, 0, false},
     };
     for (const Case& c : cases) {
@@ -237,7 +255,8 @@ TEST_F(AlarmDialogTest, IntelligentAlarmsByAbilities) {
         m_fake->SetAbility(43, {c.a43, 0, 0, 0});
         m_fake->SetAbility(33, {0, c.a33, 0, 0});
         CDlgAlarm& d = Open();
-        EXPECT_EQ(mfc::CUiDriver::IsVisible(d, D::kIntelligent), c.shown) << int(c.a53) << int(c.a43);
+        EXPECT_EQ(mfc::CUiDriver::IsVisible(d, D::kIntelligent), c.shown)
+            << int(c.a53) << int(c.a43);
         d.DestroyWindow();
     }
 }
@@ -268,8 +287,7 @@ TEST_F(AlarmDialogTest, PicturesInChineseAndEnglish) {
         m_driver.PumpUntilIdle();
         const std::string name = language == 0 ? "alarm_dialog_chs.png" : "alarm_dialog_eng.png";
         EXPECT_TRUE(mfc::CUiDriver::Screenshot(d, std::string(KQ410_SCREENSHOT_DIR "/") + name));
-        EXPECT_EQ(mfc::CUiDriver::Text(d, D::kListen),
-                  language == 0 ? "监听报警" : "Listen alarm");
+        EXPECT_EQ(mfc::CUiDriver::Text(d, D::kListen), language == 0 ? "监听报警" : "Listen alarm");
         d.DestroyWindow();
     }
 }

@@ -91,11 +91,11 @@ TEST_F(AlarmLinkageTest, RowsShowTimeAddressTypeStateAndChannel) {
         int textId;  // 0: no text
         const char* channelText;
     } cases[] = {
-        {0x2101, 0, 0, 937, "1"},  {0x2102, 3, 0, 1045, "4"}, {0x2103, 2, 0, 1046, "3"},
+        {0x2101, 0, 0, 937, "1"},   {0x2102, 3, 0, 1045, "4"}, {0x2103, 2, 0, 1046, "3"},
         {0x2103, 40, 0, 944, "41"}, {0x2104, 0, 2, 1047, "1"}, {0x2106, 5, 0, 1048, ""},
-        {0x2107, 0, 0, 1049, "1"}, {0x2108, 0, 0, 945, "1"},  {0x210A, 0, 0, 942, "1"},
-        {0x210E, 3, 0, 944, "3"},  {0x210F, 0, 0, 1037, "1"}, {0x2116, 0, 0, 1044, "1"},
-        {0x2117, 0, 0, 1036, "1"}, {0x2105, 0, 0, 0, "1"},
+        {0x2107, 0, 0, 1049, "1"},  {0x2108, 0, 0, 945, "1"},  {0x210A, 0, 0, 942, "1"},
+        {0x210E, 3, 0, 944, "3"},   {0x210F, 0, 0, 1037, "1"}, {0x2116, 0, 0, 1044, "1"},
+        {0x2117, 0, 0, 1036, "1"},  {0x2105, 0, 0, 0, "1"},
     };
     for (const Case& c : cases) {
         const tagAlarmEventForDVR record = Alarm(m_login, c.type, c.channel, c.state);
@@ -111,8 +111,8 @@ TEST_F(AlarmLinkageTest, RowsShowTimeAddressTypeStateAndChannel) {
     // The levels of the red-light alarms.
     const tagAlarmEventForDVR level3 = Alarm(m_login, 0x211A, 0);
     m_control->OnAlarm(&level3);
-    EXPECT_EQ(List().GetItemText(0, 2), m_control->GetLangTextById(1035) + "(" +
-                                            m_control->GetLangTextById(919) + ")");
+    EXPECT_EQ(List().GetItemText(0, 2),
+              m_control->GetLangTextById(1035) + "(" + m_control->GetLangTextById(919) + ")");
     EXPECT_FALSE(m_control->GetLangTextById(919).IsEmpty());
 }
 
@@ -163,14 +163,14 @@ TEST_F(AlarmLinkageTest, EverySwitchCombinationLinksOnTheUiThread) {
         const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, 2);
         const size_t linked = m_control->LinkedAlarmCount();
         m_control->OnAlarm(&alarm);
-        ASSERT_TRUE(m_driver.PumpUntil(
-            [&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
+        ASSERT_TRUE(
+            m_driver.PumpUntil([&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
         const auto plays = m_fake->CallsOf("RealPlay");
         ASSERT_EQ(plays.size(), video ? 1U : 0U);
         if (video) {
             EXPECT_EQ(plays[0].args[0], m_login);
-            EXPECT_EQ(plays[0].args[1], 2);  // the alarm's channel
-            EXPECT_EQ(plays[0].args[2], 2);  // stream type 2
+            EXPECT_EQ(plays[0].args[1], 2);                         // the alarm's channel
+            EXPECT_EQ(plays[0].args[2], 2);                         // stream type 2
             EXPECT_EQ(m_control->Engine().GetPane(0)->channel, 2);  // the first free pane
         }
         // Recording and snapshots only with open video.
@@ -201,8 +201,8 @@ TEST_F(AlarmLinkageTest, TheSoundPlaysWhenSwitchedOnWithAFile) {
         const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, 2);
         const size_t linked = m_control->LinkedAlarmCount();
         m_control->OnAlarm(&alarm);
-        ASSERT_TRUE(m_driver.PumpUntil(
-            [&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
+        ASSERT_TRUE(
+            m_driver.PumpUntil([&] { return m_control->LinkedAlarmCount() == linked + 1; }, 3000));
         EXPECT_EQ(win32::SoundPlaying(), c.plays) << c.on << c.file;
     }
 }
@@ -213,8 +213,8 @@ TEST_F(AlarmLinkageTest, NoFreePaneAndNoPaneOfTheChannelRecordsAndCapturesNothin
         ASSERT_EQ(m_control->Engine().RealPlay(pane, m_login, pane % 4, 3, 0), 1);
     }
     m_fake->ClearCalls();
-    for (auto s : {CKQ410Ctrl::kLinkOpenVideo, CKQ410Ctrl::kLinkRecord,
-                   CKQ410Ctrl::kLinkSnapshot}) {
+    for (auto s :
+         {CKQ410Ctrl::kLinkOpenVideo, CKQ410Ctrl::kLinkRecord, CKQ410Ctrl::kLinkSnapshot}) {
         m_control->SetLinkSwitch(s, true);
     }
     const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, 9);
@@ -240,8 +240,8 @@ TEST_F(AlarmLinkageTest, ManyAlarmsFromTheUiThreadAreEachLinkedOnceAndDestructio
         const tagAlarmEventForDVR alarm = Alarm(m_login, 0x2101, i);
         m_control->OnAlarm(&alarm);
     }
-    ASSERT_TRUE(m_driver.PumpUntil([this] { return m_fake->CallsOf("RealPlay").size() == 20; },
-                                   5000));
+    ASSERT_TRUE(
+        m_driver.PumpUntil([this] { return m_fake->CallsOf("RealPlay").size() == 20; }, 5000));
     EXPECT_TRUE(m_control->LinkageWorkerStarted());
     m_driver.PumpUntilIdle();
     EXPECT_EQ(m_control->LinkedAlarmCount(), 20U);

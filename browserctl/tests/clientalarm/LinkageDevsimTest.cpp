@@ -102,9 +102,7 @@ TEST_F(LinkageDevsimTest, AMotionAlarmOpensRecordsAndSnapshotsItsChannel) {
         m_control->SetLinkSwitch(s, true);
     }
 
-    auto raise = [&] {
-        ASSERT_GT(m_sim->raiseAlarmMask(0, 0x2102, 1u << 2), 0);
-    };
+    auto raise = [&] { ASSERT_GT(m_sim->raiseAlarmMask(0, 0x2102, 1u << 2), 0); };
     raise();
     const tagPaneState* pane = m_control->Engine().GetPane(0);
     ASSERT_TRUE(m_driver.PumpUntil(
@@ -125,8 +123,7 @@ TEST_F(LinkageDevsimTest, AMotionAlarmOpensRecordsAndSnapshotsItsChannel) {
     // opens the next free pane) and the recording goes on.
     HWND panel = m_control->GetPanelWindow();
     ASSERT_TRUE(m_driver.PumpUntil(
-        [&] { return mfc::CVideoSurface::Stats(::GetDlgItem(panel, 601)).presented >= 2; },
-        30000));
+        [&] { return mfc::CVideoSurface::Stats(::GetDlgItem(panel, 601)).presented >= 2; }, 30000));
     const std::string pictures = MediaRoot() + "/Pics";
     const int before = CountFiles(pictures, ".bmp") + CountFiles(pictures, ".jpg");
     // The alarm ends and starts again.

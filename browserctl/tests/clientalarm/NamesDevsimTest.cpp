@@ -80,8 +80,8 @@ protected:
     int LoginTo(int device) {
         int login = 0;
         int channels = 0;
-        m_control->Engine().Login("cam", "127.0.0.1", m_sim->device(device).port, "admin",
-                                  "admin", &login, &channels);
+        m_control->Engine().Login("cam", "127.0.0.1", m_sim->device(device).port, "admin", "admin",
+                                  &login, &channels);
         EXPECT_NE(login, 0) << device;
         m_control->m_iID = login;
         return login;
@@ -97,7 +97,7 @@ protected:
                                      &argErr),
                   S_OK);
         return result.vt == VT_BSTR && result.bstrVal != nullptr ? std::string(result.bstrVal)
-                                                                  : std::string();
+                                                                 : std::string();
     }
     long Number(const char* name, std::vector<COleVariant> args) {
         COleDispatchDriver driver(m_dispatch, FALSE);
@@ -143,8 +143,7 @@ TEST_F(NamesDevsimTest, ChannelNamesOfTheDeviceOrNumberedTexts) {
 
     LoginTo(2);
     const std::string channel = m_control->GetLangTextById(128).str();
-    EXPECT_EQ(Text("GetChannelName"),
-              "0" + kMark + channel + "1\t1" + kMark + channel + "2");
+    EXPECT_EQ(Text("GetChannelName"), "0" + kMark + channel + "1\t1" + kMark + channel + "2");
 
     LoginTo(3);
     EXPECT_EQ(Text("GetChannelName"), "");
@@ -215,9 +214,9 @@ TEST_F(NamesDevsimTest, TranslateKeysAndLanguageHooks) {
         COleVariant value;
         int language;
     } cases[] = {
-        {"iLanguage", COleVariant(1L), 0}, {"iLanguage", COleVariant(0L), 1},
-        {"sLanguage", COleVariant("ru"), 6}, {"sLanguage", COleVariant("el"), 1},
-        {"sLanguage", COleVariant("CHS"), 0}, {"sLanguage2", COleVariant("greek"), 24},
+        {"iLanguage", COleVariant(1L), 0},         {"iLanguage", COleVariant(0L), 1},
+        {"sLanguage", COleVariant("ru"), 6},       {"sLanguage", COleVariant("el"), 1},
+        {"sLanguage", COleVariant("CHS"), 0},      {"sLanguage2", COleVariant("greek"), 24},
         {"sLanguage2", COleVariant("Klingon"), 1}, {"sLanguage2", COleVariant("English"), 1},
     };
     for (const Case& c : cases) {

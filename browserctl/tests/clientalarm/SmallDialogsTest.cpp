@@ -44,10 +44,12 @@ TEST_F(SmallDialogsTest, FolderDialogEndsTheFolderWithABackslash) {
     }
     // Cancel keeps the folder.
     CDlgSetPath dialog(m_control, 1, "C:\\RC\\", m_control);
-    EXPECT_EQ(m_driver.RunModal(dialog, [&](CDialog& d) {
-        d.SetDlgItemText(CDlgSetPath::kEdit, "E:\\x");
-        m_driver.Click(d, IDCANCEL);
-    }), IDCANCEL);
+    EXPECT_EQ(m_driver.RunModal(dialog,
+                                [&](CDialog& d) {
+                                    d.SetDlgItemText(CDlgSetPath::kEdit, "E:\\x");
+                                    m_driver.Click(d, IDCANCEL);
+                                }),
+              IDCANCEL);
     EXPECT_EQ(dialog.m_path, "C:\\RC\\");
 }
 
@@ -86,8 +88,8 @@ TEST_F(SmallDialogsTest, RecordSizeTypingAndLeavingTheEdit) {
         struct Case {
             const char* typed;
             const char* shown;
-        } cases[] = {{"50", "200"}, {"0300", "300"}, {"2000", "1024"}, {"", "200"},
-                     {"700", "700"}, {"9x", "200"}};
+        } cases[] = {{"50", "200"}, {"0300", "300"}, {"2000", "1024"},
+                     {"", "200"},   {"700", "700"},  {"9x", "200"}};
         for (const Case& c : cases) {
             d.SetDlgItemText(edit, c.typed);
             m_driver.Focus(d, edit);

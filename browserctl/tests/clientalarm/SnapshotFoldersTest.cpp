@@ -30,8 +30,9 @@ bool IsFolder(const std::string& path) {
 class CPictureSdk final : public kq410test::CFakeSdk {
 public:
     CPictureSdk() {
-        for (const char* op : {"Login", "StartListen", "RealPlay", "StopRealPlay", "QueryDevAbility",
-                               "SetNotifyCallBack", "Logout", "StopListen", "CapturePicture"}) {
+        for (const char* op :
+             {"Login", "StartListen", "RealPlay", "StopRealPlay", "QueryDevAbility",
+              "SetNotifyCallBack", "Logout", "StopListen", "CapturePicture"}) {
             SetResult(op, 1);
         }
         SetChannels(8);
@@ -106,8 +107,8 @@ TEST_F(SnapshotFoldersTest, ChannelSnapshotIsNamedByFolderAddressChannelAndTime)
     EXPECT_EQ(m_ctl->CapturePicture(), 1);
     ASSERT_EQ(Pictures().size(), 1U);
     const std::string root = MediaRoot();
-    EXPECT_TRUE(std::regex_match(Pictures()[0],
-                                 std::regex(root + "/Pics/10\\.1\\.2\\.3_03_20[0-9]{6}_[0-9]{6}\\.bmp")))
+    EXPECT_TRUE(std::regex_match(
+        Pictures()[0], std::regex(root + "/Pics/10\\.1\\.2\\.3_03_20[0-9]{6}_[0-9]{6}\\.bmp")))
         << Pictures()[0];
     EXPECT_TRUE(IsFolder(root + "/Pics"));
     // A channel that no pane shows: the engine refuses, the method reports 0.
