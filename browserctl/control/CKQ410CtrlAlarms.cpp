@@ -10,6 +10,7 @@
 
 #include "bedrock/Logging.h"
 #include "browserctl/control/CKQ410Ctrl.h"
+#include "browserctl/core/CDlgSUVAInfo.h"
 #include "browserctl/core/TextConvert.h"
 #include "browserctl/dialogs/CDlgAlarm.h"
 #include "platform/win32/MMSystem.h"
@@ -66,6 +67,28 @@ CDlgAlarm& CKQ410Ctrl::AlarmDialog() {
         m_dlgAlarm = std::move(dialog);
     }
     return static_cast<CDlgAlarm&>(*m_dlgAlarm);
+}
+
+long CKQ410Ctrl::ShowAlarmDlg() {
+    CDlgAlarm& dialog = AlarmDialog();
+    if (dialog.GetSafeHwnd() == nullptr) {
+        dialog.SetOwner(this);
+        if (!dialog.Create(CDlgAlarm::IDD, this)) {
+            return 1;  // nothing shown
+        }
+        // The device information of the login the dialog holds (zeros when unknown).
+        SDK_DEVICEINFO info{};
+        m_engine->GetDeviceInfoCopy(dialog.Login(), &info);
+        dialog.SetDeviceInfo(info);
+    }
+    dialog.ArrangeAlarmRows();
+    dialog.ShowWindow(SW_SHOW);
+    if (CDlgSUVAInfo* statistics = CCtl::AnalysisDialogInstance()) {
+        if (statistics->GetSafeHwnd() != nullptr) {
+            statistics->ShowWindow(SW_SHOW);
+        }
+    }
+    return 1;
 }
 
 bool CKQ410Ctrl::GetLinkSwitch(LinkSwitch which) const {

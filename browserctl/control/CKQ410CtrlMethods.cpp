@@ -716,10 +716,6 @@ long CKQ410Ctrl::IsAlarmBindToAct(long login, long alarm, long alarmPar, const C
     return 1;
 }
 
-long CKQ410Ctrl::ShowAlarmDlg() {
-    return 0;
-}
-
 long CKQ410Ctrl::SetMotAlaAct() {
     return 0;
 }

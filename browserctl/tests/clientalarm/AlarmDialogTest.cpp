@@ -293,3 +293,35 @@ TEST_F(AlarmDialogTest, PicturesInChineseAndEnglish) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlarmDialogTest, ShowAlarmDlgMakesTheWindowOnceAndLaysItOutAtEveryShow) {
+    SetDevice(5, 4);
+    m_control->AlarmDialog().SetLogin(m_login);
+    EXPECT_EQ(Call("ShowAlarmDlg"), 1);
+    CDlgAlarm& d = m_control->AlarmDialog();
+    ASSERT_NE(d.GetSafeHwnd(), nullptr);
+    const HWND first = d.GetSafeHwnd();
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(d.DeviceInfo().channels, 4);
+    EXPECT_TRUE(mfc::CUiDriver::IsVisible(d, D::kMotion));
+    // The device turns out to be of type 103: the next show hides motion and blind.
+    d.ShowWindow(SW_HIDE);
+    SetDevice(103, 4);
+    EXPECT_EQ(Call("ShowAlarmDlg"), 1);
+    EXPECT_EQ(d.GetSafeHwnd(), first);
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, D::kMotion));
+    EXPECT_FALSE(mfc::CUiDriver::IsVisible(d, D::kBlind));
+    // Logout destroys the window; an alarm then adds no row.
+    EXPECT_EQ(Call("Logout"), 1);
+    EXPECT_EQ(d.GetSafeHwnd(), nullptr);
+    tagAlarmEventForDVR r{};
+    r.login = m_login;
+    r.type = 0x2101;
+    m_control->OnAlarm(&r);
+    EXPECT_FALSE(m_control->LinkageWorkerStarted());
+}
+
+}  // namespace
