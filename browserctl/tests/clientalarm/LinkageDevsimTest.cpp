@@ -8,12 +8,9 @@
 
 #include <string>
 
-#include "ControlFixture.h"
+#include "ClientDevsimFixture.h"
 #include "browserctl/dialogs/CDlgAlarm.h"
 #include "platform/mfc/CVideoSurface.h"
-#include "testing/Files.h"
-#include "tools/devsim/Simulator.h"
-#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -45,52 +42,17 @@ int CountFiles(const std::string& folder, const char* suffix, int depth = 0) {
     return count;
 }
 
-class LinkageDevsimTest : public kq410test::ControlFoldersTest {
+class LinkageDevsimTest : public kq410test::ClientDevsimTest {
 protected:
     void SetUp() override {
         ControlFoldersTest::SetUp();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mfc::CUiDriver::EnsureApplication();
-        CoInitialize(nullptr);
-        const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=4\n")));
-        devsim::SimOptions o = devsim_test::loopbackOptions(1);
-        o.devicesFile = list;
-        o.alarmOnListen = false;
-        m_sim = std::make_unique<devsim::Simulator>(o);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        ASSERT_TRUE(
-            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
-        CKQ410Ctrl::SetAdapterFactory({});
-        m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
-        m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
-        ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 800, 600)));
+        Start("name=cam0 channels=4\n", 1);
     }
-    void TearDown() override {
-        if (m_control) {
-            m_control->Engine().StopAll(0, 0);
-        }
-        m_dispatch.Release();
-        m_sim.reset();
-        m_host.DestroyWindow();
-        ControlFoldersTest::TearDown();
-    }
-
-    CWnd m_host;
-    std::unique_ptr<devsim::Simulator> m_sim;
-    CComPtr<IDispatch> m_dispatch;
-    CKQ410Ctrl* m_control = nullptr;
-    mfc::CUiDriver m_driver;
 };
 
 TEST_F(LinkageDevsimTest, AMotionAlarmOpensRecordsAndSnapshotsItsChannel) {
     ASSERT_EQ(m_control->Engine().SaveFolders(200, "C:\\Pics\\", "C:\\RC\\"), 1);
-    int login = 0;
-    int channels = 0;
-    ASSERT_EQ(m_control->Engine().Login("cam0", "127.0.0.1", m_sim->device(0).port, "admin",
-                                        "admin", &login, &channels),
-              1);
+    const int login = LoginTo(0);
     const char listening[11] = {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0};
     m_control->Engine().SetAlarmTypeFilter(listening);
     CDlgAlarm& dialog = m_control->AlarmDialog();

@@ -8,16 +8,12 @@
 
 #include <string>
 
-#include "ControlFixture.h"
+#include "ClientDevsimFixture.h"
 #include "browserctl/control/CKQ410Ctrl.h"
 #include "browserctl/core/CLangIni.h"
 #include "browserctl/core/EngineUtils.h"
 #include "bedrock/ByteOrder.h"
-#include "platform/mfc/CUiDriver.h"
-#include "testing/Files.h"
 #include "testing/OwnNamespace.h"
-#include "tools/devsim/Simulator.h"
-#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -32,21 +28,11 @@ constexpr const char* kDevices =
     "name=cam3 channels=4\n"
     "name=cam4 channels=4\n";
 
-class NamesDevsimTest : public kq410test::ControlFoldersTest {
+class NamesDevsimTest : public kq410test::ClientDevsimTest {
 protected:
     void SetUp() override {
         ControlFoldersTest::SetUp();
-        mfc::CUiDriver::EnsureApplication();
-        CoInitialize(nullptr);
-        const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string(kDevices)));
-        devsim::SimOptions o = devsim_test::loopbackOptions(5);
-        o.devicesFile = list;
-        o.alarmOnListen = false;
-        o.faults = {"fail-read=103@2", "fail-ability=41@3", "fail-write=2147484071@0"};
-        m_sim = std::make_unique<devsim::Simulator>(o);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        Start(kDevices, 5, {"fail-read=103@2", "fail-ability=41@3", "fail-write=2147484071@0"});
         const char* seeds[] = {
             "ability 41 u16@0=0 u8@8=0\n"
             "config 103 u32@0=1156 text@8=Gate text@44=Hall text@80=Yard text@116=Back\n",
@@ -61,74 +47,12 @@ protected:
             "u32@44=80 u32@48=0x9E u32@52=7\n"
             "config 0x800001A7 ch=all u32@0={ch} u32@4=77 u32@8=3\n",
         };
+        std::string error;
         for (int i = 0; i < 5; ++i) {
             ASSERT_TRUE(m_sim->seedRecords(i, seeds[i], &error)) << i << ": " << error;
         }
-        ASSERT_TRUE(
-            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 640, 480), nullptr, 0));
-        CKQ410Ctrl::SetAdapterFactory({});
-        m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
-        m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
-        ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 640, 480)));
-    }
-    void TearDown() override {
-        m_dispatch.Release();
-        m_sim.reset();
-        m_host.DestroyWindow();
-        ControlFoldersTest::TearDown();
-    }
-    int LoginTo(int device) {
-        int login = 0;
-        int channels = 0;
-        m_control->Engine().Login("cam", "127.0.0.1", m_sim->device(device).port, "admin", "admin",
-                                  &login, &channels);
-        EXPECT_NE(login, 0) << device;
-        m_control->m_iID = login;
-        return login;
-    }
-    std::string Text(const char* name, std::vector<COleVariant> args = {}) {
-        COleDispatchDriver driver(m_dispatch, FALSE);
-        const DISPID id = CKQ410Ctrl::Table().FindName(name);
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        COleVariant result;
-        UINT argErr = 0;
-        EXPECT_EQ(m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr,
-                                     &argErr),
-                  S_OK);
-        return result.vt == VT_BSTR && result.bstrVal != nullptr ? std::string(result.bstrVal)
-                                                                 : std::string();
-    }
-    long Number(const char* name, std::vector<COleVariant> args) {
-        COleDispatchDriver driver(m_dispatch, FALSE);
-        const DISPID id = CKQ410Ctrl::Table().FindName(name);
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        COleVariant result;
-        UINT argErr = 0;
-        EXPECT_EQ(m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr,
-                                     &argErr),
-                  S_OK);
-        return result.vt == VT_I4 ? result.lVal : -9999;
-    }
-    void Put(const char* name, const COleVariant& value) {
-        COleDispatchDriver driver(m_dispatch, FALSE);
-        const DISPID id = CKQ410Ctrl::Table().FindName(name);
-        VARIANT arg = value;
-        DISPID put = DISPID_PROPERTYPUT;
-        DISPPARAMS params{&arg, &put, 1, 1};
-        UINT argErr = 0;
-        EXPECT_EQ(m_dispatch->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr,
-                                     nullptr, &argErr),
-                  S_OK)
-            << name;
     }
     static std::string Key(const char* key) { return CLangIni::Instance()->GetString(key); }
-
-    CWnd m_host;
-    std::unique_ptr<devsim::Simulator> m_sim;
-    CComPtr<IDispatch> m_dispatch;
-    CKQ410Ctrl* m_control = nullptr;
 };
 
 TEST_F(NamesDevsimTest, ChannelNamesOfTheDeviceOrNumberedTexts) {
