@@ -111,6 +111,11 @@ TEST_F(SmallDialogsTest, RecordSizeTypingAndLeavingTheEdit) {
 TEST_F(SmallDialogsTest, PictureBoxClientIsThePicturesSize) {
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(QColor(20, 120, 200));
+    for (int y = 470; y < 480; ++y) {
+        for (int x = 630; x < 640; ++x) {
+            image.setPixelColor(x, y, QColor(220, 30, 30));  // the picture's last corner
+        }
+    }
     const std::string file = Dir().file("picture.bmp");
     ASSERT_TRUE(image.save(QString::fromStdString(file), "BMP"));
     CDlgImg box;
@@ -126,6 +131,7 @@ TEST_F(SmallDialogsTest, PictureBoxClientIsThePicturesSize) {
     ASSERT_TRUE(mfc::CUiDriver::Screenshot(box, Shot("picture_box.png")));
     const QImage shot(QString::fromStdString(Shot("picture_box.png")));
     EXPECT_EQ(shot.pixelColor(320, 240), QColor(20, 120, 200));
+    EXPECT_EQ(shot.pixelColor(635, 475), QColor(220, 30, 30));
     box.DestroyWindow();
 
     // A missing picture: an empty window titled with the path.
