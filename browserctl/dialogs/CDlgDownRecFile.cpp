@@ -55,8 +55,8 @@ void CDlgDownRecFile::OnTimer(UINT_PTR id) {
         if (done >= total) {
             progress->SetPos(100);
             m_download = 0;
-            MessageBox(m_control->GetLangTextById(265) + m_control->GetLangTextById(288) + "!",
-                       "", MB_OK);
+            MessageBox(m_control->GetLangTextById(265) + m_control->GetLangTextById(288) + "!", "",
+                       MB_OK);
             EndDialog(IDOK);
         }
         return;

@@ -18,8 +18,8 @@ using namespace recfile;
 
 namespace {
 
-constexpr int kButtons[] = {CDlgRRecFile::kSearch,          CDlgRRecFile::kPlay,
-                            CDlgRRecFile::kDownload,        CDlgRRecFile::kOpenLocalRecord,
+constexpr int kButtons[] = {CDlgRRecFile::kSearch,           CDlgRRecFile::kPlay,
+                            CDlgRRecFile::kDownload,         CDlgRRecFile::kOpenLocalRecord,
                             CDlgRRecFile::kOpenLocalPicture, CDlgRRecFile::kViewPicture};
 
 // The type radios in table order, with their codes.
@@ -442,14 +442,13 @@ void CDlgRRecFile::Search() {
     EnableSearchButtons(false);
     SetProgress(0);
     Show(kProgress, true);
-    m_mode = static_cast<CComboBox*>(GetDlgItem(kModeCombo))->GetCurSel() == 1 ? kPictures
-                                                                                : kRecordings;
+    m_mode =
+        static_cast<CComboBox*>(GetDlgItem(kModeCombo))->GetCurSel() == 1 ? kPictures : kRecordings;
     const uint8_t type = TypeCode();
     if (m_byCommand) {
         m_typeTexts =
             m_mode == kPictures ? TypeTexts::CommandPictures : TypeTexts::CommandRecordings;
-        for (int c = channel < 0 ? 0 : channel; c < (channel < 0 ? m_channels : channel + 1);
-             ++c) {
+        for (int c = channel < 0 ? 0 : channel; c < (channel < 0 ? m_channels : channel + 1); ++c) {
             if (!SearchChannelByCommand(c, from, to, m_mode, type)) {
                 break;
             }

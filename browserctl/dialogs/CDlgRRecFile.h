@@ -146,8 +146,8 @@ private:
     int CheckedTypeIndex() const;
     uint8_t TypeCode() const;
     void ReadSpan(SDK_TIME* from, SDK_TIME* to) const;
-    bool SearchChannelByCommand(int channel, const SDK_TIME& from, const SDK_TIME& to,
-                                uint8_t mode, uint8_t type);
+    bool SearchChannelByCommand(int channel, const SDK_TIME& from, const SDK_TIME& to, uint8_t mode,
+                                uint8_t type);
     // 1 done, 0 the search ends (start failure or 200 results).
     int SearchChannelFiles(int channel, SDK_TIME* from, SDK_TIME* to, int type, bool limited);
     void FillList();

@@ -153,8 +153,8 @@ std::string CDlgRRecFile::TemporaryPicturePath() {
     RemoveTemporaryPicture();
     if (m_tempFolder.empty()) {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/kq410-picture-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kq410-picture-XXXXXX";
         if (::mkdtemp(&pattern[0]) == nullptr) {
             ORLEX_LOG_WARNING("no temporary folder for a picture");
             return std::string();

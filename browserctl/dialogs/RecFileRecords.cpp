@@ -114,11 +114,11 @@ SDK_FILEINFO DescriptionToFileInfo(const std::string& text) {
 
 const char* TypeTextKey(TypeTexts table, uint32_t fileType) {
     static const std::array<const char*, 6> kRecordings = {
-        "strLuXiang", "str_WAIBUBAOJING",   "str_DONGTAIJIANCERECORD",
+        "strLuXiang", "str_WAIBUBAOJING",    "str_DONGTAIJIANCERECORD",
         "CardRecord", "str_SHOUDONGLUXIANG", "pageSecondStream"};
-    static const std::array<const char*, 6> kPictures = {
-        "strTupian", "str_WAIBUBAOJING", "str_DONGTAIJIANCE",
-        "strBaojing", "ManualPic",       "strTupian"};
+    static const std::array<const char*, 6> kPictures = {"strTupian",         "str_WAIBUBAOJING",
+                                                         "str_DONGTAIJIANCE", "strBaojing",
+                                                         "ManualPic",         "strTupian"};
     if (table == TypeTexts::CommandPictures) {
         return fileType < kPictures.size() ? kPictures[fileType] : "strTupian";
     }
@@ -157,7 +157,7 @@ std::string ListTimeText(const SDK_TIME& t) {
 
 std::string UniqueFilePath(const std::string& folder, const std::string& name,
                            const std::string& extension) {
-    struct stat st{};
+    struct stat st {};
     for (int n = 0; n < 10000; ++n) {
         std::string path = folder + name + (n == 0 ? "" : "_" + std::to_string(n)) + extension;
         if (::lstat(path.c_str(), &st) != 0) {

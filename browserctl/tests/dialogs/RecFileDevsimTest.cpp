@@ -183,9 +183,8 @@ TEST_F(RecFileDevsimTest, SearchByCommandFollowsPagesOnEveryChannel) {
     EXPECT_EQ(list.GetItemText(0, 1).str(), recfile::ListTimeText(expected[0].startTime));
     EXPECT_EQ(list.GetItemText(0, 4).str(), "1");
     EXPECT_EQ(list.GetItemText(0, 5).str(),
-              CLangIni::Instance()->GetString(
-                  recfile::TypeTextKey(recfile::TypeTexts::CommandRecordings,
-                                       expected[0].startCluster)));
+              CLangIni::Instance()->GetString(recfile::TypeTextKey(
+                  recfile::TypeTexts::CommandRecordings, expected[0].startCluster)));
     EXPECT_FALSE(CUiDriver::IsVisible(d, CDlgRRecFile::kNote));
     EXPECT_TRUE(d.QueryRemembered());
     Shot(d, "recfile_by_command_chs.png");
@@ -306,7 +305,6 @@ TEST_F(RecFileDevsimTest, PlayOneChannelThenSeveralTogether) {
     EXPECT_EQ(m_control->Engine().GetPane(2)->remotePlayHandle, 0);  // stopped for this login
 }
 
-
 TEST_F(RecFileDevsimTest, QueuedDownloadsIntoTheRecordFolder) {
     const int login = Login();
     ASSERT_GT(login, 0);
@@ -336,9 +334,9 @@ TEST_F(RecFileDevsimTest, QueuedDownloadsIntoTheRecordFolder) {
     EXPECT_EQ(m_control->m_strLacRecFld.str(), "C:\\RC");
     for (int row = 0; row < 3; ++row) {
         EXPECT_FALSE(list.GetCheck(row));
-        const std::string path = MediaRoot() + "/RC/" +
-                                 recfile::TimeDigits(list.GetItemText(row, 2).str()) + ".dav";
-        struct stat st{};
+        const std::string path =
+            MediaRoot() + "/RC/" + recfile::TimeDigits(list.GetItemText(row, 2).str()) + ".dav";
+        struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
         EXPECT_GT(st.st_size, 0) << path;
     }
@@ -376,10 +374,10 @@ TEST_F(RecFileDevsimTest, DownloadRefusedWhileTheChannelPlaysBack) {
     SDK_TIME from = d.Results()[0]->startTime;
     SDK_TIME to = d.Results()[0]->endTime;
     int play = 0;
-    ASSERT_EQ(m_control->Engine().RemotePlayByTime(5, login,
-                                                   static_cast<int>(d.Results()[0]->channel),
-                                                   &from, &to, 0, 0, nullptr, &play, nullptr),
-              1);
+    ASSERT_EQ(
+        m_control->Engine().RemotePlayByTime(5, login, static_cast<int>(d.Results()[0]->channel),
+                                             &from, &to, 0, 0, nullptr, &play, nullptr),
+        1);
     ASSERT_TRUE(CControlsDriver::ToggleListCheck(List(d), 0));
     m_driver.Prompter().Clear();
     ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kDownload));

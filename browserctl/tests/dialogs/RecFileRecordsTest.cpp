@@ -37,16 +37,18 @@ TEST(RecFileRecords, QueryBlockLayout) {
 }
 
 TEST(RecFileRecords, DescriptionTexts) {
-    const SDK_FILEINFO f = DescriptionToFileInfo("0_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1_2048");
+    const SDK_FILEINFO f =
+        DescriptionToFileInfo("0_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1_2048");
     EXPECT_EQ(f.channel, 0U);
     EXPECT_EQ(ListTimeText(f.startTime), "2024-05-01 00:00:00");
     EXPECT_EQ(ListTimeText(f.endTime), "2024-05-01 01:00:00");
-    EXPECT_EQ(f.frameNum, 2048U);      // 132: the size in KB
-    EXPECT_EQ(f.startCluster, 1U);     // 192: the file type
+    EXPECT_EQ(f.frameNum, 2048U);   // 132: the size in KB
+    EXPECT_EQ(f.startCluster, 1U);  // 192: the file type
     EXPECT_EQ(f.fileName[0], '\0');
 
     // The carried words land where the record keeps them.
-    const SDK_FILEINFO c = DescriptionToFileInfo("2_2024-5-1-0-0-0_2024-5-1-0-5-0_11_12_13_14_99_5_7");
+    const SDK_FILEINFO c =
+        DescriptionToFileInfo("2_2024-5-1-0-0-0_2024-5-1-0-5-0_11_12_13_14_99_5_7");
     EXPECT_EQ(c.channel, 2U);
     EXPECT_EQ(c.fileSize, 11U);  // 184
     EXPECT_EQ(c.hint, 12U);      // 196
@@ -54,7 +56,7 @@ TEST(RecFileRecords, DescriptionTexts) {
     EXPECT_EQ(c.flags, 14U);     // 200
 
     const SDK_FILEINFO zero{};
-    for (const char* bad : {"", "0_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1",      // nine fields
+    for (const char* bad : {"", "0_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1",     // nine fields
                             "0_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1_2048_9",  // eleven
                             "0_2024-5-1-0-0_2024-5-1-1-0-0_0_0_0_0_0_1_2048",      // five numbers
                             "x_2024-5-1-0-0-0_2024-5-1-1-0-0_0_0_0_0_0_1_2048",

@@ -78,9 +78,9 @@ protected:
         ASSERT_NE(m_control, nullptr);
         ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 800, 600)));
         int channels = 0;
-        ASSERT_EQ(m_control->Engine().Login("nvr", "10.1.2.3", 37777, "admin", "pw", &m_login,
-                                            &channels),
-                  1);
+        ASSERT_EQ(
+            m_control->Engine().Login("nvr", "10.1.2.3", 37777, "admin", "pw", &m_login, &channels),
+            1);
     }
     void TearDown() override {
         m_dialog.reset();
