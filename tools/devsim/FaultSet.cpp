@@ -40,6 +40,11 @@ const std::vector<std::string>& FaultSet::names() {
         "bad-pixel-hang",
         "fail-live",
         "fail-alarm-io",
+        "hds-foreign-id",
+        "wsd-foreign-uuid",
+        "wsd-no-port",
+        "oversized",
+        "wsd-unsolicited",
     };
     return n;
 }

@@ -48,6 +48,8 @@ public:
     //   bad-pixel-hang        the bad-pixel read is never answered
     //   fail-live=CH          SDK live-video starts of channel CH are refused
     //   fail-alarm-io=T       SDK reads and writes of alarm-io type T fail (7: output modes)
+    //   hds-foreign-id, wsd-foreign-uuid, wsd-no-port, oversized, wsd-unsolicited
+    //                         the LAN discovery answers (LanDiscovery.h)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

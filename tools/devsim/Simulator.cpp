@@ -15,6 +15,7 @@
 #include "platform/tessera/TesseraTypes.h"
 #include "tools/devsim/AnalysisModule.h"
 #include "tools/devsim/SearchResponder.h"
+#include "tools/devsim/LanDiscovery.h"
 #include "tools/devsim/ServiceServer.h"
 
 namespace devsim {
@@ -189,6 +190,11 @@ bool Simulator::start(std::string* error) {
         stop();
         return false;
     }
+    m_discovery = std::make_unique<LanDiscovery>(m_ctx);
+    if (!m_discovery->start(error)) {
+        stop();
+        return false;
+    }
     m_running = true;
     if (!m_ctx.options.controlFile.empty()) {
         m_control = std::thread([this] { controlLoop(); });
@@ -240,6 +246,7 @@ void Simulator::stop() {
     m_search.reset();
     m_service.reset();
     m_modules.clear();
+    m_discovery.reset();
     m_running = false;
 }
 
@@ -576,6 +583,14 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = port(v, &o->bcastPort);
         } else if (a == "--bcast-reply-port") {
             ok = port(v, &o->bcastReplyPort);
+        } else if (a == "--hds-group") {
+            o->hdsGroup = v;
+        } else if (a == "--hds-port") {
+            ok = port(v, &o->hdsPort);
+        } else if (a == "--wsd-group") {
+            o->wsdGroup = v;
+        } else if (a == "--wsd-port") {
+            ok = port(v, &o->wsdPort);
         } else if (a == "--reply-to") {
             o->replyTo = v;
         } else if (a == "--reply-spacing-us") {
