@@ -16,6 +16,7 @@
 
 #include "browserctl/core/CCtl.h"
 #include "browserctl/dialogs/CDlgSearchDev.h"
+#include "browserctl/dialogs/DeviceSearch.h"
 #include "browserctl/pages/engine/CCtlPageControl.h"
 #include "browserctl/dialogs/LanProbes.h"
 #include "platform/mfc/CUiDriver.h"
@@ -288,6 +289,35 @@ TEST_F(SearchDialogTest, WithoutTheAbilityNothingIsSearched) {
         m_driver->Click(d, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(SearchDialogTest, ThePagesSearchButtonFillsAddressAndPort) {
+    Start(TwoDevices(), {});
+    AbilityBits(1U << 0);
+    CDialog page(9391);
+    ASSERT_TRUE(m_driver->OpenModeless(page, 9391));
+    m_driver->ExpectModal(CDlgSearchDev::IDD, [&](CDialog& d) {
+        auto& self = static_cast<CDlgSearchDev&>(d);
+        ASSERT_TRUE(m_driver->PumpUntil([&] { return !self.Searching(); }, 20000));
+        for (int row = 0; row < List(d).GetItemCount(); ++row) {
+            if (List(d).GetItemText(row, 1).str() == "cam-b") {
+                List(d).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            }
+        }
+        m_driver->Click(d, IDOK);
+    });
+    EXPECT_EQ(RunDeviceSearch(page, m_control.get(), 7, 783, 588), IDOK);
+    DWORD address = 0;
+    static_cast<CIPAddressCtrl*>(mfc::CUiDriver::Item(page, 783))->GetAddress(address);
+    EXPECT_EQ(address, 0x0A630101U);  // 10.99.1.1
+    EXPECT_EQ(mfc::CUiDriver::Text(page, 588).str(), "37777");
+    // Cancelled: the controls stay.
+    page.SetDlgItemText(588, "1");
+    m_driver->ExpectModal(CDlgSearchDev::IDD, [&](CDialog& d) { m_driver->Click(d, IDCANCEL); });
+    EXPECT_EQ(RunDeviceSearch(page, m_control.get(), 7, 783, 588), IDCANCEL);
+    EXPECT_EQ(mfc::CUiDriver::Text(page, 588).str(), "1");
+    page.DestroyWindow();
+    EXPECT_TRUE(m_driver->Failures().empty());
 }
 
 }  // namespace
