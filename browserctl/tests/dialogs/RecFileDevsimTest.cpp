@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include "ControlFixture.h"
 #include "browserctl/core/CLangIni.h"
@@ -41,6 +42,7 @@ protected:
         devsim::SimOptions o = devsim_test::loopbackOptions(1);
         o.devicesFile = list;
         o.alarmOnListen = false;
+        o.journalFile = Dir().file("journal.txt");
         m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
@@ -296,6 +298,16 @@ TEST_F(RecFileDevsimTest, PlayOneChannelThenSeveralTogether) {
     m_driver.Prompter().Answer(IDOK);
     ASSERT_TRUE(m_driver.Click(two, CDlgRRecFile::kPlay));
     ASSERT_EQ(PromptTexts(), std::vector<std::string>{Text(317)});
+    // Started paused, then resumed together: both pauses come before both resumes.
+    std::vector<std::string> controls;
+    std::istringstream journal(orlextest::readText(Dir().file("journal.txt")));
+    for (std::string line; std::getline(journal, line);) {
+        if (line.find("playback-ctrl op=") != std::string::npos) {
+            controls.push_back(line.substr(line.find("op=")));
+        }
+    }
+    EXPECT_EQ(controls, (std::vector<std::string>{"op=1 value=0", "op=1 value=0", "op=2 value=0",
+                                                  "op=2 value=0"}));
     for (const auto& [paneIndex, channel] : std::vector<std::pair<int, int>>{{0, 0}, {1, 3}}) {
         const tagPaneState* p = m_control->Engine().GetPane(paneIndex);
         EXPECT_NE(p->remotePlayHandle, 0) << paneIndex;
@@ -362,6 +374,63 @@ TEST_F(RecFileDevsimTest, QueuedDownloadsIntoTheRecordFolder) {
     for (const std::string& file : {name + "_1.dav", name + "_2.dav"}) {
         EXPECT_TRUE(std::filesystem::exists(MediaRoot() + "/RC/" + file)) << file;
     }
+}
+
+TEST_F(RecFileDevsimTest, PicturesAreViewedAndSaved) {
+    Seed("ability 130 u8@0=1\nability 48 u32@0=1\n");
+    const int login = Login();
+    ASSERT_GT(login, 0);
+    CDlgRRecFile& d = Open(login);
+    std::vector<std::string> shown;
+    bool privateFolder = false;
+    d.m_showPicture = [&](const std::string& path) {
+        shown.push_back(path);
+        struct stat folder {};
+        privateFolder = ::stat(std::filesystem::path(path).parent_path().c_str(), &folder) == 0 &&
+                        (folder.st_mode & 0777) == 0700;
+        return true;
+    };
+    ASSERT_TRUE(m_driver.SelectCombo(d, CDlgRRecFile::kModeCombo, 1));
+    ASSERT_TRUE(m_driver.SelectCombo(d, CDlgRRecFile::kChannelCombo, 2));  // channel 2
+    SetSpan(d, At(0, 0, 0), At(0, 10, 0));
+    ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kSearch));
+    const auto pictures = devsim::findPictures(1, 0, Seconds(0, 0, 0), Seconds(0, 10, 0));
+    ASSERT_EQ(d.Results().size(), pictures.size());
+    CListCtrl& list = List(d);
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        EXPECT_EQ(list.GetItemText(row, 5).str(),
+                  CLangIni::Instance()->GetString(
+                      recfile::TypeTextKey(recfile::TypeTexts::CommandPictures,
+                                           pictures[static_cast<size_t>(row)].startCluster)))
+            << row;
+    }
+    Shot(d, "recfile_pictures.png");
+
+    // View picture: a JPEG in a private file, handed to the viewer, then removed.
+    ASSERT_TRUE(CControlsDriver::ClickListItem(list, 0, 1));
+    m_driver.Prompter().Clear();
+    ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kViewPicture));
+    ASSERT_NE(d.DownloadHandle(), 0);
+    ASSERT_TRUE(DriveDownloads(d));
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_TRUE(privateFolder);
+    EXPECT_FALSE(std::filesystem::exists(shown[0]));
+    EXPECT_TRUE(PromptTexts().empty());  // no finished message for a view
+
+    // Download in pictures mode: the save dialog names the file.
+    const std::string saved = MediaRoot() + "/pic1.jpg";
+    std::filesystem::create_directories(MediaRoot());
+    ASSERT_TRUE(CControlsDriver::ToggleListCheck(list, 1));
+    m_driver.Prompter().Answer(IDOK, saved);
+    ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kDownload));
+    ASSERT_TRUE(DriveDownloads(d));
+    const orlextest::Bytes jpeg = orlextest::readFile(saved);
+    ASSERT_GT(jpeg.size(), 2U);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    CBitmap picture;
+    EXPECT_TRUE(picture.LoadFromFile(saved));
+    EXPECT_EQ(PromptTexts().back(), "文件下载结束");
 }
 
 TEST_F(RecFileDevsimTest, DownloadRefusedWhileTheChannelPlaysBack) {
