@@ -676,10 +676,11 @@ void CDlgRRecFile::OnOpenLocalRecord() {
     if (path.GetLength() < 5 || view < 0 || view >= kPanes) {
         return;
     }
+    // A path longer than the player takes is refused, not cut to another file's name.
     std::string ansi;
-    CStringToStdAnsi(path, ansi);
-    if (ansi.size() > 259) {
-        ansi.resize(259);
+    if (!CStringToStdAnsi(path, ansi) || ansi.size() > 259) {
+        Message(Text(343));
+        return;
     }
     if (Engine().LocalPlayFile(static_cast<int>(view), ansi.c_str()) == 1) {
         OnOK();

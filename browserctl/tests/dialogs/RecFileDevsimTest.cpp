@@ -374,6 +374,19 @@ TEST_F(RecFileDevsimTest, QueuedDownloadsIntoTheRecordFolder) {
     for (const std::string& file : {name + "_1.dav", name + "_2.dav"}) {
         EXPECT_TRUE(std::filesystem::exists(MediaRoot() + "/RC/" + file)) << file;
     }
+
+    // A downloaded recording opened as a local recording plays in the iViewWnd pane.
+    m_control->m_iViewWnd = 1;
+    m_driver.Prompter().Clear();
+    m_driver.Prompter().Answer(IDOK, MediaRoot() + "/RC/missing.dav");
+    ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kOpenLocalRecord));
+    EXPECT_EQ(PromptTexts().back(), Text(343));
+    m_driver.Prompter().Answer(IDOK, MediaRoot() + "/RC/" + name + "_1.dav");
+    ASSERT_TRUE(m_driver.Click(d, CDlgRRecFile::kOpenLocalRecord));
+    EXPECT_EQ(d.GetSafeHwnd(), nullptr);
+    int local = 0;
+    m_control->Engine().IsPaneLocalPlayback(0, &local);
+    EXPECT_EQ(local, 1);
 }
 
 TEST_F(RecFileDevsimTest, PicturesAreViewedAndSaved) {
