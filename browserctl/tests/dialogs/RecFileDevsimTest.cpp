@@ -20,10 +20,14 @@
 #include "browserctl/dialogs/CDlgDownRecFile.h"
 #include "browserctl/dialogs/CDlgRRecFile.h"
 #include "platform/mfc/CControlsDriver.h"
+#include "platform/mfc/tests/UiTestBase.h"
 #include "testing/Files.h"
 #include "tools/devsim/RecordIndex.h"
 #include "tools/devsim/Simulator.h"
 #include "tools/devsim/tests/LoopbackOptions.h"
+
+// Ends the Qt application after the last test of the program.
+static auto* const g_uiEnvironment = ::testing::AddGlobalTestEnvironment(new uitest::UiEnvironment);
 
 namespace {
 

@@ -16,6 +16,10 @@
 #include "browserctl/dialogs/CDlgRRecFile.h"
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CUiDriver.h"
+#include "platform/mfc/tests/UiTestBase.h"
+
+// Ends the Qt application after the last test of the program.
+static auto* const g_uiEnvironment = ::testing::AddGlobalTestEnvironment(new uitest::UiEnvironment);
 
 namespace {
 
