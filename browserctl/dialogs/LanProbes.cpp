@@ -113,6 +113,14 @@ bool SendTo(int fd, const std::string& bytes, const sockaddr_in& to) {
     return true;
 }
 
+bool SameAddressAndPort(const SearchRecord& a, const SearchRecord& b) {
+    return a.port == b.port && std::strcmp(a.address, b.address) == 0;
+}
+
+bool SameDeviceId(const SearchRecord& a, const SearchRecord& b) {
+    return std::strcmp(a.deviceId, b.deviceId) == 0;
+}
+
 }  // namespace
 
 LanProbeSettings LanProbeSettings::FromConfig() {
@@ -143,6 +151,17 @@ CLanProbes::CLanProbes(const LanProbeSettings& settings, const std::atomic<bool>
                        const std::atomic<bool>& searching)
     : m_settings(settings), m_stop(stop), m_searching(searching) {
     m_records.reserve(kMaxRecords);
+}
+
+bool CLanProbes::AddNew(size_t first, const SearchRecord& r,
+                        bool (*same)(const SearchRecord&, const SearchRecord&)) {
+    for (size_t k = first; k < m_records.size(); ++k) {
+        if (same(m_records[k], r)) {
+            return false;
+        }
+    }
+    m_records.push_back(r);
+    return true;
 }
 
 template <typename Take>
@@ -202,14 +221,7 @@ int CLanProbes::RunBroadcast() {
                 if (!ParseBroadcastReply(data, size, &r)) {
                     return false;
                 }
-                for (size_t k = first; k < m_records.size(); ++k) {
-                    if (m_records[k].port == r.port &&
-                        std::strcmp(m_records[k].address, r.address) == 0) {
-                        return false;
-                    }
-                }
-                m_records.push_back(r);
-                return true;
+                return AddNew(first, r, SameAddressAndPort);
             });
     return static_cast<int>(m_records.size() - first);
 }
@@ -232,13 +244,7 @@ int CLanProbes::RunHds() {
                                    kHdsClientId, &r)) {
                     return false;
                 }
-                for (size_t k = first; k < m_records.size(); ++k) {
-                    if (std::strcmp(m_records[k].deviceId, r.deviceId) == 0) {
-                        return false;
-                    }
-                }
-                m_records.push_back(r);
-                return true;
+                return AddNew(first, r, SameDeviceId);
             });
     return static_cast<int>(m_records.size() - first);
 }
@@ -269,14 +275,7 @@ int CLanProbes::RunWsDiscovery() {
                                    index == 0, kProbeUuid, &r)) {
                     return false;
                 }
-                for (size_t k = first; k < m_records.size(); ++k) {
-                    if (m_records[k].port == r.port &&
-                        std::strcmp(m_records[k].address, r.address) == 0) {
-                        return false;
-                    }
-                }
-                m_records.push_back(r);
-                return true;
+                return AddNew(first, r, SameAddressAndPort);
             });
     return static_cast<int>(m_records.size() - first);
 }

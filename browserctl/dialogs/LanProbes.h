@@ -58,6 +58,9 @@ public:
 private:
     bool Stopped() const { return m_stop.load() || !m_searching.load(); }
     bool Full() const { return m_records.size() >= kMaxRecords; }
+    // Adds r unless a record this probe added (from index first on) is the same device.
+    bool AddNew(size_t first, const SearchRecord& r,
+                bool (*same)(const SearchRecord&, const SearchRecord&));
     // Receives from the sockets until the loop ends; take(socket index, bytes)
     // answers whether the datagram added a record (which restarts the window).
     template <typename Take>
