@@ -129,6 +129,15 @@ protected:
         return out;
     }
     std::string Text(int id) { return m_control->GetLangTextById(id).str(); }
+    // The simulator's journal lines that hold what.
+    size_t JournalCount(const std::string& what) {
+        std::istringstream journal(orlextest::readText(Dir().file("journal.txt")));
+        size_t n = 0;
+        for (std::string line; std::getline(journal, line);) {
+            n += line.find(what) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
     std::string Shot(CWnd& wnd, const std::string& name) {
         const std::string file = std::string(KQ410_SCREENSHOT_DIR) + "/" + name;
         EXPECT_TRUE(CUiDriver::Screenshot(wnd, file));
@@ -506,8 +515,10 @@ TEST_F(RecFileDevsimTest, DownRecFileRunsTheProgressBox) {
             Shot(box, c.closeWithX ? "downrecfile_x.png" : "downrecfile.png");
             seen = 1;
         });
+        const size_t stopsBefore = JournalCount("stream-stop");
         EXPECT_EQ(m_control->DownRecFile(login, listed), 1);
         EXPECT_EQ(seen, 1);
+        EXPECT_EQ(JournalCount("stream-stop"), stopsBefore + 1);  // the caller stopped it
         EXPECT_TRUE(std::filesystem::exists(path + ".dav"));
         const auto prompts = PromptTexts();
         if (c.closeWithX) {
