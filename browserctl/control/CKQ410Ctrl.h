@@ -346,6 +346,8 @@ public:
     void OnCaptureTimer(UINT_PTR id);
     // LocPlayBackFile of a picture: the picture box with the file (inside the media roots).
     long ShowPictureBox(const CString& path);
+    // Shows a local file (no media-root mapping) in the picture box.
+    bool OpenPictureBox(const std::string& localPath);
     CWnd* PictureBox() const { return m_dlgImg.get(); }
     // Channel-name items first .. first + count - 1 of iID (digital: only
     // channels below 32 from the record).

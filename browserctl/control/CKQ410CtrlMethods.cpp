@@ -524,32 +524,6 @@ long CKQ410Ctrl::RemGetPlaySpeed() {
     return 1;
 }
 
-long CKQ410Ctrl::DownRecFile(long login, const CString& remoteName) {
-    // A listed name: a 19-character prefix, the text form, ".dav".
-    if (remoteName.GetLength() <= 23) {
-        return 0;
-    }
-    const CString core = remoteName.Mid(19, remoteName.GetLength() - 23);
-    SDK_FILEINFO file{};
-    if (CCtl::TextToFileRecord(Utf8(core), &file) != 1) {
-        return 0;
-    }
-    int found = 0;
-    int pane = -1;
-    m_engine->FindRemotePane(static_cast<int>(login), static_cast<int>(file.channel), &found,
-                             &pane);
-    if (found == 1) {
-        MessageBox(GetLangTextById(342) + "!", "", MB_OK);
-        return 0;
-    }
-    // The save dialog, the download and its progress come with the download dialog.
-    return 0;
-}
-
-long CKQ410Ctrl::ShowRecFileDlg() {
-    return 0;
-}
-
 // ---- local recordings ----
 
 long CKQ410Ctrl::LocFindRecFile() {

@@ -232,19 +232,25 @@ long CKQ410Ctrl::SetRecordSize() {
 }
 
 long CKQ410Ctrl::ShowPictureBox(const CString& path) {
-    if (m_dlgImg && m_dlgImg->GetSafeHwnd()) {
-        m_dlgImg->DestroyWindow();
-    }
-    auto dialog = std::make_unique<CDlgImg>();
     // A picture a script names is read only inside the media roots.
     std::string local;
     if (!MapMediaPath(Ansi(path), local)) {
         return 0;
     }
-    dialog->m_path = FromAnsi(local);
-    if (dialog->Create(CDlgImg::IDD, nullptr)) {
+    return OpenPictureBox(local) ? 1 : 0;
+}
+
+bool CKQ410Ctrl::OpenPictureBox(const std::string& localPath) {
+    if (m_dlgImg && m_dlgImg->GetSafeHwnd()) {
+        m_dlgImg->DestroyWindow();
+    }
+    auto dialog = std::make_unique<CDlgImg>();
+    dialog->m_path = FromAnsi(localPath);
+    // The picture is read while the box is made: the caller may remove the file afterwards.
+    const bool made = dialog->Create(CDlgImg::IDD, nullptr) != FALSE;
+    if (made) {
         dialog->ShowWindow(SW_SHOW);
     }
     m_dlgImg = std::move(dialog);
-    return 1;
+    return made;
 }

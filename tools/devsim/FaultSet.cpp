@@ -44,6 +44,11 @@ const std::vector<std::string>& FaultSet::names() {
         "music-close-header1",
         "music-stall",
         "music-close-data",
+        "hds-foreign-id",
+        "wsd-foreign-uuid",
+        "wsd-no-port",
+        "oversized",
+        "wsd-unsolicited",
     };
     return n;
 }

@@ -52,6 +52,8 @@ public:
     //   music-close-header1   the music receiver closes after the first header
     //   music-stall           the music receiver reads the first header and never answers
     //   music-close-data=N    the music receiver closes after N bytes of the file
+    //   hds-foreign-id, wsd-foreign-uuid, wsd-no-port, oversized, wsd-unsolicited
+    //                         the LAN discovery answers (LanDiscovery.h)
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

@@ -214,6 +214,51 @@ std::shared_ptr<const MediaClip> MediaClip::encode(const ClipProfile& profile, i
     return clip;
 }
 
+std::string encodeJpeg(const ClipProfile& profile, int device, int channel, int index,
+                       std::string* error) {
+    av_log_set_level(AV_LOG_ERROR);
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    Encoder e;
+    e.ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
+    e.frame = av_frame_alloc();
+    e.packet = av_packet_alloc();
+    if (!e.ctx || !e.frame || !e.packet) {
+        *error = "no JPEG encoder";
+        return std::string();
+    }
+    e.ctx->width = profile.width;
+    e.ctx->height = profile.height;
+    e.ctx->pix_fmt = AV_PIX_FMT_YUVJ420P;
+    e.ctx->time_base = AVRational{1, 1};
+    if (avcodec_open2(e.ctx, codec, nullptr) < 0) {
+        *error = "cannot open the JPEG encoder";
+        return std::string();
+    }
+    e.frame->format = AV_PIX_FMT_YUVJ420P;
+    e.frame->width = profile.width;
+    e.frame->height = profile.height;
+    if (av_frame_get_buffer(e.frame, 0) < 0) {
+        *error = "out of memory";
+        return std::string();
+    }
+    drawPattern(e.frame, patternColour(device, channel), index);
+    e.frame->pts = 0;
+    std::string out;
+    if (avcodec_send_frame(e.ctx, e.frame) < 0 || avcodec_send_frame(e.ctx, nullptr) < 0) {
+        *error = "JPEG encoding failed";
+        return std::string();
+    }
+    while (avcodec_receive_packet(e.ctx, e.packet) == 0) {
+        out.append(reinterpret_cast<const char*>(e.packet->data),
+                   static_cast<size_t>(e.packet->size));
+        av_packet_unref(e.packet);
+    }
+    if (out.empty()) {
+        *error = "JPEG encoder gave nothing";
+    }
+    return out;
+}
+
 const std::string& g711Block(bool ulaw) {
     static std::once_flag once;
     static std::string blocks[2];

@@ -49,6 +49,11 @@ private:
     std::vector<bool> m_keys;
 };
 
+// Picture `index` of the pattern of (device, channel) at the profile's size as a JPEG file
+// (the snapshot a device keeps). Empty with *error when the encoder fails.
+std::string encodeJpeg(const ClipProfile& profile, int device, int channel, int index,
+                       std::string* error);
+
 // 40 ms of a 400 Hz tone at 8 kHz as G.711 (A-law, or µ-law when ulaw), 320 bytes.
 const std::string& g711Block(bool ulaw);
 

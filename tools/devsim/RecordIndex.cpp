@@ -18,6 +18,9 @@ constexpr int64_t kRound = 1500;
 constexpr size_t kFilesPerRound = kLengths.size();
 // Record types in turn (mostly plain recordings, now and then an alarm or motion).
 constexpr std::array<uint32_t, 12> kTypes = {0, 0, 2, 0, 1, 0, 0, 3, 4, 0, 5, 0};
+// Picture types in turn (mostly timed snapshots, now and then manual or alarm ones).
+constexpr std::array<uint32_t, 10> kPictureTypes = {0, 0, 4, 0, 2, 0, 1, 0, 3, 0};
+constexpr uint32_t kPictureKB = 40;
 constexpr uint32_t kFramesPerSecond = 25;
 constexpr uint32_t kBytesPerSecond = 128 * 1024;
 
@@ -95,25 +98,33 @@ std::string searchRecordsByCommand(const std::string& query) {
     const auto* q = reinterpret_cast<const uint8_t*>(query.data());
     const int64_t from = searchTime(q + 4);
     const int64_t to = searchTime(q + 36);
-    if (q[0] != 0 || from < 0 || to < 0) {
+    if (q[0] > 1 || from < 0 || to < 0) {
         return answer;
     }
-    for (const SDK_FILEINFO& f : findRecordFiles(q[2], q[1], from, to, kSearchPageEntries)) {
+    const std::vector<SDK_FILEINFO> found =
+        q[0] == 1 ? findPictures(q[2], q[1], from, to, kSearchPageEntries)
+                  : findRecordFiles(q[2], q[1], from, to, kSearchPageEntries);
+    for (const SDK_FILEINFO& f : found) {
         std::string entry(kSearchEntrySize, '\0');
         auto* e = reinterpret_cast<uint8_t*>(&entry[0]);
+        e[0] = q[0];
         e[1] = q[1];
         e[2] = q[2];
         putSearchTime(e + 4, f.startTime);
         putSearchTime(e + 36, f.endTime);
         const SDK_TIME& a = f.startTime;
         const SDK_TIME& b = f.endTime;
-        const uint32_t number = f.hint - 0x19600000u;
-        // Fits the 80 bytes: the carried words are small numbers.
+        // Recordings carry small numbers along; a picture carries its marked words.
+        const bool picture = isPictureRecord(f);
+        const uint32_t number = picture ? f.hint - kPictureMark : f.hint - 0x19600000u;
+        const uint32_t carried4 = picture ? f.hint : 1960000u + number;
+        const uint32_t carried6 = picture ? f.flags : 2000000u + number;
+        // Fits the 80 bytes: at most 77 with the terminator.
         std::snprintf(reinterpret_cast<char*>(e + 68), 80,
                       "%u_%d-%d-%d-%d-%d-%d_%d-%d-%d-%d-%d-%d_%u_%u_%u_%u_0_%u_%u", f.channel,
                       a.year, a.month, a.day, a.hour, a.minute, a.second, b.year, b.month, b.day,
-                      b.hour, b.minute, b.second, number, 1960000u + number, f.driveNo,
-                      2000000u + number, f.startCluster, f.fileSize / 1024);
+                      b.hour, b.minute, b.second, number, carried4, f.driveNo, carried6,
+                      f.startCluster, f.fileSize / 1024);
         answer += entry;
     }
     return answer;
@@ -167,6 +178,35 @@ std::vector<SDK_FILEINFO> findRecordFiles(int32_t channel, uint32_t code, int64_
         ++n;
     }
     return files;
+}
+
+std::vector<SDK_FILEINFO> findPictures(int32_t channel, uint32_t code, int64_t from, int64_t to,
+                                       size_t max) {
+    std::vector<SDK_FILEINFO> pictures;
+    if (from < 0 || to <= from) {
+        return pictures;
+    }
+    // The first picture at or after from.
+    for (int64_t at = (from + kPictureEvery - 1) / kPictureEvery * kPictureEvery;
+         at < to && pictures.size() < max; at += kPictureEvery) {
+        const auto n = static_cast<uint32_t>((at % kDay) / kPictureEvery);
+        const uint32_t type =
+            kPictureTypes[(n + static_cast<uint32_t>(channel)) % kPictureTypes.size()];
+        if (!typeCodeFinds(code, type)) {
+            continue;
+        }
+        SDK_FILEINFO f{};
+        f.channel = static_cast<uint32_t>(channel);
+        putTime(&f.startTime, at);
+        f.endTime = f.startTime;
+        f.fileSize = kPictureKB * 1024;
+        f.driveNo = 1;
+        f.startCluster = type;
+        f.hint = kPictureMark + n;
+        f.flags = 0x20000000u + n;
+        pictures.push_back(f);
+    }
+    return pictures;
 }
 
 }  // namespace devsim

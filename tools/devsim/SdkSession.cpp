@@ -774,9 +774,12 @@ void SdkSession::onStreamStart(const wire::Header& h, const std::string& payload
             }
             // The file's own range; its channel is the request's.
             const int64_t seconds = rangeSeconds(payload, 4 + kFileStart, &from);
+            SDK_FILEINFO file{};
+            std::memcpy(&file, p + 4, sizeof file);
             startStream(
                 h, h.command == wire::kPlaybackByName ? DevStream::kPlayback : DevStream::kDownload,
-                ORLEX::Bytes::loadLE32(p), 0, from, seconds);
+                ORLEX::Bytes::loadLE32(p), 0, from, seconds,
+                h.command == wire::kDownloadByName && isPictureRecord(file));
             return;
         }
         default:
@@ -875,7 +878,7 @@ std::string SdkSession::findFiles(int32_t channel, const std::string& payload) {
 }
 
 void SdkSession::startStream(const wire::Header& h, DevStream::Kind kind, uint32_t id,
-                             uint32_t streamType, int64_t from, int64_t seconds) {
+                             uint32_t streamType, int64_t from, int64_t seconds, bool picture) {
     if (h.channel < 0 || h.channel >= m_dev.channels) {
         reply(h, wire::kBadRequest);
         return;
@@ -901,6 +904,17 @@ void SdkSession::startStream(const wire::Header& h, DevStream::Kind kind, uint32
     }
     if (kind == DevStream::kLive) {
         s->start = localNow();
+    } else if (picture) {
+        // A snapshot of the channel's live picture at its time.
+        std::string error;
+        s->picture = encodeJpeg(s->clip->profile(), m_dev.index, h.channel,
+                                static_cast<int>(from % 1000), &error);
+        if (s->picture.empty()) {
+            m_ctx.log(false, "device %d: no picture: %s", m_dev.index, error.c_str());
+            reply(h, wire::kNotSupported);
+            return;
+        }
+        total = static_cast<uint32_t>(s->picture.size());
     } else if (kind == DevStream::kPlayback || kind == DevStream::kDownload) {
         const int64_t secs = std::min(seconds, kMaxRecordSeconds);
         s->start = from;
@@ -1076,6 +1090,9 @@ void SdkSession::produce(DevStream& s) {
             break;
         }
         case DevStream::kDownload:
+            if (!s.picture.empty() && !streamData(s.id, SDK_DATA_VIDEO, s.picture)) {
+                return;
+            }
             for (uint32_t n = 0; n < s.frames && !s.stop && !m_closing;) {
                 if (stalled(n)) {
                     sleepMs(50);

@@ -46,6 +46,7 @@ private:
         int64_t start = 0;    // seconds of the first frame's time stamp
         bool ulaw = false;
         std::shared_ptr<const MediaClip> clip;  // null for talk
+        std::string picture;                    // a picture download: the JPEG file
         std::atomic<bool> stop{false};
         std::atomic<int> steps{0};  // playback: frames still to send while paused
         std::atomic<bool> paused{false};
@@ -92,9 +93,9 @@ private:
     bool reply(const tessera::wire::Header& req, int32_t status,
                const std::string& payload = std::string());
     // Starts a stream of the request's channel: id, stream type, the range's start and
-    // length (playback and download).
+    // length (playback and download); picture: a download of the JPEG of the picture at from.
     void startStream(const tessera::wire::Header& h, DevStream::Kind kind, uint32_t id,
-                     uint32_t streamType, int64_t from, int64_t seconds);
+                     uint32_t streamType, int64_t from, int64_t seconds, bool picture = false);
     void stopStream(uint32_t id);
     void stopAllStreams();
     void produce(DevStream& s);

@@ -187,26 +187,10 @@ bool SearchResponder::openListener(Channel c, uint16_t port, uint16_t replyPort,
         ::close(fd);
         return false;
     }
-    if (c == Channel::kMcast || c == Channel::kMcast2) {
-        ip_mreqn m{};
-        parseIpv4(o.mcastGroup, &m.imr_multiaddr);
-        m.imr_ifindex = static_cast<int>(interfaceIndex(o.iface));
-        bool joined = ::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
-        if (!joined && m.imr_ifindex == 0) {
-            // No route for the group: join on every interface instead.
-            if (struct if_nameindex* list = ::if_nameindex()) {
-                for (struct if_nameindex* i = list; i->if_index != 0; ++i) {
-                    m.imr_ifindex = static_cast<int>(i->if_index);
-                    joined |= ::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
-                }
-                ::if_freenameindex(list);
-            }
-        }
-        if (!joined) {
-            *error = "join " + o.mcastGroup + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
+    if ((c == Channel::kMcast || c == Channel::kMcast2) &&
+        !joinGroup(fd, o.mcastGroup, o.iface, error)) {
+        ::close(fd);
+        return false;
     }
     m_listeners.push_back(Listener{fd, c, replyPort});
     return true;

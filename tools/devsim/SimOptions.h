@@ -35,6 +35,11 @@ struct SimOptions {
     uint16_t mcast2ReplyPort = 40001;
     uint16_t bcastPort = 50009;
     uint16_t bcastReplyPort = 50008;
+    // The HDS/1.0 search and the WS-Discovery probe (LanDiscovery.h); port 0 switches one off.
+    std::string hdsGroup = "239.127.127.251";
+    uint16_t hdsPort = 0;
+    std::string wsdGroup = "239.255.255.250";
+    uint16_t wsdPort = 0;
     // "auto": multicast requests are answered to the group, the others by broadcast;
     // "unicast": to the sender's address; an IPv4 address: to that address.
     std::string replyTo = "auto";

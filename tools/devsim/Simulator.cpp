@@ -16,6 +16,7 @@
 #include "tools/devsim/AnalysisModule.h"
 #include "tools/devsim/MusicReceiver.h"
 #include "tools/devsim/SearchResponder.h"
+#include "tools/devsim/LanDiscovery.h"
 #include "tools/devsim/ServiceServer.h"
 
 namespace devsim {
@@ -190,6 +191,11 @@ bool Simulator::start(std::string* error) {
         stop();
         return false;
     }
+    m_discovery = std::make_unique<LanDiscovery>(m_ctx);
+    if (!m_discovery->start(error)) {
+        stop();
+        return false;
+    }
     m_running = true;
     if (!m_ctx.options.controlFile.empty()) {
         m_control = std::thread([this] { controlLoop(); });
@@ -242,6 +248,7 @@ void Simulator::stop() {
     m_service.reset();
     m_modules.clear();
     m_music.clear();
+    m_discovery.reset();
     m_running = false;
 }
 
@@ -600,6 +607,14 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = port(v, &o->bcastPort);
         } else if (a == "--bcast-reply-port") {
             ok = port(v, &o->bcastReplyPort);
+        } else if (a == "--hds-group") {
+            o->hdsGroup = v;
+        } else if (a == "--hds-port") {
+            ok = port(v, &o->hdsPort);
+        } else if (a == "--wsd-group") {
+            o->wsdGroup = v;
+        } else if (a == "--wsd-port") {
+            ok = port(v, &o->wsdPort);
         } else if (a == "--reply-to") {
             o->replyTo = v;
         } else if (a == "--reply-spacing-us") {

@@ -16,6 +16,7 @@ namespace devsim {
 class AnalysisModule;
 class MusicReceiver;
 class SearchResponder;
+class LanDiscovery;
 class ServiceServer;
 
 class Simulator {
@@ -76,6 +77,7 @@ private:
 
     SimContext m_ctx;
     std::unique_ptr<SearchResponder> m_search;
+    std::unique_ptr<LanDiscovery> m_discovery;
     std::unique_ptr<ServiceServer> m_service;
     std::vector<std::unique_ptr<AnalysisModule>> m_modules;
     std::vector<std::unique_ptr<MusicReceiver>> m_music;

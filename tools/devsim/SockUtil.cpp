@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace devsim {
 
@@ -107,6 +108,27 @@ std::string addrText(const sockaddr_in& a) {
 
 unsigned interfaceIndex(const std::string& name) {
     return name.empty() ? 0 : ::if_nametoindex(name.c_str());
+}
+
+bool joinGroup(int fd, const std::string& group, const std::string& iface, std::string* error) {
+    ip_mreqn m{};
+    parseIpv4(group, &m.imr_multiaddr);
+    m.imr_ifindex = static_cast<int>(interfaceIndex(iface));
+    bool joined = ::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
+    if (!joined && m.imr_ifindex == 0) {
+        // No route for the group: join on every interface instead.
+        if (struct if_nameindex* list = ::if_nameindex()) {
+            for (struct if_nameindex* i = list; i->if_index != 0; ++i) {
+                m.imr_ifindex = static_cast<int>(i->if_index);
+                joined |= ::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
+            }
+            ::if_freenameindex(list);
+        }
+    }
+    if (!joined) {
+        *error = "join " + group + ": " + std::strerror(errno);
+    }
+    return joined;
 }
 
 }  // namespace devsim

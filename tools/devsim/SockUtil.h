@@ -29,4 +29,8 @@ std::string addrText(const sockaddr_in& a);
 // Interface index of a name (0 when unknown or empty).
 unsigned interfaceIndex(const std::string& name);
 
+// Joins group on the interface named iface (by route when empty; on every interface when no
+// route leads to the group). False with *error when no join worked.
+bool joinGroup(int fd, const std::string& group, const std::string& iface, std::string* error);
+
 }  // namespace devsim

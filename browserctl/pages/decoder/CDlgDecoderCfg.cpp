@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/dialogs/DeviceSearch.h"
 #include "browserctl/pages/decoder/DecoderPageSupport.h"
 #include "browserctl/pages/decoder/DecoderValues.h"
 #include "browserctl/pages/engine/DescriptionCheck.h"
@@ -279,6 +280,10 @@ int CDlgDecoderCfg::Save() {
 
 BOOL CDlgDecoderCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) {
     const BOOL handled = CFixedCfgPage::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (GetSafeHwnd() && nCode == BN_CLICKED && static_cast<int>(nID) == kSearch) {
+        RunDeviceSearch(*this, Control(), GetLogin(), kAddress, kPort);
+        return TRUE;
+    }
     if (!GetSafeHwnd() || nCode != CBN_SELCHANGE) {
         return handled;
     }

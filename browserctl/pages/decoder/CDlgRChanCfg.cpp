@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/dialogs/DeviceSearch.h"
 #include "browserctl/core/EditLimits.h"
 #include "browserctl/pages/decoder/DecoderPageSupport.h"
 #include "browserctl/pages/engine/DescriptionUi.h"
@@ -129,6 +130,10 @@ BOOL CDlgRChanCfg::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInf
     }
     CWnd* edit = GetDlgItem(static_cast<int>(nID));
     const int id = static_cast<int>(nID);
+    if (nCode == BN_CLICKED && id == kSearch) {
+        RunDeviceSearch(*this, m_control, 0, kAddress, kPort);  // no login handle
+        return TRUE;
+    }
     if (nCode == CBN_SELCHANGE && id == kKind) {
         OnKindChange();
     } else if (nCode == EN_CHANGE && edit != nullptr) {

@@ -134,8 +134,20 @@ TEST(RecordIndex, SearchByCommandAnswersPagesOfDescribedEntries) {
     const std::string second = devsim::searchRecordsByCommand(Query(0, 0, 2, next, to));
     ASSERT_FALSE(second.empty());
     EXPECT_EQ(std::memcmp(second.data() + 4, last + 36, 32), 0);
+    // Pictures (mode 1): one every two minutes, start and end at its time, marked words.
+    const std::string pictures = devsim::searchRecordsByCommand(Query(1, 0, 2, from, to));
+    ASSERT_EQ(pictures.size(), 16 * devsim::kSearchEntrySize);
+    EXPECT_EQ(pictures[0], 1);
+    EXPECT_STREQ(pictures.data() + 68,
+                 "2_2026-3-4-0-0-0_2026-3-4-0-0-0_0_436207616_1_536870912_0_4_40");
+    EXPECT_STREQ(pictures.data() + devsim::kSearchEntrySize + 68,
+                 "2_2026-3-4-0-2-0_2026-3-4-0-2-0_1_436207617_1_536870913_0_0_40");
+    // Manual pictures (code 4) only.
+    const std::string manual = devsim::searchRecordsByCommand(Query(1, 4, 2, from, to));
+    ASSERT_FALSE(manual.empty());
+    EXPECT_NE(std::string(manual.data() + 68).find("_0_4_40"), std::string::npos);
     // Refused queries answer nothing.
-    EXPECT_TRUE(devsim::searchRecordsByCommand(Query(1, 0, 2, from, to)).empty());  // pictures
+    EXPECT_TRUE(devsim::searchRecordsByCommand(Query(2, 0, 2, from, to)).empty());  // no mode 2
     EXPECT_TRUE(devsim::searchRecordsByCommand(Query(0, 0, 2, from, to).substr(1)).empty());
     EXPECT_TRUE(devsim::searchRecordsByCommand(Query(0, 0, 2, {2026, 13, 1, 0, 0, 0}, to)).empty());
 }
