@@ -232,6 +232,9 @@ long CKQ410Ctrl::SetRecordSize() {
 }
 
 long CKQ410Ctrl::ShowPictureBox(const CString& path) {
+    if (m_dlgImg && m_dlgImg->GetSafeHwnd()) {
+        m_dlgImg->DestroyWindow();  // a refused path leaves no earlier picture up
+    }
     // A picture a script names is read only inside the media roots.
     std::string local;
     if (!MapMediaPath(Ansi(path), local)) {
