@@ -1,0 +1,82 @@
+// The analysis pages' record code over arbitrary bytes: the first byte picks
+// the record, the rest is the record as the device returned it. Every region
+// shown lies in the canvas, every stored value on the grid, every cell in
+// the matrix, and nothing is read or written past a record.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "bedrock/ByteOrder.h"
+#include "browserctl/pages/analysis/IrTempRecords.h"
+
+using namespace pages::analysis;
+
+namespace {
+
+void ThermalRecords(const uint8_t* data, size_t size) {
+    // Parameters: read, checked and written back unchanged.
+    std::vector<uint8_t> param(data, data + std::min<size_t>(size, kIrParamSize));
+    param.resize(kIrParamSize, 0);
+    const std::vector<uint8_t> before = param;
+    const IrTempParam p = IrParamOf(param.data());
+    (void)IrParamValid(p);
+    StoreIrParam(param.data(), p);
+    if (param[5] != before[5] || param[6] != before[6]) {
+        std::abort();
+    }
+    // Rules: each rule's regions on a canvas and back.
+    std::vector<uint8_t> rules(data, data + std::min<size_t>(size, kIrRulesSize));
+    rules.resize(kIrRulesSize, 0);
+    const CRect canvas(7, 9, 7 + 300, 9 + 226);
+    for (int i = 0; i < kIrRuleCount; ++i) {
+        uint8_t* rule = IrRule(rules.data(), i);
+        const std::vector<CRect> shown = IrRegionsToCanvas(rule, canvas);
+        for (const CRect& r : shown) {
+            if (r.left < canvas.left || r.right > canvas.right || r.top < canvas.top ||
+                r.bottom > canvas.bottom || r.Width() < 1 || r.Height() < 1) {
+                std::abort();
+            }
+        }
+        IrRegionsFromCanvas(rule, shown, canvas);
+        for (size_t k = 0; k < shown.size(); ++k) {
+            const uint8_t* at = rule + kIrRegionsOffset + 8 * k;
+            for (int v = 0; v < 4; ++v) {
+                const int value = static_cast<int16_t>(ORLEX::Bytes::loadLE16(at + 2 * v));
+                if (value < 1 || value > (v % 2 == 0 ? kIrGridWidth : kIrGridHeight)) {
+                    std::abort();
+                }
+            }
+        }
+    }
+    // The matrix at the size read.
+    int w = 0;
+    int h = 0;
+    std::vector<float> values;
+    if (IrMatrixOf(data, static_cast<int>(std::min<size_t>(size, kIrMatrixSize)), &w, &h,
+                   &values)) {
+        const CPoint cell = IrCellAt(CPoint(299, 225), canvas.Size(), w, h);
+        if (cell.x < 0 || cell.y < 0 || cell.x >= w || cell.y >= h) {
+            std::abort();
+        }
+        (void)IrMaxOver(values, w, h, IrCellsOf(canvas, canvas, w, h));
+        if (static_cast<size_t>(w) * h <= 4096) {
+            (void)IrFalseColourBmp(values, w, h, values[0], values[values.size() - 1]);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    switch (data[0] % 1) {
+        default:
+            ThermalRecords(data + 1, size - 1);
+            break;
+    }
+    return 0;
+}
