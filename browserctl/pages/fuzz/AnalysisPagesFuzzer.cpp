@@ -1,14 +1,18 @@
 // The analysis pages' record code over arbitrary bytes: the first byte picks
 // the record, the rest is the record as the device returned it. Every region
 // shown lies in the canvas, every stored value on the grid, every cell in
-// the matrix, and nothing is read or written past a record.
+// the matrix, every analysis mask keeps the device's bits, and nothing is
+// read or written past a record.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/analysis/AnalysisRecords.h"
 #include "browserctl/pages/analysis/IrTempRecords.h"
 
 using namespace pages::analysis;
@@ -67,16 +71,41 @@ void ThermalRecords(const uint8_t* data, size_t size) {
     }
 }
 
+// The analysis-channel record: every entry the page may index, and the mask
+// it writes from any boxes.
+void AnalysisEntries(const uint8_t* data, size_t size) {
+    // A short answer as the page holds it: the bytes read over a zeroed record.
+    std::vector<uint8_t> bytes(data, data + std::min(size, sizeof(SDK_ANALYSIS_CFG)));
+    bytes.resize(sizeof(SDK_ANALYSIS_CFG), 0);
+    auto cfg = std::make_unique<SDK_ANALYSIS_CFG>();
+    if (!pages::alarm::DecodeRecord(bytes.data(), bytes.size(), *cfg)) {
+        std::abort();
+    }
+    const uint32_t checked = size > 0 ? ORLEX::Bytes::loadLE32(data) : 0;
+    for (int i = 0; i < kAnalysisEntries + 2; ++i) {
+        if (!AnalysisEntryValid(*cfg, i)) {
+            continue;
+        }
+        const uint32_t before = cfg->channels[i].analysisMask;
+        const uint32_t mask = RuleMask(before, checked);
+        const bool anyRule = (mask & kMaskRuleBits) != 0;
+        if ((mask & ~0x1FFU) != (before & ~0x1FFU) || ((mask & kMaskTracking) != 0) != anyRule ||
+            (mask & 0x1FEU) != (checked & 0x1FEU)) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    switch (data[0] % 1) {
-        default:
-            ThermalRecords(data + 1, size - 1);
-            break;
+    if (data[0] % 2 == 0) {
+        ThermalRecords(data + 1, size - 1);
+    } else {
+        AnalysisEntries(data + 1, size - 1);
     }
     return 0;
 }
