@@ -81,7 +81,7 @@ void AnalysisEntries(const uint8_t* data, size_t size) {
     if (!pages::alarm::DecodeRecord(bytes.data(), bytes.size(), *cfg)) {
         std::abort();
     }
-    const uint32_t checked = size > 0 ? ORLEX::Bytes::loadLE32(data) : 0;
+    const uint32_t checked = ORLEX::Bytes::loadLE32(bytes.data());
     for (int i = 0; i < kAnalysisEntries + 2; ++i) {
         if (!AnalysisEntryValid(*cfg, i)) {
             continue;
