@@ -130,6 +130,8 @@ const std::map<uint32_t, R>& configRules() {
             {241, exact(64)},
             {242, exact(3848, R::kDevice)},
             {244, exact(49156, R::kDevice)},
+            // The video-analysis settings: every channel's slot in one record of the device.
+            {700, exact(28676, R::kDevice)},
             // The encoding page's colour schedule, extra OSD rows and extended-stream kinds.
             {0x800001a7, exact(60)},
             {0x800001a9, exact(324)},

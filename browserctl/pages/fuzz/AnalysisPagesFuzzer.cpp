@@ -1,19 +1,21 @@
 // The analysis pages' record code over arbitrary bytes: the first byte picks
 // the record, the rest is the record as the device returned it. Every region
 // shown lies in the canvas, every stored value on the grid, every cell in
-// the matrix, every analysis mask keeps the device's bits, and nothing is
-// read or written past a record.
+// the matrix, every analysis mask keeps the device's bits, Copy stays within
+// the offered slots, and nothing is read or written past a record.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/analysis/AnalysisRecords.h"
 #include "browserctl/pages/analysis/IrTempRecords.h"
+#include "browserctl/pages/analysis/SuvaRecords.h"
 
 using namespace pages::analysis;
 
@@ -96,16 +98,60 @@ void AnalysisEntries(const uint8_t* data, size_t size) {
     }
 }
 
+// The video-analysis settings: each slot's region block on the editor's
+// canvas and back, and Copy over the slots the input's first byte claims.
+void SuvaSlots(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + std::min(size, sizeof(SDK_SUVA_CFG)));
+    bytes.resize(sizeof(SDK_SUVA_CFG), 0);
+    auto cfg = std::make_unique<SDK_SUVA_CFG>();
+    if (!pages::alarm::DecodeRecord(bytes.data(), bytes.size(), *cfg)) {
+        std::abort();
+    }
+    const RECT canvas{8, 8, 8 + kSuvaGridWidth, 8 + kSuvaGridHeight};
+    for (SDK_SUVA_CHANNEL& slot : cfg->channels) {
+        SDK_SUVA_REGIONS regions;
+        std::memcpy(regions.bytes.data(), slot.regions, kSuvaRegionsSize);
+        const std::vector<SuvaShape> shapes = SuvaShapesOf(regions, canvas);
+        StoreSuvaShapes(regions, shapes, canvas);
+        if (std::memcmp(regions.bytes.data(), slot.regions, kSuvaEntriesOffset) != 0) {
+            std::abort();
+        }
+        std::memcpy(slot.regions, regions.bytes.data(), kSuvaRegionsSize);
+    }
+    const int channels = bytes[0];
+    const int digital = bytes[1];
+    const int slots = SuvaSlotCount(channels, digital);
+    if (slots < 0 || slots > kSuvaSlots) {
+        std::abort();
+    }
+    const SDK_SUVA_CHANNEL last = cfg->channels[kSuvaSlots - 1];
+    CopySuvaSlot(*cfg, bytes[2] % (kSuvaSlots + 2), slots);
+    if (slots < kSuvaSlots &&
+        std::memcmp(&last, &cfg->channels[kSuvaSlots - 1], sizeof last) != 0) {
+        std::abort();  // Copy reaches only the offered slots
+    }
+    const RECT box = SuvaBoxRect(100, 50, bytes[3] % 32);
+    if (box.right - box.left != 20 || box.top < 50 || box.top > 50 + 22) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    if (data[0] % 2 == 0) {
-        ThermalRecords(data + 1, size - 1);
-    } else {
-        AnalysisEntries(data + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0:
+            ThermalRecords(data + 1, size - 1);
+            break;
+        case 1:
+            AnalysisEntries(data + 1, size - 1);
+            break;
+        default:
+            SuvaSlots(data + 1, size - 1);
+            break;
     }
     return 0;
 }
