@@ -76,8 +76,6 @@ constexpr PageDescription kDescription =
     PageDescription("CDlgAptitude", CDlgAptitude::IDD).Buttons(CDlgAptitude::kSave, CDlgAptitude::kRefresh);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-constexpr int kDeviceKindOffset = 0;
-
 CComboBox* Combo(CWnd& page, int id) {
     return static_cast<CComboBox*>(page.GetDlgItem(id));
 }
@@ -127,7 +125,7 @@ void CDlgAptitude::OnOpening() {
     }
     uint8_t kind[4];
     if (QueryAbility(control, Login(), 59, kind, sizeof(kind))) {
-        const uint32_t deviceKind = ORLEX::Bytes::loadLE32(kind + kDeviceKindOffset);
+        const uint32_t deviceKind = ORLEX::Bytes::loadLE32(kind);
         if (deviceKind == 101 || deviceKind == 104) {
             Show(*this, kLinkage.prompt, false);
             Show(*this, kLinkage.buzzer, false);

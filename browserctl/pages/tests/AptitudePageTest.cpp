@@ -334,13 +334,21 @@ TEST_F(AptitudeModuleTest, AddModuleTakesTheAddressTheSearchReturns) {
     Run(c, devsim);
 }
 
-TEST_F(AptitudePageTest, EnglishTexts) {
-    auto seed = SeedRecord();
-    DevsimDevice devsim("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+TEST_F(AptitudePageTest, DevsimProfileInEnglish) {
+    DevsimDevice devsim("channels=4 profile=recorder,mask-rights,video-analysis",
+                        Host().GetSafeHwnd(), true);
     ASSERT_TRUE(devsim.ok());
     devsim.Engine().LoadLanguage(1);
-    PageCase c = AptitudeCase("english", *seed, 2);
-    c.shown = {ExpectText(kSmokeFire, "Smoke and fire detection")};
+    PageCase c;
+    c.name = "english, the profile's two analysis channels";
+    c.pageId = P::kPageId;
+    c.info = {{49, 2}};
+    c.shown = {ExpectText(kSmokeFire, "Smoke and fire detection"), ExpectChecked(kIntrusion, true),
+               ExpectText(kAddress, "127.0.0.1"), ExpectChecked(kRecordBox1, true),
+               ExpectText(kDebounce, "5")};
+    c.inspect = [](CWnd& page) {
+        EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(kChannel))->GetCount(), 2);
+    };
     c.screenshot = "aptitude-page-eng";
     Run(c, devsim);
 }

@@ -242,15 +242,33 @@ TEST_F(SuvaLinkagePageTest, DeviceKindsDisableTheirControls) {
     }
 }
 
-TEST_F(SuvaLinkagePageTest, Pictures) {
-    auto seed = SeedRecord();
+TEST_F(SuvaLinkagePageTest, DevsimProfileInBothLanguages) {
     for (int language : {0, 1}) {
-        DevsimDevice devsim("channels=8 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+        DevsimDevice devsim("channels=8 profile=recorder,mask-rights,video-analysis",
+                            Host().GetSafeHwnd(), true);
         ASSERT_TRUE(devsim.ok());
         devsim.Engine().LoadLanguage(language);
-        PageCase c = SuvaCase(language == 0 ? "chinese" : "english", *seed);
+        PageCase c;
+        c.name = language == 0 ? "chinese" : "english";
+        c.pageId = P::kPageId;
+        c.channels = 8;
+        c.info = {{49, 2}, {51, 100}};
         c.screenshot = language == 0 ? "suva-linkage-page" : "suva-linkage-page-eng";
-        c.shown = {ExpectText(P::kSave, language == 0 ? "保存" : "Save")};
+        c.shown = {ExpectText(P::kSave, language == 0 ? "保存" : "Save"),
+                   ExpectChecked(P::kEnable, true), ExpectSelection(P::kSensitivity, 2),
+                   ExpectText(P::kDebounce, "5"), ExpectChecked(P::kRecordWord, true)};
+        c.inspect = [](CWnd& page) {
+            auto& p = dynamic_cast<P&>(page);
+            EXPECT_EQ(p.Boxes(P::kRecords)[0]->GetCheck(), BST_CHECKED);
+            // The profile's region: a rectangle over the picture's top-left quarter.
+            const SuvaEntry e = [&] {
+                SDK_SUVA_REGIONS r;
+                std::memcpy(r.bytes.data(), p.EditRecord().channels[3].regions, kSuvaRegionsSize);
+                return r.Entry(0);
+            }();
+            EXPECT_EQ(e.kind, kSuvaTRect);
+            EXPECT_EQ(e.x2, 88);
+        };
         Run(c, devsim);
     }
 }
