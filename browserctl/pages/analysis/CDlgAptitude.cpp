@@ -31,7 +31,7 @@ struct FlagBox {
     int box;
 };
 constexpr FlagBox kFlagBoxes[] = {
-    {kActRecord, 455}, {kActPtz, 477},     {kActMail, 467},    {kActTour, 468},
+    {kActRecord, 455}, {kActPtz, 477},     {kActMail, 467},   {kActTour, 468},
     {kActPrompt, 515}, {kActOutputs, 448}, {kActBuzzer, 519}, {kActSnapshot, 478},
 };
 
@@ -72,8 +72,8 @@ constexpr KeyedText kTexts[] = {
     {360, "strFuzhi"},
 };
 
-constexpr PageDescription kDescription =
-    PageDescription("CDlgAptitude", CDlgAptitude::IDD).Buttons(CDlgAptitude::kSave, CDlgAptitude::kRefresh);
+constexpr PageDescription kDescription = PageDescription("CDlgAptitude", CDlgAptitude::IDD)
+                                             .Buttons(CDlgAptitude::kSave, CDlgAptitude::kRefresh);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
 CComboBox* Combo(CWnd& page, int id) {
@@ -137,10 +137,9 @@ int CDlgAptitude::AskAnalysisChannels() {
     IPageControl* control = Control();
     uint8_t answer[4] = {};
     int returned = 0;
-    const int r = control != nullptr
-                      ? control->QueryDevAbility(Login(), kAbilityAnalysisChannels, answer,
-                                                 sizeof(answer), &returned)
-                      : -1;
+    const int r = control != nullptr ? control->QueryDevAbility(Login(), kAbilityAnalysisChannels,
+                                                                answer, sizeof(answer), &returned)
+                                     : -1;
     if (r == 1) {
         m_analysisChannels = static_cast<int>(ORLEX::Bytes::loadLE32(answer));
     }
@@ -165,7 +164,8 @@ int CDlgAptitude::Refresh() {
     CComboBox* list = Combo(*this, kChannelCombo);
     const int remembered = list->GetCurSel();
     list->ResetContent();
-    const int items = std::clamp(std::min<int>(m_channels, m_analysisChannels), 0, kAnalysisEntries);
+    const int items =
+        std::clamp(std::min<int>(m_channels, m_analysisChannels), 0, kAnalysisEntries);
     const CString channelText = TextOfKey(Control(), "strTongdao");
     for (int c = 0; c < items; ++c) {
         CString item;

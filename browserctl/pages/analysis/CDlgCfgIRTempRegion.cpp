@@ -17,8 +17,8 @@ using namespace pages::analysis;
 
 namespace {
 
-constexpr RecordSpec kRecords[] = {EngineRecord("temperature matrix", kIrMatrixCommand,
-                                                kIrMatrixSize)};
+constexpr RecordSpec kRecords[] = {
+    EngineRecord("temperature matrix", kIrMatrixCommand, kIrMatrixSize)};
 
 constexpr pages::PageDescription kDescription =
     pages::PageDescription("CDlgCfgIRTempRegion", CDlgCfgIRTempRegion::IDD).Records(kRecords);
@@ -80,8 +80,8 @@ void CDlgCfgIRTempRegion::InitPage() {
     std::fill(m_rulesEdit.begin(), m_rulesEdit.end(), 0);
     ModifyStyle(0, WS_CLIPCHILDREN);
     if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kRules))) {
-        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES |
-                               LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP);
+        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT |
+                               LVS_EX_GRIDLINES | LVS_EX_HEADERDRAGDROP);
         int c = 0;
         for (const Column& column : kColumns) {
             const CString title = column.textId != 0 && m_control
@@ -126,7 +126,8 @@ void CDlgCfgIRTempRegion::InvalidateCanvas() {
 }
 
 void CDlgCfgIRTempRegion::StartTimer() {
-    m_timerRunning = SetTimer(kMatrixTimer, static_cast<UINT>(m_timerInterval) * 1000U, nullptr) != 0;
+    m_timerRunning =
+        SetTimer(kMatrixTimer, static_cast<UINT>(m_timerInterval) * 1000U, nullptr) != 0;
 }
 
 void CDlgCfgIRTempRegion::StopTimer() {
@@ -227,7 +228,8 @@ void CDlgCfgIRTempRegion::ShowRuleRow(int row) {
     text.Format("%d", row + 1);
     list->SetItemText(row, 1, text);
     const auto* name = reinterpret_cast<const char*>(rule + CDlgPopIRTmp::kName);
-    list->SetItemText(row, 2, CString(std::string(name, strnlen(name, CDlgPopIRTmp::kNameSize)).c_str()));
+    list->SetItemText(row, 2,
+                      CString(std::string(name, strnlen(name, CDlgPopIRTmp::kNameSize)).c_str()));
     list->SetItemText(row, 3,
                       LangText(rule[CDlgPopIRTmp::kType] == 1 ? "str_CfgIRTmp_LowTemp"
                                                               : "str_CfgIRTmp_HighTemp"));
@@ -297,9 +299,8 @@ int CDlgCfgIRTempRegion::Save() {
     int ok = 0;
     // Records never read would overwrite the device with zeros.
     if (m_control && m_paramRead && m_rulesRead) {
-        const bool param =
-            m_control->SetDevConfig(m_login, kIrParamCommand, kDeviceChannel, m_paramEdit.data(),
-                                    kIrParamSize) == 1;
+        const bool param = m_control->SetDevConfig(m_login, kIrParamCommand, kDeviceChannel,
+                                                   m_paramEdit.data(), kIrParamSize) == 1;
         const int entered = IrParamOf(m_paramEdit.data()).interval;
         if (param) {
             if (entered != m_timerInterval) {
@@ -309,9 +310,8 @@ int CDlgCfgIRTempRegion::Save() {
             }
             m_paramDevice = m_paramEdit;
         }
-        const bool rules =
-            m_control->SetDevConfig(m_login, kIrRulesCommand, kDeviceChannel, m_rulesEdit.data(),
-                                    kIrRulesSize) == 1;
+        const bool rules = m_control->SetDevConfig(m_login, kIrRulesCommand, kDeviceChannel,
+                                                   m_rulesEdit.data(), kIrRulesSize) == 1;
         if (rules) {
             m_rulesDevice = m_rulesEdit;
         }
@@ -359,9 +359,9 @@ void CDlgCfgIRTempRegion::OnTimer(UINT_PTR id) {
     }
     std::vector<uint8_t> buffer(static_cast<size_t>(m_recordSize), 0);
     int returned = 0;
-    const bool read = m_control->AdapterGetDevConfig(m_login, kIrMatrixCommand, kDeviceChannel,
-                                                     buffer.data(), m_recordSize, &returned,
-                                                     kReadWaitMs) == 1;
+    const bool read =
+        m_control->AdapterGetDevConfig(m_login, kIrMatrixCommand, kDeviceChannel, buffer.data(),
+                                       m_recordSize, &returned, kReadWaitMs) == 1;
     if (read) {
         std::memcpy(m_deviceCopy, buffer.data(), buffer.size());
         std::memcpy(m_editCopy, buffer.data(), buffer.size());
@@ -465,7 +465,8 @@ void CDlgCfgIRTempRegion::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kLabelColour);
     for (int n = 1; n <= count; ++n) {
-        const float highest = IrMaxOver(m_values, m_width, m_height, m_cells[static_cast<size_t>(n - 1)]);
+        const float highest =
+            IrMaxOver(m_values, m_width, m_height, m_cells[static_cast<size_t>(n - 1)]);
         CString text;
         text.Format("[%d] %.1f", n, highest);
         dc.TextOut(c.left, c.bottom - 15 * (count - n + 1) - 5, text);
@@ -533,5 +534,6 @@ void CDlgCfgIRTempRegion::OnRuleDblClk(NMHDR* header, LRESULT* result) {
     }
 }
 
-PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgIRTempRegion>(
-    CDlgCfgIRTempRegion::kPageId, "CDlgCfgIRTempRegion", CDlgCfgIRTempRegion::IDD, &kDescription));
+PAGES_REGISTER_PAGE(GenericPageEntry<CDlgCfgIRTempRegion>(CDlgCfgIRTempRegion::kPageId,
+                                                          "CDlgCfgIRTempRegion",
+                                                          CDlgCfgIRTempRegion::IDD, &kDescription));

@@ -24,7 +24,8 @@ public:
     static constexpr int kPageId = 72;
     static constexpr UINT_PTR kMatrixTimer = 1;
     static constexpr int kMaxTrackers = 8;
-    static constexpr int kMinRectPixels = 20;  // a new rectangle must exceed this in width or height
+    static constexpr int kMinRectPixels =
+        20;  // a new rectangle must exceed this in width or height
     static constexpr COLORREF kRed = 0x0000FF;
     static constexpr COLORREF kLabelColour = 0x8000FF;
 

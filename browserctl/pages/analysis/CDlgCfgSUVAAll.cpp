@@ -190,7 +190,8 @@ void CDlgCfgSUVAAll::AdjustForDeviceKind() {
             enableTours(false);
             break;
         case 103:
-            for (int id : {static_cast<int>(kRecordWord), static_cast<int>(kRecordDelay), 465, 457, 466}) {
+            for (int id :
+                 {static_cast<int>(kRecordWord), static_cast<int>(kRecordDelay), 465, 457, 466}) {
                 EnableItem(*this, id, false);
             }
             for (auto& box : m_boxes[kRecords]) {
@@ -252,7 +253,8 @@ int CDlgCfgSUVAAll::ReadControls() {
 
 int CDlgCfgSUVAAll::Save() {
     ReadControls();
-    const int result = m_editCopy != nullptr ? SetConfig(m_editCopy, kCmdSuva, m_recordSize, -1) : 0;
+    const int result =
+        m_editCopy != nullptr ? SetConfig(m_editCopy, kCmdSuva, m_recordSize, -1) : 0;
     if (result == 1) {
         std::memcpy(m_deviceCopy, m_editCopy, static_cast<size_t>(m_recordSize));
     }

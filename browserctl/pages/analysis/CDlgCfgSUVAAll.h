@@ -63,7 +63,9 @@ public:
     int SlotCount() const { return m_slots; }
     // The boxes of a row.
     const std::vector<std::unique_ptr<CButton>>& Boxes(Row row) const { return m_boxes[row]; }
-    const pages::analysis::SDK_SUVA_CFG& EditRecord() const { return *reinterpret_cast<const pages::analysis::SDK_SUVA_CFG*>(m_editCopy); }
+    const pages::analysis::SDK_SUVA_CFG& EditRecord() const {
+        return *reinterpret_cast<const pages::analysis::SDK_SUVA_CFG*>(m_editCopy);
+    }
 
 protected:
     void OnChannelChanged();

@@ -91,14 +91,14 @@ std::vector<CRect> IrRegionsToCanvas(uint8_t* rule, const CRect& canvas) {
             return static_cast<int>((y - 1) * h / kIrGridHeight + canvas.top + 0.5);
         };
         // Each corner into the canvas on both sides.
-        const int X1 = std::clamp(px(x1), static_cast<int>(canvas.left),
-                                  static_cast<int>(canvas.right));
-        const int X2 = std::clamp(px(x2), static_cast<int>(canvas.left),
-                                  static_cast<int>(canvas.right));
-        const int Y1 = std::clamp(py(y1), static_cast<int>(canvas.top),
-                                  static_cast<int>(canvas.bottom));
-        const int Y2 = std::clamp(py(y2), static_cast<int>(canvas.top),
-                                  static_cast<int>(canvas.bottom));
+        const int X1 =
+            std::clamp(px(x1), static_cast<int>(canvas.left), static_cast<int>(canvas.right));
+        const int X2 =
+            std::clamp(px(x2), static_cast<int>(canvas.left), static_cast<int>(canvas.right));
+        const int Y1 =
+            std::clamp(py(y1), static_cast<int>(canvas.top), static_cast<int>(canvas.bottom));
+        const int Y2 =
+            std::clamp(py(y2), static_cast<int>(canvas.top), static_cast<int>(canvas.bottom));
         if (X2 - X1 < 1 || Y2 - Y1 < 1) {
             std::memset(r, 0, 8);
             break;
@@ -169,7 +169,8 @@ CRect IrCellsOf(const CRect& rect, const CRect& canvas, int width, int height) {
     CRect r = rect;
     r.NormalizeRect();
     const CSize size = canvas.Size();
-    const CPoint a = IrCellAt(CPoint(r.left - canvas.left, r.top - canvas.top), size, width, height);
+    const CPoint a =
+        IrCellAt(CPoint(r.left - canvas.left, r.top - canvas.top), size, width, height);
     const CPoint b =
         IrCellAt(CPoint(r.right - canvas.left, r.bottom - canvas.top), size, width, height);
     return CRect(a.x, a.y, b.x, b.y);
@@ -197,13 +198,14 @@ std::vector<uint8_t> IrFalseColourBmp(const std::vector<float>& values, int widt
     if (width < 1 || height < 1 || values.size() < static_cast<size_t>(width) * height) {
         return {};
     }
-    const int lo = std::isfinite(minimum) ? static_cast<int>(std::clamp(minimum, -1.0e6F, 1.0e6F))
-                                          : 0;
-    const int hi = std::isfinite(maximum) ? static_cast<int>(std::clamp(maximum, -1.0e6F, 1.0e6F))
-                                          : lo;
+    const int lo =
+        std::isfinite(minimum) ? static_cast<int>(std::clamp(minimum, -1.0e6F, 1.0e6F)) : 0;
+    const int hi =
+        std::isfinite(maximum) ? static_cast<int>(std::clamp(maximum, -1.0e6F, 1.0e6F)) : lo;
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
     for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        const uint32_t colour = ThermalPaletteColour(ScaleToPaletteIndex(Degree(values[i], lo), lo, hi));
+        const uint32_t colour =
+            ThermalPaletteColour(ScaleToPaletteIndex(Degree(values[i], lo), lo, hi));
         rows[3 * i] = static_cast<uint8_t>(colour >> 16);
         rows[3 * i + 1] = static_cast<uint8_t>(colour >> 8);
         rows[3 * i + 2] = static_cast<uint8_t>(colour);

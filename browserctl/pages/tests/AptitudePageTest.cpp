@@ -36,8 +36,8 @@ using P = CDlgAptitude;
 
 constexpr int kChannel = 542, kSave = 321, kDebounce = 512, kSmokeFire = 727, kCrossLine = 720,
               kIntrusion = 721, kRecordWord = 455, kRecordBox1 = 456, kRecordBox16 = 494,
-              kTourWord = 468, kTourBox16 = 502, kSnapshotWord = 478, kPrompt = 515,
-              kBuzzer = 519, kAddress = 783;
+              kTourWord = 468, kTourBox16 = 502, kSnapshotWord = 478, kPrompt = 515, kBuzzer = 519,
+              kAddress = 783;
 const std::vector<std::string> kSuccess = {"strTishi|SaveSucess|64"};
 
 // Entries whose values the controls show as they are (an unedited save
@@ -75,8 +75,7 @@ PageCase AptitudeCase(const char* name, const SDK_ANALYSIS_CFG& seed, uint32_t a
     c.pageId = P::kPageId;
     c.info = {{49, 2}};
     c.seed = [seed, analysisChannels](HarnessDevice& d) {
-        d.SeedAbility(kAbilityAnalysisChannels,
-                      {static_cast<uint8_t>(analysisChannels), 0, 0, 0});
+        d.SeedAbility(kAbilityAnalysisChannels, {static_cast<uint8_t>(analysisChannels), 0, 0, 0});
         d.SeedRecord(kCmdAnalysis, -1, Bytes(seed));
     };
     return c;
@@ -109,10 +108,15 @@ TEST_F(AptitudePageTest, ChannelsMaskAndDebounce) {
     auto seed = SeedRecord();
     {
         PageCase c = AptitudeCase("two analysis channels of four; count from ability 33", *seed, 2);
-        c.shown = {ExpectText(kAddress, "127.0.0.1"), ExpectChecked(kIntrusion, true),
-                   ExpectChecked(kCrossLine, false), ExpectVisible(719, false),
-                   ExpectText(kDebounce, "5"), ExpectChecked(kRecordWord, true),
-                   ExpectChecked(kRecordBox1, true), ExpectText(514, "10"), ExpectText(513, "20"),
+        c.shown = {ExpectText(kAddress, "127.0.0.1"),
+                   ExpectChecked(kIntrusion, true),
+                   ExpectChecked(kCrossLine, false),
+                   ExpectVisible(719, false),
+                   ExpectText(kDebounce, "5"),
+                   ExpectChecked(kRecordWord, true),
+                   ExpectChecked(kRecordBox1, true),
+                   ExpectText(514, "10"),
+                   ExpectText(513, "20"),
                    ExpectEnabled(kSave, true)};
         c.inspect = [](CWnd& page) {
             EXPECT_EQ(static_cast<CComboBox*>(page.GetDlgItem(kChannel))->GetCount(), 2);
@@ -123,8 +127,7 @@ TEST_F(AptitudePageTest, ChannelsMaskAndDebounce) {
         auto expected = std::make_unique<SDK_ANALYSIS_CFG>(*seed);
         expected->count = 2;
         c.writes = {{kCmdAnalysis, -1, Changed(*seed, *expected)}};
-        c.progress = {"1,0", "1,25", "1,30", "1,50", "2,100", "3,1",
-                      "1,0", "2,50", "2,100", "3,0"};
+        c.progress = {"1,0", "1,25", "1,30", "1,50", "2,100", "3,1", "1,0", "2,50", "2,100", "3,0"};
         c.boxes = kSuccess;
         RunOnBoth(c);
     }
@@ -183,7 +186,8 @@ TEST_F(AptitudePageTest, ChannelsMaskAndDebounce) {
 TEST_F(AptitudePageTest, ListsFlagsAndHiddenBoxes) {
     auto seed = SeedRecord();
     {
-        PageCase c = AptitudeCase("32 channels: sixteen boxes a list, bytes 16.. untouched", *seed, 16);
+        PageCase c =
+            AptitudeCase("32 channels: sixteen boxes a list, bytes 16.. untouched", *seed, 16);
         c.channels = 32;
         c.shown = {ExpectVisible(kRecordBox16, true), ExpectVisible(kTourBox16, true)};
         c.edits = {SetCheck(kRecordBox16, true), SetCheck(kTourWord, true),
@@ -236,7 +240,8 @@ TEST_F(AptitudePageTest, ListsFlagsAndHiddenBoxes) {
             d.SeedRecord(kCmdAnalysis, -1, Bytes(s));
         };
         c.shown = {ExpectVisible(kSnapshotWord, true), ExpectVisible(479, true),
-                   ExpectVisible(482, true), ExpectVisible(486, false), ExpectVisible(kPrompt, true)};
+                   ExpectVisible(482, true), ExpectVisible(486, false),
+                   ExpectVisible(kPrompt, true)};
         c.edits = {SetCheck(kSnapshotWord, true), SetCheck(482, true)};
         c.saveButton = kSave;
         auto expected = std::make_unique<SDK_ANALYSIS_CFG>(*seed);
@@ -255,7 +260,7 @@ TEST_F(AptitudePageTest, ScheduleAndPtzSurviveTheFreshRead) {
     c.edits = {ClickOn(308), ClickOn(311)};
     c.beforeSave = [](HarnessDevice& d) {
         auto now = FromBytes<SDK_ANALYSIS_CFG>(d.Stored(kCmdAnalysis, -1));
-        now->channels[1].handler.debounce = 77;  // another writer's change stays
+        now->channels[1].handler.debounce = 77;                 // another writer's change stays
         now->channels[0].schedule[13] = {1, 1, 0, 0, 2, 0, 0};  // the page's schedule wins
         d.SeedRecord(kCmdAnalysis, -1, Bytes(*now));
     };
@@ -266,9 +271,7 @@ TEST_F(AptitudePageTest, ScheduleAndPtzSurviveTheFreshRead) {
     expected->channels[0].handler.ptz.links[1] = {2, 9};
     expected->channels[1].handler.debounce = 77;
     c.writes = {{kCmdAnalysis, -1, Changed(*seed, *expected)}};
-    c.check = [&](HarnessDevice& d) {
-        EXPECT_EQ(d.Stored(kCmdAnalysis, -1), Bytes(*expected));
-    };
+    c.check = [&](HarnessDevice& d) { EXPECT_EQ(d.Stored(kCmdAnalysis, -1), Bytes(*expected)); };
     c.boxes = kSuccess;
     RunOnBoth(c, [this] {
         driver.ExpectModal(CDlgTimeWeek::IDD, [this](CDialog& d) {

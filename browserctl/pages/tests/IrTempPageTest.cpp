@@ -138,7 +138,8 @@ TEST(IrTempGeometryTest, RegionsBetweenGridAndCanvas) {
     // Back onto the grid: the rectangles first, the rest cleared.
     IrRegionsFromCanvas(rule, {CRect(60, 40, 110, 80), CRect(10, 20, 330, 260)}, canvas);
     auto at = [&](int region, int k) {
-        return static_cast<int16_t>(ORLEX::Bytes::loadLE16(rule + kIrRegionsOffset + 8 * region + 2 * k));
+        return static_cast<int16_t>(
+            ORLEX::Bytes::loadLE16(rule + kIrRegionsOffset + 8 * region + 2 * k));
     };
     EXPECT_EQ(at(0, 0), 101);
     EXPECT_EQ(at(0, 1), 41);
@@ -187,8 +188,8 @@ TEST(IrTempGeometryTest, ParametersKeepTheirOtherBytes) {
         int interval;
         bool valid;
     };
-    const Row rows[] = {{-20, 150, 1.0, 2, true},   {-20, 150, 1.5, 5, false},
-                        {150, 150, 0.9, 5, false},  {-20, 150, 0.9, 1, false},
+    const Row rows[] = {{-20, 150, 1.0, 2, true},     {-20, 150, 1.5, 5, false},
+                        {150, 150, 0.9, 5, false},    {-20, 150, 0.9, 1, false},
                         {-20, 150, 0.9, 3601, false}, {-20, 150, 0.9, 3600, true}};
     for (const Row& r : rows) {
         v.lower = r.lower;
@@ -268,7 +269,8 @@ TEST_F(IrTempPageTest, PictureStatisticsPointAndRegions) {
         EXPECT_GE(hot.red(), 240);
         EXPECT_LT(hot.green(), 128);
         EXPECT_LT(hot.blue(), 32);
-        const QColor cold = picture.pixelColor(canvas.left + canvas.Width() / 2 + 3, canvas.top + 3);
+        const QColor cold =
+            picture.pixelColor(canvas.left + canvas.Width() / 2 + 3, canvas.top + 3);
         EXPECT_GT(cold.blue(), 200);
         EXPECT_LT(cold.red(), 128);
     };

@@ -105,9 +105,9 @@ TEST_F(SuvaLinkagePageTest, ChannelsBoxesAndEditsAcrossChannels) {
     auto seed = SeedRecord();
     PageCase c = SuvaCase("8 + 8 channels; two channels edited, saved together", *seed);
     c.shown = {ExpectSelection(P::kChannelCombo, 0), ExpectChecked(P::kEnable, false),
-               ExpectSelection(P::kSensitivity, 0), ExpectText(P::kDebounce, "5"),
-               ExpectText(P::kRecordDelay, "30"), ExpectText(P::kOutputDelay, "40"),
-               ExpectChecked(P::kRecordWord, true), ExpectChecked(P::kTourWord, false)};
+               ExpectSelection(P::kSensitivity, 0),  ExpectText(P::kDebounce, "5"),
+               ExpectText(P::kRecordDelay, "30"),    ExpectText(P::kOutputDelay, "40"),
+               ExpectChecked(P::kRecordWord, true),  ExpectChecked(P::kTourWord, false)};
     c.inspect = [](CWnd& page) {
         auto& p = dynamic_cast<P&>(page);
         EXPECT_EQ(p.SlotCount(), 16);
@@ -229,9 +229,12 @@ TEST_F(SuvaLinkagePageTest, DeviceKindsDisableTheirControls) {
     for (const Row& r : rows) {
         PageCase c = SuvaCase("device kind", *seed);
         c.info = {{49, 2}, {51, r.kind}};
-        c.shown = {ExpectEnabled(P::kPrompt, r.prompt), ExpectEnabled(516, r.label),
-                   ExpectEnabled(P::kRecordWord, r.record), ExpectEnabled(P::kRecordDelay, r.record),
-                   ExpectEnabled(466, r.record), ExpectEnabled(P::kBuzzer, true)};
+        c.shown = {ExpectEnabled(P::kPrompt, r.prompt),
+                   ExpectEnabled(516, r.label),
+                   ExpectEnabled(P::kRecordWord, r.record),
+                   ExpectEnabled(P::kRecordDelay, r.record),
+                   ExpectEnabled(466, r.record),
+                   ExpectEnabled(P::kBuzzer, true)};
         c.inspect = [r](CWnd& page) {
             auto& p = dynamic_cast<P&>(page);
             EXPECT_EQ(p.Boxes(P::kTours)[0]->IsWindowEnabled() != FALSE, r.tours) << int(r.kind);
