@@ -22,8 +22,8 @@ constexpr int kAnalysisEntries = 16;
 // 2 intrusion, 3 loitering, 4 retrograde, 5 left object, 6 lost object,
 // 7 spray painting, 8 smoke and fire; 9..31 are the device's.
 constexpr uint32_t kMaskTracking = 0x01;
-constexpr uint32_t kMaskRuleBits = 0xFE;  // bits 1..7
-constexpr uint32_t kMaskArmable = 0xFF;   // what arming through the module page changes
+constexpr uint32_t kMaskRuleBits = 0xFE;   // bits 1..7
+constexpr uint32_t kMaskArmable = 0xFF;    // what arming through the module page changes
 constexpr uint32_t kMaskSmokeFire = 0x100;
 
 #pragma pack(push, 4)

@@ -133,17 +133,33 @@ void CDlgAptitude::OnOpening() {
     }
 }
 
-int CDlgAptitude::AskAnalysisChannels() {
+bool CDlgAptitude::AskAnalysisChannelsOrEnd() {
     IPageControl* control = Control();
     uint8_t answer[4] = {};
     int returned = 0;
     const int r = control != nullptr ? control->QueryDevAbility(Login(), kAbilityAnalysisChannels,
                                                                 answer, sizeof(answer), &returned)
                                      : -1;
-    if (r == 1) {
-        m_analysisChannels = static_cast<int>(ORLEX::Bytes::loadLE32(answer));
+    if (r != 1) {
+        ReportProgress(2, 100);
+        ReportProgress(3, r);
+        return false;
     }
-    return r;
+    m_analysisChannels = static_cast<int>(ORLEX::Bytes::loadLE32(answer));
+    return true;
+}
+
+bool CDlgAptitude::ReadRecord() {
+    IPageControl* control = Control();
+    auto fresh = ZeroedRecord<SDK_ANALYSIS_CFG>();
+    int returned = 0;
+    if (control == nullptr ||
+        control->AdapterGetDevConfig(Login(), kCmdAnalysis, -1, fresh.get(),
+                                     sizeof(SDK_ANALYSIS_CFG), &returned, kReadWaitMs) != 1) {
+        return false;
+    }
+    m_record = std::move(fresh);
+    return true;
 }
 
 int CDlgAptitude::SelectedEntry() const {
@@ -155,10 +171,7 @@ int CDlgAptitude::SelectedEntry() const {
 int CDlgAptitude::Refresh() {
     Enable(*this, kSave, false);
     ReportProgress(1, 0);
-    const int asked = AskAnalysisChannels();
-    if (asked != 1) {
-        ReportProgress(2, 100);
-        ReportProgress(3, asked);
+    if (!AskAnalysisChannelsOrEnd()) {
         return 0;
     }
     CComboBox* list = Combo(*this, kChannelCombo);
@@ -177,16 +190,10 @@ int CDlgAptitude::Refresh() {
         return 0;
     }
     list->SetCurSel(remembered >= 0 && remembered < items ? remembered : 0);
-    IPageControl* control = Control();
-    auto fresh = ZeroedRecord<SDK_ANALYSIS_CFG>();
-    int returned = 0;
-    if (control == nullptr ||
-        control->AdapterGetDevConfig(Login(), kCmdAnalysis, -1, fresh.get(),
-                                     sizeof(SDK_ANALYSIS_CFG), &returned, kReadWaitMs) != 1) {
+    if (!ReadRecord()) {
         ReportProgress(3, 0);
         return 0;
     }
-    m_record = std::move(fresh);
     return EndRefresh(kChannelCombo, kSave, 0, [this] { ShowEntry(); });
 }
 
@@ -273,10 +280,7 @@ void CDlgAptitude::Gather(SDK_ANALYSIS_CHANNEL& entry) {
 
 int CDlgAptitude::Save() {
     ReportProgress(1, 0);
-    const int asked = AskAnalysisChannels();
-    if (asked != 1) {
-        ReportProgress(2, 100);
-        ReportProgress(3, asked);
+    if (!AskAnalysisChannelsOrEnd()) {
         return 0;
     }
     ReportProgress(1, 25);
@@ -288,16 +292,10 @@ int CDlgAptitude::Save() {
         std::memcpy(schedule, m_record->channels[i].schedule, sizeof schedule);
         ptz = m_record->channels[i].handler.ptz;
     }
-    IPageControl* control = Control();
-    auto fresh = ZeroedRecord<SDK_ANALYSIS_CFG>();
-    int returned = 0;
-    if (control == nullptr ||
-        control->AdapterGetDevConfig(Login(), kCmdAnalysis, -1, fresh.get(),
-                                     sizeof(SDK_ANALYSIS_CFG), &returned, kReadWaitMs) != 1) {
+    if (!ReadRecord()) {
         ReportProgress(3, -1);
         return 0;
     }
-    m_record = std::move(fresh);
     ReportProgress(1, 50);
     if (i >= 0) {
         SDK_ANALYSIS_CHANNEL& entry = m_record->channels[i];
@@ -306,8 +304,8 @@ int CDlgAptitude::Save() {
         Gather(entry);
     }
     m_record->count = static_cast<uint32_t>(m_analysisChannels);
-    return EndWrite(
-        control->SetDevConfig(Login(), kCmdAnalysis, -1, m_record.get(), sizeof(SDK_ANALYSIS_CFG)));
+    return EndWrite(Control()->SetDevConfig(Login(), kCmdAnalysis, -1, m_record.get(),
+                                            sizeof(SDK_ANALYSIS_CFG)));
 }
 
 void CDlgAptitude::OnSchedule() {
@@ -322,11 +320,8 @@ void CDlgAptitude::OnPtzLink() {
     if (i < 0) {
         return;
     }
-    uint8_t digital[24];
-    const int digitalChannels = QueryAbility(Control(), Login(), 41, digital, sizeof(digital))
-                                    ? ORLEX::Bytes::loadLE16(digital)
-                                    : 0;
-    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner, digitalChannels,
+    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner,
+                           DigitalChannelCount(Control(), Login()),
                            m_record->channels[i].handler.ptz);
 }
 

@@ -51,8 +51,10 @@ protected:
 
 private:
     int SelectedEntry() const;
-    // Ability 33 into m_analysisChannels; the query's result (1 on success).
-    int AskAnalysisChannels();
+    // Command 35 into a fresh record that replaces m_record; false (kept) on failure.
+    bool ReadRecord();
+    // Ability 33 into m_analysisChannels; on failure (2, 100) and (3, result), false.
+    bool AskAnalysisChannelsOrEnd();
     void ShowEntry();
     void Gather(pages::analysis::SDK_ANALYSIS_CHANNEL& entry);
     void OnSchedule();

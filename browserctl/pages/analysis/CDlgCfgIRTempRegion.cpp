@@ -35,13 +35,6 @@ constexpr Column kColumns[] = {
     {1174, "", 46}, {0, "ID", 40}, {1175, "", 120}, {1176, "", 120}, {685, "", 60}, {1177, "", 60},
 };
 
-double LoadDouble(const uint8_t* p) {
-    const uint64_t bits = ORLEX::Bytes::loadLE64(p);
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgCfgIRTempRegion, CDescribedCfgPage)
@@ -233,9 +226,9 @@ void CDlgCfgIRTempRegion::ShowRuleRow(int row) {
     list->SetItemText(row, 3,
                       LangText(rule[CDlgPopIRTmp::kType] == 1 ? "str_CfgIRTmp_LowTemp"
                                                               : "str_CfgIRTmp_HighTemp"));
-    text.Format("%.01f", LoadDouble(rule + CDlgPopIRTmp::kThreshold));
+    text.Format("%.01f", IrLoadDouble(rule + CDlgPopIRTmp::kThreshold));
     list->SetItemText(row, 4, text);
-    text.Format("%.01f", LoadDouble(rule + CDlgPopIRTmp::kTolerance));
+    text.Format("%.01f", IrLoadDouble(rule + CDlgPopIRTmp::kTolerance));
     list->SetItemText(row, 5, text);
     m_filling = false;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bedrock/ByteOrder.h"
+#include "browserctl/pages/alarm/AlarmPageSupport.h"
 #include "browserctl/pages/alarm/AlarmSchedule.h"
 #include "browserctl/pages/alarm/CDlgYuntaiPeizhi.h"
 #include "browserctl/pages/analysis/CDlgCfgSUVA.h"
@@ -27,7 +27,6 @@ constexpr pages::PageDescription kDescription =
         .Buttons(CDlgCfgSUVAAll::kSave, CDlgCfgSUVAAll::kRefresh);
 PAGES_CHECK_DESCRIPTION(kDescription);
 
-constexpr int kDigitalAbility = 41;
 constexpr int kBoxStyle = 0x50011003;  // visible child, tab stop, push-like auto check box
 
 // The i32 fields of a slot bound to controls: (control, kind, offset).
@@ -106,13 +105,7 @@ void CDlgCfgSUVAAll::InitPage() {
     const uint8_t* info = DeviceInfo();
     m_channels = info != nullptr ? info[52] : 0;
     m_outputs = info != nullptr ? info[49] : 0;
-    uint8_t digital[24] = {};
-    int returned = 0;
-    m_digitalChannels =
-        m_control != nullptr && m_control->QueryDevAbility(m_login, kDigitalAbility, digital,
-                                                           sizeof(digital), &returned) == 1
-            ? ORLEX::Bytes::loadLE16(digital)
-            : 0;
+    m_digitalChannels = alarm::DigitalChannelCount(m_control, m_login);
     m_slots = SuvaSlotCount(m_channels, m_digitalChannels);
     m_selected = 0;
     SetNumberRange(kDebounce, 0, 600);

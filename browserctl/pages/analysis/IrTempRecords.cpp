@@ -18,13 +18,6 @@ constexpr int kLower = 16;
 constexpr int kUpper = 24;
 constexpr int kEmissivity = 32;
 
-double LoadDouble(const uint8_t* p) {
-    const uint64_t bits = ORLEX::Bytes::loadLE64(p);
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 void StoreDouble(uint8_t* p, double v) {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -46,14 +39,21 @@ int Degree(float t, int fallback) {
 
 }  // namespace
 
+double IrLoadDouble(const uint8_t* p) {
+    const uint64_t bits = ORLEX::Bytes::loadLE64(p);
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 IrTempParam IrParamOf(const uint8_t* record) {
     IrTempParam p;
     p.unit = record[kUnit];
     p.distance = record[kDistance];
     p.interval = static_cast<int32_t>(ORLEX::Bytes::loadLE32(record + kInterval));
-    p.lower = LoadDouble(record + kLower);
-    p.upper = LoadDouble(record + kUpper);
-    p.emissivity = LoadDouble(record + kEmissivity);
+    p.lower = IrLoadDouble(record + kLower);
+    p.upper = IrLoadDouble(record + kUpper);
+    p.emissivity = IrLoadDouble(record + kEmissivity);
     return p;
 }
 

@@ -47,6 +47,9 @@ KQ410_API void StoreIrParam(uint8_t* record, const IrTempParam& param);
 // Lower below upper, emissivity at most 1, interval 2..3600.
 KQ410_API bool IrParamValid(const IrTempParam& param);
 
+// A little-endian double of a record.
+KQ410_API double IrLoadDouble(const uint8_t* p);
+
 // Rule i (0..3) of the rule record.
 inline uint8_t* IrRule(uint8_t* rules, int i) {
     return rules + kIrFirstRule + i * kIrRuleSize;

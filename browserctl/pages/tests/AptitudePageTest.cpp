@@ -21,6 +21,7 @@
 #include "browserctl/pages/analysis/DlgSearchTorel.h"
 #include "browserctl/pages/record/CDlgTimeWeek.h"
 #include "browserctl/pages/tests/AlarmSeeds.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 #include "platform/mfc/CListCtrl.h"
@@ -86,21 +87,10 @@ std::vector<int> Changed(const SDK_ANALYSIS_CFG& seed, const SDK_ANALYSIS_CFG& e
     return Diff(Bytes(seed), Bytes(expected));
 }
 
-class AptitudePageTest : public PageHarnessTest {
+class AptitudePageTest : public BothDevicesTest {
 protected:
     void RunOnBoth(const PageCase& c, const std::function<void()>& beforeEach = nullptr) {
-        SCOPED_TRACE(c.name);
-        if (beforeEach) {
-            beforeEach();
-        }
-        auto memory = MakeMemoryDevice();
-        Run(c, *memory);
-        if (beforeEach) {
-            beforeEach();
-        }
-        DevsimDevice devsim("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd());
-        ASSERT_TRUE(devsim.ok());
-        Run(c, devsim);
+        RunOnBothDevices(c, "channels=4 profile=recorder,mask-rights", beforeEach);
     }
 };
 

@@ -3,6 +3,8 @@
 // A page harness fixture that runs one list of cases on the in-memory device
 // and on devsim's recorder (the record, week and network service pages' tests).
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "browserctl/pages/tests/DevsimDevice.h"
@@ -34,6 +36,23 @@ protected:
             Run(c, *device);
         }
         RunOnDevsim(cases);
+    }
+    // One case on the in-memory device, then on devsim with the device line
+    // words; beforeEach (modal scripts) runs before each of the two.
+    void RunOnBothDevices(const PageCase& c, const std::string& words,
+                          const std::function<void()>& beforeEach = nullptr) {
+        SCOPED_TRACE(c.name);
+        if (beforeEach) {
+            beforeEach();
+        }
+        auto memory = MakeMemoryDevice();
+        Run(c, *memory);
+        if (beforeEach) {
+            beforeEach();
+        }
+        DevsimDevice devsim(words, Host().GetSafeHwnd());
+        ASSERT_TRUE(devsim.ok());
+        Run(c, devsim);
     }
 };
 

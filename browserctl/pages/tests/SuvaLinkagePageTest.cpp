@@ -17,6 +17,7 @@
 #include "browserctl/pages/analysis/SuvaRecords.h"
 #include "browserctl/pages/record/CDlgTimeWeek.h"
 #include "browserctl/pages/tests/AlarmSeeds.h"
+#include "browserctl/pages/tests/BothDevicesTest.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageHarness.h"
 
@@ -83,21 +84,10 @@ std::vector<int> Changed(const SDK_SUVA_CFG& seed, const SDK_SUVA_CFG& expected)
     return Diff(Bytes(seed), Bytes(expected));
 }
 
-class SuvaLinkagePageTest : public PageHarnessTest {
+class SuvaLinkagePageTest : public BothDevicesTest {
 protected:
     void RunOnBoth(const PageCase& c, const std::function<void()>& beforeEach = nullptr) {
-        SCOPED_TRACE(c.name);
-        if (beforeEach) {
-            beforeEach();
-        }
-        auto memory = MakeMemoryDevice();
-        Run(c, *memory);
-        if (beforeEach) {
-            beforeEach();
-        }
-        DevsimDevice devsim("channels=8 profile=recorder,mask-rights", Host().GetSafeHwnd());
-        ASSERT_TRUE(devsim.ok());
-        Run(c, devsim);
+        RunOnBothDevices(c, "channels=8 profile=recorder,mask-rights", beforeEach);
     }
 };
 
