@@ -286,12 +286,13 @@ int CDlgCfgIRTempRegion::Validate() {
 
 int CDlgCfgIRTempRegion::Save() {
     ReadControls();
-    if (!Validate()) {
+    // Records never read would overwrite the device with zeros.
+    const bool readOnce = m_control != nullptr && m_paramRead && m_rulesRead;
+    if (readOnce && !Validate()) {
         return 0;
     }
     int ok = 0;
-    // Records never read would overwrite the device with zeros.
-    if (m_control && m_paramRead && m_rulesRead) {
+    if (readOnce) {
         const bool param = m_control->SetDevConfig(m_login, kIrParamCommand, kDeviceChannel,
                                                    m_paramEdit.data(), kIrParamSize) == 1;
         const int entered = IrParamOf(m_paramEdit.data()).interval;

@@ -403,7 +403,7 @@ TEST_F(IrTempPageTest, ChecksAndFailedWritesBlockOrReportTheSave) {
     }
     {
         PageCase c;
-        c.name = "parameters never read: their zeros fail the checks, nothing written";
+        c.name = "parameters never read: nothing written";
         c.pageId = P::kPageId;
         c.seed = [](HarnessDevice& d) {
             SeedThermal(d, Matrix(32, 24));
@@ -416,6 +416,7 @@ TEST_F(IrTempPageTest, ChecksAndFailedWritesBlockOrReportTheSave) {
             EXPECT_TRUE(devsim.NewWrites().empty());
             devsim.ClearFaults();
         };
+        c.boxes = {"Error|SaveFail|16"};
         Run(c, devsim);
     }
 }
