@@ -266,4 +266,51 @@ TEST_F(SuvaLinkagePageTest, DevsimProfileInBothLanguages) {
     }
 }
 
+TEST_F(SuvaLinkagePageTest, RegionEditorOverTheLivePicture) {
+    auto seed = SeedRecord();
+    DevsimDevice devsim("channels=8 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(devsim.ok());
+    PageCase c = SuvaCase("a rectangle drawn over channel 2's snapshot", *seed);
+    c.edits = {SelectItem(P::kChannelCombo, 1), ClickOn(P::kRegions)};
+    c.saveButton = P::kSave;
+    driver.ExpectModal(CDlgCfgSUVA::IDD, [this](CDialog& d) {
+        auto& editor = static_cast<CDlgCfgSUVA&>(d);
+        driver.PumpUntilIdle();
+        EXPECT_TRUE(editor.HasSnapshot());
+        driver.Click(d, CDlgCfgSUVA::kClear);
+        driver.Click(d, CDlgCfgSUVA::kTRect);
+        const CRect r = editor.CanvasRect();
+        EXPECT_TRUE(
+            driver.Drag(d, CPoint(r.left + 100, r.top + 80), CPoint(r.left + 500, r.top + 400)));
+        EXPECT_EQ(editor.Trackers().GetCount(), 1);
+        editor.Invalidate();
+        driver.PumpUntilIdle();
+        Screenshot(d, "suva-region-editor-devsim");
+        driver.Click(d, IDOK);
+    });
+    auto expected = std::make_unique<SDK_SUVA_CFG>(*seed);
+    SDK_SUVA_REGIONS drawn;
+    std::memcpy(drawn.bytes.data(), seed->channels[1].regions, kSuvaRegionsSize);
+    drawn.SetEntry(0, SuvaEntry{kSuvaTRect, 25, 20, 125, 100});
+    for (int i = 1; i < kSuvaEntryCount; ++i) {
+        drawn.SetEntry(i, SuvaEntry{0, 255, 255, 255, 255});
+    }
+    std::memcpy(expected->channels[1].regions, drawn.bytes.data(), kSuvaRegionsSize);
+    c.writes = {{kCmdSuva, -1, Changed(*seed, *expected)}};
+    c.check = [](HarnessDevice& d) {
+        auto stored = FromBytes<SDK_SUVA_CFG>(d.Stored(kCmdSuva, -1));
+        SDK_SUVA_REGIONS r;
+        std::memcpy(r.bytes.data(), stored->channels[1].regions, kSuvaRegionsSize);
+        const SuvaEntry e = r.Entry(0);
+        EXPECT_EQ(e.kind, kSuvaTRect);
+        EXPECT_EQ(e.x1, 25);  // 100 pixels of 704, units of 4
+        EXPECT_EQ(e.y1, 20);
+        EXPECT_EQ(e.x2, 125);
+        EXPECT_EQ(e.y2, 100);
+        EXPECT_EQ(r.Entry(1).x1, 255);  // the rest empty
+    };
+    c.boxes = {"提示|保存成功！|64"};  // the real texts
+    Run(c, devsim);
+}
+
 }  // namespace
