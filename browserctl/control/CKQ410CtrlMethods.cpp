@@ -791,8 +791,6 @@ long CKQ410Ctrl::ShowAboutDlg() {
     return 0;
 }
 
-void CKQ410Ctrl::AboutBox() {}
-
 long CKQ410Ctrl::SoftUpdateDlg(long, const CString&) {
     return 0;
 }

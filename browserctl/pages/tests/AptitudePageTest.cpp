@@ -90,7 +90,13 @@ std::vector<int> Changed(const SDK_ANALYSIS_CFG& seed, const SDK_ANALYSIS_CFG& e
 class AptitudePageTest : public BothDevicesTest {
 protected:
     void RunOnBoth(const PageCase& c, const std::function<void()>& beforeEach = nullptr) {
-        RunOnBothDevices(c, "channels=4 profile=recorder,mask-rights", beforeEach);
+        SCOPED_TRACE(c.name);
+        OnBothDevices("channels=4 profile=recorder,mask-rights", [&](HarnessDevice& device) {
+            if (beforeEach) {
+                beforeEach();
+            }
+            Run(c, device);
+        });
     }
 };
 

@@ -3,7 +3,6 @@
 // A page harness fixture that runs one list of cases on the in-memory device
 // and on devsim's recorder (the record, week and network service pages' tests).
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,22 +36,21 @@ protected:
         }
         RunOnDevsim(cases);
     }
-    // One case on the in-memory device, then on devsim with the device line
-    // words; beforeEach (modal scripts) runs before each of the two.
-    void RunOnBothDevices(const PageCase& c, const std::string& words,
-                          const std::function<void()>& beforeEach = nullptr) {
-        SCOPED_TRACE(c.name);
-        if (beforeEach) {
-            beforeEach();
+    // run(device) on the in-memory device with the adapter's record sizes, then on
+    // devsim with the device line words.
+    template <typename F>
+    void OnBothDevices(const std::string& words, F run) {
+        {
+            SCOPED_TRACE("memory");
+            auto device = MakeMemoryDevice(true);
+            run(*device);
         }
-        auto memory = MakeMemoryDevice();
-        Run(c, *memory);
-        if (beforeEach) {
-            beforeEach();
+        {
+            SCOPED_TRACE("devsim");
+            DevsimDevice device(words, Host().GetSafeHwnd());
+            ASSERT_TRUE(device.ok());
+            run(device);
         }
-        DevsimDevice devsim(words, Host().GetSafeHwnd());
-        ASSERT_TRUE(devsim.ok());
-        Run(c, devsim);
     }
 };
 

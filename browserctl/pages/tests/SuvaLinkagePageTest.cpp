@@ -87,7 +87,13 @@ std::vector<int> Changed(const SDK_SUVA_CFG& seed, const SDK_SUVA_CFG& expected)
 class SuvaLinkagePageTest : public BothDevicesTest {
 protected:
     void RunOnBoth(const PageCase& c, const std::function<void()>& beforeEach = nullptr) {
-        RunOnBothDevices(c, "channels=8 profile=recorder,mask-rights", beforeEach);
+        SCOPED_TRACE(c.name);
+        OnBothDevices("channels=8 profile=recorder,mask-rights", [&](HarnessDevice& device) {
+            if (beforeEach) {
+                beforeEach();
+            }
+            Run(c, device);
+        });
     }
 };
 
