@@ -132,7 +132,8 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
         // decoder's per-channel tables the written channel's entry only; the compact alarm
         // commands share one record in the device, which keeps only the part of the
         // command written (its journal line above shows the size sent); the PTZ change
-        // records 92..96 edit the channel's preset and tour tables and keep nothing.
+        // records 92..96 edit the channel's preset and tour tables and keep nothing; a
+        // write of the music file list (113) deletes the file it names.
         std::string kept = record.substr(0, row.set);
         devsim::EntryLayout entries;
         if (row.command == 87) {
@@ -146,7 +147,8 @@ TEST_F(ConfigAccessTest, SizeTableWritesExactlyTheRecord) {
         }
         const bool shared = row.command >= 54 && row.command <= 62;
         const bool ptzChange = row.command >= 92 && row.command <= 96;
-        if (!shared && !ptzChange) {
+        const bool musicList = row.command == 113;
+        if (!shared && !ptzChange && !musicList) {
             EXPECT_EQ(deviceRecord(0, row.command, 0), kept) << what;
         }
         EXPECT_EQ(

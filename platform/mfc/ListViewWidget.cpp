@@ -47,9 +47,11 @@ public:
                              d->At(row).param);
                 cd.clrText = text;
                 cd.clrTextBk = bk;
+                const bool selected = (cd.nmcd.uItemState & CDIS_SELECTED) != 0;
                 d->itemResult = NotifyControl(d->hwnd, cd.nmcd.hdr);
                 d->itemText = cd.clrText;
                 d->itemBk = cd.clrTextBk;
+                d->itemUnselected = selected && (cd.nmcd.uItemState & CDIS_SELECTED) == 0;
             }
             if (!DataOf(d->hwnd) || !d->Valid(row) || (d->itemResult & CDRF_SKIPDEFAULT)) {
                 return;
@@ -71,7 +73,11 @@ public:
                 bk = cd.clrTextBk;
             }
         }
-        PaintItemColoured(*this, painter, option, index, text, bk, false);
+        QStyleOptionViewItem opt = option;
+        if (d->Valid(row) && (d->prepaint & CDRF_NOTIFYITEMDRAW) && d->itemUnselected) {
+            opt.state &= ~QStyle::State_Selected;
+        }
+        PaintItemColoured(*this, painter, opt, index, text, bk, false);
     }
 
     // The check box of index in viewport pixels.

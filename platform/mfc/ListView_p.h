@@ -59,6 +59,8 @@ struct ListData {
     LRESULT itemResult = CDRF_DODEFAULT;
     COLORREF itemText = CLR_DEFAULT;
     COLORREF itemBk = CLR_DEFAULT;
+    // The item stage cleared CDIS_SELECTED: the row is drawn as not selected.
+    bool itemUnselected = false;
     bool skipClick = false;  // the release after a double-click sends no NM_CLICK
 
     bool Valid(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }

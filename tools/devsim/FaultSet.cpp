@@ -40,6 +40,10 @@ const std::vector<std::string>& FaultSet::names() {
         "bad-pixel-hang",
         "fail-live",
         "fail-alarm-io",
+        "music-refuse",
+        "music-close-header1",
+        "music-stall",
+        "music-close-data",
     };
     return n;
 }

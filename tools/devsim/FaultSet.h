@@ -48,6 +48,10 @@ public:
     //   bad-pixel-hang        the bad-pixel read is never answered
     //   fail-live=CH          SDK live-video starts of channel CH are refused
     //   fail-alarm-io=T       SDK reads and writes of alarm-io type T fail (7: output modes)
+    //   music-refuse          the music receiver does not listen (connections are refused)
+    //   music-close-header1   the music receiver closes after the first header
+    //   music-stall           the music receiver reads the first header and never answers
+    //   music-close-data=N    the music receiver closes after N bytes of the file
     static const std::vector<std::string>& names();
 
     // Adds one fault. False with *error for an unknown name or a bad value.

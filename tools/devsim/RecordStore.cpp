@@ -89,6 +89,9 @@ RecordStore::Result RecordStore::write(Space space, uint32_t number, int32_t cha
     if (isPtzChange(space, number)) {
         return writePtzChange(number, channel, bytes);
     }
+    if (isMusicList(space, number)) {
+        return deleteMusicFile(bytes);
+    }
     const RecordRule* rule = recordRuleAt(space, number, channel);
     EntryLayout entries;
     if (rule && channelEntryLayout(space, number, &entries) && channel >= 0) {

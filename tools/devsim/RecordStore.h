@@ -84,6 +84,17 @@ private:
     static bool isPtzChange(Space space, uint32_t number);
     Result writePtzChange(uint32_t number, int32_t channel, const std::string& bytes);
 
+    // The music file list (command 113): a write names the file to delete.
+    static bool isMusicList(Space space, uint32_t number);
+    Result deleteMusicFile(const std::string& bytes);
+
+public:
+    // Adds a file name to the music file list (at most 16 names, 63 bytes each); false
+    // when the list is full or the name empty.
+    bool addMusicFile(const std::string& name);
+    bool musicListFull() const;
+
+private:
     int m_channels;
     std::map<Key, std::string> m_records;
     size_t m_free = 0;  // records outside the table

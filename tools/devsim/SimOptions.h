@@ -70,6 +70,11 @@ struct SimOptions {
     uint16_t analysisPort = 13004;
     uint16_t analysisSearchPort = 13000;
     int analysisFragment = 1008;
+
+    // Music receivers (MusicReceiver.h): device i takes musicPort + i (0: none) on bindIp
+    // and on each of musicAddrs (those only while bindIp is not the wildcard).
+    uint16_t musicPort = 0;
+    std::vector<std::string> musicAddrs;
 };
 
 }  // namespace devsim

@@ -14,6 +14,7 @@
 
 #include "platform/tessera/TesseraTypes.h"
 #include "tools/devsim/AnalysisModule.h"
+#include "tools/devsim/MusicReceiver.h"
 #include "tools/devsim/SearchResponder.h"
 #include "tools/devsim/ServiceServer.h"
 
@@ -185,7 +186,7 @@ bool Simulator::start(std::string* error) {
         m_service.reset();
         return false;
     }
-    if (!startAnalysisModules(error)) {
+    if (!startAnalysisModules(error) || !startMusicReceivers(error)) {
         stop();
         return false;
     }
@@ -240,7 +241,28 @@ void Simulator::stop() {
     m_search.reset();
     m_service.reset();
     m_modules.clear();
+    m_music.clear();
     m_running = false;
+}
+
+bool Simulator::startMusicReceivers(std::string* error) {
+    const SimOptions& o = m_ctx.options;
+    if (o.musicPort == 0) {
+        return true;
+    }
+    std::vector<std::string> addresses = {o.bindIp};
+    if (o.bindIp != "0.0.0.0") {
+        addresses.insert(addresses.end(), o.musicAddrs.begin(), o.musicAddrs.end());
+    }
+    for (size_t i = 0; i < m_ctx.devices.size(); ++i) {
+        auto receiver = std::make_unique<MusicReceiver>(m_ctx, *m_ctx.devices[i], addresses,
+                                                        static_cast<uint16_t>(o.musicPort + i));
+        if (!receiver->start(error)) {
+            return false;
+        }
+        m_music.push_back(std::move(receiver));
+    }
+    return true;
 }
 
 int Simulator::raiseAlarm(int device, uint32_t type, int channel) {
@@ -497,7 +519,9 @@ const char* usageText() {
            "  --journal FILE          every SDK request received, one line each\n"
            "  --journal-bytes         configuration writes journalled with their bytes (data=HEX)\n"
            "  --run-ms N              exit after N ms (default: until SIGINT/SIGTERM)\n"
-           "  --verbose               log every answered request\n";
+           "  --verbose               log every answered request\n"
+           "  --music-port P          music receiver of device i on P+i (0: none, default)\n"
+           "  --music-addr IP         a further address of the music receivers, repeatable\n";
 }
 
 bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* runMs,
@@ -608,6 +632,12 @@ bool parseCommandLine(int argc, char** argv, SimOptions* o, bool* help, int* run
             ok = port(v, &o->analysisSearchPort);
         } else if (a == "--analysis-fragment") {
             ok = number(v, &o->analysisFragment) && o->analysisFragment >= 64;
+        } else if (a == "--music-port") {
+            ok = port(v, &o->musicPort);
+        } else if (a == "--music-addr") {
+            in_addr x{};
+            ok = ::inet_pton(AF_INET, v.c_str(), &x) == 1;
+            o->musicAddrs.push_back(v);
         } else if (a == "--run-ms") {
             ok = number(v, runMs);
         } else {

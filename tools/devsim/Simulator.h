@@ -14,6 +14,7 @@
 namespace devsim {
 
 class AnalysisModule;
+class MusicReceiver;
 class SearchResponder;
 class ServiceServer;
 
@@ -71,11 +72,13 @@ private:
     void useBindIp(SimDevice::Profile* profile, int index) const;
     void controlLoop();
     bool startAnalysisModules(std::string* error);
+    bool startMusicReceivers(std::string* error);
 
     SimContext m_ctx;
     std::unique_ptr<SearchResponder> m_search;
     std::unique_ptr<ServiceServer> m_service;
     std::vector<std::unique_ptr<AnalysisModule>> m_modules;
+    std::vector<std::unique_ptr<MusicReceiver>> m_music;
     std::thread m_control;
     bool m_running = false;
 };

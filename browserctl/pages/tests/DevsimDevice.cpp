@@ -121,6 +121,9 @@ public:
     int SetAlarmOutState(int login, const void* buffer, int size) override {
         return m_inner.SetAlarmOutState(login, buffer, size);
     }
+    int GetDeviceInfo(int login, SDK_DEVICEINFO* info) override {
+        return m_inner.GetDeviceInfo(login, info);
+    }
 
 private:
     IPageControl& m_inner;
@@ -146,7 +149,8 @@ std::vector<uint8_t> Unhex(const std::string& text) {
 
 }  // namespace
 
-DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts) {
+DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts,
+                           const DevsimPlace& place) {
     static orlextest::TempDir data;  // the engine's data folder for the whole program
     ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     static orlextest::TempDir dir;
@@ -161,9 +165,14 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     o.alarmOnListen = false;
     o.journalBytes = true;
     o.upgradeDir = m_dir;
+    o.bindIp = place.address;
+    if (place.options) {
+        place.options(o);
+    }
     m_sim = std::make_unique<devsim::Simulator>(o);
     std::string error;
-    if (!m_sim->start(&error)) {
+    const std::function<bool()> start = [this, &error] { return m_sim->start(&error); };
+    if (!(place.start ? place.start(start) : start())) {
         ADD_FAILURE() << "devsim: " << error;
         return;
     }
@@ -194,8 +203,8 @@ DevsimDevice::DevsimDevice(const std::string& words, HWND window, bool realTexts
     std::string password = orlextest::devsimWord(words, "password");
     user = user.empty() ? "admin" : user;
     password = password.empty() ? "admin" : password;
-    if (m_engine->Login("kq410", "127.0.0.1", port, user.c_str(), password.c_str(), &m_login,
-                        &channels) != 1) {
+    if (m_engine->Login("kq410", place.address.c_str(), port, user.c_str(), password.c_str(),
+                        &m_login, &channels) != 1) {
         ADD_FAILURE() << "login to devsim failed";
         return;
     }

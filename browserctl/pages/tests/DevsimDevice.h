@@ -7,6 +7,7 @@
 // with their bytes. Texts show as "T<id>" and keys as themselves unless the
 // device is made with real texts (the engine's Chinese table and chs.ini).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,16 +19,27 @@ class CCtlPageControl;
 
 namespace devsim {
 class Simulator;
-}
+struct SimOptions;
+}  // namespace devsim
 
 namespace pagestest {
+
+// Where the simulator runs: its address (it listens and is logged in to
+// there), changes to its options, and the place its start runs in (a network
+// namespace of the test; null: the calling thread).
+struct DevsimPlace {
+    std::string address = "127.0.0.1";
+    std::function<void(devsim::SimOptions&)> options;
+    std::function<bool(const std::function<bool()>&)> start;
+};
 
 class DevsimDevice : public HarnessDevice {
 public:
     // words: the device line ("channels=4 profile=recorder,mask-rights"; its user=
     // and password= are the account logged in with, admin/admin by default); window:
     // the engine's windows (any window of the test). ok() tells whether it runs.
-    DevsimDevice(const std::string& words, HWND window, bool realTexts = false);
+    DevsimDevice(const std::string& words, HWND window, bool realTexts = false,
+                 const DevsimPlace& place = DevsimPlace());
     ~DevsimDevice() override;
 
     bool ok() const { return m_ok; }
