@@ -74,7 +74,9 @@ CKQ410Ctrl::~CKQ410Ctrl() {
     {
         std::lock_guard<std::mutex> lock(m_alarmQueueLock);
         m_alarmQueue.clear();
+        m_linkageInbox.clear();
     }
+    m_bursts.clear();
     m_dlgPTZAdvCfg.reset();
     m_dlgImg.reset();
     m_dlgUser.reset();
@@ -130,6 +132,14 @@ LRESULT CKQ410Ctrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SDK_NOTIFY:
             OnSdkNotify(wParam, lParam);
             return 0;
+        case WM_ALARM_LINKAGE:
+            OnLinkagePosted();
+            return 0;
+        case WM_TIMER:
+            if (wParam >= kFirstBurstTimer && wParam <= kLastBurstTimer) {
+                OnCaptureTimer(wParam);
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
         case WM_SIZE: {
             const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
             if (!m_bFullScreen && m_mainWnd && m_mainWnd->GetSafeHwnd()) {
@@ -332,11 +342,6 @@ void CKQ410Ctrl::FireOnWndSelect(int wnd, int channel, int playOrStop, int playT
     FireEvent(18, wnd, channel, playOrStop, playType, par1, par2, text1, text2);
 }
 
-void CKQ410Ctrl::OnAlarm(const tagAlarmEventForDVR* /*record*/) {
-    // The alarm list and the linkage worker take the records when they
-    // exist; until then a record is dropped (nothing would drain a queue).
-}
-
 void CKQ410Ctrl::FireOnDisConn(int login) {
     FireEvent(9, login);
 }
@@ -479,6 +484,7 @@ void CKQ410Ctrl::StopLinkageWorker() {
         std::lock_guard<std::mutex> lock(m_alarmQueueLock);
         m_stopWorker = true;
     }
+    m_alarmQueued.notify_all();
     if (!m_worker.joinable()) {
         return;
     }

@@ -33,6 +33,7 @@
 #include "platform/mfc/CWnd.h"
 
 class CMainWnd;
+class CDlgAlarm;
 
 class KQ410_API CKQ410Ctrl : public com::CDispatchObject,
                              public CWnd,
@@ -317,6 +318,51 @@ public:
     long m_lDefaltSave = 0;
     CString m_sLanguage2;
 
+    // ---- the alarm list, the client linkage, snapshots and folders ----
+    // The client linkage switches (what the alarm dialog sets, UI thread).
+    enum LinkSwitch { kLinkRecord, kLinkSnapshot, kLinkOpenVideo, kLinkShowAlarm, kLinkSound };
+    bool GetLinkSwitch(LinkSwitch which) const;
+    void SetLinkSwitch(LinkSwitch which, bool on);
+    const CString& GetAlarmSoundFile() const { return m_alarmSoundFile; }
+    void SetAlarmSoundFile(const CString& path) { m_alarmSoundFile = path; }
+    // The alarm dialog object (made on first use; ShowAlarmDlg makes its window).
+    CDlgAlarm& AlarmDialog();
+    // The linkage worker's body: it takes the queued records and posts each
+    // to the control window (WM_ALARM_LINKAGE), nothing else.
+    static void AlarmLinkThread(CKQ410Ctrl& control);
+    bool LinkageWorkerStarted() const { return m_worker.joinable(); }
+    // One record's linkage, on the UI thread.
+    void RunAlarmLinkage(const tagAlarmEventForDVR& record);
+    // WM_ALARM_LINKAGE: links the oldest record the worker posted.
+    void OnLinkagePosted();
+    // Records the UI thread took from the worker's posts so far.
+    size_t LinkedAlarmCount() const { return m_linkedCount; }
+    // The alarm list's texts of a record (columns 2 and 4).
+    CString AlarmTypeText(const tagAlarmEventForDVR& record);
+    static CString AlarmChannelText(const tagAlarmEventForDVR& record);
+    // The folder path rule (through the path helper) and the folders of a path.
+    static bool IsFolderPath(const CString& path);
+    static void CreateFolderPath(const CString& path);
+    void OnCaptureTimer(UINT_PTR id);
+    // LocPlayBackFile of a picture: the picture box with the file (inside the media roots).
+    long ShowPictureBox(const CString& path);
+    CWnd* PictureBox() const { return m_dlgImg.get(); }
+    // Channel-name items first .. first + count - 1 of iID (digital: only
+    // channels below 32 from the record).
+    CString ChannelNameItems(int first, int count, bool digital);
+    // Analog (0..32) and digital channel counts of iID: false when ability 41
+    // fails or its kind byte is above 1, or the channel count is unknown.
+    bool ChannelCounts(int* analog, int* digital);
+    // Ability 703 with a nonzero set of colour types.
+    bool ColourTypes(long login, uint8_t (&ability)[32]);
+    // Bursts pending and the timer period of one (0: none) (tests).
+    size_t PendingBursts() const { return m_bursts.size(); }
+    UINT BurstPeriod(UINT_PTR id) const {
+        const auto it = m_bursts.find(id);
+        return it == m_bursts.end() ? 0 : it->second.periodMs;
+    }
+    UINT_PTR NextBurstTimer() const { return m_nextBurstTimer; }
+
     // Escape is swallowed (leaving full screen first).
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -379,4 +425,17 @@ private:
     long m_nNetMode = 0;
     std::map<int64_t, tagVideoPassword> m_videoPasswords;  // login x 16 + channel
     bool m_modified = false;
+    // Snapshot bursts by timer id.
+    struct tagCaptureBurst {
+        long login;
+        int pane;
+        long remaining;
+        std::string fileName;  // system code page
+        UINT periodMs;
+    };
+    std::map<UINT_PTR, tagCaptureBurst> m_bursts;
+    // Records the worker posted, taken in order by WM_ALARM_LINKAGE.
+    std::deque<tagAlarmEventForDVR> m_linkageInbox;  // @GuardedBy m_alarmQueueLock
+    std::condition_variable m_alarmQueued;
+    size_t m_linkedCount = 0;
 };

@@ -323,36 +323,12 @@ long CKQ410Ctrl::Snapshot() {
     return Ok(m_engine->CapturePicture(ViewPane(), 2, ""));
 }
 
-long CKQ410Ctrl::CapturePicture() {
-    return 0;  // channel snapshots come with the snapshot bursts
-}
-
-long CKQ410Ctrl::CapturePictures(long, long, long, const CString&) {
-    return -1;
-}
-
 long CKQ410Ctrl::RealStartRecord() {
     return Ok(m_engine->StartRecord(ViewPane()));
 }
 
 long CKQ410Ctrl::RealStopRecord() {
     return Ok(m_engine->StopRecord(ViewPane()));
-}
-
-long CKQ410Ctrl::GetFld() {
-    return 0;
-}
-
-long CKQ410Ctrl::SetFld() {
-    return 0;
-}
-
-long CKQ410Ctrl::SetPath(long) {
-    return 0;
-}
-
-long CKQ410Ctrl::SetRecordSize() {
-    return 0;
 }
 
 // ---- PTZ and picture ----
@@ -387,19 +363,6 @@ long CKQ410Ctrl::SetImgPar() {
     return Ok(m_engine->SetPictureValues(static_cast<int>(m_iID), static_cast<int>(m_iChaOpe - 1),
                                          static_cast<int>(m_iBri), static_cast<int>(m_iHue),
                                          static_cast<int>(m_iCon), static_cast<int>(m_iSat)));
-}
-
-CString CKQ410Ctrl::GetColorTypeTable(long, long) {
-    return CString();
-}
-
-CString CKQ410Ctrl::GetColorTypeCfg(long, long) {
-    return CString();
-}
-
-long CKQ410Ctrl::SetColortypeCfg(long, long, const CString&, long, long, long, long, long, long,
-                                 long, long) {
-    return 0;
 }
 
 long CKQ410Ctrl::ShowPTZAdvCfgDlg() {
@@ -640,7 +603,7 @@ long CKQ410Ctrl::LocPlayBackFile() {
         return 0;
     }
     if (EndsWithNoCase(m_sPBFilePathName, "bmp")) {
-        return 0;  // the picture box comes with its dialog
+        return ShowPictureBox(m_sPBFilePathName);
     }
     const int pane = ViewPane();
     if (pane < 0) {
@@ -753,10 +716,6 @@ long CKQ410Ctrl::IsAlarmBindToAct(long login, long alarm, long alarmPar, const C
     return 1;
 }
 
-long CKQ410Ctrl::ShowAlarmDlg() {
-    return 0;
-}
-
 long CKQ410Ctrl::SetMotAlaAct() {
     return 0;
 }
@@ -815,36 +774,6 @@ long CKQ410Ctrl::SoftUpdate() {
 
 long CKQ410Ctrl::SoftUpdateStop() {
     return 0;
-}
-
-// ---- languages and names (with the language and channel-name rows) ----
-
-CString CKQ410Ctrl::Translate(const CString&) {
-    return CString();
-}
-
-CString CKQ410Ctrl::GetSurportLangList() {
-    return CString();
-}
-
-CString CKQ410Ctrl::GetChannelName() {
-    return CString();
-}
-
-CString CKQ410Ctrl::GetChannelNameDigiChan() {
-    return CString();
-}
-
-void CKQ410Ctrl::OnLanguageChanged() {
-    SetModifiedFlag();
-}
-
-void CKQ410Ctrl::OnSLanguageChanged() {
-    SetModifiedFlag();
-}
-
-void CKQ410Ctrl::OnSLanguage2Changed() {
-    SetModifiedFlag();
 }
 
 // ---- others ----

@@ -32,3 +32,5 @@ constexpr UINT WM_UPGRADE_REPORT = WM_USER + 7;     // wParam login, lParam valu
 // Snapshot burst timers.
 constexpr UINT_PTR kFirstBurstTimer = 1000;
 constexpr UINT_PTR kLastBurstTimer = 1999;
+// The linkage worker's post: one queued alarm record to link (UI thread).
+constexpr UINT WM_ALARM_LINKAGE = WM_USER + 0x7A1;
