@@ -125,10 +125,13 @@ const std::map<uint32_t, R>& configRules() {
             {0x8000025e, exact(68, R::kDevice)},
             // The dome's 24 privacy masks: written one 32-byte entry at a time.
             {0x8000025c, R{768, R::kEntryAction, 32, R::kDevice}},
-            {240, exact(88)},
+            // The thermal camera's measurement records are the device's (-1 and 0 alike).
+            {240, exact(88, R::kDevice)},
             {241, exact(64)},
-            {242, exact(3848)},
-            {244, exact(49156)},
+            {242, exact(3848, R::kDevice)},
+            {244, exact(49156, R::kDevice)},
+            // The video-analysis settings: every channel's slot in one record of the device.
+            {700, exact(28676, R::kDevice)},
             // The encoding page's colour schedule, extra OSD rows and extended-stream kinds.
             {0x800001a7, exact(60)},
             {0x800001a9, exact(324)},

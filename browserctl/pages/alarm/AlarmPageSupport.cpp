@@ -1,5 +1,6 @@
 #include "browserctl/pages/alarm/AlarmPageSupport.h"
 
+#include "bedrock/ByteOrder.h"
 #include "browserctl/pages/alarm/AlarmTexts.h"
 #include "platform/mfc/Mfc.h"
 
@@ -25,6 +26,13 @@ bool QueryAbility(IPageControl* control, int login, int type, void* buffer, int 
 bool AskCompactForm(IPageControl* control, int login) {
     uint8_t answer = 0;
     return QueryAbility(control, login, 53, &answer, 1) && answer != 0;
+}
+
+int DigitalChannelCount(IPageControl* control, int login) {
+    uint8_t digital[24];
+    return QueryAbility(control, login, 41, digital, sizeof(digital))
+               ? ORLEX::Bytes::loadLE16(digital)
+               : 0;
 }
 
 void ShowListCheckBox(CWnd& box, IPageControl* control, const char* key) {

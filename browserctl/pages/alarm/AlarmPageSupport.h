@@ -31,6 +31,9 @@ void ApplyKeyedTexts(CWnd& page, IPageControl* control, const KeyedText (&texts)
 KQ410_API bool QueryAbility(IPageControl* control, int login, int type, void* buffer, int size);
 // Ability 53: a nonzero byte marks a device with the compact record.
 KQ410_API bool AskCompactForm(IPageControl* control, int login);
+// The digital channel count: the first u16 of ability 41 (24 bytes), 0 when
+// the query fails.
+KQ410_API int DigitalChannelCount(IPageControl* control, int login);
 // The text of key in a box with an empty caption and OK, over box.
 KQ410_API void ShowListCheckBox(CWnd& box, IPageControl* control, const char* key);
 

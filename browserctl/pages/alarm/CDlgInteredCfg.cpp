@@ -286,11 +286,8 @@ void CDlgInteredCfg::EditPtz() {
     if (c < 0) {
         return;
     }
-    uint8_t digital[24];
-    const int digitalChannels = QueryAbility(Control(), Login(), 41, digital, sizeof(digital))
-                                    ? ORLEX::Bytes::loadLE16(digital)
-                                    : 0;
-    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner, digitalChannels,
+    CDlgYuntaiPeizhi::Edit(this, Control(), m_info, m_channels, m_owner,
+                           DigitalChannelCount(Control(), Login()),
                            m_record->channels[c].handler.ptz);
 }
 

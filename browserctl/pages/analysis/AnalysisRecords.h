@@ -60,4 +60,12 @@ inline uint32_t ArmedMask(uint32_t current, uint32_t armed) {
     return (current & ~kMaskArmable) | rules | (rules != 0 ? kMaskTracking : 0);
 }
 
+// The mask the rule page writes: bits 1..8 from checked, bit 0 when any of
+// bits 1..7 is set (smoke and fire does not count), bits 9..31 as read.
+inline uint32_t RuleMask(uint32_t current, uint32_t checked) {
+    constexpr uint32_t kPageBits = kMaskArmable | kMaskSmokeFire;
+    const uint32_t rules = checked & (kMaskRuleBits | kMaskSmokeFire);
+    return (current & ~kPageBits) | rules | ((rules & kMaskRuleBits) != 0 ? kMaskTracking : 0);
+}
+
 }  // namespace pages::analysis
