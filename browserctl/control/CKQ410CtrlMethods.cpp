@@ -67,11 +67,6 @@ int CKQ410Ctrl::ViewPane() const {
 
 // ---- login and device ----
 
-long CKQ410Ctrl::Login() {
-    // The name resolution, the login queue and OnLoginResult2 come with the login queue.
-    return 0;
-}
-
 long CKQ410Ctrl::Logout() {
     StopVideoAll();
     for (auto* dialog : {&m_dlgAlarm, &m_dlgRRecFile, &m_dlgPTZAdvCfg}) {
@@ -399,14 +394,6 @@ CString CKQ410Ctrl::GetColorTypeCfg(long, long) {
 
 long CKQ410Ctrl::SetColortypeCfg(long, long, const CString&, long, long, long, long, long, long,
                                  long, long) {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowPTZAdvCfgDlg() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowCameraCfgDlg() {
     return 0;
 }
 
@@ -767,49 +754,7 @@ long CKQ410Ctrl::SetComAlaAct() {
 
 // ---- dialogs, configuration and upgrade (their windows fill these rows) ----
 
-long CKQ410Ctrl::ShowDlgConfig() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowDlgTorel() {
-    return 0;
-}
-
-long CKQ410Ctrl::OverlayDlgLog() {
-    return 0;
-}
-
-long CKQ410Ctrl::OverlayDlgUser() {
-    return 0;
-}
-
-long CKQ410Ctrl::DestroyAllDialog() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowAboutDlg() {
-    return 0;
-}
-
 void CKQ410Ctrl::AboutBox() {}
-
-long CKQ410Ctrl::SoftUpdateDlg(long, const CString&) {
-    return 0;
-}
-
-long CKQ410Ctrl::SoftUpdateByLogID(long) {
-    return 0;
-}
-
-CString CKQ410Ctrl::SelectUpdateFile(const CString&) {
-    return CString();
-}
-
-long CKQ410Ctrl::ShowSetViedoDlg(long) {
-    return 0;
-}
-
-void CKQ410Ctrl::ShowNetModeDlg(long) {}
 
 long CKQ410Ctrl::SoftUpdate() {
     return 1;

@@ -36,6 +36,10 @@ public:
         m_pathGiven = 1;
     }
 
+    // A further test every file must pass before it is sent (the control's
+    // magic-byte check); none by default.
+    void SetFileCheck(bool (*check)(const std::string& path)) { m_fileCheck = check; }
+
     bool Running() const { return m_run.running != 0; }
     bool Writing() const { return m_run.writing != 0; }
 
@@ -65,4 +69,5 @@ private:
     std::string m_path;
     upgradefile::UpgradeRun m_run;
     int m_pathGiven = 0;
+    bool (*m_fileCheck)(const std::string& path) = nullptr;
 };
