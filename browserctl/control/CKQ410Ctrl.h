@@ -184,7 +184,7 @@ public:
                          long contrast, long saturation, long hue, long gainEnable, long gain,
                          long sharpness, long value);
     long ShowPTZAdvCfgDlg();
-    long ShowCameraCfgDlg();
+    long ShowCameraCfgDlg(long login, long channel);
 
     long RemFindFileBegin();
     long RemFindNextFile();
@@ -353,6 +353,9 @@ public:
     // The filter SelectUpdateFile offers for a suffix (a null or empty one:
     // all files only).
     static CString UpdateFileFilter(const CString& suffix);
+    // The modeless dialog of template id (323, 226, 231, 262) while it has a
+    // window, else null (tests).
+    CWnd* ModelessDialog(UINT dialogId) const;
 
     // Escape is swallowed (leaving full screen first).
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -107,6 +107,20 @@ void CKQ410Ctrl::ShowOverlay(CDialog& overlay, UINT id) {
     overlay.ShowWindow(SW_SHOW);
 }
 
+CWnd* CKQ410Ctrl::ModelessDialog(UINT dialogId) const {
+    const std::pair<UINT, const std::unique_ptr<CWnd>*> slots[] = {
+        {CDlgTorel::IDD, &m_dlgTorel},
+        {CDlgLog::IDD, &m_dlgLog},
+        {CDlgUser::IDD, &m_dlgUser},
+        {CDlgPTZAdvCfg::IDD, &m_dlgPTZAdvCfg}};
+    for (const auto& slot : slots) {
+        if (slot.first == dialogId && *slot.second && (*slot.second)->GetSafeHwnd()) {
+            return slot.second->get();
+        }
+    }
+    return nullptr;
+}
+
 // ---- the configuration window ----
 
 long CKQ410Ctrl::ShowDlgConfig() {
@@ -331,8 +345,8 @@ void CKQ410Ctrl::ShowNetModeDlg(long login) {
     }
 }
 
-long CKQ410Ctrl::ShowCameraCfgDlg() {
-    return CDlgCfgCameraImageMJ::ShowCameraCfgDlg(&PageControl(), static_cast<int>(m_iID), this);
+long CKQ410Ctrl::ShowCameraCfgDlg(long login, long /*channel*/) {
+    return CDlgCfgCameraImageMJ::ShowCameraCfgDlg(&PageControl(), static_cast<int>(login), this);
 }
 
 long CKQ410Ctrl::ShowAboutDlg() {
