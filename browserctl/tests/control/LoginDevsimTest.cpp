@@ -25,14 +25,15 @@ constexpr DISPID kOnReturnDevType = 22;
 
 // The simulator's devices: index, channels and what their profiles add.
 constexpr const char* kDevices =
-    "name=plain channels=4\n"                       // 0
-    "name=single channels=1\n"                      // 1
-    "name=hybrid channels=4 profile=hybrid\n"       // 2: 4 analog + 4 digital
-    "name=nvr channels=12 profile=type101\n"        // 3
-    "name=five channels=5 profile=type103\n"        // 4
-    "name=six channels=6 profile=digital4\n"        // 5: + 4 digital (byte 8 = 0)
-    "name=nine channels=9\n"                        // 6
-    "name=big channels=16\n"                        // 7
+    "name=plain channels=4\n"                  // 0
+    "name=single channels=1\n"                 // 1
+    "name=hybrid channels=4 profile=hybrid\n"  // 2: 4 analog + 4 digital
+    "name=nvr channels=12 profile=type101\n"   // 3
+    "name=five channels=5 profile=type103\n"   // 4
+    "name=six channels=6 profile=digital4\n"   // 5: + 4 digital (byte 8 = 0)
+    "name=nine channels=9\n"                   // 6
+    "name=big channels=16\n"                   // 7
+    "name=talker channels=4 profile=talk\n"    // 8
     "profile hybrid\n"
     "record ability 41 u16@0=4 u8@8=1\n"
     "profile digital4\n"
@@ -40,7 +41,9 @@ constexpr const char* kDevices =
     "profile type101\n"
     "record ability 59 u32@0=101\n"
     "profile type103\n"
-    "record ability 59 u32@0=103\n";
+    "record ability 59 u32@0=103\n"
+    "profile talk\n"
+    "record ability 46 u32@0=0x01010101\n";
 
 struct Fired {
     DISPID id;
@@ -57,7 +60,7 @@ protected:
         CoInitialize(nullptr);
         const std::string list = Dir().file("devices.txt");
         ASSERT_TRUE(orlextest::writeFile(list, kDevices));
-        devsim::SimOptions o = devsim_test::loopbackOptions(8);
+        devsim::SimOptions o = devsim_test::loopbackOptions(9);
         o.devicesFile = list;
         o.alarmOnListen = false;
         m_sim = std::make_unique<devsim::Simulator>(o);
@@ -137,6 +140,23 @@ TEST_F(LoginDevsimTest, EachDeviceGetsTheSplitOfItsChannels) {
     const tagAlarmLoginFields& alarm = m_control->AlarmLoginFields();
     EXPECT_EQ(alarm.ability41Known, 1);
     EXPECT_EQ(alarm.ability41[0], 4);
+}
+
+TEST_F(LoginDevsimTest, ADeviceWithoutATalkFormatHidesTheTalkButtonForGood) {
+    HWND talk = ::GetDlgItem(m_control->GetPanelWindow(), 781);
+    ASSERT_NE(talk, nullptr);
+    auto shown = [&] { return (CWnd::FromHandle(talk)->GetStyle() & WS_VISIBLE) != 0; };
+    ASSERT_EQ(LoginTo(8), 1);  // every byte of ability 46 set
+    m_control->DrainLoginQueue();
+    EXPECT_FALSE(m_control->Engine().NoTalkFormat());
+    EXPECT_TRUE(shown());
+    ASSERT_EQ(LoginTo(0), 1);  // ability 46 answers zeros
+    m_control->DrainLoginQueue();
+    EXPECT_TRUE(m_control->Engine().NoTalkFormat());
+    EXPECT_FALSE(shown());
+    ASSERT_EQ(LoginTo(8), 1);
+    m_control->DrainLoginQueue();
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(LoginDevsimTest, TwoLoginsOneDrainAndTheTypeOfTheLastOne) {
