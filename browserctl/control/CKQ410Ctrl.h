@@ -36,7 +36,7 @@
 class CMainWnd;
 class CCtlPageControl;
 class CDlgConfig;
-class CDialog;
+class COverlayPage;
 class IPageControl;
 
 class KQ410_API CKQ410Ctrl : public com::CDispatchObject,
@@ -421,8 +421,9 @@ private:
     // The modeless dialog in slot, made on first use (the slot holds only T).
     template <class T>
     T& DialogObject(std::unique_ptr<CWnd>& slot);
-    // Creates a modeless overlay from template id and lays it over the control.
-    void ShowOverlay(CDialog& overlay, UINT id);
+    // Hands an overlay (log or user window) iID and the control, creates it
+    // from template id and lays it over the control's top-left corner.
+    void ShowOverlay(COverlayPage& overlay, UINT id);
     // The config window's name-mode rights of iID (see ShowDlgConfig).
     void HandNameModeRights(CDlgConfig& window);
     // The login's resolution loop with its retry dialog: false after CloseIE(1).

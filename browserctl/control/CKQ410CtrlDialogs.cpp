@@ -94,7 +94,12 @@ T& CKQ410Ctrl::DialogObject(std::unique_ptr<CWnd>& slot) {
     return static_cast<T&>(*slot);
 }
 
-void CKQ410Ctrl::ShowOverlay(CDialog& overlay, UINT id) {
+void CKQ410Ctrl::ShowOverlay(COverlayPage& overlay, UINT id) {
+    // A top-level window over the control (it leaves the child style when it opens).
+    overlay.SetStyleChanges(WS_CHILD, WS_POPUP);
+    overlay.SetLogin(static_cast<int>(m_iID));
+    overlay.SetControl(&PageControl());
+    overlay.SetOverlay(1);
     if (!overlay.Create(id, this)) {
         return;
     }
@@ -206,12 +211,7 @@ long CKQ410Ctrl::ShowDlgTorel() {
 
 long CKQ410Ctrl::OverlayDlgLog() {
     DestroyAllDialog();
-    auto& log = DialogObject<CDlgLog>(m_dlgLog);
-    log.SetStyleChanges(WS_CHILD, WS_POPUP);
-    log.SetLogin(static_cast<int>(m_iID));
-    log.SetControl(&PageControl());
-    log.SetOverlay(1);
-    ShowOverlay(log, CDlgLog::IDD);
+    ShowOverlay(DialogObject<CDlgLog>(m_dlgLog), CDlgLog::IDD);
     return 1;
 }
 
@@ -223,10 +223,6 @@ long CKQ410Ctrl::OverlayDlgUser() {
     }
     auto& user = DialogObject<CDlgUser>(m_dlgUser);
     user.SetUserName(Wide(name));
-    user.SetStyleChanges(WS_CHILD, WS_POPUP);
-    user.SetLogin(static_cast<int>(m_iID));
-    user.SetControl(&PageControl());
-    user.SetOverlay(1);
     ShowOverlay(user, CDlgUser::IDD);
     return 1;
 }

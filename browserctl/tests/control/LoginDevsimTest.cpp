@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlTestSupport.h"
-#include "browserctl/control/CKQ410Ctrl.h"
-#include "platform/com/CEventSink.h"
-#include "platform/mfc/CUiDriver.h"
-#include "testing/Files.h"
-#include "tools/devsim/Simulator.h"
-#include "tools/devsim/tests/LoopbackOptions.h"
+#include "DevsimControlFixture.h"
 
 namespace {
 
@@ -45,49 +39,11 @@ constexpr const char* kDevices =
     "profile talk\n"
     "record ability 46 u32@0=0x01010101\n";
 
-struct Fired {
-    DISPID id;
-    std::vector<COleVariant> args;
-    long iID;  // the control's iID when the event fired
-    long iRealType;
-};
-
-class LoginDevsimTest : public kq410test::ControlFoldersTest {
+class LoginDevsimTest : public kq410test::DevsimControlTest {
 protected:
     void SetUp() override {
-        ControlFoldersTest::SetUp();
-        mfc::CUiDriver::EnsureApplication();
-        CoInitialize(nullptr);
-        const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, kDevices));
-        devsim::SimOptions o = devsim_test::loopbackOptions(9);
-        o.devicesFile = list;
-        o.alarmOnListen = false;
-        m_sim = std::make_unique<devsim::Simulator>(o);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        ASSERT_TRUE(
-            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
-        CKQ410Ctrl::SetAdapterFactory({});
-        m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
-        m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
-        ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 800, 600)));
-        m_sink = com::CEventSink::Create([this](DISPID id, const std::vector<COleVariant>& a) {
-            m_events.push_back({id, a, m_control->m_iID, m_control->m_iRealType});
-        });
-        ASSERT_TRUE(AfxConnectionAdvise(m_dispatch, IID_DKQ410DVREvents, m_sink, TRUE, &m_cookie));
-    }
-    void TearDown() override {
-        EXPECT_TRUE(m_driver.Failures().empty());
-        if (m_control) {
-            m_control->Engine().StopAll(0, 0);
-            AfxConnectionUnadvise(m_dispatch, IID_DKQ410DVREvents, m_sink, TRUE, m_cookie);
-        }
-        m_sink.Release();
-        m_dispatch.Release();
-        m_sim.reset();
-        m_host.DestroyWindow();
-        ControlFoldersTest::TearDown();
+        DevsimControlTest::SetUp();
+        StartDevices(kDevices, 9, 800, 600);
     }
     long LoginTo(int device, const char* password = "admin", const char* user = "admin") {
         m_control->m_strIP = "127.0.0.1";
@@ -96,24 +52,6 @@ protected:
         m_control->m_strPassword = password;
         return m_control->Login();
     }
-    std::vector<Fired> Of(DISPID id) const {
-        std::vector<Fired> out;
-        for (const Fired& f : m_events) {
-            if (f.id == id) {
-                out.push_back(f);
-            }
-        }
-        return out;
-    }
-
-    CWnd m_host;
-    std::unique_ptr<devsim::Simulator> m_sim;
-    CComPtr<IDispatch> m_dispatch;
-    CKQ410Ctrl* m_control = nullptr;
-    CComPtr<IDispatch> m_sink;
-    DWORD m_cookie = 0;
-    std::vector<Fired> m_events;
-    mfc::CUiDriver m_driver;
 };
 
 TEST_F(LoginDevsimTest, EachDeviceGetsTheSplitOfItsChannels) {
@@ -132,8 +70,8 @@ TEST_F(LoginDevsimTest, EachDeviceGetsTheSplitOfItsChannels) {
             EXPECT_EQ(m_control->Engine().GetSplitCode(), 1);
         }
         m_control->DrainLoginQueue();
-        ASSERT_EQ(Of(kOnLoginResult2).size(), 1U) << r.device;
-        EXPECT_EQ(Of(kOnLoginResult2)[0].args[0].lVal, 1) << r.device;
+        ASSERT_EQ(EventsOf(kOnLoginResult2).size(), 1U) << r.device;
+        EXPECT_EQ(EventsOf(kOnLoginResult2)[0].args[0].lVal, 1) << r.device;
         EXPECT_EQ(m_control->Engine().GetSplitCode(), r.split) << r.device;
     }
     // The hybrid device's record added its digital channels.
@@ -168,7 +106,7 @@ TEST_F(LoginDevsimTest, TwoLoginsOneDrainAndTheTypeOfTheLastOne) {
     const std::vector<DISPID> order = {kOnReturnDevType, kOnLoginResult2, kOnReturnDevType,
                                        kOnLoginResult2};
     for (size_t i = 0; i < order.size(); ++i) {
-        EXPECT_EQ(m_events[i].id, order[i]) << i;
+        EXPECT_EQ(m_events[i].dispid, order[i]) << i;
     }
     EXPECT_EQ(m_events[0].args[0].lVal, 103);
     EXPECT_EQ(m_events[2].args[0].lVal, 103);
@@ -183,18 +121,26 @@ TEST_F(LoginDevsimTest, ADeviceOfType101TakesThePropertiesBeforeItsResult) {
     m_control->m_iRealType = 1;
     m_control->m_iViewWnd = 7;
     m_control->m_iPlayingBufNum = 9;
+    long idThen = 0;
+    long realTypeThen = -1;
+    m_onEvent = [&](DISPID id) {
+        if (id == kOnLoginResult2) {
+            idThen = m_control->m_iID;
+            realTypeThen = m_control->m_iRealType;
+        }
+    };
     ASSERT_EQ(LoginTo(3), 1);
     m_control->DrainLoginQueue();
-    const auto results = Of(kOnLoginResult2);
+    const auto results = EventsOf(kOnLoginResult2);
     ASSERT_EQ(results.size(), 1U);
     const long login = results[0].args[5].lVal;
-    EXPECT_EQ(results[0].iID, login);
-    EXPECT_EQ(results[0].iRealType, 0);
+    EXPECT_EQ(idThen, login);
+    EXPECT_EQ(realTypeThen, 0);
     EXPECT_EQ(m_control->m_iViewWnd, 1);
     EXPECT_EQ(m_control->m_iWndChan[0], 1);
     EXPECT_EQ(m_control->m_iPlayingBufNum, 1);
     EXPECT_EQ(m_control->Engine().GetPlayBufferCount(), 1);
-    EXPECT_EQ(Of(kOnReturnDevType)[0].args[0].lVal, 101);
+    EXPECT_EQ(EventsOf(kOnReturnDevType)[0].args[0].lVal, 101);
 }
 
 TEST_F(LoginDevsimTest, ARefusedLoginReportsMinus2WithOnePane) {
@@ -205,12 +151,12 @@ TEST_F(LoginDevsimTest, ARefusedLoginReportsMinus2WithOnePane) {
     ASSERT_EQ(m_control->SetWndSlt(), 1);
     ASSERT_EQ(LoginTo(7, "wrong"), 1);
     m_control->DrainLoginQueue();
-    const auto results = Of(kOnLoginResult2);
+    const auto results = EventsOf(kOnLoginResult2);
     ASSERT_EQ(results.size(), 1U);
     EXPECT_EQ(results[0].args[0].lVal, -2);
     EXPECT_EQ(m_control->Engine().GetSplitCode(), 1);
     // OnReturnDevType still tells the type of the last good login.
-    EXPECT_EQ(Of(kOnReturnDevType)[0].args[0].lVal, 103);
+    EXPECT_EQ(EventsOf(kOnReturnDevType)[0].args[0].lVal, 103);
     // The device's refusal box was shown.
     EXPECT_FALSE(m_driver.Prompter().Prompts().empty());
 }
@@ -218,7 +164,7 @@ TEST_F(LoginDevsimTest, ARefusedLoginReportsMinus2WithOnePane) {
 TEST_F(LoginDevsimTest, LogoutOfAnUnknownLoginFiresNothing) {
     ASSERT_EQ(LoginTo(0), 1);
     m_control->DrainLoginQueue();
-    const long login = Of(kOnLoginResult2).at(0).args[5].lVal;
+    const long login = EventsOf(kOnLoginResult2).at(0).args[5].lVal;
     m_events.clear();
     m_control->m_iID = login + 1000;
     EXPECT_EQ(m_control->Logout(), 0);
@@ -227,22 +173,22 @@ TEST_F(LoginDevsimTest, LogoutOfAnUnknownLoginFiresNothing) {
     m_control->m_iID = login;
     EXPECT_EQ(m_control->Logout(), 1);
     m_control->DrainLoginQueue();
-    ASSERT_EQ(Of(kOnLogout2).size(), 1U);
-    EXPECT_EQ(Of(kOnLogout2)[0].args[0].lVal, login);
+    ASSERT_EQ(EventsOf(kOnLogout2).size(), 1U);
+    EXPECT_EQ(EventsOf(kOnLogout2)[0].args[0].lVal, login);
 }
 
 TEST_F(LoginDevsimTest, AnEmptyPasswordUsesTheSavedOne) {
     // Nothing saved: the empty password is refused by the device.
     ASSERT_EQ(LoginTo(0, ""), 1);
     m_control->DrainLoginQueue();
-    EXPECT_EQ(Of(kOnLoginResult2).at(0).args[0].lVal, -2);
+    EXPECT_EQ(EventsOf(kOnLoginResult2).at(0).args[0].lVal, -2);
     m_events.clear();
     ASSERT_EQ(m_control->SetDefaultLoginData("127.0.0.1", 1, "admin", "admin"), 1);
     // Saved for another user: not used.
     ASSERT_EQ(LoginTo(0, "", "guest"), 1);
     ASSERT_EQ(LoginTo(0, ""), 1);
     m_control->DrainLoginQueue();
-    const auto results = Of(kOnLoginResult2);
+    const auto results = EventsOf(kOnLoginResult2);
     ASSERT_EQ(results.size(), 2U);
     EXPECT_EQ(results[0].args[0].lVal, -2);
     EXPECT_EQ(results[1].args[0].lVal, 1);

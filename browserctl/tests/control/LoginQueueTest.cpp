@@ -266,6 +266,19 @@ TEST_F(LoginTest, TheTransportDialogOffersMulticastOnlyWithAbility60) {
     }
 }
 
+// A control without an adapter object, for its host lookups.
+std::unique_ptr<CKQ410Ctrl> ControlWithoutAdapter() {
+    CKQ410Ctrl::SetAdapterFactory([] {
+        CtlAdapterFactory f;
+        f.create = [](int) -> CSDKBase* { return nullptr; };
+        f.destroy = [](CSDKBase*) {};
+        return f;
+    });
+    auto control = std::make_unique<CKQ410Ctrl>();
+    CKQ410Ctrl::SetAdapterFactory({});
+    return control;
+}
+
 // The system's lookup against a hosts file bind-mounted in a mount namespace
 // of the test's own ("files" only, so no name server is asked).
 TEST(LoginHostsFile, TheSystemLookupReadsTheHostsFile) {
@@ -283,21 +296,14 @@ TEST(LoginHostsFile, TheSystemLookupReadsTheHostsFile) {
         ::mount(dir.file("nsswitch.conf").c_str(), "/etc/nsswitch.conf", nullptr, MS_BIND, nullptr),
         0);
     mfc::CUiDriver::EnsureApplication();
-    CKQ410Ctrl::SetAdapterFactory([] {
-        CtlAdapterFactory f;
-        f.create = [](int) -> CSDKBase* { return nullptr; };
-        f.destroy = [](CSDKBase*) {};
-        return f;
-    });
-    CKQ410Ctrl control;
-    CKQ410Ctrl::SetAdapterFactory({});
+    const std::unique_ptr<CKQ410Ctrl> control = ControlWithoutAdapter();
     uint8_t named = 0;
     std::string address;
-    EXPECT_TRUE(control.ResolveHost("nvr-gate.example", &named, &address));
+    EXPECT_TRUE(control->ResolveHost("nvr-gate.example", &named, &address));
     EXPECT_EQ(named, 1);
     EXPECT_EQ(address, "10.20.30.40");
-    EXPECT_FALSE(control.ResolveHost("nvr-yard.example", &named, &address));
-    EXPECT_TRUE(control.ResolveHost("10.1.2.3", &named, &address));
+    EXPECT_FALSE(control->ResolveHost("nvr-yard.example", &named, &address));
+    EXPECT_TRUE(control->ResolveHost("10.1.2.3", &named, &address));
     EXPECT_EQ(named, 0);
     EXPECT_EQ(address, "10.1.2.3");
 }
@@ -333,18 +339,11 @@ TEST(LoginHostsFile, ALookupIsBoundedByTheSetting) {
 
     mfc::CUiDriver::EnsureApplication();
     kq410test::SetSetting("resolve.timeout.ms", "300");
-    CKQ410Ctrl::SetAdapterFactory([] {
-        CtlAdapterFactory f;
-        f.create = [](int) -> CSDKBase* { return nullptr; };
-        f.destroy = [](CSDKBase*) {};
-        return f;
-    });
-    CKQ410Ctrl control;
-    CKQ410Ctrl::SetAdapterFactory({});
+    const std::unique_ptr<CKQ410Ctrl> control = ControlWithoutAdapter();
     uint8_t named = 0;
     std::string address;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(control.ResolveHost("nvr-slow.example", &named, &address));
+    EXPECT_FALSE(control->ResolveHost("nvr-slow.example", &named, &address));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
