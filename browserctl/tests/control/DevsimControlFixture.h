@@ -72,15 +72,7 @@ protected:
         COleDispatchDriver driver(m_dispatch, FALSE);
         driver.SetProperty(CKQ410Ctrl::Table().FindName(name), VT_I4, value);
     }
-    std::vector<FiredEvent> EventsOf(DISPID id) const {
-        std::vector<FiredEvent> out;
-        for (const auto& e : m_events) {
-            if (e.dispid == id) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
+    std::vector<FiredEvent> EventsOf(DISPID id) const { return EventsWithId(m_events, id); }
 
     CWnd m_host;
     std::unique_ptr<devsim::Simulator> m_sim;

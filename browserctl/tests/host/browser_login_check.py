@@ -17,9 +17,9 @@ import subprocess
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+from browser_support import start_chromium
 
 host, devsim, work, shots = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 os.makedirs(work, exist_ok=True)
@@ -98,13 +98,7 @@ try:
     if status is None or not ready:
         raise SystemExit(1)
 
-    options = webdriver.ChromeOptions()
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--window-size=1000,800"):
-        options.add_argument(arg)
-    options.binary_location = "/usr/bin/chromium"
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_script_timeout(60)
+    driver = start_chromium(60)
     driver.get(status["url"])
     WebDriverWait(driver, 30).until(
         lambda d: d.find_element("id", "state").text != "connecting")
