@@ -395,6 +395,25 @@ TEST_F(RightsCheckTest, MaskModeOpensOnlyWithBit0) {
     }
 }
 
+TEST_F(LauncherTest, TheConfigurationWindowIsThePopupWhileItRuns) {
+    Login();
+    m_fake->SetAbility(40, {1});
+    m_fake->SetAbility(51, Rights(0x1));
+    bool ran = false;
+    m_driver.ExpectModal(CDlgConfig::IDD, [&](CDialog& d) {
+        ran = true;
+        EXPECT_EQ(m_control->GetPopupWindow(), d.GetSafeHwnd());
+        // A page that restarts the device closes the window through the control.
+        m_control->FireCloseIE(3);
+        EXPECT_TRUE(m_driver.PumpUntil([&] { return !d.IsModal(); }, 5000));
+    });
+    EXPECT_EQ(Call("ShowDlgConfig"), 1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(m_control->GetPopupWindow(), nullptr);
+    ASSERT_EQ(EventsOf(kCloseIE).size(), 1U);
+    EXPECT_EQ(EventsOf(kCloseIE)[0].args[0].lVal, 3);
+}
+
 TEST_F(RightsCheckTest, NameModeHandsTheRightNamesOfTheLoginUser) {
     struct Row {
         const char* loginName;
