@@ -360,6 +360,13 @@ public:
     // Escape is swallowed (leaving full screen first).
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // ---- the module's property page and the verb that shows it ----
+    // The property page list: one page, the control's property page class.
+    static std::vector<CLSID> GetPropPageIDs();
+    // The "Properties" verb: the property frame with the page list over the
+    // control window, modally. S_OK when the frame ran.
+    HRESULT OnProperties();
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

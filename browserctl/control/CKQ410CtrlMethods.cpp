@@ -754,8 +754,6 @@ long CKQ410Ctrl::SetComAlaAct() {
 
 // ---- dialogs, configuration and upgrade (their windows fill these rows) ----
 
-void CKQ410Ctrl::AboutBox() {}
-
 long CKQ410Ctrl::SoftUpdate() {
     return 1;
 }

@@ -149,7 +149,9 @@ public:
         UINT message = MessageOf(*rec);
         if (message && rec->parent) {
             ColourDC dc;
-            bool edit = message == WM_CTLCOLOREDIT;
+            // A read-only edit asks with WM_CTLCOLORSTATIC, yet its brush is still
+            // the field's background.
+            bool edit = rec->className == "Edit";
             LRESULT r =
                 DeliverMessage(rec->parent, message, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
                                reinterpret_cast<LPARAM>(h));

@@ -1,8 +1,11 @@
 #include "tools/devsim/MediaClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,32 +30,47 @@ Yuv toYuv(Rgb c) {
 }
 
 // Background colour in the upper three quarters, with a white square that moves along the
-// middle row; grey bars that move in the lowest quarter.
+// middle row; grey bars that move in the lowest quarter. Drawn a run at a time: a clip is
+// made while a client waits for its stream to start.
 void drawPattern(AVFrame* f, Rgb colour, int index) {
     const Yuv bg = toYuv(colour);
     const int side = f->height / 6;
     const int top = (f->height - side) / 2;
     const int left = (index * 8) % (f->width - side);
     const int bars = f->height * 3 / 4;
+    // A bar row is the ramp shifted by its row number.
+    std::vector<uint8_t> ramp(static_cast<size_t>(f->width + f->height));
+    for (size_t k = 0; k < ramp.size(); ++k) {
+        ramp[k] = static_cast<uint8_t>(16 + ((static_cast<int>(k) + index * 4) * 3) % 220);
+    }
     for (int y = 0; y < f->height; ++y) {
         uint8_t* row = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0];
-        for (int x = 0; x < f->width; ++x) {
-            const bool box = y >= top && y < top + side && x >= left && x < left + side;
-            if (y >= bars) {
-                row[x] = static_cast<uint8_t>(16 + ((x + y + index * 4) * 3) % 220);
-            } else {
-                row[x] = box ? 235 : bg.y;
-            }
+        if (y >= bars) {
+            std::memcpy(row, &ramp[static_cast<size_t>(y)], static_cast<size_t>(f->width));
+            continue;
+        }
+        std::memset(row, bg.y, static_cast<size_t>(f->width));
+        if (y >= top && y < top + side) {
+            std::memset(row + left, 235, static_cast<size_t>(side));
         }
     }
+    // Chroma column x covers luma columns 2x and 2x + 1: grey where 2x lies in the square.
+    const int greyFrom = (left + 1) / 2;
+    const int greyTo = std::min(f->width / 2, (left + side + 1) / 2);
     for (int y = 0; y < f->height / 2; ++y) {
         uint8_t* u = f->data[1] + static_cast<ptrdiff_t>(y) * f->linesize[1];
         uint8_t* v = f->data[2] + static_cast<ptrdiff_t>(y) * f->linesize[2];
-        for (int x = 0; x < f->width / 2; ++x) {
-            const bool grey = 2 * y >= bars || (2 * y >= top && 2 * y < top + side &&
-                                                2 * x >= left && 2 * x < left + side);
-            u[x] = grey ? 128 : bg.u;
-            v[x] = grey ? 128 : bg.v;
+        const size_t half = static_cast<size_t>(f->width / 2);
+        if (2 * y >= bars) {
+            std::memset(u, 128, half);
+            std::memset(v, 128, half);
+            continue;
+        }
+        std::memset(u, bg.u, half);
+        std::memset(v, bg.v, half);
+        if (2 * y >= top && 2 * y < top + side && greyTo > greyFrom) {
+            std::memset(u + greyFrom, 128, static_cast<size_t>(greyTo - greyFrom));
+            std::memset(v + greyFrom, 128, static_cast<size_t>(greyTo - greyFrom));
         }
     }
 }

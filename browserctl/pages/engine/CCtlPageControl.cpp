@@ -214,3 +214,7 @@ int CCtlPageControl::GetUserInfo(int login, void* buffer) {
 int CCtlPageControl::OperateUserInfo(int login, int operation, void* record, void* second) {
     return m_engine.OperateUserInfo(login, operation, record, second);
 }
+
+int CCtlPageControl::GetDeviceInfo(int login, SDK_DEVICEINFO* info) {
+    return m_engine.GetDeviceInfoCopy(login, info) == 1 ? 1 : -1;
+}

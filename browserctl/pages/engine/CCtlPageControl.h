@@ -72,6 +72,7 @@ public:
     int StopUpgrade(int login) override;
     int GetUserInfo(int login, void* buffer) override;
     int OperateUserInfo(int login, int operation, void* record, void* second) override;
+    int GetDeviceInfo(int login, SDK_DEVICEINFO* info) override;
 
 private:
     CCtl& m_engine;

@@ -156,4 +156,8 @@ public:
                               int /*value2*/, int /*value3*/, int /*stop*/) {
         return -1;
     }
+    // ---- The sensor set pages' call ----
+    // CCtl::GetDeviceInfo: the login's 53-byte device information into *info;
+    // 1, or -1 for an unknown login.
+    virtual int GetDeviceInfo(int /*login*/, SDK_DEVICEINFO* /*info*/) { return -1; }
 };

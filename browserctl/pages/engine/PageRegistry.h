@@ -54,7 +54,7 @@ struct PageEntry {
     int objectOf = 0;                      // shares the page object of that id (98 -> 45)
     int platformId = 0;                    // kHandPlatformId: the id handed
     FixedFactory makeFixed = nullptr;      // Fixed and Modal
-    GenericFactory makeGeneric = nullptr;  // Generic
+    GenericFactory makeGeneric = nullptr;  // Generic, and a page-base Modal page (78)
     bool placeholder = false;
     const PageDescription* description = nullptr;  // a described page's table (static storage)
 };

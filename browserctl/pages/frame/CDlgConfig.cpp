@@ -437,21 +437,28 @@ void CDlgConfig::RunModalPage(int pageId) {
         page->DoModal();
         return;
     }
-    // Built for one run (the environment page, 78) while the window hides itself.
-    HTREEITEM before = m_tree.GetSafeHwnd() ? m_tree.GetSelectedItem() : nullptr;
-    std::unique_ptr<CFixedCfgPage> page = e->makeFixed ? e->makeFixed() : nullptr;
-    if (!page) {
-        return;
-    }
-    page->SetControl(m_control);
-    page->SetOwner(this);
-    page->SetLogin(m_login);
-    page->m_pParentWnd = this;
-    ShowWindow(SW_HIDE);
-    page->DoModal();
-    ShowWindow(SW_SHOW);
-    if (before) {
-        m_tree.SelectItem(before);
+    // Built for one run (the environment page, 78) while the window hides itself:
+    // a page-base page of its own class, or the placeholder.
+    auto runOnce = [this](auto page) {
+        if (!page) {
+            return;
+        }
+        HTREEITEM before = m_tree.GetSafeHwnd() ? m_tree.GetSelectedItem() : nullptr;
+        page->SetControl(m_control);
+        page->SetOwner(this);
+        page->SetLogin(m_login);
+        page->m_pParentWnd = this;
+        ShowWindow(SW_HIDE);
+        page->DoModal();
+        ShowWindow(SW_SHOW);
+        if (before) {
+            m_tree.SelectItem(before);
+        }
+    };
+    if (e->makeGeneric) {
+        runOnce(e->makeGeneric());
+    } else if (e->makeFixed) {
+        runOnce(e->makeFixed());
     }
 }
 

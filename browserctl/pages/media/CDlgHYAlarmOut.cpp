@@ -5,6 +5,7 @@
 
 #include "browserctl/pages/engine/DescriptionCheck.h"
 #include "browserctl/pages/engine/PageRegistry.h"
+#include "browserctl/pages/media/NumberedBoxes.h"
 #include "platform/mfc/CListCtrl.h"
 
 using namespace pages;
@@ -57,20 +58,7 @@ void CDlgHYAlarmOut::SetMask(uint32_t mask) {
 void CDlgHYAlarmOut::InitPage() {
     CDescribedCfgPage::InitPage();  // the output record, channel -1, its two copies
 
-    CRect group;
-    if (CWnd* g = GetDlgItem(kOutputGroup)) {
-        g->GetWindowRect(&group);
-        ScreenToClient(&group);
-    }
-    for (int i = 0; i < kOutputs; ++i) {
-        CString caption;
-        caption.Format("%d", i + 1);
-        const int x = 15 + 25 * (i % 10);
-        const int y = group.top + 30 * (i / 10) + 20;
-        m_boxes[i].Create(caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
-                          CRect(x, y, x + 22, y + 22), this, kFirstOutputId + i);
-        m_boxes[i].SetFont(GetFont());
-    }
+    CreateNumberedBoxes(*this, m_boxes, kOutputs, kFirstOutputId, kOutputGroup, 15, 20, 10);
     if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kList))) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         const struct {

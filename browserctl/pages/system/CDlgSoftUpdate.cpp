@@ -15,10 +15,23 @@ constexpr int kLabel = 642, kChoose = 643, kStart = 644, kStop = 645, kProgress 
 constexpr int kTextNoStop = 173, kTextWriting = 174, kTextSending = 175, kTextAskStop = 249,
               kTextDone = 250, kTextFailed = 251, kTextConfirm = 172, kTextBadFile = 339;
 constexpr int kCloseDone = 4;
+constexpr COLORREF kBand = RGB(0x47, 0x67, 0x81);
+constexpr COLORREF kGrey = RGB(0xB4, 0xB4, 0xB4);
+constexpr COLORREF kButtonGrey = RGB(0xCC, 0xCC, 0xCC);
+constexpr COLORREF kRed = RGB(0xFF, 0, 0);
 
 }  // namespace
 
-CDlgSoftUpdate::CDlgSoftUpdate(CWnd* parent) : CDialog(IDD, parent) {}
+BEGIN_MESSAGE_MAP(CDlgSoftUpdate, CDialog)
+ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CDlgSoftUpdate::CDlgSoftUpdate(CWnd* parent) : CDialog(IDD, parent), m_band(kBand), m_grey(kGrey) {}
 
 CString CDlgSoftUpdate::Text(int id) const {
     return m_control ? m_control->GetLangTextById(id) : CString();
@@ -53,6 +66,16 @@ BOOL CDlgSoftUpdate::OnInitDialog() {
         GetDlgItem(kChoose)->ShowWindow(SW_HIDE);
         for (int id : {kStop, kStatus, kPercent}) {
             GetDlgItem(id)->ShowWindow(SW_SHOW);
+        }
+        for (CButtonST* button : {&m_start, &m_stop}) {
+            if (!button->SubclassDlgItem(button == &m_start ? kStart : kStop, this)) {
+                continue;
+            }
+            button->SetFlat(FALSE);
+            for (BYTE state : {CButtonST::BTNST_COLOR_BK_IN, CButtonST::BTNST_COLOR_BK_OUT,
+                               CButtonST::BTNST_COLOR_BK_FOCUS}) {
+                button->SetColor(state, kButtonGrey);
+            }
         }
         OnStart();
     }
@@ -248,4 +271,64 @@ void CDlgSoftUpdate::OnStallTick() {
     EndUpgrade();
     MessageBox(Text(kTextFailed), "", MB_OK);
     EndDialog(IDCANCEL);
+}
+
+HBRUSH CDlgSoftUpdate::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (ctlColor == CTLCOLOR_DLG) {
+        return m_band;
+    }
+    if (ctlColor != CTLCOLOR_EDIT && ctlColor != CTLCOLOR_STATIC) {
+        return CDialog::OnCtlColor(dc, wnd, ctlColor);
+    }
+    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    if (id == kStatus || id == kPercent) {
+        dc->SetTextColor(kRed);
+    }
+    dc->SetBkColor(kGrey);
+    return m_grey;
+}
+
+// The dialog's background is the band colour (the layer asks dialogs for it
+// through WM_ERASEBKGND).
+BOOL CDlgSoftUpdate::OnEraseBkgnd(CDC* dc) {
+    if (!dc) {
+        return CDialog::OnEraseBkgnd(dc);
+    }
+    CRect client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &m_band);
+    return TRUE;
+}
+
+void CDlgSoftUpdate::OnPaint() {
+    CPaintDC dc(this);
+    if (m_pathGiven != 1) {
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    client.top += kBandHeight;
+    if (client.bottom > client.top) {
+        dc.FillRect(&client, &m_grey);
+    }
+}
+
+void CDlgSoftUpdate::OnLButtonDown(UINT flags, CPoint at) {
+    if (m_pathGiven != 1) {
+        CDialog::OnLButtonDown(flags, at);
+        return;
+    }
+    m_drag.Begin(*this);
+}
+
+void CDlgSoftUpdate::OnMouseMove(UINT flags, CPoint at) {
+    if (!m_drag.Follow(*this)) {
+        CDialog::OnMouseMove(flags, at);
+    }
+}
+
+void CDlgSoftUpdate::OnLButtonUp(UINT flags, CPoint at) {
+    if (!m_drag.End()) {
+        CDialog::OnLButtonUp(flags, at);
+    }
 }

@@ -8,7 +8,10 @@
 // library's callback: sending and writing each 0..100 %. The end fires
 // CloseIE(4) and ends the dialog with OK; a failure, a refused start or 30
 // ticks without a report end it with Cancel. Destroying the window stops the
-// upgrade. Threads: the callback only posts; everything else on the UI thread.
+// upgrade. Look: the background in the band colour, edits and statics grey,
+// the status texts red; with a file handed in, grey below the top 20 pixels,
+// Start and Stop as grey kit buttons, and a press on the background moves the
+// window. Threads: the callback only posts; everything else on the UI thread.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +19,8 @@
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/IPageControl.h"
 #include "browserctl/pages/system/UpgradeRun.h"
+#include "browserctl/pages/system/WindowDrag.h"
+#include "platform/mfc/CButtonST.h"
 #include "platform/mfc/Mfc.h"
 
 class KQ410_API CDlgSoftUpdate : public CDialog {
@@ -24,6 +29,7 @@ public:
     static constexpr UINT WM_UPGRADE_REPORT = upgradefile::kReportMessage;
     static constexpr UINT_PTR kStallTimer = 1;
     static constexpr int kStallTicks = upgradefile::kStallTicks;
+    static constexpr int kBandHeight = 20;
 
     explicit CDlgSoftUpdate(CWnd* parent = nullptr);
 
@@ -64,10 +70,24 @@ private:
     void SetPosition(int percent);
     void ShowPercent(int percent);
 
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void OnLButtonDown(UINT flags, CPoint at);
+    void OnMouseMove(UINT flags, CPoint at);
+    void OnLButtonUp(UINT flags, CPoint at);
+
     int m_login = 0;
     IPageControl* m_control = nullptr;  // borrowed
     std::string m_path;
     upgradefile::UpgradeRun m_run;
     int m_pathGiven = 0;
+    CBrush m_band;
+    CBrush m_grey;
+    CButtonST m_start;
+    CButtonST m_stop;
+    CWindowDrag m_drag;
     bool (*m_fileCheck)(const std::string& path) = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -97,43 +97,24 @@ void COverlayPage::OnPaint() {
     }
 }
 
-// Moves follow the cursor's screen position, not the message's client point: the
-// window moves under the cursor while it is dragged.
 void COverlayPage::OnLButtonDown(UINT flags, CPoint at) {
     if (m_overlay != 1) {
         CFixedCfgPage::OnLButtonDown(flags, at);
         return;
     }
-    ::GetCursorPos(&m_grab);
-    GetWindowRect(&m_startWindow);
-    m_dragging = true;
-    SetCapture();
+    m_drag.Begin(*this);
 }
 
 void COverlayPage::OnMouseMove(UINT flags, CPoint at) {
-    if (!m_dragging) {
+    if (!m_drag.Follow(*this)) {
         CFixedCfgPage::OnMouseMove(flags, at);
-        return;
     }
-    CPoint now;
-    ::GetCursorPos(&now);
-    CRect moved = m_startWindow;
-    moved.OffsetRect(now.x - m_grab.x, now.y - m_grab.y);
-    // A window with a parent is placed in its parent's client pixels (the overlay
-    // too: its style loses WS_CHILD, its window stays inside the control's).
-    if (CWnd* parent = GetParent()) {
-        parent->ScreenToClient(&moved);
-    }
-    MoveWindow(&moved);
 }
 
 void COverlayPage::OnLButtonUp(UINT flags, CPoint at) {
-    if (!m_dragging) {
+    if (!m_drag.End()) {
         CFixedCfgPage::OnLButtonUp(flags, at);
-        return;
     }
-    m_dragging = false;
-    ::ReleaseCapture();
 }
 
 void COverlayPage::OnSetFocus(CWnd* previous) {

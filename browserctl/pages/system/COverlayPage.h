@@ -17,6 +17,7 @@
 
 #include "browserctl/core/Kq410Export.h"
 #include "browserctl/pages/engine/CFixedCfgPage.h"
+#include "browserctl/pages/system/WindowDrag.h"
 #include "platform/mfc/CButtonST.h"
 
 class KQ410_API COverlayPage : public CFixedCfgPage {
@@ -57,9 +58,7 @@ private:
     uint32_t m_styleAdd = 0;
     int m_overlay = 0;
     int m_firstFocus = 1;
-    bool m_dragging = false;
-    CPoint m_grab;        // the press, in screen pixels
-    CRect m_startWindow;  // the window then, in screen pixels
+    CWindowDrag m_drag;
     std::vector<std::unique_ptr<CButtonST>> m_kitButtons;
     CButtonST m_close;
 

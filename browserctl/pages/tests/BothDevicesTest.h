@@ -3,6 +3,7 @@
 // A page harness fixture that runs one list of cases on the in-memory device
 // and on devsim's recorder (the record, week and network service pages' tests).
 
+#include <string>
 #include <vector>
 
 #include "browserctl/pages/tests/DevsimDevice.h"
@@ -34,6 +35,22 @@ protected:
             Run(c, *device);
         }
         RunOnDevsim(cases);
+    }
+    // run(device) on the in-memory device with the adapter's record sizes, then on
+    // devsim with the device line words.
+    template <typename F>
+    void OnBothDevices(const std::string& words, F run) {
+        {
+            SCOPED_TRACE("memory");
+            auto device = MakeMemoryDevice(true);
+            run(*device);
+        }
+        {
+            SCOPED_TRACE("devsim");
+            DevsimDevice device(words, Host().GetSafeHwnd());
+            ASSERT_TRUE(device.ok());
+            run(device);
+        }
     }
 };
 

@@ -455,17 +455,19 @@ TEST_F(ConfigWindowTest, PlaceholdersTouchNothing) {
     // Every page id that is still a placeholder (modal ones run their own loop).
     const auto& registry = pages::PageRegistry::Instance();
     int shown = 0;
+    int last = 0;
     for (int id : registry.Ids()) {
         const pages::PageEntry* e = registry.Find(id);
         if (e->placeholder && e->kind != pages::PageKind::Modal) {
             window.ShowPage(id);
             ++shown;
+            last = id;
         }
     }
     if (shown == 0) {
         GTEST_SKIP() << "every page is built";
     }
-    window.SendMessage(WM_USER + 45, 74, 0);
+    window.SendMessage(WM_USER + 45, static_cast<WPARAM>(last), 0);  // the page message
     EXPECT_EQ(control.calls.size(), calls);
     Screenshot(window, "config_window_placeholder");
 }

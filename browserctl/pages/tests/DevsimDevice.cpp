@@ -121,6 +121,9 @@ public:
     int SetAlarmOutState(int login, const void* buffer, int size) override {
         return m_inner.SetAlarmOutState(login, buffer, size);
     }
+    int GetDeviceInfo(int login, SDK_DEVICEINFO* info) override {
+        return m_inner.GetDeviceInfo(login, info);
+    }
 
 private:
     IPageControl& m_inner;

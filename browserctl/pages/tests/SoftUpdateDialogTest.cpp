@@ -3,12 +3,18 @@
 // file's SHA-256; a chosen file that fails the checks ("All Files" included) or
 // a No sends nothing; Enter does nothing; Stop while the device writes shows
 // text 173 and the upgrade goes on; 31 silent ticks end it with text 251.
+// The look in both modes and both languages: the band-coloured background,
+// grey edits and statics with red status texts, and with a file handed in the
+// grey panel, grey kit buttons and dragging by the background.
 
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
 
+#include <QImage>
+
 #include <string>
 
+#include "browserctl/core/CCtl.h"
 #include "browserctl/pages/system/CDlgSoftUpdate.h"
 #include "browserctl/pages/tests/DevsimDevice.h"
 #include "browserctl/pages/tests/PageTestSupport.h"
@@ -23,7 +29,7 @@ namespace {
 
 using namespace pagestest;
 
-constexpr int kChoose = 643, kStart = 644, kStop = 645, kProgress = 646, kStatus = 648,
+constexpr int kChoose = 643, kStart = 644, kStop = 645, kProgress = 646, kPath = 647, kStatus = 648,
               kPercent = 649;
 
 std::string Firmware() {
@@ -163,6 +169,113 @@ TEST_F(SoftUpdateDialogTest, ARefusedStartEndsTheDialog) {
     const INT_PTR r = driver.RunModal(m_dlg, [&](CDialog& d) { EXPECT_FALSE(d.IsModal()); });
     EXPECT_EQ(r, IDCANCEL);
     EXPECT_EQ(Prompts(), (std::vector<std::string>{"|T172|0", "|T251|0"}));
+}
+
+namespace look {
+
+// The pixels of the dialog that show its look.
+struct Look {
+    std::string band;        // top left, in the band
+    std::string lowerLeft;   // background below the band
+    std::string pathEdit;    // inside the path edit, right of its text
+    std::string stopButton;  // inside the Stop button
+    int redStatus = 0;       // red pixels of the status text
+};
+
+Look LookOf(CDialog& d, const std::string& png) {
+    Look look;
+    QImage picture(QString::fromStdString(png));
+    if (picture.isNull()) {
+        ADD_FAILURE() << png;
+        return look;
+    }
+    auto colourIn = [&](int id, int dx, int dy) {
+        CRect r;
+        mfc::CUiDriver::Item(d, id)->GetWindowRect(&r);
+        d.ScreenToClient(&r);
+        return picture.pixelColor(dx < 0 ? r.right + dx : r.left + dx, r.top + dy)
+            .name()
+            .toStdString();
+    };
+    look.band = picture.pixelColor(3, 3).name().toStdString();
+    look.lowerLeft = picture.pixelColor(3, picture.height() - 4).name().toStdString();
+    look.pathEdit = colourIn(kPath, -6, 6);
+    look.stopButton = colourIn(kStop, 4, 4);
+    CRect status;
+    mfc::CUiDriver::Item(d, kStatus)->GetWindowRect(&status);
+    d.ScreenToClient(&status);
+    for (int y = status.top; y < status.bottom; ++y) {
+        for (int x = status.left; x < status.right; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            look.redStatus += c.red() > 180 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    }
+    return look;
+}
+
+}  // namespace look
+
+TEST_F(SoftUpdateDialogTest, TheLookInBothModesAndLanguages) {
+    DevsimDevice real("channels=4 profile=recorder,mask-rights", Host().GetSafeHwnd(), true);
+    ASSERT_TRUE(real.ok());
+    std::string error;
+    ASSERT_TRUE(real.Simulator().faults().replace({"sdk-upgrade-stall=40@0"}, &error)) << error;
+    const std::string band = "#476781", grey = "#b4b4b4", kitGrey = "#cccccc";
+    struct Case {
+        int language;
+        bool handedIn;
+        const char* picture;
+        const char* status;  // text 174 and ":" while the device writes
+    } cases[] = {
+        {0, true, "upgrade_dialog_look_chs", "设备升级进度:"},
+        {1, true, "upgrade_dialog_look_eng", nullptr},
+        {0, false, "upgrade_dialog_choose_chs", nullptr},
+        {1, false, "upgrade_dialog_choose_eng", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        real.Engine().LoadLanguage(c.language);
+        CDlgSoftUpdate dlg;
+        dlg.SetLogin(real.Login());
+        dlg.SetControl(&real.Control());
+        if (c.handedIn) {
+            dlg.SetPath(m_file);
+            driver.Prompter().Answer(IDYES);  // 172
+            driver.Prompter().Answer(IDOK);   // 251 after the silent ticks
+        }
+        driver.RunModal(dlg, [&](CDialog& d) {
+            if (c.handedIn) {
+                ASSERT_TRUE(Until([&] { return Position(d) == 30; }));
+                const std::string status = Text(d, kStatus);
+                EXPECT_EQ(status,
+                          c.status ? c.status : real.Control().GetLangTextById(174).str() + ":");
+            }
+            Screenshot(d, c.picture);
+            const look::Look seen =
+                look::LookOf(d, std::string(PAGES_SCREENSHOT_DIR) + "/" + c.picture + ".png");
+            EXPECT_EQ(seen.band, band);
+            EXPECT_EQ(seen.lowerLeft, c.handedIn ? grey : band);
+            EXPECT_EQ(seen.pathEdit, grey);
+            if (c.handedIn) {
+                EXPECT_EQ(seen.stopButton, kitGrey);
+                EXPECT_GT(seen.redStatus, 10);
+            }
+            // A press on the background moves the window only with a file handed in.
+            CRect before, after;
+            d.GetWindowRect(&before);
+            EXPECT_TRUE(driver.Drag(d, CPoint(3, 3), CPoint(53, 23)));
+            d.GetWindowRect(&after);
+            EXPECT_EQ(after.left - before.left, c.handedIn ? 50 : 0);
+            EXPECT_EQ(after.top - before.top, c.handedIn ? 20 : 0);
+            for (int tick = 0; tick <= CDlgSoftUpdate::kStallTicks && d.IsModal(); ++tick) {
+                driver.FireTimer(d, CDlgSoftUpdate::kStallTimer);
+            }
+            if (d.IsModal()) {
+                d.SendMessage(WM_COMMAND, IDCANCEL);
+            }
+        });
+    }
+    EXPECT_TRUE(driver.Failures().empty());
 }
 
 }  // namespace

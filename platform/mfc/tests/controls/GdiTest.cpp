@@ -5,6 +5,7 @@
 
 #include "platform/mfc/tests/ControlsTestSupport.h"
 #include "platform/mfc/CDC.h"
+#include "platform/mfc/CEdit.h"
 #include "platform/mfc/ControlColours.h"
 #include "platform/mfc/WindowSystem_p.h"
 
@@ -215,6 +216,7 @@ public:
     int paints = 0;
     int erases = 0;
     CBrush legend{RGB(0, 200, 0)};
+    CBrush readOnly{RGB(0, 0, 200)};
     void OnPaint() {
         ++paints;
         CPaintDC dc(this);
@@ -233,6 +235,9 @@ public:
         }
         if (kind == CTLCOLOR_STATIC && wnd->GetDlgCtrlID() == 1091) {
             dc->SetTextColor(kRed);  // the text colour alone, with the default brush
+        }
+        if (kind == CTLCOLOR_STATIC && wnd->GetDlgCtrlID() == 1061) {
+            return readOnly;  // a read-only edit asks as a static does
         }
         return nullptr;
     }
@@ -286,6 +291,13 @@ TEST_F(WindowPaintTest, PaintEraseAndControlColours) {
         }
     }
     EXPECT_GT(red, 5);
+    // A read-only edit: the brush of its WM_CTLCOLORSTATIC fills the field.
+    static_cast<CEdit*>(dlg.GetDlgItem(1061))->SetReadOnly(TRUE);
+    driver.PumpUntilIdle();
+    shot = ctltest::Grab(dlg, tmp.path());
+    dlg.GetDlgItem(1061)->GetWindowRect(&r);
+    dlg.ScreenToClient(&r);
+    EXPECT_EQ(shot.pixel(r.right - 5, r.CenterPoint().y), qRgb(0, 0, 200));
     // Invalidate repaints on the next pump; UpdateWindow at once.
     int before = dlg.paints;
     dlg.Invalidate();

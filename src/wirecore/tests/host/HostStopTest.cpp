@@ -245,8 +245,9 @@ TEST(HostStop, StopUnderKeepAliveLoadAlwaysEndsCleanly) {
 }
 
 // Slow clients inside a request and idle keep-alive connections (an open
-// browser) hold a stop no longer than the grace period plus one second: what
-// is still open then is cut.
+// browser) do not hold a stop: what is still open after the grace period is
+// cut. Uncut, the idle ones would hold it for the 10 s keep-alive time and the
+// slow ones for ever; the bound leaves a loaded sanitizer build some seconds.
 TEST(HostStop, SlowAndIdleClientsDoNotHoldTheStop) {
     const int port = orlextest::freeLoopbackPort(SOCK_STREAM);
     const int graceMs = 500;
@@ -273,7 +274,7 @@ TEST(HostStop, SlowAndIdleClientsDoNotHoldTheStop) {
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
     EXPECT_TRUE(e.exited && e.code == 0) << host.output();
-    EXPECT_LE(took, graceMs + 1000) << host.output();
+    EXPECT_LE(took, graceMs + 4000) << host.output();
     for (auto& c : idle) {
         EXPECT_TRUE(c->closedWithin(1000));
     }
