@@ -16,15 +16,6 @@ namespace {
 
 using kq410test::ControlTest;
 
-// Ends the Qt application after the last test of the program, before the
-// static objects it still uses are gone.
-class UiEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { mfc::CUiDriver::ShutdownApplication(); }
-};
-::testing::Environment* const g_uiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new UiEnvironment);
-
 constexpr DISPID kOnLogout2 = 8;
 constexpr DISPID kOnLoginResult2 = 11;
 constexpr DISPID kCloseIE = 19;
