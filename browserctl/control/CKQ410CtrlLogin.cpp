@@ -222,8 +222,9 @@ long CKQ410Ctrl::Login() {
     if (password.empty()) {
         password = SavedPassword(text, user);
     }
-    if (user.size() > kLoginTextMax || password.size() > kLoginTextMax) {
-        // The record's fields cannot hold them: a failed login, no device call.
+    if (text.empty() || user.size() > kLoginTextMax || password.size() > kLoginTextMax) {
+        // No address (the system would name this computer), or texts the
+        // record's fields cannot hold: a failed login, no lookup, no device call.
         Wipe(password);
         QueueLogin(std::move(record));
         return 1;

@@ -202,6 +202,16 @@ TEST_F(LoginTest, TextsThatDoNotFitTheRecordFailWithoutADeviceCall) {
     }
 }
 
+TEST_F(LoginTest, AnEmptyAddressIsAFailedLoginWithoutALookup) {
+    ASSERT_EQ(LoginAs(""), 1);
+    m_control->DrainLoginQueue();
+    ASSERT_EQ(EventsOf(kOnLoginResult2).size(), 1U);
+    EXPECT_EQ(EventsOf(kOnLoginResult2)[0].args[0].lVal, 0);
+    EXPECT_TRUE(m_lookups.empty());
+    EXPECT_TRUE(m_fake->CallsOf("Login").empty());
+    EXPECT_TRUE(EventsOf(kCloseIE).empty());
+}
+
 TEST_F(LoginTest, LogoutQueuesItsRecordAndAnUnknownLoginNothing) {
     ASSERT_EQ(LoginAs("192.168.1.10"), 1);
     m_control->DrainLoginQueue();
