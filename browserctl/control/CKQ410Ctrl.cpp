@@ -13,6 +13,7 @@
 #include "browserctl/core/EngineUtils.h"
 #include "browserctl/core/LocalTime.h"
 #include "browserctl/core/TextConvert.h"
+#include "browserctl/pages/engine/CCtlPageControl.h"
 #include "browserctl/panel/CMainWnd.h"
 #include "platform/mfc/WinUser.h"
 #include "platform/win32/PrivateProfile.h"
@@ -357,7 +358,7 @@ void CKQ410Ctrl::SetPlayButtonState(int pane, bool playing) {
 }
 
 int CKQ410Ctrl::FindVideoPassword(int login, int channel, tagVideoPassword* out) {
-    const auto it = m_videoPasswords.find(static_cast<int64_t>(login) * 16 + channel);
+    const auto it = m_videoPasswords.find({login, channel});
     if (it == m_videoPasswords.end() || out == nullptr) {
         return 0;
     }
@@ -375,14 +376,6 @@ void CKQ410Ctrl::FireOnDisconnect(long login) {
 
 void CKQ410Ctrl::FireOnEventNotify(int type, int par1, int par2, const CString& text) {
     FireEvent(23, type, par1, par2, text);
-}
-
-long CKQ410Ctrl::LogoutDevice(long login) {
-    return m_engine->Logout(static_cast<int>(login)) == 1 ? 1 : 0;
-}
-
-void CKQ410Ctrl::DrainLoginQueue() {
-    // The login queue's records and their drain come with the login queue.
 }
 
 void CKQ410Ctrl::DrainNotices() {

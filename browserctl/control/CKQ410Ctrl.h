@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "browserctl/control/ControlIds.h"
+#include "browserctl/control/LoginRecords.h"
 #include "browserctl/core/CCtl.h"
 #include "browserctl/core/ICtlOwner.h"
 #include "browserctl/core/Kq410Export.h"
@@ -34,6 +35,10 @@
 
 class CMainWnd;
 class CDlgAlarm;
+class CCtlPageControl;
+class CDlgConfig;
+class COverlayPage;
+class IPageControl;
 
 class KQ410_API CKQ410Ctrl : public com::CDispatchObject,
                              public CWnd,
@@ -180,7 +185,7 @@ public:
                          long contrast, long saturation, long hue, long gainEnable, long gain,
                          long sharpness, long value);
     long ShowPTZAdvCfgDlg();
-    long ShowCameraCfgDlg();
+    long ShowCameraCfgDlg(long login, long channel);
 
     long RemFindFileBegin();
     long RemFindNextFile();
@@ -364,6 +369,40 @@ public:
         return it == m_bursts.end() ? 0 : it->second.periodMs;
     }
     UINT_PTR NextBurstTimer() const { return m_nextBurstTimer; }
+    // ---- login, host names, dialogs and video passwords ----
+    // A host name (starts with a letter, or more than 15 characters) is
+    // looked up: true with named 1 and its first IPv4 address. Any other
+    // non-empty text: true with named 0 and the looked-up address, or the
+    // text unchanged when the lookup gives none. An empty text is refused.
+    bool ResolveHost(const std::string& text, uint8_t* named, std::string* address);
+    // The IPv4 lookup ResolveHost makes: true with the first address in
+    // dotted form. The default asks the system, bounded by the setting
+    // "resolve.timeout.ms" (default 2000); tests hand in their own.
+    using HostLookup = std::function<bool(const std::string& host, std::string* dotted)>;
+    void SetHostLookup(HostLookup lookup) { m_hostLookup = std::move(lookup); }
+    // The waits of Login's resolution loop (::Sleep by default).
+    void SetLoginPause(std::function<void(int ms)> pause) { m_loginPause = std::move(pause); }
+    // What the last successful login handed the alarm linkage dialog.
+    const tagAlarmLoginFields& AlarmLoginFields() const { return m_alarmLogin; }
+    // The pages' view of this control (the configuration window, the overlays).
+    IPageControl& PageControl();
+    // Inserts or replaces / removes the record of (login, channel); 1.
+    int StoreVideoPassword(int login, int channel, const tagVideoPassword& record);
+    int EraseVideoPassword(int login, int channel);
+    // How ShowDlgConfig runs its configuration window once the rights are
+    // handed over (DoModal by default; tests hand in a double).
+    using ConfigWindowRunner = std::function<INT_PTR(CDlgConfig& window)>;
+    void SetConfigWindowRunner(ConfigWindowRunner run) { m_runConfigWindow = std::move(run); }
+    // The upgrade file check of SoftUpdateDlg and SoftUpdateByLogID: a file
+    // of more than 3 bytes whose first bytes are AE B2 B1 F5, or begin with
+    // 44 48, 50 4B, 55 or C0 80.
+    static bool IsUpgradeFileAccepted(const std::string& path);
+    // The filter SelectUpdateFile offers for a suffix (a null or empty one:
+    // all files only).
+    static CString UpdateFileFilter(const CString& suffix);
+    // The modeless dialog of template id (323, 226, 231, 262) while it has a
+    // window, else null (tests).
+    CWnd* ModelessDialog(UINT dialogId) const;
 
     // Escape is swallowed (leaving full screen first).
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -401,7 +440,7 @@ private:
     RECT m_savedPlacement = {0, 0, 0, 0};
     std::list<std::string> m_foundFiles;  // system code page
     std::mutex m_loginQueueLock;
-    std::vector<void*> m_loginQueue;  // the login queue's records (its issue fills it)
+    std::vector<std::unique_ptr<tagLoginRequest>> m_loginQueue;  // @GuardedBy m_loginQueueLock
     std::unique_ptr<CWnd> m_dlgAlarm;
     std::unique_ptr<CWnd> m_dlgRRecFile;
     uint8_t m_linkRecord = 0;
@@ -425,7 +464,7 @@ private:
     std::deque<tagAlarmEventForDVR> m_alarmQueue;  // @GuardedBy m_alarmQueueLock
     UINT_PTR m_nextBurstTimer = kFirstBurstTimer;
     long m_nNetMode = 0;
-    std::map<int64_t, tagVideoPassword> m_videoPasswords;  // login x 16 + channel
+    std::map<std::pair<int, int>, tagVideoPassword> m_videoPasswords;  // (login, channel)
     bool m_modified = false;
     // Snapshot bursts by timer id.
     struct tagCaptureBurst {
@@ -440,4 +479,25 @@ private:
     std::deque<tagAlarmEventForDVR> m_linkageInbox;  // @GuardedBy m_alarmQueueLock
     std::condition_variable m_alarmQueued;
     size_t m_linkedCount = 0;
+    // The login queue's seams and the alarm linkage dialog's login facts.
+    HostLookup m_hostLookup;
+    std::function<void(int)> m_loginPause;
+    tagAlarmLoginFields m_alarmLogin;
+    std::unique_ptr<CCtlPageControl> m_pageControl;
+    ConfigWindowRunner m_runConfigWindow;
+    // The modeless dialog in slot, made on first use (the slot holds only T).
+    template <class T>
+    T& DialogObject(std::unique_ptr<CWnd>& slot);
+    // Hands an overlay (log or user window) iID and the control, creates it
+    // from template id and lays it over the control's top-left corner.
+    void ShowOverlay(COverlayPage& overlay, UINT id);
+    // The config window's name-mode rights of iID (see ShowDlgConfig).
+    void HandNameModeRights(CDlgConfig& window);
+    // The login's resolution loop with its retry dialog: false after CloseIE(1).
+    bool ResolveWithRetry(const std::string& text, uint8_t* named, std::string* address);
+    void PauseLogin(int ms);
+    // The abilities the control and the panel take after a successful login.
+    void TakeLoginAbilities(tagLoginRequest& record);
+    void QueueLogin(std::unique_ptr<tagLoginRequest> record);
+    void FireLoginRecord(const tagLoginRequest& record);
 };

@@ -67,11 +67,6 @@ int CKQ410Ctrl::ViewPane() const {
 
 // ---- login and device ----
 
-long CKQ410Ctrl::Login() {
-    // The name resolution, the login queue and OnLoginResult2 come with the login queue.
-    return 0;
-}
-
 long CKQ410Ctrl::Logout() {
     StopVideoAll();
     for (auto* dialog : {&m_dlgAlarm, &m_dlgRRecFile, &m_dlgPTZAdvCfg}) {
@@ -363,14 +358,6 @@ long CKQ410Ctrl::SetImgPar() {
     return Ok(m_engine->SetPictureValues(static_cast<int>(m_iID), static_cast<int>(m_iChaOpe - 1),
                                          static_cast<int>(m_iBri), static_cast<int>(m_iHue),
                                          static_cast<int>(m_iCon), static_cast<int>(m_iSat)));
-}
-
-long CKQ410Ctrl::ShowPTZAdvCfgDlg() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowCameraCfgDlg() {
-    return 0;
 }
 
 // ---- remote recordings ----
@@ -699,48 +686,6 @@ long CKQ410Ctrl::SetComAlaAct() {
 }
 
 // ---- dialogs, configuration and upgrade (their windows fill these rows) ----
-
-long CKQ410Ctrl::ShowDlgConfig() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowDlgTorel() {
-    return 0;
-}
-
-long CKQ410Ctrl::OverlayDlgLog() {
-    return 0;
-}
-
-long CKQ410Ctrl::OverlayDlgUser() {
-    return 0;
-}
-
-long CKQ410Ctrl::DestroyAllDialog() {
-    return 0;
-}
-
-long CKQ410Ctrl::ShowAboutDlg() {
-    return 0;
-}
-
-long CKQ410Ctrl::SoftUpdateDlg(long, const CString&) {
-    return 0;
-}
-
-long CKQ410Ctrl::SoftUpdateByLogID(long) {
-    return 0;
-}
-
-CString CKQ410Ctrl::SelectUpdateFile(const CString&) {
-    return CString();
-}
-
-long CKQ410Ctrl::ShowSetViedoDlg(long) {
-    return 0;
-}
-
-void CKQ410Ctrl::ShowNetModeDlg(long) {}
 
 long CKQ410Ctrl::SoftUpdate() {
     return 1;

@@ -189,7 +189,7 @@ std::vector<DispatchRow> Rows() {
                        {"lLoginID", "lChannel", "strType", "lBrightness", "lContrast",
                         "lSaturation", "lHue", "isGainEn", "lGain", "lSharpness", "lValue"})),
         DispMethod("ShowPTZAdvCfgDlg", 157, &C::ShowPTZAdvCfgDlg),
-        DispMethod("ShowCameraCfgDlg", 201, &C::ShowCameraCfgDlg),
+        DispMethod("ShowCameraCfgDlg", 201, &C::ShowCameraCfgDlg, {"lLoginID", "lChannel"}),
 
         // ---- remote recordings ----
         DispMethod("RemFindFileBegin", 93, &C::RemFindFileBegin),

@@ -518,6 +518,9 @@ public:
     void OnDeviceRemoved(int login);
     // Sets the hybrid-device flag (no address prefix in the titles).
     void SetHybridDevice(bool on) { m_hybridDevice = on; }
+    // Sets the no-talk-format flag: the layout hides the talk button (781).
+    void SetNoTalkFormat(bool on) { m_noTalkFormat = on; }
+    bool NoTalkFormat() const { return m_noTalkFormat; }
 
     // ---- local recording ----
 
@@ -676,6 +679,7 @@ private:
     bool m_paneStrip = true;
     bool m_maximised = false;
     bool m_hybridDevice = false;
+    bool m_noTalkFormat = false;
     // Sound owner: kind 0 none, 1 live, 2 remote playback, 3 local playback.
     int m_soundKind = 0;
     int m_soundHandle = 0;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The talk button (781) among the layout buttons.
+constexpr int kTalkButtonIndex = 13;
+
 // The window behind a handle, or null for a handle that names no window.
 CWnd* LiveWindow(HWND window) {
     return window != nullptr && IsWindow(window) ? CWnd::FromHandle(window) : nullptr;
@@ -110,7 +113,8 @@ int CCtl::LayoutPanes() {
             continue;
         }
         const bool offered = splits[b] == 0 || SplitOffered(splits[b], channels);
-        Place(button, layout.buttons[b], m_buttonBar && offered);
+        const bool hidden = m_noTalkFormat && b == kTalkButtonIndex;
+        Place(button, layout.buttons[b], m_buttonBar && offered && !hidden);
     }
     const int count = GetSplitPaneCount();
     for (int pane = 0; pane < kPaneCount; ++pane) {

@@ -32,6 +32,12 @@ public:
     int PaneState(int pane) const { return m_paneLoadState[static_cast<size_t>(pane)]; }
     int HighLoadCount() const { return m_highLoadCount; }
     int LowLoadCount() const { return m_lowLoadCount; }
+    // Both counts and every pane's state back to 0 (a device logged out).
+    void Reset() {
+        m_highLoadCount = 0;
+        m_lowLoadCount = 0;
+        m_paneLoadState.fill(0);
+    }
 
 private:
     void LowerPass(IPanes& panes);

@@ -99,6 +99,13 @@ public:
 
     enum DragModes { kDragPtz = 0, kDragZoom = 1 };
 
+    // ---- what the control's login queue does to the panel ----
+    // A device is being logged out: a running talk stops (talk login 0), the
+    // talk check clears, the talk image shows idle, the load guard resets.
+    void ResetForLogout();
+    // The fluency button shows the default level's text (text 1031).
+    void ShowDefaultFluencyText();
+
 protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnPaint();

@@ -288,3 +288,21 @@ void CMainWnd::OnTalkFormat(int format) {
         idle();
     }
 }
+
+void CMainWnd::ResetForLogout() {
+    if (m_talkLogin != 0) {
+        Engine().StopTalk(m_talkLogin);
+        m_talkLogin = 0;
+    }
+    if (m_talkCheck.GetSafeHwnd() != nullptr) {
+        m_talkCheck.SetCheck(BST_UNCHECKED);
+        SetTalkImage(false);
+    }
+    m_loadGuard.Reset();
+}
+
+void CMainWnd::ShowDefaultFluencyText() {
+    if (m_fluency.GetSafeHwnd() != nullptr) {
+        m_fluency.SetWindowText(Text(1031));
+    }
+}

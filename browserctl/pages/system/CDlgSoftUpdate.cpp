@@ -151,7 +151,8 @@ void CDlgSoftUpdate::OnStart() {
         return;
     }
     // Whatever the way the file came, it is checked and confirmed before it is sent.
-    if (upgradefile::CheckFile(m_path) != upgradefile::FileCheck::Acceptable) {
+    if (upgradefile::CheckFile(m_path) != upgradefile::FileCheck::Acceptable ||
+        (m_fileCheck != nullptr && !m_fileCheck(m_path))) {
         MessageBox(Text(kTextBadFile), "", MB_OK);
         if (m_pathGiven == 1) {
             EndDialog(IDCANCEL);

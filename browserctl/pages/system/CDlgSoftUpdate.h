@@ -42,6 +42,10 @@ public:
         m_pathGiven = 1;
     }
 
+    // A further test every file must pass before it is sent (the control's
+    // magic-byte check); none by default.
+    void SetFileCheck(bool (*check)(const std::string& path)) { m_fileCheck = check; }
+
     bool Running() const { return m_run.running != 0; }
     bool Writing() const { return m_run.writing != 0; }
 
@@ -83,6 +87,7 @@ private:
     CButtonST m_start;
     CButtonST m_stop;
     CWindowDrag m_drag;
+    bool (*m_fileCheck)(const std::string& path) = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

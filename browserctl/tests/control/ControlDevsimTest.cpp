@@ -7,13 +7,10 @@
 
 #include <QImage>
 
-#include "ControlFixture.h"
+#include "DevsimControlFixture.h"
 #include "browserctl/core/LocalTime.h"
 #include "platform/mfc/CVideoSurface.h"
-#include "testing/Files.h"
 #include "tools/devsim/MediaClip.h"
-#include "tools/devsim/Simulator.h"
-#include "tools/devsim/tests/LoopbackOptions.h"
 
 namespace {
 
@@ -22,36 +19,11 @@ bool Near(QRgb c, const devsim::Rgb& want) {
            std::abs(qBlue(c) - want.b) <= 24;
 }
 
-class ControlDevsimTest : public kq410test::ControlFoldersTest {
+class ControlDevsimTest : public kq410test::DevsimControlTest {
 protected:
     void SetUp() override {
-        ControlFoldersTest::SetUp();
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mfc::CUiDriver::EnsureApplication();
-        CoInitialize(nullptr);
-        const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, std::string("name=cam0 channels=16\n")));
-        devsim::SimOptions o = devsim_test::loopbackOptions(1);
-        o.devicesFile = list;
-        o.alarmOnListen = false;
-        m_sim = std::make_unique<devsim::Simulator>(o);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        ASSERT_TRUE(
-            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 960, 720), nullptr, 0));
-        CKQ410Ctrl::SetAdapterFactory({});
-        m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
-        m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
-        ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 960, 720)));
-    }
-    void TearDown() override {
-        if (m_control) {
-            m_control->Engine().StopAll(0, 0);
-        }
-        m_dispatch.Release();
-        m_sim.reset();
-        m_host.DestroyWindow();
-        ControlFoldersTest::TearDown();
+        DevsimControlTest::SetUp();
+        StartDevices("name=cam0 channels=16\n", 1, 960, 720);
     }
     // The simulator's device logged in through the engine: its login handle, or 0.
     int LoginToSimulator() {
@@ -61,23 +33,6 @@ protected:
                                   &login, &channels);
         return login;
     }
-    long Call(const char* name) {
-        COleDispatchDriver driver(m_dispatch, FALSE);
-        long result = 0;
-        driver.InvokeHelper(CKQ410Ctrl::Table().FindName(name), DISPATCH_METHOD, VT_I4, &result,
-                            nullptr);
-        return result;
-    }
-    void Put(const char* name, long value) {
-        COleDispatchDriver driver(m_dispatch, FALSE);
-        driver.SetProperty(CKQ410Ctrl::Table().FindName(name), VT_I4, value);
-    }
-
-    CWnd m_host;
-    std::unique_ptr<devsim::Simulator> m_sim;
-    CComPtr<IDispatch> m_dispatch;
-    CKQ410Ctrl* m_control = nullptr;
-    mfc::CUiDriver m_driver;
 };
 
 TEST_F(ControlDevsimTest, LayoutAndLiveVideoByScript) {

@@ -79,6 +79,17 @@ struct FiredEvent {
     std::vector<COleVariant> args;
 };
 
+// The events of one DISPID, in the order they fired.
+inline std::vector<FiredEvent> EventsWithId(const std::vector<FiredEvent>& events, DISPID id) {
+    std::vector<FiredEvent> out;
+    for (const auto& e : events) {
+        if (e.dispid == id) {
+            out.push_back(e);
+        }
+    }
+    return out;
+}
+
 class ControlTest : public ControlFoldersTest {
 protected:
     void SetUp() override {
@@ -152,15 +163,7 @@ protected:
         EXPECT_EQ(Invoke(name, std::move(args), &r), S_OK) << name;
         return r.vt == VT_BSTR ? std::string(r.bstrVal ? r.bstrVal : "") : "<not a text>";
     }
-    std::vector<FiredEvent> EventsOf(DISPID id) const {
-        std::vector<FiredEvent> out;
-        for (const auto& e : m_events) {
-            if (e.dispid == id) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
+    std::vector<FiredEvent> EventsOf(DISPID id) const { return EventsWithId(m_events, id); }
 
     CWnd m_host;
     std::unique_ptr<CScriptedSdk> m_fake;

@@ -17,9 +17,9 @@ import sys
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
+
+from browser_support import start_chromium
 
 host, work, shots = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(work, exist_ok=True)
@@ -66,13 +66,7 @@ try:
     mode = os.stat(status_file).st_mode & 0o777
     check("the status file is the user's alone", mode == 0o600, oct(mode))
 
-    options = webdriver.ChromeOptions()
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                "--window-size=1000,800"):
-        options.add_argument(arg)
-    options.binary_location = "/usr/bin/chromium"
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.set_script_timeout(30)
+    driver = start_chromium(30)
     wait = WebDriverWait(driver, 30)
 
     def state():
