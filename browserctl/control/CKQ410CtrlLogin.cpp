@@ -22,6 +22,7 @@
 #include "browserctl/core/DefaultLogins.h"
 #include "browserctl/core/LoginStoreCipher.h"
 #include "browserctl/core/TextConvert.h"
+#include "browserctl/dialogs/CDlgAlarm.h"
 #include "browserctl/dialogs/CDlgDomainFail.h"
 #include "browserctl/panel/CMainWnd.h"
 #include "platform/win32/WinBase.h"
@@ -289,6 +290,15 @@ void CKQ410Ctrl::TakeLoginAbilities(tagLoginRequest& record) {
     if (m_engine->QueryDevAbility(login, 59, ability59, sizeof ability59, &returned) == 1) {
         m_alarmLogin.deviceTypeKnown = 1;
         m_alarmLogin.deviceType = static_cast<int32_t>(ORLEX::Bytes::loadLE32(ability59));
+    }
+    // The alarm dialog lays out its rows for this login at its next show.
+    CDlgAlarm& alarm = AlarmDialog();
+    alarm.SetLogin(login);
+    if (m_alarmLogin.deviceTypeKnown != 0) {
+        alarm.SetDeviceKind(m_alarmLogin.deviceType);
+    }
+    if (m_alarmLogin.ability41Known != 0) {
+        alarm.SetAbility41(m_alarmLogin.ability41);
     }
 }
 

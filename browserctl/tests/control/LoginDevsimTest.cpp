@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DevsimControlFixture.h"
+#include "browserctl/dialogs/CDlgAlarm.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ TEST_F(LoginDevsimTest, EachDeviceGetsTheSplitOfItsChannels) {
     const tagAlarmLoginFields& alarm = m_control->AlarmLoginFields();
     EXPECT_EQ(alarm.ability41Known, 1);
     EXPECT_EQ(alarm.ability41[0], 4);
+    // The alarm dialog lays its rows out for the last login.
+    EXPECT_NE(alarm.login, 0);
+    EXPECT_EQ(m_control->AlarmDialog().Login(), alarm.login);
 }
 
 TEST_F(LoginDevsimTest, ADeviceWithoutATalkFormatHidesTheTalkButtonForGood) {
