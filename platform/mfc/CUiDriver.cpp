@@ -17,6 +17,7 @@
 #include "platform/mfc/CControlsDriver.h"
 #include "platform/mfc/CMenu_p.h"
 #include "platform/mfc/DriverInput_p.h"
+#include "platform/mfc/WindowSystemState_p.h"
 #include "platform/mfc/WindowSystem_p.h"
 
 namespace mfc {
@@ -325,6 +326,10 @@ bool CUiDriver::PumpUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool CUiDriver::WaitForSend(int timeoutMs) {
+    return WaitForSentCall(timeoutMs);
 }
 
 CString CUiDriver::Text(CWnd& dlg, int id) {

@@ -103,6 +103,9 @@ public:
     void PumpUntilIdle();
     // Processes events until condition holds or timeoutMs passed.
     bool PumpUntil(const std::function<bool()>& condition, int timeoutMs);
+    // Waits, serving nothing, until another thread's SendMessage waits for
+    // the UI thread; false when timeoutMs passed first.
+    bool WaitForSend(int timeoutMs);
 
     static CString Text(CWnd& dlg, int id);
     static int CheckState(CWnd& dlg, int id);

@@ -354,6 +354,20 @@ bool WaitPumping(const std::function<bool()>& done, int timeoutMs) {
     }
 }
 
+bool WaitForSentCall(int timeoutMs) {
+    System* sys = TheSystem();
+    if (!sys || !IsUiThread()) {
+        return false;
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto waiting = [&] {
+        std::lock_guard<std::mutex> sg(sys->sentLock);
+        return !sys->sent.empty();
+    };
+    std::unique_lock<std::mutex> l(sys->waitLock);
+    return sys->waitCv.wait_until(l, end, waiting);
+}
+
 void WakePumpingWaits() {
     System* sys = TheSystem();
     if (!sys) {

@@ -152,6 +152,9 @@ bool DispatchWithoutPreTranslate(MSG& msg);
 // WakePumpingWaits. Returns done().
 bool WaitPumping(const std::function<bool()>& done, int timeoutMs);
 void WakePumpingWaits();
+// Waits on the UI thread, serving nothing, until another thread's call waits
+// for it; false when timeoutMs passed first.
+bool WaitForSentCall(int timeoutMs);
 // True while input at the current Qt loop level goes into the queue.
 bool QueuingInput();
 // Starts (again) the hover wait of TrackMouseEvent(TME_HOVER).

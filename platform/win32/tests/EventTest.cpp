@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/win32/WinBase.h"
+#include "testing/Wait.h"
 
 namespace {
 
@@ -56,19 +57,22 @@ TEST(EventTest, WaitsRunThePumpWhenWokenOnItsThreadOnly) {
     EXPECT_EQ(WaitForSingleObject(e, 30), WAIT_TIMEOUT);
     EXPECT_EQ(g_pumped.load(), 1);
     g_pumped = 0;
+    // Each wake and the signal only after the pump served what came before
+    // (its first run is the wait's start): on a loaded machine the wait may
+    // start late, and wakes before it are served by that first run.
     std::thread waker([e] {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 1; i <= 3; ++i) {
+            orlextest::waitFor([i] { return g_pumped.load() >= i; });
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             win32::WakeWaitPump();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        orlextest::waitFor([] { return g_pumped.load() >= 4; });
         SetEvent(e);
     });
     EXPECT_EQ(WaitForSingleObject(e, 5000), WAIT_OBJECT_0);
     waker.join();
-    // The first run, then one per wake (wakes close together may fold into one).
-    EXPECT_GE(g_pumped.load(), 2);
-    EXPECT_LE(g_pumped.load(), 4);
+    // The first run, then one per wake; a polling wait would run it more often.
+    EXPECT_EQ(g_pumped.load(), 4);
     g_pumped = 0;
     Sleep(10);
     std::thread([e] { WaitForSingleObject(e, 10); }).join();

@@ -20,6 +20,7 @@
 #include "bedrock/ByteOrder.h"
 #include "camclient/QELSdkCodec.h"
 #include "testing/NetnsLab.h"
+#include "testing/Wait.h"
 
 using namespace QELSDK;
 using Clock = std::chrono::steady_clock;
@@ -76,8 +77,21 @@ protected:
         mgr = CQELSdkManger::Instance();
         mgr->SetLocalNicAddr(NetnsLab::stationAddr());
     }
+    // True once the first n device peers listen (servePort's ready flags): a
+    // peer's thread may start late on a loaded machine.
+    bool peersListen(int n) {
+        return orlextest::waitFor([&] {
+            for (int i = 0; i < n; ++i) {
+                if (!ready[i].load()) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
     std::unique_ptr<NetnsLab> lab;
     CQELSdkManger* mgr = nullptr;
+    std::atomic<bool> ready[2] = {};
 };
 
 // A device that answers search requests: its reply, and optional noise.
@@ -109,12 +123,14 @@ TEST_F(SearchChannel, ThirdGenerationFindsEachDeviceOnce) {
     SearchLog log;
     std::vector<Received> seen0, seen1;
     auto d0 = lab->runInDevice(0, [&] {
-        seen0 =
-            servePort(50009, 3500, searchDevice(0x0101, 0x0A0A, 50008, "255.255.255.255", true));
+        seen0 = servePort(50009, 3500, searchDevice(0x0101, 0x0A0A, 50008, "255.255.255.255", true),
+                          nullptr, &ready[0]);
     });
-    auto d1 = lab->runInDevice(
-        1, [&] { seen1 = servePort(50009, 3500, searchDevice(0x0202, 0x0B0B, 50008, "", false)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto d1 = lab->runInDevice(1, [&] {
+        seen1 = servePort(50009, 3500, searchDevice(0x0202, 0x0B0B, 50008, "", false), nullptr,
+                          &ready[1]);
+    });
+    EXPECT_TRUE(peersListen(2));
     auto start = Clock::now();
     mgr->_searchDevicesV3(&SearchLog::onRecord, &log, 3000);
     auto took = Clock::now() - start;
@@ -147,9 +163,10 @@ TEST_F(SearchChannel, ThirdGenerationFindsEachDeviceOnce) {
 TEST_F(SearchChannel, ThirdGenerationWithinTwoSecondsSendsNothing) {
     SearchLog log;
     std::vector<Received> seen;
-    auto d0 = lab->runInDevice(
-        0, [&] { seen = servePort(50009, 2300, searchDevice(1, 1, 50008, "", false)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto d0 = lab->runInDevice(0, [&] {
+        seen = servePort(50009, 2300, searchDevice(1, 1, 50008, "", false), nullptr, &ready[0]);
+    });
+    EXPECT_TRUE(peersListen(1));
     mgr->_searchDevicesV3(&SearchLog::onRecord, &log, 2000);
     d0.join();
     EXPECT_TRUE(seen.empty());
@@ -161,12 +178,13 @@ TEST_F(SearchChannel, SecondGenerationByMulticast) {
     SearchLog log;
     std::vector<Received> seen;
     auto d0 = lab->runInDevice(0, [&] {
-        seen =
-            servePort(50002, 1500, searchDevice(0x0303, 7, 50001, "230.1.1.1", true), "230.1.1.1");
+        seen = servePort(50002, 1500, searchDevice(0x0303, 7, 50001, "230.1.1.1", true),
+                         "230.1.1.1", &ready[0]);
     });
-    auto d1 = lab->runInDevice(
-        1, [&] { servePort(50002, 1500, searchDevice(0x0404, 8, 50001, "", false), "230.1.1.1"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    auto d1 = lab->runInDevice(1, [&] {
+        servePort(50002, 1500, searchDevice(0x0404, 8, 50001, "", false), "230.1.1.1", &ready[1]);
+    });
+    EXPECT_TRUE(peersListen(2));
     mgr->_searchDevicesV2(&SearchLog::onRecord, &log, 1000);
     d0.join();
     d1.join();
@@ -186,9 +204,10 @@ TEST_F(SearchChannel, NullAndAnyAddressUseEveryInterface) {
         auto out = search(r);
         return out.empty() ? config(r) : out;
     };
-    auto d0 = lab->runInDevice(0, [&] { servePort(50002, 1800, both, "230.1.1.1"); });
-    auto d1 = lab->runInDevice(1, [&] { servePort(50009, 1800, configDevice(0x0707, 2, 50008)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    auto d0 = lab->runInDevice(0, [&] { servePort(50002, 1800, both, "230.1.1.1", &ready[0]); });
+    auto d1 = lab->runInDevice(
+        1, [&] { servePort(50009, 1800, configDevice(0x0707, 2, 50008), nullptr, &ready[1]); });
+    EXPECT_TRUE(peersListen(2));
     mgr->SetLocalNicAddr(nullptr);
     EXPECT_EQ(mgr->localNicAddr(), "0.0.0.0");
     SearchLog log;
@@ -252,9 +271,10 @@ TEST_F(SearchChannel, BusyPortStillEndsTheSearch) {
 
 TEST_F(SearchChannel, ConcurrentSearchesAreSerialised) {
     SearchLog a, b;
-    auto d0 = lab->runInDevice(
-        0, [&] { servePort(50002, 2500, searchDevice(0x0505, 1, 50001, "", false), "230.1.1.1"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    auto d0 = lab->runInDevice(0, [&] {
+        servePort(50002, 2500, searchDevice(0x0505, 1, 50001, "", false), "230.1.1.1", &ready[0]);
+    });
+    EXPECT_TRUE(peersListen(1));
     std::thread t1([&] { mgr->_searchDevicesV2(&SearchLog::onRecord, &a, 800); });
     std::thread t2([&] { mgr->_searchDevicesV2(&SearchLog::onRecord, &b, 800); });
     t1.join();
@@ -270,9 +290,10 @@ TEST_F(SearchChannel, ConcurrentSearchesAreSerialised) {
 }
 
 TEST_F(SearchChannel, ThrowingCallbackDoesNotEndTheSearch) {
-    auto d0 = lab->runInDevice(
-        0, [&] { servePort(50002, 1200, searchDevice(9, 9, 50001, "", true), "230.1.1.1"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    auto d0 = lab->runInDevice(0, [&] {
+        servePort(50002, 1200, searchDevice(9, 9, 50001, "", true), "230.1.1.1", &ready[0]);
+    });
+    EXPECT_TRUE(peersListen(1));
     static int calls;
     calls = 0;
     auto cb = [](QELDEVSEARCHINFOREQ*, void*) -> int {
@@ -329,20 +350,23 @@ struct TextLog {
 TEST_F(SearchChannel, TextProbeSearch) {
     std::vector<Received> seen;
     auto d0 = lab->runInDevice(0, [&] {
-        seen = servePort(6000, 2800, [](const Received& r) {
-            std::vector<Datagram> out;
-            if (r.bytes.size() == 20 && std::memcmp(r.bytes.data(), kProbeV1, 20) == 0) {
-                out.push_back({textReply(1, 10, 9008), "255.255.255.255", 6001});
-                out.push_back({textReply(1, 10, 9008), "", 6001});       // the same device again
-                out.push_back({textReply(2, 10, 9009), "", 6001});       // same address, other port
-                out.push_back({std::vector<uint8_t>(61, 7), "", 6001});  // other length
-            } else if (r.bytes.size() == 20) {
-                out.push_back({textReply(2, 11, 9008), "", 6001});
-            }
-            return out;
-        });
+        seen = servePort(
+            6000, 2800,
+            [](const Received& r) {
+                std::vector<Datagram> out;
+                if (r.bytes.size() == 20 && std::memcmp(r.bytes.data(), kProbeV1, 20) == 0) {
+                    out.push_back({textReply(1, 10, 9008), "255.255.255.255", 6001});
+                    out.push_back({textReply(1, 10, 9008), "", 6001});  // the same device again
+                    out.push_back({textReply(2, 10, 9009), "", 6001});  // same address, other port
+                    out.push_back({std::vector<uint8_t>(61, 7), "", 6001});  // other length
+                } else if (r.bytes.size() == 20) {
+                    out.push_back({textReply(2, 11, 9008), "", 6001});
+                }
+                return out;
+            },
+            nullptr, &ready[0]);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(peersListen(1));
     TextLog log;
     mgr->_searchDevicesText(&TextLog::onDevice, &log, 2500);
     d0.join();
@@ -410,9 +434,10 @@ std::function<std::vector<Datagram>(const Received&)> configDevice(uint16_t id0,
 
 TEST_F(SearchChannel, EveryCommandOverBroadcast) {
     std::vector<Received> seen;
-    auto d0 = lab->runInDevice(
-        0, [&] { seen = servePort(50009, 3000, configDevice(0x0A0B, 0x0C0D, 50008)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto d0 = lab->runInDevice(0, [&] {
+        seen = servePort(50009, 3000, configDevice(0x0A0B, 0x0C0D, 50008), nullptr, &ready[0]);
+    });
+    EXPECT_TRUE(peersListen(1));
     const uint16_t id[2] = {0x0A0B, 0x0C0D};
     std::vector<uint8_t> in(488, 0x11), out(488, 0xEE), key(76, 'k'), keyOut(76, 0);
     char devNo[] = "SN-000000000000";
@@ -452,18 +477,21 @@ TEST_F(SearchChannel, EveryCommandOverBroadcast) {
 TEST_F(SearchChannel, ReplyWithAnotherSecondIdMatches) {
     // The device answers with its second id changed: type and first id decide.
     auto d0 = lab->runInDevice(0, [&] {
-        servePort(50009, 1500, [](const Received& r) {
-            std::vector<Datagram> out;
-            std::vector<uint8_t> reply = r.bytes;
-            auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
-            rp->head.type = kTypeKeyReadRep;
-            rp->head.id1 = static_cast<uint16_t>(rp->head.id1 ^ 0x00FF);
-            std::memset(rp->head.payload, 0x24, sizeof rp->head.payload);
-            out.push_back({reply, "255.255.255.255", 50008});
-            return out;
-        });
+        servePort(
+            50009, 1500,
+            [](const Received& r) {
+                std::vector<Datagram> out;
+                std::vector<uint8_t> reply = r.bytes;
+                auto* rp = reinterpret_cast<NETMSGPACKET*>(reply.data());
+                rp->head.type = kTypeKeyReadRep;
+                rp->head.id1 = static_cast<uint16_t>(rp->head.id1 ^ 0x00FF);
+                std::memset(rp->head.payload, 0x24, sizeof rp->head.payload);
+                out.push_back({reply, "255.255.255.255", 50008});
+                return out;
+            },
+            nullptr, &ready[0]);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(peersListen(1));
     const uint16_t id[2] = {0x0101, 0x0202};
     std::vector<uint8_t> key(76, 0);
     EXPECT_EQ(mgr->_advDeviceConfig(id, 1280, nullptr, 0, key.data(), 76, 1000), 0);
@@ -472,8 +500,9 @@ TEST_F(SearchChannel, ReplyWithAnotherSecondIdMatches) {
 }
 
 TEST_F(SearchChannel, KeysNeverLogged) {
-    auto d0 = lab->runInDevice(0, [&] { servePort(50009, 1500, configDevice(5, 6, 50008)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto d0 = lab->runInDevice(
+        0, [&] { servePort(50009, 1500, configDevice(5, 6, 50008), nullptr, &ready[0]); });
+    EXPECT_TRUE(peersListen(1));
     LogCapture capture;
     const uint16_t id[2] = {5, 6};
     char key[76] = "SECRET-KEY-TEXT-0001";
@@ -487,8 +516,8 @@ TEST_F(SearchChannel, KeysNeverLogged) {
 
 TEST_F(SearchChannel, ConfigFollowsTheMulticastMode) {
     auto d0 = lab->runInDevice(
-        0, [&] { servePort(50002, 2000, configDevice(3, 4, 50001), "230.1.1.1"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        0, [&] { servePort(50002, 2000, configDevice(3, 4, 50001), "230.1.1.1", &ready[0]); });
+    EXPECT_TRUE(peersListen(1));
     mgr->setSearchMode(3);
     const uint16_t id[2] = {3, 4};
     std::vector<uint8_t> keyOut(76, 0);
@@ -500,19 +529,23 @@ TEST_F(SearchChannel, ConfigFollowsTheMulticastMode) {
 TEST_F(SearchChannel, StrayRepliesNeverMatch) {
     // Only noise: type 0, another first id, another command's reply.
     auto d0 = lab->runInDevice(0, [&] {
-        servePort(50009, 1500, [](const Received& r) {
-            std::vector<Datagram> out;
-            const NETMSGPACKET* p = asPacket(r);
-            if (!p) {
+        servePort(
+            50009, 1500,
+            [](const Received& r) {
+                std::vector<Datagram> out;
+                const NETMSGPACKET* p = asPacket(r);
+                if (!p) {
+                    return out;
+                }
+                out.push_back({packetBytes(0, p->head.id0, p->head.id1), "", 50008});
+                out.push_back(
+                    {packetBytes(kTypeKeyReadRep, p->head.id0 + 1, p->head.id1), "", 50008});
+                out.push_back({packetBytes(kTypeKeyWriteRep, p->head.id0, p->head.id1), "", 50008});
                 return out;
-            }
-            out.push_back({packetBytes(0, p->head.id0, p->head.id1), "", 50008});
-            out.push_back({packetBytes(kTypeKeyReadRep, p->head.id0 + 1, p->head.id1), "", 50008});
-            out.push_back({packetBytes(kTypeKeyWriteRep, p->head.id0, p->head.id1), "", 50008});
-            return out;
-        });
+            },
+            nullptr, &ready[0]);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(peersListen(1));
     const uint16_t id[2] = {7, 8};
     std::vector<uint8_t> keyOut(76, 0);
     auto start = Clock::now();
@@ -525,8 +558,9 @@ TEST_F(SearchChannel, StrayRepliesNeverMatch) {
 
 TEST_F(SearchChannel, BadArgumentsSendNothing) {
     std::vector<Received> seen;
-    auto d0 = lab->runInDevice(0, [&] { seen = servePort(50009, 800, configDevice(1, 1, 50008)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto d0 = lab->runInDevice(
+        0, [&] { seen = servePort(50009, 800, configDevice(1, 1, 50008), nullptr, &ready[0]); });
+    EXPECT_TRUE(peersListen(1));
     const uint16_t id[2] = {1, 1};
     std::vector<uint8_t> buf(488);
     EXPECT_EQ(mgr->_advDeviceConfig(nullptr, 1024, nullptr, 0, buf.data(), 488, 100), -1003);

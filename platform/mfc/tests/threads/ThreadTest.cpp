@@ -92,16 +92,10 @@ TEST_F(ThreadTest, SentMessagesAreServedBeforePostedOnes) {
     for (int i = 0; i < 3; ++i) {
         ::PostMessage(h, kPosted, 0, 0);
     }
-    std::atomic<bool> sending{false};
-    std::thread worker([&] {
-        sending = true;
-        ::SendMessage(h, kSent, 1, 0);
-    });
-    ASSERT_TRUE(orlextest::waitFor([&] { return sending.load(); }));
+    std::thread worker([&] { ::SendMessage(h, kSent, 1, 0); });
     // The send is queued behind the posts; it is served first all the same.
-    // The worker needs a moment to queue it: nothing is pumped until then
-    // (a loaded machine may take that long to schedule it).
-    Sleep(300);
+    // Nothing is pumped until it is queued.
+    EXPECT_TRUE(driver.WaitForSend(5000));
     ASSERT_TRUE(driver.PumpUntil([&] { return dlg.calls == 1 && dlg.log.size() == 4; }, 5000));
     worker.join();
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"sent", "posted", "posted", "posted"}));
