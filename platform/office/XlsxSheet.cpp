@@ -170,6 +170,10 @@ private:
             if (!row || *row < 1 || *row > kMaxRows) {
                 damaged("row number outside the sheet", *r);
             }
+            // Rows come in ascending order, each once: the writer merges by that order.
+            if (*row <= m_row) {
+                damaged("row out of order", *r);
+            }
             m_row = *row;
         } else {
             if (m_row >= kMaxRows) {
@@ -190,6 +194,9 @@ private:
             const auto parsed = parseCellName(*r);
             if (!parsed || parsed->row != m_row) {
                 damaged("bad cell reference", *r);
+            }
+            if (parsed->column <= m_column) {
+                damaged("cell out of order", *r);
             }
             pos = *parsed;
         } else if (pos.column > kMaxColumns) {
