@@ -1,8 +1,8 @@
 #pragma once
 
-// A control on the real adapter inside a top-level window, against the
-// device simulator on loopback: the devices of a list (and their faults),
-// driven through the control's dispatch interface.
+// The devsim control fixture with script calls that take and give variants:
+// the devices of a list (and their faults), driven through the control's
+// dispatch interface.
 
 #include <gtest/gtest.h>
 
@@ -10,44 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "ControlFixture.h"
-#include "testing/Files.h"
-#include "tools/devsim/Simulator.h"
-#include "tools/devsim/tests/LoopbackOptions.h"
+#include "DevsimControlFixture.h"
 
 namespace kq410test {
 
-class ClientDevsimTest : public ControlFoldersTest {
+class ClientDevsimTest : public DevsimControlTest {
 protected:
     // Starts the simulator with the device lines and faults, then the control.
     void Start(const std::string& devices, int count, std::vector<std::string> faults = {}) {
-        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        mfc::CUiDriver::EnsureApplication();
-        CoInitialize(nullptr);
-        const std::string list = Dir().file("devices.txt");
-        ASSERT_TRUE(orlextest::writeFile(list, devices));
-        devsim::SimOptions o = devsim_test::loopbackOptions(count);
-        o.devicesFile = list;
-        o.alarmOnListen = false;
-        o.faults = std::move(faults);
-        m_sim = std::make_unique<devsim::Simulator>(o);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        ASSERT_TRUE(
-            m_host.CreateEx(0, nullptr, "host", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
-        CKQ410Ctrl::SetAdapterFactory({});
-        m_dispatch = com::CreateObject<CKQ410Ctrl>(com::ProcessModule());
-        m_control = com::ObjectOf<CKQ410Ctrl>(m_dispatch);
-        ASSERT_TRUE(m_control->CreateControlWindow(m_host, CRect(0, 0, 800, 600)));
-    }
-    void TearDown() override {
-        if (m_control != nullptr) {
-            m_control->Engine().StopAll(0, 0);
-        }
-        m_dispatch.Release();
-        m_sim.reset();
-        m_host.DestroyWindow();
-        ControlFoldersTest::TearDown();
+        StartDevices(devices, count, 800, 600, std::move(faults));
     }
     // Logs device in through the engine and makes it the control's iID.
     int LoginTo(int device) {
@@ -91,12 +62,6 @@ protected:
                   S_OK)
             << name;
     }
-
-    CWnd m_host;
-    std::unique_ptr<devsim::Simulator> m_sim;
-    CComPtr<IDispatch> m_dispatch;
-    CKQ410Ctrl* m_control = nullptr;
-    mfc::CUiDriver m_driver;
 };
 
 }  // namespace kq410test

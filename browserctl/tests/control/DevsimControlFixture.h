@@ -20,9 +20,10 @@ namespace kq410test {
 
 class DevsimControlTest : public ControlFoldersTest {
 protected:
-    // Starts count devices of a device list (the file's text) and a control
-    // of width x height pixels.
-    void StartDevices(const std::string& devices, int count, int width, int height) {
+    // Starts count devices of a device list (the file's text), with the
+    // simulator's faults, and a control of width x height pixels.
+    void StartDevices(const std::string& devices, int count, int width, int height,
+                      std::vector<std::string> faults = {}) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         mfc::CUiDriver::EnsureApplication();
         CoInitialize(nullptr);
@@ -31,6 +32,7 @@ protected:
         devsim::SimOptions o = devsim_test::loopbackOptions(count);
         o.devicesFile = list;
         o.alarmOnListen = false;
+        o.faults = std::move(faults);
         m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
