@@ -18,7 +18,8 @@ class ClientDevsimTest : public DevsimControlTest {
 protected:
     // Starts the simulator with the device lines and faults, then the control.
     void Start(const std::string& devices, int count, std::vector<std::string> faults = {}) {
-        StartDevices(devices, count, 800, 600, std::move(faults));
+        StartDevices(devices, count, 800, 600,
+                     [&](devsim::SimOptions& o) { o.faults = std::move(faults); });
     }
     // Logs device in through the engine and makes it the control's iID.
     int LoginTo(int device) {

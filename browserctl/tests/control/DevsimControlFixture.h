@@ -21,9 +21,10 @@ namespace kq410test {
 class DevsimControlTest : public ControlFoldersTest {
 protected:
     // Starts count devices of a device list (the file's text), with the
-    // simulator's faults, and a control of width x height pixels.
+    // simulator's options as adjust leaves them, and a control of width x
+    // height pixels.
     void StartDevices(const std::string& devices, int count, int width, int height,
-                      std::vector<std::string> faults = {}) {
+                      const std::function<void(devsim::SimOptions&)>& adjust = {}) {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         mfc::CUiDriver::EnsureApplication();
         CoInitialize(nullptr);
@@ -32,7 +33,9 @@ protected:
         devsim::SimOptions o = devsim_test::loopbackOptions(count);
         o.devicesFile = list;
         o.alarmOnListen = false;
-        o.faults = std::move(faults);
+        if (adjust) {
+            adjust(o);
+        }
         m_sim = std::make_unique<devsim::Simulator>(o);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
