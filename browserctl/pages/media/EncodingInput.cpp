@@ -51,6 +51,16 @@ int AdviceRow(const std::string& text) {
     return 0;
 }
 
+bool RowPictureSize(int row, int standard, uint32_t* width, uint32_t* height) {
+    if (row < 0 || row >= static_cast<int>(std::size(kSizes))) {
+        return false;
+    }
+    const SizeRow& r = kSizes[row];
+    *width = standard == 1 ? r.width30 : r.width;
+    *height = standard == 1 ? r.height30 : r.height;
+    return true;
+}
+
 uint32_t RoundBitRate(uint32_t value) {
     if (value < 4) {
         return value;
@@ -65,9 +75,9 @@ uint32_t RoundBitRate(uint32_t value) {
 }
 
 BitRateRange RecommendBitRate(const std::string& text, uint32_t fps, int standard, bool capSvac) {
-    const SizeRow& row = kSizes[AdviceRow(text)];
-    const uint32_t w = standard == 1 ? row.width30 : row.width;
-    const uint32_t h = standard == 1 ? row.height30 : row.height;
+    uint32_t w = 0;
+    uint32_t h = 0;
+    RowPictureSize(AdviceRow(text), standard, &w, &h);
     BitRateRange r;
     // In the device maker's order, unsigned: the products stay below 2^32 for 1..30 fps.
     r.low = RoundBitRate((fps * 364 / 50) * h * w / 101376);

@@ -20,6 +20,9 @@ struct BitRateRange {
 // The row of the size table for a resolution text (letter case ignored);
 // row 0 ("D1") for a text the table lacks.
 KQ410_API int AdviceRow(const std::string& resolutionText);
+// The picture size of the table's row `row` (the resolution codes 0..17 in
+// code order) for standard (1: the 30-frame sizes); false for another row.
+KQ410_API bool RowPictureSize(int row, int standard, uint32_t* width, uint32_t* height);
 // A value of at least 4 rounded to a quarter of its highest power of two
 // (half a step rounds up); smaller values stay.
 KQ410_API uint32_t RoundBitRate(uint32_t value);

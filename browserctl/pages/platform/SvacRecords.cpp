@@ -1,6 +1,7 @@
 #include "browserctl/pages/platform/SvacRecords.h"
 
 #include "bedrock/ByteOrder.h"
+#include "browserctl/pages/media/EncodingInput.h"
 
 namespace svacrecords {
 
@@ -12,45 +13,6 @@ constexpr size_t kCodecAt = 4;
 constexpr size_t kResolutionAt = 8;
 
 }  // namespace
-
-const PictureSize SvacResolutionTable[2][kResolutionCodes] = {
-    {{704, 480},
-     {704, 240},
-     {352, 480},
-     {352, 240},
-     {176, 120},
-     {640, 480},
-     {320, 240},
-     {480, 480},
-     {160, 128},
-     {1280, 720},
-     {1920, 1080},
-     {800, 592},
-     {1024, 768},
-     {1280, 800},
-     {1280, 1024},
-     {1600, 1024},
-     {1600, 1200},
-     {1920, 1200}},
-    {{704, 576},
-     {704, 288},
-     {352, 576},
-     {352, 288},
-     {176, 144},
-     {640, 480},
-     {320, 240},
-     {480, 480},
-     {160, 128},
-     {1280, 720},
-     {1920, 1080},
-     {800, 592},
-     {1024, 768},
-     {1280, 800},
-     {1280, 1024},
-     {1600, 1024},
-     {1600, 1200},
-     {1920, 1200}},
-};
 
 std::optional<MainStream> MainStreamOf(const uint8_t* record, size_t size, int channel) {
     if (record == nullptr || channel < 0 || channel >= kMaxChannels) {
@@ -78,8 +40,11 @@ PictureSize AreaPictureSize(const uint8_t* record, size_t size, int channel, int
     if (code == kCode720P) {
         return {1280, 704};
     }
-    const int row = standard == 1 ? 0 : 1;
-    return SvacResolutionTable[row][code < static_cast<uint32_t>(kResolutionCodes) ? code : 0];
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const int row = code < static_cast<uint32_t>(kResolutionCodes) ? static_cast<int>(code) : 0;
+    media::RowPictureSize(row, standard, &width, &height);
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 }  // namespace svacrecords

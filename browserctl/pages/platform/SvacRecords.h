@@ -35,9 +35,8 @@ struct PictureSize {
     int height;
 };
 
+// Codes 0..17 take the encoding pages' size table (media::RowPictureSize).
 constexpr int kResolutionCodes = 18;
-// The picture size of codes 0..17: row 0 for video standard 1, row 1 for any other.
-extern KQ410_API const PictureSize SvacResolutionTable[2][kResolutionCodes];
 
 struct MainStream {
     uint32_t codec;       // 8 = H.265

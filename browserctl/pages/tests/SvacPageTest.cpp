@@ -13,6 +13,7 @@
 #include "browserctl/core/CCtl.h"
 #include "browserctl/pages/frame/CDlgConfig.h"
 #include "browserctl/pages/media/CDlgSvacAreaSet.h"
+#include "browserctl/pages/media/EncodingInput.h"
 #include "browserctl/pages/platform/CDlgCfgSVAC.h"
 #include "browserctl/pages/platform/SvacRecords.h"
 #include "browserctl/pages/tests/BothDevicesTest.h"
@@ -139,8 +140,12 @@ TEST(SvacRecords, MainStreamLockAndPictureSize) {
     EXPECT_FALSE(MainStreamOf(enc.data(), 1028 + 52 * 31 + 11, 31).has_value());
     EXPECT_TRUE(MainStreamOf(enc.data(), 1028 + 52 * 31 + 12, 31).has_value());
     EXPECT_FALSE(MainStreamOf(nullptr, 0, 0).has_value());
-    EXPECT_EQ(SvacResolutionTable[1][16].width, 1600);
-    EXPECT_EQ(SvacResolutionTable[0][3].height, 240);
+    uint32_t w = 0;
+    uint32_t h = 0;
+    ASSERT_TRUE(media::RowPictureSize(16, 0, &w, &h));
+    EXPECT_EQ(w, 1600U);
+    ASSERT_TRUE(media::RowPictureSize(3, 1, &w, &h));
+    EXPECT_EQ(h, 240U);
 }
 
 TEST_F(SvacPageTest, RulesAfterTheShowAndUnchangedSwitchesWrittenBack) {
