@@ -353,6 +353,7 @@ public:
     long ShowPictureBox(const CString& path);
     // Shows a local file (no media-root mapping) in the picture box.
     bool OpenPictureBox(const std::string& localPath);
+    void ClosePictureBox();
     CWnd* PictureBox() const { return m_dlgImg.get(); }
     // Channel-name items first .. first + count - 1 of iID (digital: only
     // channels below 32 from the record).

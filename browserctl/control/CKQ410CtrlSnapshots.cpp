@@ -231,22 +231,25 @@ long CKQ410Ctrl::SetRecordSize() {
     return 0;
 }
 
-long CKQ410Ctrl::ShowPictureBox(const CString& path) {
+void CKQ410Ctrl::ClosePictureBox() {
     if (m_dlgImg && m_dlgImg->GetSafeHwnd()) {
-        m_dlgImg->DestroyWindow();  // a refused path leaves no earlier picture up
+        m_dlgImg->DestroyWindow();
     }
+}
+
+long CKQ410Ctrl::ShowPictureBox(const CString& path) {
+    ClosePictureBox();  // a refused path leaves no earlier picture up
     // A picture a script names is read only inside the media roots.
     std::string local;
     if (!MapMediaPath(Ansi(path), local)) {
         return 0;
     }
-    return OpenPictureBox(local) ? 1 : 0;
+    OpenPictureBox(local);
+    return 1;
 }
 
 bool CKQ410Ctrl::OpenPictureBox(const std::string& localPath) {
-    if (m_dlgImg && m_dlgImg->GetSafeHwnd()) {
-        m_dlgImg->DestroyWindow();
-    }
+    ClosePictureBox();
     auto dialog = std::make_unique<CDlgImg>();
     dialog->m_path = FromAnsi(localPath);
     // The picture is read while the box is made: the caller may remove the file afterwards.
