@@ -93,6 +93,9 @@ public:
         ++m_depth;
         if (!m_inData) {
             if (local == "sheetData" && m_depth == 2) {
+                if (m_sawData) {
+                    damaged("second sheetData");  // a worksheet has one; writes go to one place
+                }
                 m_inData = true;
                 m_sawData = true;
                 m_dataDepth = m_depth;

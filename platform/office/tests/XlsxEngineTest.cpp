@@ -326,6 +326,7 @@ TEST(XlsxWorkbookTest, RefusesDamagedPackages) {
         {"cell of another row", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"A2\"><v>1</v></c></row>"))},
         // Rows and cells come in ascending order, each once (the writer merges by that order).
         {"row twice", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"1\"><c><v>2</v></c></row>"))},
+        {"two sheetData", withPart(sheet, "<worksheet><sheetData/><sheetData><row r=\"1\"/></sheetData></worksheet>")},
         {"rows out of order", withPart(sheet, sheetXml("<row r=\"3\"/><row r=\"2\"/>"))},
         {"cells out of order", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>"))},
         {"missing shared text", withPart(sheet, sheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"))},
