@@ -257,8 +257,11 @@ SALine ComputeCrossArrow(const SALine& segment, int32_t mode) {
     const double dx = static_cast<double>(segment.x2) - segment.x1;
     const double dy = static_cast<double>(segment.y2) - segment.y1;
     const double theta = std::atan2(dx, dy);
-    const double a = kCrossHalf * std::sin(theta);
-    const double b = kCrossHalf * std::cos(theta);
+    // atan2 leaves a rounding residue in the cosine of a horizontal segment and
+    // the sine of a vertical one; truncated near the origin it tilted the arrow
+    // by a unit and turned the side sent to the module.
+    const double a = dx == 0 ? 0.0 : kCrossHalf * std::sin(theta);
+    const double b = dy == 0 ? 0.0 : kCrossHalf * std::cos(theta);
     const int64_t mx = (static_cast<int64_t>(segment.x1) + segment.x2) / 2;
     const int64_t my = (static_cast<int64_t>(segment.y1) + segment.y2) / 2;
     const SAPoint p{trunc32(static_cast<double>(mx) - b), trunc32(static_cast<double>(my) + a)};

@@ -60,8 +60,10 @@ TEST(AnalysisRegions, CrossArrowAndArrowHeads) {
         {"right, mode 0 points up", {0, 0, 100, 0}, 0, {50, 20, 50, -20}},
         {"right, mode 1 points down", {0, 0, 100, 0}, 1, {50, -20, 50, 20}},
         {"down, mode 0", {0, 0, 0, 100}, 0, {-20, 50, 20, 50}},
-        // Every coordinate truncates towards zero, -0.99.. included.
-        {"odd midpoint truncates", {0, 0, -3, 0}, 0, {-1, -20, 0, 20}},
+        // The midpoint truncates towards zero; a horizontal segment's arrow stays upright.
+        {"odd midpoint truncates", {0, 0, -3, 0}, 0, {-1, -20, -1, 20}},
+        {"right near the origin", {0, 0, 2, 0}, 1, {1, -20, 1, 20}},
+        {"up near the origin", {0, 2, 0, 0}, 0, {20, 1, -20, 1}},
     };
     for (const Case& c : cases) {
         const SALine a = ComputeCrossArrow(c.segment, c.mode);

@@ -239,6 +239,8 @@ TEST(TorelBodies, CrossLineSidesRoundTrip) {
         {"left, mode 0", {100, 200, 0, 200}, 0, 1},
         {"down, mode 0", {0, 0, 0, 100}, 0, 1},
         {"down, mode 1", {0, 0, 0, 100}, 1, 0},
+        {"right near the origin, mode 0", {0, 0, 2, 0}, 0, 0},
+        {"right near the origin, mode 1", {0, 0, 2, 0}, 1, 1},
     };
     for (const Case& c : cases) {
         CrossLineInfo rule;
