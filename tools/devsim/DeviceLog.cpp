@@ -10,10 +10,11 @@ namespace devsim {
 namespace {
 
 uint32_t packFields(int year, int month, int day, int hour, int minute, int second) {
-    const auto field = [](int v, int lo, int hi) {
+    // Request times are any int32; 64-bit so that the year's offset cannot overflow.
+    const auto field = [](int64_t v, int64_t lo, int64_t hi) {
         return static_cast<uint32_t>(std::min(std::max(v, lo), hi));
     };
-    return (field(year - 2000, 0, 63) << 26) | (field(month, 0, 15) << 22) |
+    return (field(int64_t{year} - 2000, 0, 63) << 26) | (field(month, 0, 15) << 22) |
            (field(day, 0, 31) << 17) | (field(hour, 0, 31) << 12) | (field(minute, 0, 63) << 6) |
            field(second, 0, 63);
 }

@@ -55,6 +55,10 @@ TEST(DeviceLog, SeedAnswersByRange) {
     EXPECT_EQ(one.substr(8, 5), std::string("admin"));
     EXPECT_TRUE(log.query(Query(Day(7, 31, 0), Day(7, 30, 0))).empty());
     EXPECT_TRUE(log.query(std::string(51, '\0')).empty());
+    // Out-of-range words clamp to the field: the lowest year is 2000.
+    std::string wide = Query(Day(0, 0, 0), Day(23, 59, 59));
+    ORLEX::Bytes::storeLE32(&wide[4], 0x80000000u);
+    EXPECT_EQ(log.query(wide), all);
 }
 
 TEST(DeviceLog, AnswersAreOneBufferOfTheNewest) {
