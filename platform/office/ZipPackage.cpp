@@ -33,16 +33,57 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 // True when every zip64 end-of-directory record in the package claims no more
 // bytes than follow it. The zip reader allocates what such a record claims
-// before it reads, so a damaged one could ask for petabytes.
+// before it reads, so a damaged one could ask for petabytes. The records are
+// walked in order, as the reader meets them, so that the signature's bytes in
+// a part's name or data are not taken for a record; from where the walk cannot
+// follow (sizes after the data, zip64 sizes, unknown bytes) every signature is
+// checked.
 bool zip64RecordsFit(const std::string& bytes) {
-    static const char kSignature[] = "PK\x06\x06";
-    for (size_t at = bytes.find(kSignature, 0, 4); at != std::string::npos;
-         at = bytes.find(kSignature, at + 1, 4)) {
-        if (at + 12 > bytes.size()) {
-            return false;
+    using ORLEX::Bytes::loadLE16;
+    using ORLEX::Bytes::loadLE32;
+    constexpr uint32_t kLocalHeader = 0x04034B50;
+    constexpr uint32_t kDirectoryHeader = 0x02014B50;
+    constexpr uint32_t kZip64End = 0x06064B50;
+    constexpr uint32_t kZip64Locator = 0x07064B50;
+    constexpr uint32_t kEnd = 0x06054B50;
+    const auto fits = [&](size_t at) {
+        return at + 12 <= bytes.size() &&
+               ORLEX::Bytes::loadLE64(bytes.data() + at + 4) <= bytes.size() - at - 12;
+    };
+    size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+        const char* p = bytes.data() + at;
+        const size_t left = bytes.size() - at;
+        const uint32_t signature = loadLE32(p);
+        if (signature == kLocalHeader && left >= 30) {
+            const bool sizesAfterData = (loadLE16(p + 6) & 0x0008) != 0;
+            const uint32_t packed = loadLE32(p + 18);
+            if (sizesAfterData || packed == 0xFFFFFFFF || loadLE32(p + 22) == 0xFFFFFFFF) {
+                break;
+            }
+            at += 30 + size_t{loadLE16(p + 26)} + loadLE16(p + 28) + packed;
+        } else if (signature == kDirectoryHeader && left >= 46) {
+            at += 46 + size_t{loadLE16(p + 28)} + loadLE16(p + 30) + loadLE16(p + 32);
+        } else if (signature == kZip64End) {
+            if (!fits(at)) {
+                return false;
+            }
+            at += 12 + static_cast<size_t>(ORLEX::Bytes::loadLE64(p + 4));
+        } else if (signature == kZip64Locator && left >= 20) {
+            at += 20;
+        } else if (signature == kEnd && left >= 22) {
+            at += 22 + size_t{loadLE16(p + 20)};
+        } else {
+            break;
         }
-        const uint64_t claimed = ORLEX::Bytes::loadLE64(bytes.data() + at + 4);
-        if (claimed > bytes.size() - at - 12) {
+    }
+    if (at >= bytes.size()) {
+        return true;
+    }
+    static const char kSignature[] = "PK\x06\x06";
+    for (size_t found = bytes.find(kSignature, at, 4); found != std::string::npos;
+         found = bytes.find(kSignature, found + 1, 4)) {
+        if (!fits(found)) {
             return false;
         }
     }

@@ -348,6 +348,26 @@ TEST(XlsxWorkbookTest, RefusesDamagedPackages) {
     }
 }
 
+// The zip64 signature's bytes inside a part's name are not a record: the
+// package still loads, and loads again once saved.
+TEST(XlsxWorkbookTest, SignatureBytesInAPartNameAreNoRecord) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(XlsxWorkbook::create()->toBytes(bytes, error));
+    ZipPackage package;
+    ASSERT_TRUE(package.loadBytes(bytes, error));
+    const std::string name = std::string("xl/media/PK\x06\x06", 13) + "````````.bin";
+    package.setPart(name, "x");
+    ASSERT_TRUE(package.toBytes(bytes, error));
+    ASSERT_NE(bytes.rfind(name), std::string::npos);
+    auto book = XlsxWorkbook::fromBytes(bytes, error);
+    ASSERT_TRUE(book) << error;
+    ASSERT_TRUE(book->sheet(0)->setValue({1, 1}, CellValue::ofNumber(5), error));
+    auto again = reopen(*book);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->sheet(0)->value({1, 1}), CellValue::ofNumber(5));
+}
+
 TEST(XlsxWorkbookTest, ReadsImplicitPositionsInlineTextAndFormulaResults) {
     const std::string bytes = withPart(
         "xl/worksheets/sheet1.xml",
