@@ -33,6 +33,8 @@ const orlextest::StreamSet& streams() {
           "ultrafast", "-f", "hevc", "a.hevc"},
          {"-f", "lavfi", "-i", "testsrc=size=176x144:rate=25", "-frames:v", "25", "-c:v", "libx264",
           "-g", "25", "-bf", "0", "-preset", "ultrafast", "-f", "h264", "small.h264"},
+         {"-f", "lavfi", "-i", "color=c=gray:s=8448x4352:r=25", "-frames:v", "1", "-c:v",
+          "libx264", "-preset", "ultrafast", "-f", "h264", "huge.h264"},
          {"-f", "lavfi", "-i", "sine=frequency=400:duration=1", "-ar", "8000", "-ac", "1", "-f",
           "alaw", "tone.al"}});
     return set;
@@ -179,13 +181,16 @@ TEST_F(PlayChannelTest, DamagedFramesAreDroppedUntilTheNextKeyFrame) {
     }
 }
 
+// A picture beyond the largest level's (8448 x 4352 here) is dropped, not decoded.
 TEST_F(PlayChannelTest, FollowsAResolutionChange) {
     auto target = std::make_shared<RecordingTarget>();
     auto c = open(target);
     push(*c, units("a.h264"));
+    push(*c, units("huge.h264"));
     push(*c, units("small.h264"));
-    ASSERT_TRUE(settled(*c, 75));
+    ASSERT_TRUE(settled(*c, 76));
     EXPECT_EQ(c->stats().decoded, 75u);
+    EXPECT_EQ(c->stats().dropped, 1u);
     int w = 0, h = 0, y = 0;
     target->last(&w, &h, &y);
     EXPECT_EQ(w, 176);
