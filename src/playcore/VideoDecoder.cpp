@@ -56,9 +56,9 @@ bool VideoDecoder::open(VideoCodec codec) {
     m_ctx->thread_count = 1;
     m_ctx->flags |= AV_CODEC_FLAG_LOW_DELAY;
     m_ctx->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
-    // No picture beyond the largest an H.264 or H.265 level allows: a damaged or hostile
-    // parameter set could otherwise claim 16384 x 16384 and take gigabytes per channel.
-    m_ctx->max_pixels = kMaxPicturePixels;
+    // No picture beyond level 6.2's, the largest in both codecs (8192 x 4352): a damaged
+    // or hostile parameter set could otherwise claim 16384 x 16384 and take gigabytes.
+    m_ctx->max_pixels = 35651584;
     if (avcodec_open2(m_ctx, c, nullptr) < 0) {
         avcodec_free_context(&m_ctx);
         return false;

@@ -37,8 +37,6 @@ public:
     void restart();
 
     static constexpr size_t kPadding = 64;
-    // Level 6.2's picture size in both codecs (8192 x 4352): larger pictures are refused.
-    static constexpr int64_t kMaxPicturePixels = 35651584;
 
 private:
     bool open(VideoCodec codec);

@@ -1,5 +1,7 @@
 #include "browserctl/pages/platform/SvacRecords.h"
 
+#include <cstdint>
+
 #include "bedrock/ByteOrder.h"
 #include "browserctl/pages/media/EncodingInput.h"
 
@@ -42,8 +44,11 @@ PictureSize AreaPictureSize(const uint8_t* record, size_t size, int channel, int
     }
     uint32_t width = 0;
     uint32_t height = 0;
-    const int row = code < static_cast<uint32_t>(kResolutionCodes) ? static_cast<int>(code) : 0;
-    media::RowPictureSize(row, standard, &width, &height);
+    // Codes the encoding pages' size table lacks take its first row.
+    if (code > INT32_MAX ||
+        !media::RowPictureSize(static_cast<int>(code), standard, &width, &height)) {
+        media::RowPictureSize(0, standard, &width, &height);
+    }
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 

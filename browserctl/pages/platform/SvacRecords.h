@@ -35,9 +35,6 @@ struct PictureSize {
     int height;
 };
 
-// Codes 0..17 take the encoding pages' size table (media::RowPictureSize).
-constexpr int kResolutionCodes = 18;
-
 struct MainStream {
     uint32_t codec;       // 8 = H.265
     uint32_t resolution;  // resolution code
