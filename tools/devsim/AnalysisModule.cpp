@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "bedrock/ByteOrder.h"
 
@@ -262,13 +264,13 @@ std::vector<uint8_t> AnalysisModule::replyFor(uint16_t code, uint32_t sequence,
         body = it != m_bodies.end() ? it->second : DefaultBody(write);
         if (code == 177 && body.size() >= 26) {
             // The keyed read answers the three values after the two leading bytes.
-            std::vector<uint8_t> values = {body[0], body[1]};
+            std::vector<uint8_t> values(2 + 3 * 4);
+            std::copy_n(body.begin(), 2, values.begin());
             for (size_t k = 0; k < 3; ++k) {
-                const size_t at = 2 + k * 8 + 4;
-                values.insert(values.end(), body.begin() + static_cast<long>(at),
-                              body.begin() + static_cast<long>(at + 4));
+                std::copy_n(body.begin() + static_cast<long>(2 + k * 8 + 4), 4,
+                            values.begin() + static_cast<long>(2 + k * 4));
             }
-            body = values;
+            body = std::move(values);
         }
     } else {
         body = {0x00, 0x00};
